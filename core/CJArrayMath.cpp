@@ -79,8 +79,8 @@ constexpr auto kSub = [](auto x, auto y) { return x - y; };
 constexpr auto kMul = [](auto x, auto y) { return x * y; };
 constexpr auto kMulByReal = [](CJComplex x, float y) { return CJComplex(x.re * y, x.im * y); };
 
-// Quotients as the vector kit forms them; returns true when any divisor was zero, which the kit
-// reports only after every quotient is written.
+// Forms every quotient first and only then reports whether any divisor was zero, so that the
+// out-of-place form leaves all results in place when it fails.
 bool DivideFloat(const float* a, const float* b, float* out, int n) {
   Zip(a, b, out, n, [](float x, float y) { return x / y; });
   return CountIf(b, n, [](float d) { return d == 0.0f; }) > 0;

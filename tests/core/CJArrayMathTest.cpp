@@ -283,7 +283,7 @@ TEST(CJArrayMathDivision, ZeroDivisorReportsCode2AndInPlaceFormsLeaveDataUnchang
   }
   b[3] = -0.0f;
   cb[3] = CJComplex(0.0f, 0.0f);
-  const auto expectKitError = [](const CJError& e) {
+  const auto expectNumericFailure = [](const CJError& e) {
     EXPECT_EQ(e.GetCode(), 2);
     EXPECT_EQ(e.GetMessage(), "Error in Intel math library routine.");
     EXPECT_EQ(e.GetCallStack(), "CJArrayMath::ArrayDiv\n");
@@ -291,17 +291,17 @@ TEST(CJArrayMathDivision, ZeroDivisorReportsCode2AndInPlaceFormsLeaveDataUnchang
 
   float aBefore[n];
   std::memcpy(aBefore, a, sizeof a);
-  expectKitError(CatchError([&] { M::ArrayDiv(a, b, n); }));
+  expectNumericFailure(CatchError([&] { M::ArrayDiv(a, b, n); }));
   EXPECT_EQ(std::memcmp(a, aBefore, sizeof a), 0);
 
   CJComplex caBefore[n];
   std::memcpy(caBefore, ca, sizeof ca);
-  expectKitError(CatchError([&] { M::ArrayDiv(ca, cb, n); }));
+  expectNumericFailure(CatchError([&] { M::ArrayDiv(ca, cb, n); }));
   EXPECT_EQ(std::memcmp(ca, caBefore, sizeof ca), 0);
 
   // The out-of-place form has written every quotient when it reports the zero divisor.
   CJComplex out[n];
-  expectKitError(CatchError([&] { M::ArrayDiv(ca, cb, out, n); }));
+  expectNumericFailure(CatchError([&] { M::ArrayDiv(ca, cb, out, n); }));
   for (int i = 0; i < n; ++i) {
     if (i == 3) {
       EXPECT_TRUE(std::isnan(out[i].re) && std::isnan(out[i].im));
