@@ -15,8 +15,8 @@
 // - Checks come first: each pointer in argument order ("Null pointer to input data.", or "Null
 //   pointer to output data." where a routine says so), then the count ("Invalid number of input
 //   points."). These are CJError code 0 carrying the routine's "CJArrayMath::Name" trail line.
-// - A failing numeric status (for instance a zero divisor) throws code 2; a failed allocation code 1
-//   with the allocator's trail line, followed by the calling routine's line.
+// - A failing numeric status (for instance a zero divisor) throws code 2; a failed allocation
+//   code 1 with the allocator's trail line, followed by the calling routine's line.
 // - Two-array in-place forms leave their first array unchanged when they fail.
 class CJArrayMath {
  public:
@@ -37,7 +37,7 @@ class CJArrayMath {
   static Byte* AllocChar(int n);
   // Releases a buffer from any allocator above; null is ignored.
   static void Free(void* p);
-  // Deleter for owning a buffer from the allocators in a std::unique_ptr<T[], CJArrayMath::Deleter>.
+  // Lets a std::unique_ptr<T[], CJArrayMath::Deleter> own a buffer from the allocators.
   struct Deleter {
     void operator()(void* p) const noexcept { Free(p); }
   };
@@ -124,7 +124,7 @@ class CJArrayMath {
   static void ZeroFill(double* dst, int n);
   static void ZeroFill(CJComplex* dst, int n);
   static void ZeroFill(CJIComplex* dst, int n);
-  // Points first to last inclusive; last < first does nothing. first is the caller's to keep in range.
+  // Points first to last inclusive; last < first does nothing; the range is the caller's to check.
   static void ZeroFill(CJComplex* data, int first, int last);
 
   // ---- Sums, statistics, searches, limits and smoothing -------------------------------------------
