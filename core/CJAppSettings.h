@@ -15,8 +15,8 @@ struct CJRect;
 //
 // One store serves the whole process (gAppSettings); the save and recall chain hands it from thread to
 // thread, so one thread uses it at a time. A save calls ResetContents, then SetValue per value. A recall
-// calls ExtractSection with the class's prefix, SetUseSection(true), GetValue per value (a member changes
-// only when its key was found) and SetUseSection(false), also when an error passes.
+// calls ExtractSection with the class's prefix, SetUseSection(true), GetValue per value (a member
+// changes only when its key was found) and SetUseSection(false), also when an error passes.
 //
 // Errors are CJError with the store's messages, for example "Error opening settings file.".
 class CJAppSettings {

@@ -30,7 +30,9 @@ void CJAppType::Initialize() {
 }
 
 std::string CJAppType::MakeAppNameString(int appType) {
-  if (appType != kPeltaReceiverPro) throw CJError("Unknown application type.", "CJAppType::MakeAppNameString");
+  if (appType != kPeltaReceiverPro) {
+    throw CJError("Unknown application type.", "CJAppType::MakeAppNameString");
+  }
   return "Pelta Receiver Pro";
 }
 

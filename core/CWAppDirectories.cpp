@@ -11,6 +11,8 @@ namespace {
 
 constexpr char kCompanyFolder[] = "Pelta Systems";
 constexpr char kProductFolder[] = "Pelta Receiver Pro";
+constexpr char kNotInitialised[] =
+    "Programming error: CWAppDirectories::Initialize() must be called during application start up.";
 
 // Set at start-up, read by every thread that writes a file to the user folder.
 std::mutex gDirectoriesLock;
@@ -35,8 +37,7 @@ std::filesystem::path CWAppDirectories::GetUserDirectory() {
   try {
     const std::lock_guard lock(gDirectoriesLock);
     if (!gUserDirectory) {
-      throw CJError(
-          "Programming error: CWAppDirectories::Initialize() must be called during application start up.");
+      throw CJError(kNotInitialised);
     }
     return *gUserDirectory;
   }

@@ -9,7 +9,8 @@
 class CWAppSettings {
  public:
   static constexpr std::string_view kSettingsFileName = "Pelta Receiver Pro Settings.config";
-  static constexpr std::string_view kStartupSettingsFileName = "Pelta Receiver Pro Startup Settings.config";
+  static constexpr std::string_view kStartupSettingsFileName =
+      "Pelta Receiver Pro Startup Settings.config";
 
   // Points the store at the settings file; needs CWAppDirectories::Initialize first.
   static void Initialize();

@@ -162,22 +162,25 @@ TEST_F(SettingsFile, ErrorTexts) {
   EXPECT_EQ(ErrorOf([&] { unnamed.GetValue("K:A", value); }), noName);
   EXPECT_EQ(ErrorOf([&] { unnamed.GetValue("K:A", text); }), noName);
   EXPECT_EQ(ErrorOf([&] { unnamed.SetValue("K:A", 1); }),
-            std::make_pair(std::string("Null pointer to input file name."), std::string("CJAppSettings::SetValue\n")));
+            std::make_pair(std::string("Null pointer to input file name."),
+                           std::string("CJAppSettings::SetValue\n")));
   EXPECT_EQ(ErrorOf([&] { unnamed.ResetContents(); }).first, "Null pointer to input file name.");
   EXPECT_EQ(ErrorOf([&] { unnamed.ExtractSection("K:"); }).first, "Null pointer to input file name.");
   EXPECT_EQ(ErrorOf([&] { settings_.SetValue("", 1); }).first, "Null pointer to input string.");
 
   CJAppSettings missing;
   missing.SetFileName(folder_.Path() / "absent.config");
-  EXPECT_EQ(ErrorOf([&] { missing.GetValue("K:A", value); }),
-            std::make_pair(std::string("Error opening settings file."),
-                           std::string("CJAppSettings::OpenFileForReading\nCJAppSettings::FindValueString\n"
-                                       "CJAppSettings::GetValue\n")));
+  EXPECT_EQ(
+      ErrorOf([&] { missing.GetValue("K:A", value); }),
+      std::make_pair(std::string("Error opening settings file."),
+                     std::string("CJAppSettings::OpenFileForReading\nCJAppSettings::FindValueString\n"
+                                 "CJAppSettings::GetValue\n")));
   EXPECT_EQ(ErrorOf([&] { missing.ExtractSection("K:"); }).first, "Error opening settings file.");
   missing.SetFileName(folder_.Path() / "no folder" / "absent.config");
-  EXPECT_EQ(ErrorOf([&] { missing.SetValue("K:A", 1); }),
-            std::make_pair(std::string("Error opening settings file."),
-                           std::string("CJAppSettings::OpenFileForAppending\nCJAppSettings::SetValue\n")));
+  EXPECT_EQ(
+      ErrorOf([&] { missing.SetValue("K:A", 1); }),
+      std::make_pair(std::string("Error opening settings file."),
+                     std::string("CJAppSettings::OpenFileForAppending\nCJAppSettings::SetValue\n")));
   EXPECT_EQ(ErrorOf([&] { missing.ResetContents(); }).first, "Error opening settings file.");
 }
 
@@ -208,7 +211,8 @@ TEST_F(SettingsFile, SectionCacheServesGetValueUntilSwitchedOff) {
   EXPECT_FALSE(settings_.GetValue("Big:Item 0", text));
 
   settings_.SetUseSection(false);
-  EXPECT_EQ(ErrorOf([&] { settings_.GetValue("Big:Item 0", text); }).first, "Error opening settings file.");
+  EXPECT_EQ(ErrorOf([&] { settings_.GetValue("Big:Item 0", text); }).first,
+            "Error opening settings file.");
 }
 
 TEST_F(SettingsFile, ReadsFilesOfTheWindowsProgram) {

@@ -39,8 +39,9 @@ TEST(CWAppDirectories, FoldersAndSettingsFileNames) {
   EXPECT_EQ(CWAppDirectories::GetUserDirectory(), user);
 
   CWAppSettings::Initialize();
-  EXPECT_EQ(gAppSettings.GetFileName().string(),
-            config.Path().string() + "/Pelta Systems/Pelta Receiver Pro/Pelta Receiver Pro Settings.config");
+  EXPECT_EQ(
+      gAppSettings.GetFileName().string(),
+      config.Path().string() + "/Pelta Systems/Pelta Receiver Pro/Pelta Receiver Pro Settings.config");
   CWAppSettings::SetFileNameToStartupSettings();
   EXPECT_EQ(gAppSettings.GetFileName().string(),
             config.Path().string() +
