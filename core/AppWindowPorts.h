@@ -11,3 +11,7 @@ class CWWindowPort;
 extern std::atomic<CWWindowPort*> gMainWnd;
 // The "Remote Error Log" dialog, notified after each record appended to the error log.
 extern std::atomic<CWWindowPort*> gErrorLogDlg;
+
+// Posted to the error-log dialog, both parameters 0, after each record appended to the error log: the
+// dialog reads the log again. The number is the Windows program's (WM_USER + 300).
+enum : unsigned { WM_ERROR_LOG_UPDATED = 0x52C };

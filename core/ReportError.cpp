@@ -8,7 +8,6 @@
 #include "core/CJErrorLog.h"
 #include "core/CJPendingErrors.h"
 #include "core/CJStdErrPresenter.h"
-#include "core/WindowMessages.h"
 #include "platform/CWWindowPort.h"
 
 namespace {

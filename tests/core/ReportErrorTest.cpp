@@ -13,7 +13,6 @@
 #include "core/CJMessage.h"
 #include "core/CJPendingErrors.h"
 #include "core/CWAppDirectories.h"
-#include "core/WindowMessages.h"
 #include "platform/CWWindowPort.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
