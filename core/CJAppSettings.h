@@ -36,9 +36,11 @@ class CJAppSettings {
   void SetValue(std::string_view key, int value);
   void SetValue(std::string_view key, float value);
   void SetValue(std::string_view key, double value);
-  // A text holding a line break is refused.
+  // A text holding a line break is refused; a null text writes nothing.
   void SetValue(std::string_view key, std::string_view text);
-  void SetValue(std::string_view key, const char* text) { SetValue(key, std::string_view(text)); }
+  void SetValue(std::string_view key, const char* text) {
+    if (text != nullptr) SetValue(key, std::string_view(text));
+  }
   void SetValue(std::string_view key, const CJRect& rect);
 
   // Reads the value of the line that starts with key + " = ", from the section cache while it is in use,

@@ -184,7 +184,8 @@ TEST_F(SettingsFile, ErrorTexts) {
   EXPECT_EQ(ErrorOf([&] { missing.ResetContents(); }).first, "Error opening settings file.");
 }
 
-TEST_F(SettingsFile, TextWithALineBreakIsRefused) {
+TEST_F(SettingsFile, TextWithALineBreakIsRefusedAndANullTextWritesNothing) {
+  settings_.SetValue("K:Text", static_cast<const char*>(nullptr));
   for (const char* text : {"two\nlines", "carriage\rreturn"}) {
     EXPECT_EQ(ErrorOf([&] { settings_.SetValue("K:Text", text); }),
               std::make_pair(std::string("A settings text must not contain a line break."),
