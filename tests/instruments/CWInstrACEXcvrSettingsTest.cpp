@@ -1,0 +1,98 @@
+#include "instruments/CWInstrACEXcvrSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Settings = CWInstrACEXcvrSettings;
+
+// A record with every field away from its default; `seed` makes two such records differ everywhere.
+Settings Filled(int seed) {
+  Settings s;
+  s.model.code = seed;
+  s.xmtr.channel = seed + 1;
+  s.rcvr = {false, seed % 2 == 0, seed % 2 == 0, seed % 2 != 0, seed + 2, 0.5f * seed, -0.125f * seed};
+  s.rate.code = 402 + seed;
+  s.connection = {false, CONNECT_ACE_HOST, "192.168.1." + std::to_string(seed), "ace-host-" + std::to_string(seed)};
+  s.directories = {false, "/srv/exchange " + std::to_string(seed), "C:\\Exchange\\" + std::to_string(seed)};
+  return s;
+}
+
+}  // namespace
+
+TEST(CWInstrACEXcvrSettings, DefaultsOfANewRecord) {
+  const Settings s;
+  EXPECT_TRUE(s.rcvr.rescale);
+  EXPECT_EQ(s.rcvr.fileDelaySec, 10.0f);
+  EXPECT_FALSE(s.rcvr.onlyReadBin || s.rcvr.isObservation);
+  EXPECT_EQ(s.model.code, 0);
+  EXPECT_TRUE(s.connection.hostName.empty() && s.directories.aceDirectory.empty());
+}
+
+TEST(CWInstrACEXcvrSettings, ApplyChangedTakesOverOnlyTheMarkedParts) {
+  struct Case {
+    const char* part;
+    std::function<void(Settings&)> mark;
+    std::function<void(Settings&, const Settings&)> takeOver;
+  };
+  const Case cases[] = {
+      {"model", [](Settings& s) { s.model.changed = true; },
+       [](Settings& t, const Settings& s) { t.model.code = s.model.code; }},
+      {"transmitter", [](Settings& s) { s.xmtr.changed = true; },
+       [](Settings& t, const Settings& s) { t.xmtr.channel = s.xmtr.channel; }},
+      // The receiver part travels whole: all six fields, also those the sender did not mean to change.
+      {"receiver", [](Settings& s) { s.rcvr.changed = true; },
+       [](Settings& t, const Settings& s) {
+         t.rcvr.onlyReadBin = s.rcvr.onlyReadBin;
+         t.rcvr.isObservation = s.rcvr.isObservation;
+         t.rcvr.rescale = s.rcvr.rescale;
+         t.rcvr.channel = s.rcvr.channel;
+         t.rcvr.fileDelaySec = s.rcvr.fileDelaySec;
+         t.rcvr.gainAdjdB = s.rcvr.gainAdjdB;
+       }},
+      {"rate", [](Settings& s) { s.rate.changed = true; },
+       [](Settings& t, const Settings& s) { t.rate.code = s.rate.code; }},
+      {"connection", [](Settings& s) { s.connection.changed = true; },
+       [](Settings& t, const Settings& s) {
+         t.connection.type = s.connection.type;
+         t.connection.ipAddress = s.connection.ipAddress;
+         t.connection.hostName = s.connection.hostName;
+       }},
+      {"directories", [](Settings& s) { s.directories.changed = true; },
+       [](Settings& t, const Settings& s) {
+         t.directories.peltaDirectory = s.directories.peltaDirectory;
+         t.directories.aceDirectory = s.directories.aceDirectory;
+       }},
+  };
+  for (const Case& c : cases) {
+    Settings target = Filled(1);
+    target.xmtr.changed = true;  // the target's own flags must survive
+    target.directories.changed = true;
+    Settings source = Filled(2);
+    c.mark(source);
+    Settings expected = target;
+    c.takeOver(expected, source);
+    target.ApplyChanged(source);
+    EXPECT_EQ(target, expected) << c.part;
+  }
+}
+
+TEST(CWInstrACEXcvrSettings, MarkedPartWithMissingTextsClearsThem) {
+  Settings target = Filled(1);
+  Settings source;
+  source.connection.changed = true;
+  source.connection.type = CONNECT_ACE_IP;
+  source.connection.ipAddress = "10.1.2.3";
+  target.ApplyChanged(source);
+  EXPECT_EQ(target.connection.type, CONNECT_ACE_IP);
+  EXPECT_EQ(target.connection.ipAddress, "10.1.2.3");
+  EXPECT_TRUE(target.connection.hostName.empty());
+  EXPECT_EQ(target.directories, Filled(1).directories);
+
+  source.directories.changed = true;
+  target.ApplyChanged(source);
+  EXPECT_TRUE(target.directories.peltaDirectory.empty());
+  EXPECT_TRUE(target.directories.aceDirectory.empty());
+}
