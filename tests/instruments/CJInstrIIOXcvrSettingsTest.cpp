@@ -1,5 +1,7 @@
 #include "instruments/CJInstrIIOXcvrSettings.h"
 
+#include "instruments/SettingsPartCase.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,12 +22,6 @@ Settings Filled(int seed) {
   return s;
 }
 
-struct PartCase {
-  const char* part;
-  std::function<void(Settings&)> mark;                       // flags the part in a source
-  std::function<void(Settings&, const Settings&)> takeOver;  // what the target must take from it
-};
-
 }  // namespace
 
 TEST(CJInstrIIOXcvrSettings, DefaultsOfANewRecord) {
@@ -41,7 +37,7 @@ TEST(CJInstrIIOXcvrSettings, DefaultsOfANewRecord) {
 }
 
 TEST(CJInstrIIOXcvrSettings, ApplyChangedTakesOverOnlyTheMarkedParts) {
-  const PartCase cases[] = {
+  const SettingsPartCase<Settings> cases[] = {
       {"model", [](Settings& s) { s.model.changed = true; },
        [](Settings& t, const Settings& s) { t.model.code = s.model.code; }},
       {"transmitter", [](Settings& s) { s.xmtr.changed = true; },
@@ -66,19 +62,12 @@ TEST(CJInstrIIOXcvrSettings, ApplyChangedTakesOverOnlyTheMarkedParts) {
          t.connection.usbName = s.connection.usbName;
        }},
   };
-  for (const PartCase& c : cases) {
-    Settings target = Filled(1);
-    target.model.changed = true;  // the target's own flags must survive
-    target.rate.changed = true;
-    Settings source = Filled(2);
-    c.mark(source);
-    Settings expected = target;
-    c.takeOver(expected, source);
-    target.ApplyChanged(source);
-    EXPECT_EQ(target, expected) << c.part;
-  }
-
   Settings target = Filled(1);
+  target.model.changed = true;
+  target.rate.changed = true;
+  for (const auto& c : cases) ExpectApplyChangedTakesOver(c, target, Filled(2));
+
+  target = Filled(1);
   Settings cleared = Filled(2);
   cleared.connection.changed = true;
   cleared.connection.ipAddress.clear();

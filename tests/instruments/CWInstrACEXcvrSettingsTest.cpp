@@ -1,5 +1,7 @@
 #include "instruments/CWInstrACEXcvrSettings.h"
 
+#include "instruments/SettingsPartCase.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,12 +34,7 @@ TEST(CWInstrACEXcvrSettings, DefaultsOfANewRecord) {
 }
 
 TEST(CWInstrACEXcvrSettings, ApplyChangedTakesOverOnlyTheMarkedParts) {
-  struct Case {
-    const char* part;
-    std::function<void(Settings&)> mark;
-    std::function<void(Settings&, const Settings&)> takeOver;
-  };
-  const Case cases[] = {
+  const SettingsPartCase<Settings> cases[] = {
       {"model", [](Settings& s) { s.model.changed = true; },
        [](Settings& t, const Settings& s) { t.model.code = s.model.code; }},
       {"transmitter", [](Settings& s) { s.xmtr.changed = true; },
@@ -66,17 +63,10 @@ TEST(CWInstrACEXcvrSettings, ApplyChangedTakesOverOnlyTheMarkedParts) {
          t.directories.aceDirectory = s.directories.aceDirectory;
        }},
   };
-  for (const Case& c : cases) {
-    Settings target = Filled(1);
-    target.xmtr.changed = true;  // the target's own flags must survive
-    target.directories.changed = true;
-    Settings source = Filled(2);
-    c.mark(source);
-    Settings expected = target;
-    c.takeOver(expected, source);
-    target.ApplyChanged(source);
-    EXPECT_EQ(target, expected) << c.part;
-  }
+  Settings target = Filled(1);
+  target.xmtr.changed = true;
+  target.directories.changed = true;
+  for (const auto& c : cases) ExpectApplyChangedTakesOver(c, target, Filled(2));
 }
 
 TEST(CWInstrACEXcvrSettings, MarkedPartWithMissingTextsClearsThem) {
