@@ -1,5 +1,8 @@
 #include "instruments/CJInstrIIOXcvrSettings.h"
 
+#include "core/CJError.h"
+#include "instruments/InstrSettingsStore.h"
+
 #include <cmath>
 
 namespace {
@@ -53,4 +56,47 @@ bool CJInstrIIOXcvrSettings::IsRateEqual(const CJInstrIIOXcvrSettings& other) co
 bool CJInstrIIOXcvrSettings::IsXmtrEqual(const CJInstrIIOXcvrSettings& other) const {
   return xmtr.channel == other.xmtr.channel && xmtr.attenuationdB == other.xmtr.attenuationdB &&
          FreqEqual(xmtr.centerFreqHz, other.xmtr.centerFreqHz);
+}
+
+namespace {
+
+int FilterGainControlMode(int mode) {
+  return mode == GAIN_CONTROL_AUTOMATIC ? GAIN_CONTROL_AUTOMATIC : GAIN_CONTROL_MANUAL;
+}
+
+// Every saved value with its key and recall filters, in the order of the file.
+template <typename Record, typename Visit>
+void VisitSavedValues(Record& r, Visit&& visit) {
+  visit("Instr:Xcvr:Model", r.model.code);
+  visit("Instr:Xcvr:Xmtr channel", r.xmtr.channel);
+  visit("Instr:Xcvr:Xmtr center freq", r.xmtr.centerFreqHz);
+  visit("Instr:Xcvr:Xmtr attenuation dB", r.xmtr.attenuationdB);
+  visit("Instr:Xcvr:Rcvr num samples", r.rcvr.numSamples);
+  visit("Instr:Xcvr:Rcvr channel", r.rcvr.channel);
+  visit("Instr:Xcvr:Rcvr center freq", r.rcvr.centerFreqHz);
+  visit("Instr:Xcvr:Rcvr gain control mode", r.rcvr.gainControlMode, FilterGainControlMode);
+  visit("Instr:Xcvr:Rcvr gain dB", r.rcvr.gaindB);
+  visit("Instr:Xcvr:Rcvr gain adj dB", r.rcvr.gainAdjdB);
+  visit("Instr:Xcvr:Rcvr port", r.rcvr.port);
+  visit("Instr:Xcvr:Xcvr rate", r.rate.code, FilterRecalledRateCode);
+  visit("Instr:Xcvr:Connection type", r.connection.type);
+  visit("Instr:Xcvr:IP address", r.connection.ipAddress);
+  visit("Instr:Xcvr:USB name", r.connection.usbName);
+}
+
+}  // namespace
+
+void CJInstrIIOXcvrSettings::SaveSettings(CJAppSettings& store) const {
+  try {
+    SaveInstrSettings(store, [this](auto visit) { VisitSavedValues(*this, visit); });
+  }
+  CJ_RETHROW_WITH("CJInstrIIOXcvrSettings::SaveSettings")
+}
+
+void CJInstrIIOXcvrSettings::RecallSettings(CJAppSettings& store) {
+  try {
+    RecallInstrSettings(store, "Instr:Xcvr:", [this](auto visit) { VisitSavedValues(*this, visit); });
+    SetAllChanged(true);
+  }
+  CJ_RETHROW_WITH("CJInstrIIOXcvrSettings::RecallSettings")
 }

@@ -1,5 +1,6 @@
 #include "instruments/CJInstrIIOXcvrSettings.h"
 
+#include "instruments/InstrSettingsFile.h"
 #include "instruments/SettingsPartCase.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +155,91 @@ TEST(CJInstrIIOXcvrSettings, PartComparisons) {
   Settings b = Filled(1);
   b.rate.code = 1;
   EXPECT_FALSE(a.IsRateEqual(b));
+}
+
+using IIOSettingsFile = InstrSettingsFile;
+
+TEST_F(IIOSettingsFile, SavesThirteenLinesInOrderWithoutTexts) {
+  Settings s;
+  s.model.code = INSTR_FMCOMMS3;
+  s.xmtr = {true, 2, 10, 2412345678.125};
+  s.rcvr.centerFreqHz = 915e6;
+  s.rcvr.gainAdjdB = -0.1f;
+  s.rate.code = RATE_AD9361_LTE20;
+  s.connection.type = CONNECT_IIO_USB_SCAN;
+  s.SaveSettings(store_);
+  EXPECT_EQ(Contents(),
+            "Settings File v1\n"
+            "Instr:Xcvr:Model = 12\n"
+            "Instr:Xcvr:Xmtr channel = 2\n"
+            "Instr:Xcvr:Xmtr center freq = 2.4123456781250000e+09\n"
+            "Instr:Xcvr:Xmtr attenuation dB = 10\n"
+            "Instr:Xcvr:Rcvr num samples = 50000\n"
+            "Instr:Xcvr:Rcvr channel = 0\n"
+            "Instr:Xcvr:Rcvr center freq = 9.1500000000000000e+08\n"
+            "Instr:Xcvr:Rcvr gain control mode = 1\n"
+            "Instr:Xcvr:Rcvr gain dB = 0\n"
+            "Instr:Xcvr:Rcvr gain adj dB = -1.00000001e-01\n"
+            "Instr:Xcvr:Rcvr port = 1\n"
+            "Instr:Xcvr:Xcvr rate = 12\n"
+            "Instr:Xcvr:Connection type = 4\n");
+}
+
+TEST_F(IIOSettingsFile, RoundTripKeepsEveryValueAndMarksEveryPart) {
+  Settings saved = Filled(7);
+  saved.rcvr.centerFreqHz = 2412345678.987654321;
+  saved.rcvr.gainAdjdB = 0.1f;
+  saved.xmtr.centerFreqHz = 1.0 / 3.0;
+  saved.connection.usbName = "usb:3.14.5 \"board\" C:\\dir/x";
+  saved.connection.excludeOnRecall = true;
+  saved.SaveSettings(store_);
+
+  Settings recalled;
+  recalled.RecallSettings(store_);
+  Settings expected = saved;
+  expected.SetAllChanged(true);
+  expected.connection.excludeOnRecall = false;  // a choice of this session, never saved
+  EXPECT_EQ(recalled, expected);
+}
+
+TEST_F(IIOSettingsFile, RecallFiltersGainModeAndRateCode) {
+  const struct {
+    const char* line;
+    int gainControlMode;
+    int rateCode;
+  } cases[] = {
+      {"Instr:Xcvr:Rcvr gain control mode = 0", GAIN_CONTROL_MANUAL, 407},
+      {"Instr:Xcvr:Rcvr gain control mode = 3", GAIN_CONTROL_MANUAL, 407},
+      {"Instr:Xcvr:Rcvr gain control mode = 2", GAIN_CONTROL_AUTOMATIC, 407},
+      {"Instr:Xcvr:Xcvr rate = 802", GAIN_CONTROL_AUTOMATIC, 0},
+      {"Instr:Xcvr:Xcvr rate = 900", GAIN_CONTROL_AUTOMATIC, 0},
+      {"Instr:Xcvr:Xcvr rate = -1", GAIN_CONTROL_AUTOMATIC, 0},
+      {"Instr:Xcvr:Xcvr rate = 801", GAIN_CONTROL_AUTOMATIC, 801},
+      {"Instr:Xcvr:Xcvr rate = 0", GAIN_CONTROL_AUTOMATIC, 0},
+  };
+  for (const auto& c : cases) {
+    WriteContents(std::string("Settings File v1\n") + c.line + "\n");
+    Settings s = Filled(7);  // automatic gain, rate 407
+    s.RecallSettings(store_);
+    EXPECT_EQ(s.rcvr.gainControlMode, c.gainControlMode) << c.line;
+    EXPECT_EQ(s.rate.code, c.rateCode) << c.line;
+    // Every key but the one in the file keeps its field.
+    Settings expected = Filled(7);
+    expected.SetAllChanged(true);
+    expected.rcvr.gainControlMode = c.gainControlMode;
+    expected.rate.code = c.rateCode;
+    EXPECT_EQ(s, expected) << c.line;
+  }
+}
+
+TEST_F(IIOSettingsFile, PresentTextsReplaceAndEmptyTextsClear) {
+  WriteContents(
+      "Settings File v1\n"
+      "InstrACE:Xcvr:IP address = \"10.9.9.9\"\n"
+      "Instr:Xcvr:IP address = \"192.168.2.1\"\n"
+      "Instr:Xcvr:USB name = \"\"\n");
+  Settings s = Filled(1);
+  s.RecallSettings(store_);
+  EXPECT_EQ(s.connection.ipAddress, "192.168.2.1");
+  EXPECT_TRUE(s.connection.usbName.empty());
 }

@@ -1,5 +1,6 @@
 #include "instruments/CWInstrACEXcvrSettings.h"
 
+#include "instruments/InstrSettingsFile.h"
 #include "instruments/SettingsPartCase.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +86,73 @@ TEST(CWInstrACEXcvrSettings, MarkedPartWithMissingTextsClearsThem) {
   target.ApplyChanged(source);
   EXPECT_TRUE(target.directories.peltaDirectory.empty());
   EXPECT_TRUE(target.directories.aceDirectory.empty());
+}
+
+using ACESettingsFile = InstrSettingsFile;
+
+TEST_F(ACESettingsFile, SavesNumbersThenOnlyTheTextsThatAreSet) {
+  Settings s;
+  s.model.code = INSTR_ADRV9040;
+  s.rcvr.onlyReadBin = true;
+  s.rcvr.isObservation = true;
+  s.rcvr.fileDelaySec = 2.5f;
+  s.rate.code = RATE_AD9986_ACE;
+  s.connection.type = CONNECT_ACE_HOST;
+  s.connection.hostName = "lab-pc";
+  s.SaveSettings(store_);
+  EXPECT_EQ(Contents(),
+            "Settings File v1\n"
+            "InstrACE:Xcvr:Model = 19\n"
+            "InstrACE:Xcvr:Xmtr channel = 0\n"
+            "InstrACE:Xcvr:Rcvr is obs = 1\n"
+            "InstrACE:Xcvr:Rcvr rescale = 1\n"
+            "InstrACE:Xcvr:Rcvr channel = 0\n"
+            "InstrACE:Xcvr:Rcvr file delay = 2.50000000e+00\n"
+            "InstrACE:Xcvr:Rcvr gain adj dB = 0.00000000e+00\n"
+            "InstrACE:Xcvr:Xcvr rate = 404\n"
+            "InstrACE:Xcvr:Connection type = 7\n"
+            "InstrACE:Xcvr:Host name = \"lab-pc\"\n");
+}
+
+TEST_F(ACESettingsFile, RoundTripKeepsEveryValueAndMarksEveryPart) {
+  Settings saved = Filled(3);
+  saved.rcvr.gainAdjdB = -12.345678f;
+  saved.rcvr.fileDelaySec = 0.1f;
+  saved.rcvr.onlyReadBin = true;
+  saved.SaveSettings(store_);
+
+  Settings recalled;
+  recalled.RecallSettings(store_);
+  Settings expected = saved;
+  expected.SetAllChanged(true);
+  expected.rcvr.onlyReadBin = false;  // never saved
+  EXPECT_EQ(recalled, expected);
+}
+
+TEST_F(ACESettingsFile, RecallFiltersTheRateCode) {
+  const struct {
+    const char* value;
+    int rateCode;
+  } cases[] = {{"900", 0}, {"-5", 0}, {"802", 0}, {"801", 801}, {"403", 403}};
+  for (const auto& c : cases) {
+    WriteContents(std::string("Settings File v1\nInstrACE:Xcvr:Xcvr rate = ") + c.value + "\n");
+    Settings s;
+    s.RecallSettings(store_);
+    EXPECT_EQ(s.rate.code, c.rateCode) << c.value;
+  }
+}
+
+TEST_F(ACESettingsFile, AppliedRecallReplacesEveryPartWithAbsentTextsIncluded) {
+  Settings saved;
+  saved.model.code = INSTR_AD9081;
+  saved.connection.type = CONNECT_ACE_LOCAL;
+  saved.SaveSettings(store_);
+
+  Settings recalled;
+  recalled.RecallSettings(store_);
+  Settings working = Filled(2);
+  working.ApplyChanged(recalled);
+  Settings expected = saved;
+  expected.SetAllChanged(false);
+  EXPECT_EQ(working, expected);
 }
