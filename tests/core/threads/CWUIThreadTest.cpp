@@ -8,6 +8,7 @@
 
 #include "core/CJError.h"
 #include "core/ThreadMessages.h"
+#include "core/CJAppSettings.h"
 #include "support/RecordingWindowPort.h"
 #include "core/threads/TestThread.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 std::uintptr_t Handle(const CWUIThread& thread) { return reinterpret_cast<std::uintptr_t>(&thread); }
 
-// The settings store travels as a reference that threads pass on without touching it, so any object
-// stands in for it here.
-CJAppSettings& StandInSettings() {
-  static int standIn = 0;
-  return *reinterpret_cast<CJAppSettings*>(&standIn);
-}
 
 TEST(CWUIThreadTest, AnnouncesItselfOnceAndEndsOnQuit) {
   RecordingWindowPort port;
@@ -127,7 +122,7 @@ TEST(CWUIThreadTest, AnswersTheSettingsChainAlsoAfterAFailure) {
        "CWTestThread::OnMsgRecallSettings"},
       {MSG_SAVE_SETTINGS, WM_SAVE_SETTINGS_DONE, false, false, "save", ""},
   };
-  CJAppSettings& settings = StandInSettings();
+  CJAppSettings settings;
   const std::string address = std::to_string(reinterpret_cast<std::uintptr_t>(&settings));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logPrefix + std::string(c.fail ? " failing" : "") + (c.inChain ? "" : " unchained"));
