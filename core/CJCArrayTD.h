@@ -64,6 +64,10 @@ class CJCArrayTD : public CJCArray, public CJBlockDescription {
   void Subtract(const CJCArrayTD* other);
 
  private:
+  // Checks a validating fill, runs fill() for the points and stores rate and origin.
+  template <typename Fill>
+  void SetChecked(bool hasData, int n, double sampleRateHz, double timeOriginSec, const char* countMessage,
+                  Fill&& fill);
   // A trace of this block's rate and origin written by fill(points, values, count).
   template <typename Fill>
   std::unique_ptr<CJFArrayTD> MakeTrace(const char* context, Fill&& fill) const;

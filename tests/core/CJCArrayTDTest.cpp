@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
 #include <vector>
 
 #include "ArrayTestSupport.h"
@@ -240,7 +243,7 @@ TEST_F(BlockTest, InstantaneousFrequencyOfAPhaseRamp) {
   // 36 degrees a sample at 1 kHz is a tenth of a cycle a sample: 100 Hz.
   std::vector<CJComplex> tone;
   for (int k = 0; k < 16; ++k) {
-    tone.emplace_back(static_cast<float>(std::cos(k * M_PI / 5)), static_cast<float>(std::sin(k * M_PI / 5)));
+    tone.emplace_back(static_cast<float>(std::cos(k * std::numbers::pi / 5)), static_cast<float>(std::sin(k * std::numbers::pi / 5)));
   }
   CJCArrayTD block;
   block.Set(tone.data(), 16, 1000.0, 0.125);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <numbers>
 #include <vector>
 
 #include "ArrayTestSupport.h"
@@ -167,7 +169,7 @@ TEST(CJCArrayTest, DerivedRealTracesFollowTheirDefinitions) {
       {"magnitude", &CJCArray::MakeCopyOfMag, {5, 0, 1, 1}},
       {"dB20", &CJCArray::MakeCopyOfMagdB20, {20 * std::log10(5.0), zeroMagdB, 0, 0}},
       {"dBm", &CJCArray::MakeCopyOfMagdBm, {20 * std::log10(5.0) + 10, zeroMagdB, 10, 10}},
-      {"phase", &CJCArray::MakeCopyOfPhaseDeg, {std::atan2(4.0, 3.0) * 180 / M_PI, 0, 180, 90}},
+      {"phase", &CJCArray::MakeCopyOfPhaseDeg, {std::atan2(4.0, 3.0) * 180 / std::numbers::pi, 0, 180, 90}},
   };
   for (const Case& c : cases) {
     const auto values = (a.*c.make)();
@@ -179,7 +181,7 @@ TEST(CJCArrayTest, DerivedRealTracesFollowTheirDefinitions) {
 TEST(CJCArrayTest, UnwrappedPhaseRunsOnAcrossTheHalfTurn) {
   std::vector<CJComplex> points;
   for (const double deg : {170.0, -170.0, -150.0}) {
-    points.emplace_back(static_cast<float>(std::cos(deg * M_PI / 180)), static_cast<float>(std::sin(deg * M_PI / 180)));
+    points.emplace_back(static_cast<float>(std::cos(deg * std::numbers::pi / 180)), static_cast<float>(std::sin(deg * std::numbers::pi / 180)));
   }
   CJCArray a;
   a.Set(points.data(), 3);
