@@ -6,20 +6,13 @@
 #include <limits>
 
 #include "core/CJError.h"
+#include "dsp/DSPMath.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-// 2 pi to 12 significant digits: the step angles of the chirps have always used this value.
-constexpr double kTwoPi = 6.28318530718;
 // The recurrences restart from sin and cos this often, bounding the growth of single-precision error.
 constexpr int kReseedInterval = 50;
-
-CJComplex Unit(double angle) {
-  CJComplex c;
-  c.Set(std::cos(angle), std::sin(angle));
-  return c;
-}
 
 // Generates count points of a quadratic-phase chirp without one sin/cos pair per point: at every
 // block start s the value e^(j valueAngle(s)) and the step e^(j stepAngle(s)) are seeded in double
@@ -28,10 +21,10 @@ CJComplex Unit(double angle) {
 template <typename ValueAngle, typename StepAngle, typename Store>
 void GenerateChirp(int count, double baseAngle, ValueAngle valueAngle, StepAngle stepAngle,
                    Store store) {
-  const CJComplex base = Unit(baseAngle);
+  const CJComplex base = UnitPhasor(baseAngle);
   for (int s = 0; s < count; s += kReseedInterval) {
-    CJComplex value = Unit(valueAngle(static_cast<double>(s)));
-    CJComplex step = Unit(stepAngle(static_cast<double>(s)));
+    CJComplex value = UnitPhasor(valueAngle(static_cast<double>(s)));
+    CJComplex step = UnitPhasor(stepAngle(static_cast<double>(s)));
     const int end = std::min(s + kReseedInterval, count);
     for (int i = s; i < end; ++i) {
       store(i, value);
@@ -105,15 +98,15 @@ void CJCZT::Initialize(Type type) {
     // u[n] = e^(j (pi a n^2 - 2 pi b n))
     CJComplex* const u = inputChirp_.get();
     GenerateChirp(
-        numInputPoints_, kTwoPi * a, [&](double s) { return (s * a - 2.0 * b) * (s * kPi); },
-        [&](double s) { return ((s + 0.5) * a - b) * kTwoPi; },
+        numInputPoints_, kTwoPi12Digits * a, [&](double s) { return (s * a - 2.0 * b) * (s * kPi); },
+        [&](double s) { return ((s + 0.5) * a - b) * kTwoPi12Digits; },
         [u](int i, const CJComplex& value) { u[i] = value; });
     ComputeVArray(a);
     // w[k] = scale e^(j (pi a k^2 + 2 pi c k + 2 pi A))
     CJComplex* const w = outputChirp_.get();
     const CJComplex scaleFactor(scale, 0.0f);
     GenerateChirp(
-        numOutputPoints_, kTwoPi * a, [&](double s) { return kPi * (a * s * s + 2.0 * c * s + 2.0 * A); },
+        numOutputPoints_, kTwoPi12Digits * a, [&](double s) { return kPi * (a * s * s + 2.0 * c * s + 2.0 * A); },
         [&](double s) { return kPi * ((2.0 * s + 1.0) * a + 2.0 * c); },
         [w, scaleFactor](int i, const CJComplex& value) { w[i] = scaleFactor * value; });
     initialised_ = true;
@@ -127,15 +120,15 @@ void CJCZT::ComputeVArray(double a) {
     const int size = fftSize_;
     // Lags 0 .. numOut-1 at their own index.
     GenerateChirp(
-        numOutputPoints_, -kTwoPi * a, [&](double m) { return -kPi * a * m * m; },
-        [&](double m) { return (m + 0.5) * (-kTwoPi * a); },
+        numOutputPoints_, -kTwoPi12Digits * a, [&](double m) { return -kPi * a * m * m; },
+        [&](double m) { return (m + 0.5) * (-kTwoPi12Digits * a); },
         [v](int m, const CJComplex& value) { v[m] = value; });
     CJArrayMath::ZeroFill(v, numOutputPoints_, size - numInputPoints_);
     // Lags -1 .. -(numIn-1) wrap around to the end: lag -m at index L - m.
     GenerateChirp(
-        numInputPoints_ - 1, -kTwoPi * a,
+        numInputPoints_ - 1, -kTwoPi12Digits * a,
         [&](double i) { return -kPi * a * (i + 1.0) * (i + 1.0); },
-        [&](double i) { return (-(i + 1.0) - 0.5) * (kTwoPi * a); },
+        [&](double i) { return (-(i + 1.0) - 0.5) * (kTwoPi12Digits * a); },
         [v, size](int i, const CJComplex& value) { v[size - 1 - i] = value; });
     fft_.ComputeInPlace(v, size, CJFFT::Type::Forward);
   }

@@ -19,6 +19,9 @@
 //   const std::vector<std::complex<double>> expected = ref.GetComplex("X");
 //
 // Values travel as binary files in a private temporary folder, so long vectors keep full precision.
+// Each run starts Python anew (numpy alone takes a few tenths of a second): put all of a test's
+// references into one snippet. The snippet may also call load_scipy_file('signal/windows/_windows.py')
+// to load one scipy file without its package, which saves the second that importing scipy.signal costs.
 class PythonReference {
  public:
   PythonReference();
