@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,15 +41,68 @@ void CheckName(const std::string& name) {
   if (!ok) throw std::runtime_error("PythonReference: invalid name '" + name + "'");
 }
 
-}  // namespace
-
-PythonReference::PythonReference() {
+std::filesystem::path MakeTemporaryFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pelta-pyref-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("PythonReference: cannot create a temporary folder");
   }
-  workDir_ = pattern;
+  return pattern;
 }
+
+// Runs /usr/bin/python3 with the arguments (no shell), its standard output going to outputFile and
+// its error output to errorFile (which may be the same); the exit status, or -1 when it could not run.
+int RunPython(const std::vector<std::string>& args, const std::filesystem::path& outputFile,
+              const std::filesystem::path& errorFile) {
+  std::vector<char*> argv = {const_cast<char*>(kPython)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const std::string output = outputFile.string();
+  const std::string errors = errorFile.string();
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  if (errors == output) {
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+  }
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, kPython, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whitespace-separated numbers, read the same way whatever the process locale.
+std::vector<double> ParseNumbers(const std::string& text) {
+  std::vector<double> numbers;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    while (p < end && (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r')) ++p;
+    if (p == end) break;
+    double value = 0.0;
+    const auto [next, ec] = std::from_chars(p, end, value);
+    if (ec != std::errc()) {
+      ADD_FAILURE() << "not a number in the Python output at: " << std::string(p, std::min(end, p + 20));
+      return {};
+    }
+    numbers.push_back(value);
+    p = next;
+  }
+  return numbers;
+}
+
+}  // namespace
+
+PythonReference::PythonReference() : workDir_(MakeTemporaryFolder()) {}
 
 PythonReference::~PythonReference() {
   std::error_code ignored;
@@ -95,29 +152,10 @@ void PythonReference::Run(const std::string& snippet) {
   WriteBytes(workDir_ / "snippet.py", snippet.data(), snippet.size());
   std::filesystem::remove(workDir_ / "outputs.txt");
 
-  const std::string runner = PELTA_TEST_SUPPORT_DIR "/python_reference.py";
-  const std::string dir = workDir_.string();
-  const std::string snippetFile = (workDir_ / "snippet.py").string();
-  const std::string log = (workDir_ / "python.log").string();
-  std::vector<char*> argv = {const_cast<char*>(kPython), const_cast<char*>(runner.c_str()),
-                             const_cast<char*>(dir.c_str()), const_cast<char*>(snippetFile.c_str()),
-                             nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, kPython, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error(std::string("PythonReference: cannot start ") + kPython);
-
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("PythonReference: lost the Python process");
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  const int status = RunPython(
+      {PELTA_TEST_SUPPORT_DIR "/python_reference.py", workDir_.string(), (workDir_ / "snippet.py").string()},
+      workDir_ / "python.log", workDir_ / "python.log");
+  if (status != 0) {
     throw std::runtime_error("PythonReference: the snippet failed:\n" + snippet + "\n" +
                              ReadText(workDir_ / "python.log"));
   }
@@ -157,4 +195,24 @@ std::vector<std::complex<double>> PythonReference::GetComplex(const std::string&
     return {real.begin(), real.end()};
   }
   return ReadOutput<std::complex<double>>(name, output.count);
+}
+
+std::vector<double> RunPythonNumbers(const std::string& program) {
+  std::filesystem::path folder;
+  try {
+    folder = MakeTemporaryFolder();
+  } catch (const std::runtime_error& e) {
+    ADD_FAILURE() << e.what();
+    return {};
+  }
+  const int status = RunPython({"-c", program}, folder / "output.txt", folder / "errors.txt");
+  const std::string text = ReadText(folder / "output.txt");
+  const std::string errors = ReadText(folder / "errors.txt");
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  if (status != 0) {
+    ADD_FAILURE() << "/usr/bin/python3 failed (status " << status << "):\n" << errors;
+    return {};
+  }
+  return ParseNumbers(text);
 }

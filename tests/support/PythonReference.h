@@ -60,3 +60,8 @@ class PythonReference {
   std::map<std::string, std::string> inputLines_;
   std::map<std::string, Output> outputs_;
 };
+
+// Runs a Python program under /usr/bin/python3 (the interpreter with numpy and scipy) and returns
+// every number it prints, in order. Fails the current test, returning an empty list, when the
+// interpreter cannot run it.
+std::vector<double> RunPythonNumbers(const std::string& program);
