@@ -4,13 +4,12 @@
 
 #include <cmath>
 #include <complex>
-#include <functional>
 #include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/CJError.h"
+#include "support/ErrorExpectations.h"
 #include "support/TestSignals.h"
 
 namespace {
@@ -66,15 +65,6 @@ std::vector<int> AllIndices(int n) {
   return indices;
 }
 
-void ExpectError(const std::function<void()>& call, const std::string& message, const std::string& trail) {
-  try {
-    call();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const CJError& e) {
-    EXPECT_EQ(e.GetMessage(), message);
-    EXPECT_EQ(e.GetCallStack(), trail);
-  }
-}
 
 }  // namespace
 
@@ -171,17 +161,23 @@ TEST(CJCZT, FFTSizeCoversBothGrids) {
 TEST(CJCZT, RejectsBadArgumentsAndCallingOrder) {
   CJCZT czt;
   const CJComplex input[4] = {};
-  ExpectError([&] { czt.Compute(input); }, "Initialize must be called before Compute.", "CJCZT::Compute\n");
-  ExpectError([&] { czt.SetTimeParameters(0.0, 1.0, 1); }, "Invalid number of time domain points.",
-              "CJCZT::SetTimeParameters\n");
-  ExpectError([&] { czt.SetFreqParameters(0.0, 1.0, 0); }, "Invalid number of frequency domain points.",
-              "CJCZT::SetFreqParameters\n");
-  ExpectError([&] { czt.Initialize(Type::TimeToFreq); }, "Invalid number of time domain points.",
-              "CJCZT::Initialize\n");
+  const char* const order = "Initialize must be called before Compute.";
+  const ExpectedError cases[] = {
+      {"compute first", [&] { czt.Compute(input); }, 0, order, "CJCZT::Compute\n"},
+      {"one time point", [&] { czt.SetTimeParameters(0.0, 1.0, 1); }, 0, "Invalid number of time domain points.",
+       "CJCZT::SetTimeParameters\n"},
+      {"no frequency point", [&] { czt.SetFreqParameters(0.0, 1.0, 0); }, 0,
+       "Invalid number of frequency domain points.", "CJCZT::SetFreqParameters\n"},
+      {"grids never set", [&] { czt.Initialize(Type::TimeToFreq); }, 0, "Invalid number of time domain points.",
+       "CJCZT::Initialize\n"},
+  };
+  ExpectErrors(cases);
   czt.SetTimeParameters(0.0, 1.0, 4);
   czt.SetFreqParameters(0.0, 0.25, 4);
   czt.Initialize(Type::TimeToFreq);
-  ExpectError([&] { czt.Compute(nullptr); }, "Null pointer to input data.", "CJCZT::Compute\n");
-  czt.FreeMemory();
-  ExpectError([&] { czt.Compute(input); }, "Initialize must be called before Compute.", "CJCZT::Compute\n");
+  const ExpectedError initialised[] = {
+      {"null input", [&] { czt.Compute(nullptr); }, 0, "Null pointer to input data.", "CJCZT::Compute\n"},
+      {"after FreeMemory", [&] { czt.FreeMemory(); czt.Compute(input); }, 0, order, "CJCZT::Compute\n"},
+  };
+  ExpectErrors(initialised);
 }

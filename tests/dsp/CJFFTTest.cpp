@@ -10,6 +10,7 @@
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
+#include "support/ErrorExpectations.h"
 #include "support/PythonReference.h"
 #include "support/TestSignals.h"
 
@@ -35,16 +36,6 @@ class AlignedCopy {
   int offset_;
 };
 
-void ExpectError(const std::function<void()>& call, const std::string& message,
-                 const std::string& trail) {
-  try {
-    call();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const CJError& e) {
-    EXPECT_EQ(e.GetMessage(), message);
-    EXPECT_EQ(e.GetCallStack(), trail);
-  }
-}
 
 }  // namespace
 
@@ -156,19 +147,20 @@ TEST(CJFFT, AcceptsItsOwnOutputAsInput) {
 TEST(CJFFT, RejectsBadArguments) {
   CJFFT fft;
   CJComplex data[1000] = {};
-  ExpectError([&] { fft.Compute(data, 0, Type::Forward); }, "Invalid number of input points.",
-              "CJFFT::Compute\n");
-  ExpectError([&] { fft.Compute(nullptr, 8, Type::Forward); }, "Null input pointer.",
-              "CJFFT::Compute\n");
-  ExpectError([&] { fft.Compute(data, CJFFT::kMaxSize + 1, Type::Forward); },
-              "Invalid number of input points.", "CJFFT::NextPowerOf2\nCJFFT::Compute\n");
-  ExpectError([&] { fft.ComputeInPlace(data, 1000, Type::Forward); },
-              "Input array is not of correct size for an in-place computation.",
-              "CJFFT::ComputeInPlace\n");
-  ExpectError([&] { fft.ComputeInPlace(nullptr, 8, Type::Inverse); }, "Null input pointer.",
-              "CJFFT::ComputeInPlace\n");
-  ExpectError([&] { fft.ComputeInPlace(data, -1, Type::Inverse); }, "Invalid number of input points.",
-              "CJFFT::ComputeInPlace\n");
+  const char* const count = "Invalid number of input points.";
+  const ExpectedError cases[] = {
+      {"no points", [&] { fft.Compute(data, 0, Type::Forward); }, 0, count, "CJFFT::Compute\n"},
+      {"null", [&] { fft.Compute(nullptr, 8, Type::Forward); }, 0, "Null input pointer.", "CJFFT::Compute\n"},
+      {"too long", [&] { fft.Compute(data, CJFFT::kMaxSize + 1, Type::Forward); }, 0, count,
+       "CJFFT::NextPowerOf2\nCJFFT::Compute\n"},
+      {"in place, not a power of two", [&] { fft.ComputeInPlace(data, 1000, Type::Forward); }, 0,
+       "Input array is not of correct size for an in-place computation.", "CJFFT::ComputeInPlace\n"},
+      {"in place, null", [&] { fft.ComputeInPlace(nullptr, 8, Type::Inverse); }, 0, "Null input pointer.",
+       "CJFFT::ComputeInPlace\n"},
+      {"in place, negative", [&] { fft.ComputeInPlace(data, -1, Type::Inverse); }, 0, count,
+       "CJFFT::ComputeInPlace\n"},
+  };
+  ExpectErrors(cases);
 }
 
 TEST(CJFFT, NextPowerOf2) {
@@ -214,17 +206,19 @@ TEST(CJFFT, PutInAscendingOrderMapsBinsToFrequencies) {
 TEST(CJFFT, PutInAscendingOrderRejectsBadArguments) {
   std::vector<CJComplex> data(12);
   std::vector<CJComplex> out(12);
-  const std::string trail = "CJFFT::PutInAscendingOrder\n";
-  ExpectError([&] { CJFFT::PutInAscendingOrder(nullptr, out.data(), 8); }, "Null input pointer.", trail);
-  ExpectError([&] { CJFFT::PutInAscendingOrder(data.data(), nullptr, 8); }, "Null output pointer.", trail);
-  // An odd count has no middle bin for the reorder to put zero frequency one below.
-  ExpectError([&] { CJFFT::PutInAscendingOrder(data.data(), out.data(), 7); },
-              "Invalid number of input points.", trail);
-  ExpectError([&] { CJFFT::PutInAscendingOrder(data.data(), out.data(), 0); },
-              "Invalid number of input points.", trail);
-  ExpectError([&] { CJFFT::PutInAscendingOrder(data.data(), 12); }, "Invalid number of input points.",
-              trail);
-  ExpectError([&] { CJFFT::PutInAscendingOrder(nullptr, 8); }, "Null input pointer.", trail);
+  const char* const trail = "CJFFT::PutInAscendingOrder\n";
+  const char* const count = "Invalid number of input points.";
+  const ExpectedError cases[] = {
+      {"null input", [&] { CJFFT::PutInAscendingOrder(nullptr, out.data(), 8); }, 0, "Null input pointer.", trail},
+      {"null output", [&] { CJFFT::PutInAscendingOrder(data.data(), nullptr, 8); }, 0, "Null output pointer.",
+       trail},
+      // An odd count has no middle bin for the reorder to put zero frequency one below.
+      {"odd", [&] { CJFFT::PutInAscendingOrder(data.data(), out.data(), 7); }, 0, count, trail},
+      {"none", [&] { CJFFT::PutInAscendingOrder(data.data(), out.data(), 0); }, 0, count, trail},
+      {"in place, not a power of two", [&] { CJFFT::PutInAscendingOrder(data.data(), 12); }, 0, count, trail},
+      {"in place, null", [&] { CJFFT::PutInAscendingOrder(nullptr, 8); }, 0, "Null input pointer.", trail},
+  };
+  ExpectErrors(cases);
 }
 
 TEST(CJFFT, NoiseDensityToSigma) {
