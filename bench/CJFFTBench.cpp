@@ -1,5 +1,5 @@
-// CJFFT forward transforms beside a bare FFTW plan of the same size and flags (FFTW_ESTIMATE, out of
-// place), so that the wrapper's overhead shows directly.
+// CJFFT forward transforms beside a bare FFTW plan of the same size and flags (FFTW_ESTIMATE, out
+// of place), so that the wrapper's overhead shows directly.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 

@@ -11,7 +11,8 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-// The recurrences restart from sin and cos this often, bounding the growth of single-precision error.
+// The recurrences restart from sin and cos this often, bounding the growth of single-precision
+// error.
 constexpr int kReseedInterval = 50;
 
 // Generates count points of a quadratic-phase chirp without one sin/cos pair per point: at every
@@ -50,7 +51,8 @@ void CJCZT::FreeMemory() {
 }
 
 void CJCZT::SetTimeParameters(double startTime, double timeStep, int numPoints) {
-  if (numPoints < 2) throw CJError("Invalid number of time domain points.", "CJCZT::SetTimeParameters");
+  if (numPoints < 2)
+    throw CJError("Invalid number of time domain points.", "CJCZT::SetTimeParameters");
   startTime_ = startTime;
   timeStep_ = timeStep;
   numTimePoints_ = numPoints;
@@ -98,7 +100,8 @@ void CJCZT::Initialize(Type type) {
     // u[n] = e^(j (pi a n^2 - 2 pi b n))
     CJComplex* const u = inputChirp_.get();
     GenerateChirp(
-        numInputPoints_, kTwoPi12Digits * a, [&](double s) { return (s * a - 2.0 * b) * (s * kPi); },
+        numInputPoints_, kTwoPi12Digits * a,
+        [&](double s) { return (s * a - 2.0 * b) * (s * kPi); },
         [&](double s) { return ((s + 0.5) * a - b) * kTwoPi12Digits; },
         [u](int i, const CJComplex& value) { u[i] = value; });
     ComputeVArray(a);
@@ -106,7 +109,8 @@ void CJCZT::Initialize(Type type) {
     CJComplex* const w = outputChirp_.get();
     const CJComplex scaleFactor(scale, 0.0f);
     GenerateChirp(
-        numOutputPoints_, kTwoPi12Digits * a, [&](double s) { return kPi * (a * s * s + 2.0 * c * s + 2.0 * A); },
+        numOutputPoints_, kTwoPi12Digits * a,
+        [&](double s) { return kPi * (a * s * s + 2.0 * c * s + 2.0 * A); },
         [&](double s) { return kPi * ((2.0 * s + 1.0) * a + 2.0 * c); },
         [w, scaleFactor](int i, const CJComplex& value) { w[i] = scaleFactor * value; });
     initialised_ = true;
@@ -145,7 +149,8 @@ void CJCZT::Compute(const CJComplex* input) {
     fft_.Compute(work, fftSize_, CJFFT::Type::Forward);
     CJArrayMath::ArrayMult(fft_.GetOutputData(), filterSpectrum_.get(), work, fftSize_);
     fft_.Compute(work, fftSize_, CJFFT::Type::Inverse);
-    CJArrayMath::ArrayMult(fft_.GetOutputData(), outputChirp_.get(), output_.get(), numOutputPoints_);
+    CJArrayMath::ArrayMult(fft_.GetOutputData(), outputChirp_.get(), output_.get(),
+                           numOutputPoints_);
   }
   CJ_RETHROW_WITH("CJCZT::Compute")
 }

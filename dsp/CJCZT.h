@@ -24,15 +24,15 @@ class CJCZT {
 
   // Releases the buffers; Initialize builds them again.
   void FreeMemory();
-  // t0 in s, dt in s, N >= 2 ("Invalid number of time domain points."). Takes effect at Initialize.
+  // t0 in s, dt in s, N >= 2 ("Invalid number of time domain points."); used by Initialize.
   void SetTimeParameters(double startTime, double timeStep, int numPoints);
-  // f0 in Hz, df in Hz, M >= 1 ("Invalid number of frequency domain points."). Takes effect at Initialize.
+  // f0 in Hz, df in Hz, M >= 1 ("Invalid number of frequency domain points."); used by Initialize.
   void SetFreqParameters(double startFreq, double freqStep, int numPoints);
   // Sizes the buffers and computes the chirps for the stored grids and the direction.
   void Initialize(Type type);
   // Transforms GetNumInputPoints() points of input into the output buffer.
   void Compute(const CJComplex* input);
-  // The result of the last Compute: GetNumOutputPoints() points (M for TimeToFreq, N for FreqToTime).
+  // The result of the last Compute: GetNumOutputPoints() points (M to frequency, N to time).
   [[nodiscard]] const CJComplex* GetOutputData() const { return output_.get(); }
   [[nodiscard]] CJComplex* GetOutputData() { return output_.get(); }
   [[nodiscard]] int GetNumOutputPoints() const { return numOutputPoints_; }

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr char kBadCount[] = "Invalid number of input points.";
-constexpr double kTimeTolerance = 1e-10;  // s
+constexpr double kTimeTolerance = 1e-10;     // s
 constexpr double kFrequencyTolerance = 1.0;  // Hz
 
 }  // namespace
@@ -36,7 +36,8 @@ void CJDFT::InitForward(int numPoints, double startTimeS, double deltaTimeS, dou
     if (current) return;
     const double a = frequencyHz * -kTwoPi12Digits;
     tableNumPoints_ = 0;
-    CJArrayMath::CreateIteratedProduct(weights_.get(), numPoints, UnitPhasor(a * startTimeS), UnitPhasor(a * deltaTimeS));
+    CJArrayMath::CreateIteratedProduct(weights_.get(), numPoints, UnitPhasor(a * startTimeS),
+                                       UnitPhasor(a * deltaTimeS));
     tableNumPoints_ = numPoints;
     startTime_ = startTimeS;
     deltaTime_ = deltaTimeS;

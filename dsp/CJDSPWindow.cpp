@@ -20,17 +20,19 @@ struct Shape {
 };
 
 constexpr Shape kShapes[CJDSPWindow::kMaxShape] = {
-    {{1.0f, 0.0f, 0.0f, 0.0f}, 0.0, 0.886, 1.0},                      // rectangular
-    {{0.5f, 0.5f, 0.0f, 0.0f}, 0.0, 1.441, 0.364},                    // Hann
-    {{0.54348f, 0.45652f, 0.0f, 0.0f}, 0.0, 1.293, 0.383},            // Hamming
-    {{0.42323f, 0.49755f, 0.07922f, 0.0f}, 0.0, 1.623, 0.291},        // 3-term Blackman-Harris
-    {{0.35875f, 0.48829f, 0.14128f, 0.01168f}, 0.0, 1.899, 0.244},    // 4-term Blackman-Harris
-    {{0.0f, 0.0f, 0.0f, 0.0f}, 2.78, 1.5, 0.299},                     // Gaussian, -50 dB
-    {{0.0f, 0.0f, 0.0f, 0.0f}, 3.46, 1.839, 0.24},                    // Gaussian, -70 dB
-    {{0.0f, 0.0f, 0.0f, 0.0f}, 4.3, 2.281, 0.193},                    // Gaussian, -100 dB
+    {{1.0f, 0.0f, 0.0f, 0.0f}, 0.0, 0.886, 1.0},                    // rectangular
+    {{0.5f, 0.5f, 0.0f, 0.0f}, 0.0, 1.441, 0.364},                  // Hann
+    {{0.54348f, 0.45652f, 0.0f, 0.0f}, 0.0, 1.293, 0.383},          // Hamming
+    {{0.42323f, 0.49755f, 0.07922f, 0.0f}, 0.0, 1.623, 0.291},      // 3-term Blackman-Harris
+    {{0.35875f, 0.48829f, 0.14128f, 0.01168f}, 0.0, 1.899, 0.244},  // 4-term Blackman-Harris
+    {{0.0f, 0.0f, 0.0f, 0.0f}, 2.78, 1.5, 0.299},                   // Gaussian, -50 dB
+    {{0.0f, 0.0f, 0.0f, 0.0f}, 3.46, 1.839, 0.24},                  // Gaussian, -70 dB
+    {{0.0f, 0.0f, 0.0f, 0.0f}, 4.3, 2.281, 0.193},                  // Gaussian, -100 dB
 };
 
-bool IsValidShape(int shape) { return shape >= CJDSPWindow::kMinShape && shape <= CJDSPWindow::kMaxShape; }
+bool IsValidShape(int shape) {
+  return shape >= CJDSPWindow::kMinShape && shape <= CJDSPWindow::kMaxShape;
+}
 
 const Shape& ShapeOf(int shape, const char* context) {
   if (!IsValidShape(shape)) throw CJError(kBadShape, context);
@@ -112,7 +114,7 @@ void CJDSPWindow::Apply(CJComplex* data, int numPoints) const {
   try {
     if (data == nullptr) throw CJError("Invalid pointer.");
     if (madePoints_ == 0) throw CJError("No window function.");
-    // Compared with the window that exists, not the N last set, so a block never outruns the window.
+    // Compared with the window that exists, not the N last set: a block never outruns the window.
     if (numPoints != madePoints_) throw CJError(kBadNumPoints);
     CJArrayMath::ArrayMult(data, complexValues_.get(), numPoints);
   }
@@ -140,7 +142,8 @@ float CJDSPWindow::GetValue(int index) const {
 }
 
 int CJDSPWindow::CalcNumPointsFromRBW(double sampleRateHz, double rbwHz, int shape) {
-  const double points = ShapeOf(shape, "CJDSPWindow::CalcNumPointsFromRBW").rbwFactor / rbwHz * sampleRateHz + 0.5;
+  const double points =
+      ShapeOf(shape, "CJDSPWindow::CalcNumPointsFromRBW").rbwFactor / rbwHz * sampleRateHz + 0.5;
   // Truncation of a value outside the int range is undefined: saturate (NaN gives 0).
   constexpr double kLargest = std::numeric_limits<int>::max();
   constexpr double kSmallest = std::numeric_limits<int>::min();

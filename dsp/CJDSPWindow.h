@@ -5,8 +5,8 @@
 #include "core/CJArrayMath.h"
 #include "core/CJComplex.h"
 
-// A data window of N points that multiplies complex blocks before a spectrum is taken, normalised to
-// a mean of 1 so that a windowed tone keeps its amplitude. Shape codes (kept in settings files):
+// A data window of N points that multiplies complex blocks before a spectrum is taken, normalised
+// to a mean of 1 so that a windowed tone keeps its amplitude. Shape codes (kept in settings files):
 //   1 rectangular, 2 Hann, 3 Hamming, 4 three-term and 5 four-term Blackman-Harris (periodic cosine
 //   sums), 6, 7, 8 Gaussian with -50, -70 and -100 dB sidelobes (symmetric).
 // Set the shape and N, Make, then Apply to every block of N points; the setters do not rebuild the
@@ -45,7 +45,7 @@ class CJDSPWindow {
   static double CalcTimeResolution(double sampleRateHz, int numPoints, int shape);
 
  private:
-  int numPoints_ = 0;   // N as set
+  int numPoints_ = 0;  // N as set
   int shape_ = 1;
   int madePoints_ = 0;  // N of the window in the buffers, 0 when there is none
   std::unique_ptr<float[], CJArrayMath::Deleter> values_;

@@ -46,11 +46,13 @@ const CJFFTPlan& CJFFT::PlanFor(int order, Type type, CJFFTPlan::Placement place
     plans_ = {};
     planOrder_ = order;
   }
-  const int direction = type == Type::Forward ? 0 : 1;
-  std::shared_ptr<const CJFFTPlan>& plan = plans_[static_cast<std::size_t>(direction * 3 + static_cast<int>(placement))];
+  const int slot =
+      (type == Type::Forward ? 0 : CJFFTPlan::kNumPlacements) + static_cast<int>(placement);
+  std::shared_ptr<const CJFFTPlan>& plan = plans_[static_cast<std::size_t>(slot)];
   if (!plan) {
     plan = CJFFTPlan::Acquire(
-        order, type == Type::Forward ? CJFFTPlan::Direction::Forward : CJFFTPlan::Direction::Inverse,
+        order,
+        type == Type::Forward ? CJFFTPlan::Direction::Forward : CJFFTPlan::Direction::Inverse,
         placement);
     if (!plan) throw CJError("Error initializing FFT routine.");
   }

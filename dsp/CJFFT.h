@@ -8,8 +8,9 @@
 #include "dsp/CJFFTPlan.h"
 
 // The system's complex single-precision FFT. Any input length N is zero-padded to the next power of
-// two L; the result has L points in natural order (bin 0 first). Forward is unscaled,
-// X[k] = sum x[n] e^(-j 2 pi k n / L); inverse is scaled by 1/L, x[n] = (1/L) sum X[k] e^(+j 2 pi k n / L).
+// two L; the result has L points in natural order (bin 0 first).
+//   Forward, unscaled:       X[k] = sum_n x[n] e^(-j 2 pi k n / L)
+//   Inverse, scaled by 1/L:  x[n] = (1/L) sum_k X[k] e^(+j 2 pi k n / L)
 // The object keeps its buffers and plans between calls, so blocks of one length pay for the set-up
 // once and cost no allocation. One object serves one thread at a time; objects on different threads
 // are independent (plans of one size are shared between them safely).
@@ -26,7 +27,7 @@ class CJFFT {
 
   // Releases the buffers and plans; the next computation builds them again.
   void FreeMemory();
-  // Transforms numPoints points of data, zero-padded to NextPowerOf2(numPoints), into the output buffer.
+  // Transforms numPoints points of data, zero-padded to NextPowerOf2(numPoints), into the output.
   void Compute(const CJComplex* data, int numPoints, Type type);
   // Transforms data in place; numPoints must be a power of two. The output buffer stays as it was.
   void ComputeInPlace(CJComplex* data, int numPoints, Type type);
@@ -42,7 +43,7 @@ class CJFFT {
   static void PutInAscendingOrder(const CJComplex* in, CJComplex* out, int numPoints);
   // The same in place; numPoints must be a power of two.
   static void PutInAscendingOrder(CJComplex* data, int numPoints);
-  // The smallest power of two >= n; 1 for n <= 1. Above kMaxSize throws "Invalid number of input points.".
+  // The smallest power of two >= n; 1 for n <= 1; above kMaxSize "Invalid number of input points.".
   static int NextPowerOf2(int n);
   // Standard deviation of each of I and Q of white noise of densitydBmPerHz over bandwidthHz, under
   // the power convention |x|^2 / 100 W.
@@ -53,9 +54,10 @@ class CJFFT {
   // The plan of this object for the order, direction and placement, acquired on first use.
   const CJFFTPlan& PlanFor(int order, Type type, CJFFTPlan::Placement placement);
 
-  int fftSize_ = 0;  // L of inBuf_ and outBuf_, 0 when none
-  Buffer inBuf_;     // zero-padded copy of the input
-  Buffer outBuf_;    // transform result
+  int fftSize_ = 0;     // L of inBuf_ and outBuf_, 0 when none
+  Buffer inBuf_;        // zero-padded copy of the input
+  Buffer outBuf_;       // transform result
   int planOrder_ = -1;  // order of the plans below, -1 when none
-  std::array<std::shared_ptr<const CJFFTPlan>, 6> plans_;  // by direction and placement
+  // By direction (forward first), then placement.
+  std::array<std::shared_ptr<const CJFFTPlan>, 2 * CJFFTPlan::kNumPlacements> plans_;
 };

@@ -24,7 +24,8 @@ Registry& GetRegistry() {
 
 fftwf_complex* AsFFTW(CJComplex* p) { return reinterpret_cast<fftwf_complex*>(p); }
 
-// Plans on scratch arrays: FFTW_ESTIMATE never touches them, and every execution names its own arrays.
+// Plans on scratch arrays: FFTW_ESTIMATE never touches them, and every execution names its own
+// arrays.
 fftwf_plan MakePlan(int order, CJFFTPlan::Direction direction, CJFFTPlan::Placement placement) {
   const int size = 1 << order;
   const int sign = direction == CJFFTPlan::Direction::Forward ? FFTW_FORWARD : FFTW_BACKWARD;

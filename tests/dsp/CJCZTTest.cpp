@@ -1,5 +1,3 @@
-#include "dsp/CJCZT.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dsp/CJCZT.h"
 #include "support/ErrorExpectations.h"
 #include "support/TestSignals.h"
 
@@ -26,7 +25,8 @@ struct Grid {
 };
 
 // One output point of the transform by direct summation in double precision.
-std::complex<double> DirectSum(const Grid& g, Type type, const std::vector<CJComplex>& input, int index) {
+std::complex<double> DirectSum(const Grid& g, Type type, const std::vector<CJComplex>& input,
+                               int index) {
   std::complex<double> sum;
   const bool toFreq = type == Type::TimeToFreq;
   for (std::size_t i = 0; i < input.size(); ++i) {
@@ -65,7 +65,6 @@ std::vector<int> AllIndices(int n) {
   return indices;
 }
 
-
 }  // namespace
 
 // Both directions on assorted grids (one object re-initialised for each) against direct sums.
@@ -80,14 +79,16 @@ TEST(CJCZT, MatchesDirectSumsOnArbitraryGrids) {
   CJCZT czt;
   for (const Grid& g : grids) {
     for (const Type type : {Type::TimeToFreq, Type::FreqToTime}) {
-      SCOPED_TRACE("N " + std::to_string(g.numTimePoints) + " M " + std::to_string(g.numFreqPoints) +
+      SCOPED_TRACE("N " + std::to_string(g.numTimePoints) + " M " +
+                   std::to_string(g.numFreqPoints) +
                    (type == Type::TimeToFreq ? " to frequency" : " to time"));
       InitializeFor(czt, g, type);
       const int numIn = type == Type::TimeToFreq ? g.numTimePoints : g.numFreqPoints;
       const int numOut = type == Type::TimeToFreq ? g.numFreqPoints : g.numTimePoints;
       ASSERT_EQ(czt.GetNumInputPoints(), numIn);
       ASSERT_EQ(czt.GetNumOutputPoints(), numOut);
-      const std::vector<CJComplex> input = RandomComplex(numIn, static_cast<std::uint32_t>(numIn + numOut));
+      const std::vector<CJComplex> input =
+          RandomComplex(numIn, static_cast<std::uint32_t>(numIn + numOut));
       czt.Compute(input.data());
       EXPECT_LE(PeakRelativeError(czt, g, type, input, AllIndices(numOut)), 1e-4);
     }
@@ -127,7 +128,8 @@ TEST(CJCZT, RoundTripRestoresTheInput) {
   inverse.Compute(forward.GetOutputData());
   std::vector<std::complex<double>> expected;
   for (const CJComplex& v : x) expected.emplace_back(v.re, v.im);
-  EXPECT_LE(RelativeRmsError({inverse.GetOutputData(), static_cast<std::size_t>(n)}, expected), 5e-5);
+  EXPECT_LE(RelativeRmsError({inverse.GetOutputData(), static_cast<std::size_t>(n)}, expected),
+            5e-5);
 }
 
 TEST(CJCZT, ToneOnTheGridKeepsItsAmplitude) {
@@ -164,20 +166,26 @@ TEST(CJCZT, RejectsBadArgumentsAndCallingOrder) {
   const char* const order = "Initialize must be called before Compute.";
   const ExpectedError cases[] = {
       {"compute first", [&] { czt.Compute(input); }, 0, order, "CJCZT::Compute\n"},
-      {"one time point", [&] { czt.SetTimeParameters(0.0, 1.0, 1); }, 0, "Invalid number of time domain points.",
-       "CJCZT::SetTimeParameters\n"},
+      {"one time point", [&] { czt.SetTimeParameters(0.0, 1.0, 1); }, 0,
+       "Invalid number of time domain points.", "CJCZT::SetTimeParameters\n"},
       {"no frequency point", [&] { czt.SetFreqParameters(0.0, 1.0, 0); }, 0,
        "Invalid number of frequency domain points.", "CJCZT::SetFreqParameters\n"},
-      {"grids never set", [&] { czt.Initialize(Type::TimeToFreq); }, 0, "Invalid number of time domain points.",
-       "CJCZT::Initialize\n"},
+      {"grids never set", [&] { czt.Initialize(Type::TimeToFreq); }, 0,
+       "Invalid number of time domain points.", "CJCZT::Initialize\n"},
   };
   ExpectErrors(cases);
   czt.SetTimeParameters(0.0, 1.0, 4);
   czt.SetFreqParameters(0.0, 0.25, 4);
   czt.Initialize(Type::TimeToFreq);
   const ExpectedError initialised[] = {
-      {"null input", [&] { czt.Compute(nullptr); }, 0, "Null pointer to input data.", "CJCZT::Compute\n"},
-      {"after FreeMemory", [&] { czt.FreeMemory(); czt.Compute(input); }, 0, order, "CJCZT::Compute\n"},
+      {"null input", [&] { czt.Compute(nullptr); }, 0, "Null pointer to input data.",
+       "CJCZT::Compute\n"},
+      {"after FreeMemory",
+       [&] {
+         czt.FreeMemory();
+         czt.Compute(input);
+       },
+       0, order, "CJCZT::Compute\n"},
   };
   ExpectErrors(initialised);
 }

@@ -1,5 +1,3 @@
-#include "dsp/CJDSPWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dsp/CJDSPWindow.h"
 #include "support/ErrorExpectations.h"
 #include "support/PythonReference.h"
 #include "support/TestSignals.h"
@@ -36,7 +35,6 @@ std::vector<float> Values(const CJDSPWindow& window) {
   return values;
 }
 
-
 }  // namespace
 
 // Every shape and size against scipy; the noise bandwidth against the reference window's
@@ -51,11 +49,13 @@ TEST(CJDSPWindow, MatchesScipyWindowsAndTheirNoiseBandwidths) {
       SCOPED_TRACE("shape " + std::to_string(shape) + " N " + std::to_string(n));
       window.SetShape(shape);
       window.Make();
-      const std::vector<double> expected = ref.GetReal("w" + std::to_string(shape) + "_" + std::to_string(n));
+      const std::vector<double> expected =
+          ref.GetReal("w" + std::to_string(shape) + "_" + std::to_string(n));
       EXPECT_LE(MaxAbsError(Values(window), expected), 2e-6);
 
       const double sum = std::accumulate(expected.begin(), expected.end(), 0.0);
-      const double sumSquares = std::inner_product(expected.begin(), expected.end(), expected.begin(), 0.0);
+      const double sumSquares =
+          std::inner_product(expected.begin(), expected.end(), expected.begin(), 0.0);
       const double fs = 2.5e6;
       EXPECT_NEAR(window.ComputeNBW(fs) / (fs * sumSquares / (sum * sum)), 1.0, 1e-6);
     }
@@ -122,15 +122,16 @@ TEST(CJDSPWindow, RejectsBadArguments) {
       {"shape 9", [&] { window.SetShape(9); }, 0, shape, "CJDSPWindow::SetShape\n"},
       {"no points", [&] { window.SetNumPoints(0); }, 0, points, "CJDSPWindow::SetNumPoints\n"},
       {"make without N", [&] { window.Make(); }, 0, points, "CJDSPWindow::Make\n"},
-      {"apply without window", [&] { window.Apply(data, 4); }, 0, "No window function.", "CJDSPWindow::Apply\n"},
+      {"apply without window", [&] { window.Apply(data, 4); }, 0, "No window function.",
+       "CJDSPWindow::Apply\n"},
       {"NBW without window", [&] { (void)window.ComputeNBW(1e6); }, 0, "No window function.",
        "CJDSPWindow::ComputeNBW\n"},
-      {"points from RBW, shape 9", [&] { (void)CJDSPWindow::CalcNumPointsFromRBW(1e6, 1e3, 9); }, 0, shape,
-       "CJDSPWindow::CalcNumPointsFromRBW\n"},
-      {"RBW from points, shape 0", [&] { (void)CJDSPWindow::CalcRBWFromNumPoints(1e6, 100, 0); }, 0, shape,
-       "CJDSPWindow::CalcRBWFromNumPoints\n"},
-      {"time resolution, shape -1", [&] { (void)CJDSPWindow::CalcTimeResolution(1e6, 100, -1); }, 0, shape,
-       "CJDSPWindow::CalcTimeResolution\n"},
+      {"points from RBW, shape 9", [&] { (void)CJDSPWindow::CalcNumPointsFromRBW(1e6, 1e3, 9); }, 0,
+       shape, "CJDSPWindow::CalcNumPointsFromRBW\n"},
+      {"RBW from points, shape 0", [&] { (void)CJDSPWindow::CalcRBWFromNumPoints(1e6, 100, 0); }, 0,
+       shape, "CJDSPWindow::CalcRBWFromNumPoints\n"},
+      {"time resolution, shape -1", [&] { (void)CJDSPWindow::CalcTimeResolution(1e6, 100, -1); }, 0,
+       shape, "CJDSPWindow::CalcTimeResolution\n"},
   };
   ExpectErrors(cases);
   window.SetNumPoints(4);
@@ -139,7 +140,8 @@ TEST(CJDSPWindow, RejectsBadArguments) {
   window.SetNumPoints(8);
   const ExpectedError made[] = {
       {"block of the new N", [&] { window.Apply(data, 8); }, 0, points, "CJDSPWindow::Apply\n"},
-      {"null block", [&] { window.Apply(nullptr, 4); }, 0, "Invalid pointer.", "CJDSPWindow::Apply\n"},
+      {"null block", [&] { window.Apply(nullptr, 4); }, 0, "Invalid pointer.",
+       "CJDSPWindow::Apply\n"},
       {"no sample rate", [&] { (void)window.ComputeNBW(0.0); }, 0, "Invalid sample rate.",
        "CJDSPWindow::ComputeNBW\n"},
   };

@@ -1,10 +1,9 @@
-#include "dsp/CJFFTPlan.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/CJArrayMath.h"
+#include "dsp/CJFFTPlan.h"
 
 using Direction = CJFFTPlan::Direction;
 using Placement = CJFFTPlan::Placement;
@@ -20,7 +19,8 @@ TEST(CJFFTPlan, OnePlanPerSizeDirectionAndPlacement) {
   EXPECT_NE(a, CJFFTPlan::Acquire(10, Direction::Forward, Placement::InPlace));
   EXPECT_NE(a, CJFFTPlan::Acquire(11, Direction::Forward, Placement::OutOfPlace));
 
-  std::weak_ptr<const CJFFTPlan> released = CJFFTPlan::Acquire(12, Direction::Inverse, Placement::InPlace);
+  std::weak_ptr<const CJFFTPlan> released =
+      CJFFTPlan::Acquire(12, Direction::Inverse, Placement::InPlace);
   EXPECT_TRUE(released.expired());
 }
 

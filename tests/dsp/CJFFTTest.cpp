@@ -1,5 +1,3 @@
-#include "dsp/CJFFT.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
+#include "dsp/CJFFT.h"
 #include "support/ErrorExpectations.h"
 #include "support/PythonReference.h"
 #include "support/TestSignals.h"
@@ -36,7 +35,6 @@ class AlignedCopy {
   int offset_;
 };
 
-
 }  // namespace
 
 // Forward and inverse of every size against numpy's FFT of the input zero-padded to the next power
@@ -50,9 +48,13 @@ TEST(CJFFT, MatchesNumpyForAnySize) {
     inputs.push_back(RandomComplex(n, 1000u + static_cast<std::uint32_t>(n)));
     const std::string name = "x" + std::to_string(n);
     ref.SetInput(name, std::span<const CJComplex>(inputs.back()));
-    snippet += "L = 1 << (len(" + name + ") - 1).bit_length()\n"
-               "emit('F" + std::to_string(n) + "', np.fft.fft(" + name + ", L))\n"
-               "emit('I" + std::to_string(n) + "', np.fft.ifft(" + name + ", L))\n";
+    snippet += "L = 1 << (len(" + name +
+               ") - 1).bit_length()\n"
+               "emit('F" +
+               std::to_string(n) + "', np.fft.fft(" + name +
+               ", L))\n"
+               "emit('I" +
+               std::to_string(n) + "', np.fft.ifft(" + name + ", L))\n";
   }
   ref.Run(snippet);
 
@@ -150,13 +152,15 @@ TEST(CJFFT, RejectsBadArguments) {
   const char* const count = "Invalid number of input points.";
   const ExpectedError cases[] = {
       {"no points", [&] { fft.Compute(data, 0, Type::Forward); }, 0, count, "CJFFT::Compute\n"},
-      {"null", [&] { fft.Compute(nullptr, 8, Type::Forward); }, 0, "Null input pointer.", "CJFFT::Compute\n"},
+      {"null", [&] { fft.Compute(nullptr, 8, Type::Forward); }, 0, "Null input pointer.",
+       "CJFFT::Compute\n"},
       {"too long", [&] { fft.Compute(data, CJFFT::kMaxSize + 1, Type::Forward); }, 0, count,
        "CJFFT::NextPowerOf2\nCJFFT::Compute\n"},
       {"in place, not a power of two", [&] { fft.ComputeInPlace(data, 1000, Type::Forward); }, 0,
-       "Input array is not of correct size for an in-place computation.", "CJFFT::ComputeInPlace\n"},
-      {"in place, null", [&] { fft.ComputeInPlace(nullptr, 8, Type::Inverse); }, 0, "Null input pointer.",
+       "Input array is not of correct size for an in-place computation.",
        "CJFFT::ComputeInPlace\n"},
+      {"in place, null", [&] { fft.ComputeInPlace(nullptr, 8, Type::Inverse); }, 0,
+       "Null input pointer.", "CJFFT::ComputeInPlace\n"},
       {"in place, negative", [&] { fft.ComputeInPlace(data, -1, Type::Inverse); }, 0, count,
        "CJFFT::ComputeInPlace\n"},
   };
@@ -164,9 +168,11 @@ TEST(CJFFT, RejectsBadArguments) {
 }
 
 TEST(CJFFT, NextPowerOf2) {
-  const struct { int n, expected; } cases[] = {
-      {-5, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {1000, 1024}, {1024, 1024}, {1025, 2048},
-      {CJFFT::kMaxSize, CJFFT::kMaxSize}};
+  const struct {
+    int n, expected;
+  } cases[] = {{-5, 1},      {0, 1},       {1, 1},
+               {2, 2},       {3, 4},       {1000, 1024},
+               {1024, 1024}, {1025, 2048}, {CJFFT::kMaxSize, CJFFT::kMaxSize}};
   for (const auto& c : cases) EXPECT_EQ(CJFFT::NextPowerOf2(c.n), c.expected) << c.n;
   EXPECT_THROW(CJFFT::NextPowerOf2(CJFFT::kMaxSize + 1), CJError);
 }
@@ -209,21 +215,25 @@ TEST(CJFFT, PutInAscendingOrderRejectsBadArguments) {
   const char* const trail = "CJFFT::PutInAscendingOrder\n";
   const char* const count = "Invalid number of input points.";
   const ExpectedError cases[] = {
-      {"null input", [&] { CJFFT::PutInAscendingOrder(nullptr, out.data(), 8); }, 0, "Null input pointer.", trail},
-      {"null output", [&] { CJFFT::PutInAscendingOrder(data.data(), nullptr, 8); }, 0, "Null output pointer.",
-       trail},
+      {"null input", [&] { CJFFT::PutInAscendingOrder(nullptr, out.data(), 8); }, 0,
+       "Null input pointer.", trail},
+      {"null output", [&] { CJFFT::PutInAscendingOrder(data.data(), nullptr, 8); }, 0,
+       "Null output pointer.", trail},
       // An odd count has no middle bin for the reorder to put zero frequency one below.
       {"odd", [&] { CJFFT::PutInAscendingOrder(data.data(), out.data(), 7); }, 0, count, trail},
       {"none", [&] { CJFFT::PutInAscendingOrder(data.data(), out.data(), 0); }, 0, count, trail},
-      {"in place, not a power of two", [&] { CJFFT::PutInAscendingOrder(data.data(), 12); }, 0, count, trail},
-      {"in place, null", [&] { CJFFT::PutInAscendingOrder(nullptr, 8); }, 0, "Null input pointer.", trail},
+      {"in place, not a power of two", [&] { CJFFT::PutInAscendingOrder(data.data(), 12); }, 0,
+       count, trail},
+      {"in place, null", [&] { CJFFT::PutInAscendingOrder(nullptr, 8); }, 0, "Null input pointer.",
+       trail},
   };
   ExpectErrors(cases);
 }
 
 TEST(CJFFT, NoiseDensityToSigma) {
   EXPECT_NEAR(CJFFT::NoiseDensityToSigma(-145.0f, 1e6), 1.2574e-5, 1e-9);
-  // Twice the bandwidth carries twice the power: sigma grows by sqrt(2); 0 dBm/Hz over 1 Hz is 1 mW.
+  // Twice the bandwidth carries twice the power: sigma grows by sqrt(2); 0 dBm/Hz over 1 Hz is 1
+  // mW.
   EXPECT_NEAR(CJFFT::NoiseDensityToSigma(-145.0f, 2e6) / CJFFT::NoiseDensityToSigma(-145.0f, 1e6),
               std::sqrt(2.0), 1e-6);
   EXPECT_NEAR(CJFFT::NoiseDensityToSigma(0.0f, 1.0), std::sqrt(1e-3 * 100 * 0.5), 1e-7);

@@ -1,11 +1,10 @@
 #include "support/PythonReference.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,8 +35,10 @@ void WriteBytes(const std::filesystem::path& file, const void* bytes, std::size_
 }
 
 void CheckName(const std::string& name) {
-  const bool ok = !name.empty() && name.find_first_not_of(
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+  const bool ok =
+      !name.empty() &&
+      name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
+          std::string::npos;
   if (!ok) throw std::runtime_error("PythonReference: invalid name '" + name + "'");
 }
 
@@ -50,7 +51,8 @@ std::filesystem::path MakeTemporaryFolder() {
 }
 
 // Runs /usr/bin/python3 with the arguments (no shell), its standard output going to outputFile and
-// its error output to errorFile (which may be the same); the exit status, or -1 when it could not run.
+// its error output to errorFile (which may be the same); the exit status, or -1 when it could not
+// run.
 int RunPython(const std::vector<std::string>& args, const std::filesystem::path& outputFile,
               const std::filesystem::path& errorFile) {
   std::vector<char*> argv = {const_cast<char*>(kPython)};
@@ -61,13 +63,13 @@ int RunPython(const std::vector<std::string>& args, const std::filesystem::path&
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (errors == output) {
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   } else {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
   pid_t pid = 0;
   const int spawned = ::posix_spawn(&pid, kPython, &actions, nullptr, argv.data(), environ);
@@ -91,7 +93,8 @@ std::vector<double> ParseNumbers(const std::string& text) {
     double value = 0.0;
     const auto [next, ec] = std::from_chars(p, end, value);
     if (ec != std::errc()) {
-      ADD_FAILURE() << "not a number in the Python output at: " << std::string(p, std::min(end, p + 20));
+      ADD_FAILURE() << "not a number in the Python output at: "
+                    << std::string(p, std::min(end, p + 20));
       return {};
     }
     numbers.push_back(value);
@@ -152,9 +155,9 @@ void PythonReference::Run(const std::string& snippet) {
   WriteBytes(workDir_ / "snippet.py", snippet.data(), snippet.size());
   std::filesystem::remove(workDir_ / "outputs.txt");
 
-  const int status = RunPython(
-      {PELTA_TEST_SUPPORT_DIR "/python_reference.py", workDir_.string(), (workDir_ / "snippet.py").string()},
-      workDir_ / "python.log", workDir_ / "python.log");
+  const int status = RunPython({PELTA_TEST_SUPPORT_DIR "/python_reference.py", workDir_.string(),
+                                (workDir_ / "snippet.py").string()},
+                               workDir_ / "python.log", workDir_ / "python.log");
   if (status != 0) {
     throw std::runtime_error("PythonReference: the snippet failed:\n" + snippet + "\n" +
                              ReadText(workDir_ / "python.log"));
@@ -169,7 +172,8 @@ void PythonReference::Run(const std::string& snippet) {
 
 const PythonReference::Output& PythonReference::FindOutput(const std::string& name) const {
   const auto it = outputs_.find(name);
-  if (it == outputs_.end()) throw std::runtime_error("PythonReference: '" + name + "' was not emitted");
+  if (it == outputs_.end())
+    throw std::runtime_error("PythonReference: '" + name + "' was not emitted");
   return it->second;
 }
 

@@ -10,8 +10,8 @@
 #include "core/CJComplex.h"
 
 // Computes reference values with numpy and scipy in /usr/bin/python3, so that a test compares the
-// system's results with an independent implementation. Inputs go in by name, the snippet sees them as
-// numpy arrays (float64 or complex128) or floats and hands results back with emit(name, value):
+// system's results with an independent implementation. Inputs go in by name, the snippet sees them
+// as numpy arrays (float64 or complex128) or floats and hands results back with emit(name, value):
 //
 //   PythonReference ref;
 //   ref.SetInput("x", samples);
@@ -20,8 +20,9 @@
 //
 // Values travel as binary files in a private temporary folder, so long vectors keep full precision.
 // Each run starts Python anew (numpy alone takes a few tenths of a second): put all of a test's
-// references into one snippet. The snippet may also call load_scipy_file('signal/windows/_windows.py')
-// to load one scipy file without its package, which saves the second that importing scipy.signal costs.
+// references into one snippet. The snippet may also call
+// load_scipy_file('signal/windows/_windows.py') to load one scipy file without its package, which
+// saves the second that importing scipy.signal costs.
 class PythonReference {
  public:
   PythonReference();
@@ -50,8 +51,8 @@ class PythonReference {
     bool isComplex = false;
     std::size_t count = 0;
   };
-  void WriteInput(const std::string& name, const char* kind, const void* bytes, std::size_t numBytes,
-                  std::size_t count);
+  void WriteInput(const std::string& name, const char* kind, const void* bytes,
+                  std::size_t numBytes, std::size_t count);
   [[nodiscard]] const Output& FindOutput(const std::string& name) const;
   template <typename T>
   [[nodiscard]] std::vector<T> ReadOutput(const std::string& name, std::size_t count) const;

@@ -34,7 +34,8 @@ std::vector<float> RandomReal(int n, std::uint32_t seed) {
   return values;
 }
 
-double RelativeRmsError(std::span<const CJComplex> actual, std::span<const std::complex<double>> expected) {
+double RelativeRmsError(std::span<const CJComplex> actual,
+                        std::span<const std::complex<double>> expected) {
   CheckLengths(actual.size(), expected.size());
   double error = 0.0;
   double power = 0.0;
@@ -45,7 +46,8 @@ double RelativeRmsError(std::span<const CJComplex> actual, std::span<const std::
   return std::sqrt(power > 0.0 ? error / power : error / static_cast<double>(expected.size()));
 }
 
-double MaxAbsError(std::span<const CJComplex> actual, std::span<const std::complex<double>> expected) {
+double MaxAbsError(std::span<const CJComplex> actual,
+                   std::span<const std::complex<double>> expected) {
   CheckLengths(actual.size(), expected.size());
   double largest = 0.0;
   for (std::size_t i = 0; i < expected.size(); ++i) {

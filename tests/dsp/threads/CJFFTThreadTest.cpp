@@ -27,7 +27,8 @@ Job MakeJob(int numPoints) {
   fft.Compute(job.input.data(), numPoints, CJFFT::Type::Forward);
   job.forward.assign(fft.GetOutputData(), fft.GetOutputData() + fft.GetFFTSize());
   job.paddedInput.resize(job.forward.size());
-  for (std::size_t i = 0; i < job.input.size(); ++i) job.paddedInput[i] = {job.input[i].re, job.input[i].im};
+  for (std::size_t i = 0; i < job.input.size(); ++i)
+    job.paddedInput[i] = {job.input[i].re, job.input[i].im};
   return job;
 }
 
