@@ -1,0 +1,186 @@
+#include "core/CWThreadQueue.h"
+
+#include <utility>
+
+#include "core/CJError.h"
+#include "core/CWGetSetData.h"
+
+CWThreadQueue::~CWThreadQueue() { Close(); }
+
+void CWThreadQueue::Initialize() {
+  std::vector<Entry> drained;
+  {
+    const std::lock_guard hold(lock_);
+    drained = DrainLocked();
+    ring_.assign(kCapacity, Entry{});
+    closed_ = false;
+  }
+  AnswerEnded(drained);
+}
+
+void CWThreadQueue::BindToCallingThread() {
+  const std::lock_guard hold(lock_);
+  owner_ = std::this_thread::get_id();
+}
+
+bool CWThreadQueue::IsCallingThreadOwner() const {
+  const std::lock_guard hold(lock_);
+  return owner_ == std::this_thread::get_id();
+}
+
+void CWThreadQueue::PutMessage(int id, std::int64_t param) {
+  CWThreadMessage message;
+  message.id = id;
+  message.param = param;
+  Put(std::move(message));
+}
+
+void CWThreadQueue::PutMessage(int id, CJAppSettings& settings) {
+  CWThreadMessage message;
+  message.id = id;
+  message.settings = &settings;
+  Put(std::move(message));
+}
+
+void CWThreadQueue::PutRequest(int id, std::shared_ptr<CWGetSetData> request) {
+  CWThreadMessage message;
+  message.id = id;
+  message.request = std::move(request);
+  Put(std::move(message));
+}
+
+void CWThreadQueue::Put(CWThreadMessage message) {
+  std::unique_lock hold(lock_);
+  if (ring_.empty()) throw CJError(kQueueNotInitializedMessage, "CWThreadQueue::PutMessage");
+  ThrowIfClosedLocked();
+  if (owner_ == std::this_thread::get_id()) {
+    // Only the owner empties the ring, so waiting here would never end.
+    if (count_ == static_cast<int>(ring_.size())) GrowLocked();
+  } else if (count_ >= kCapacity) {
+    ++blockedPuts_;
+    entryFreed_.wait(hold, [this] { return closed_ || count_ < kCapacity; });
+    --blockedPuts_;
+    ThrowIfClosedLocked();
+  }
+  Entry& entry = ring_[static_cast<std::size_t>(writeIndex_)];
+  entry.message = std::move(message);
+  entry.arrival = nextArrival_++;
+  writeIndex_ = (writeIndex_ + 1) % static_cast<int>(ring_.size());
+  ++count_;
+  hold.unlock();
+  messageArrived_.notify_one();
+}
+
+bool CWThreadQueue::PostGuiEvent(std::function<void()> event) {
+  const std::lock_guard hold(lock_);
+  if (closed_ || ring_.empty()) return false;
+  Entry entry;
+  entry.message.guiEvent = std::move(event);
+  entry.arrival = nextArrival_++;
+  guiEvents_.push_back(std::move(entry));
+  messageArrived_.notify_one();
+  return true;
+}
+
+bool CWThreadQueue::RetrieveMessage(CWThreadMessage& out) {
+  const std::lock_guard hold(lock_);
+  return TakeLocked(out);
+}
+
+bool CWThreadQueue::WaitForMessage(CWThreadMessage& out) {
+  std::unique_lock hold(lock_);
+  messageArrived_.wait(hold, [this] { return closed_ || count_ > 0 || !guiEvents_.empty(); });
+  return !closed_ && TakeLocked(out);
+}
+
+bool CWThreadQueue::TakeLocked(CWThreadMessage& out) {
+  const bool fromRing =
+      count_ > 0 && (guiEvents_.empty() ||
+                     ring_[static_cast<std::size_t>(readIndex_)].arrival < guiEvents_.front().arrival);
+  if (fromRing) {
+    Entry& entry = ring_[static_cast<std::size_t>(readIndex_)];
+    out = std::exchange(entry.message, CWThreadMessage{});
+    readIndex_ = (readIndex_ + 1) % static_cast<int>(ring_.size());
+    --count_;
+    if (blockedPuts_ > 0) entryFreed_.notify_all();
+    return true;
+  }
+  if (guiEvents_.empty()) return false;
+  out = std::move(guiEvents_.front().message);
+  guiEvents_.pop_front();
+  return true;
+}
+
+bool CWThreadQueue::IsMessageInQueue(int id) {
+  const std::lock_guard hold(lock_);
+  const int size = static_cast<int>(ring_.size());
+  auto at = [&](int k) -> Entry& { return ring_[static_cast<std::size_t>((readIndex_ + k) % size)]; };
+  for (int k = 0; k < count_; ++k) {
+    if (at(k).message.id != id) continue;
+    for (int later = k + 1; later < count_; ++later) at(later - 1) = std::move(at(later));
+    at(count_ - 1) = Entry{};
+    writeIndex_ = (writeIndex_ + size - 1) % size;
+    --count_;
+    if (blockedPuts_ > 0) entryFreed_.notify_all();
+    return true;
+  }
+  return false;
+}
+
+void CWThreadQueue::Close() {
+  std::vector<Entry> drained;
+  {
+    const std::lock_guard hold(lock_);
+    closed_ = true;
+    drained = DrainLocked();
+    messageArrived_.notify_all();
+    entryFreed_.notify_all();
+  }
+  AnswerEnded(drained);
+}
+
+bool CWThreadQueue::IsClosed() const {
+  const std::lock_guard hold(lock_);
+  return closed_;
+}
+
+int CWThreadQueue::GetCount() const {
+  const std::lock_guard hold(lock_);
+  return count_;
+}
+
+int CWThreadQueue::GetBlockedPutCount() const {
+  const std::lock_guard hold(lock_);
+  return blockedPuts_;
+}
+
+void CWThreadQueue::GrowLocked() {
+  std::vector<Entry> grown(ring_.size() * 2);
+  for (int k = 0; k < count_; ++k) {
+    grown[static_cast<std::size_t>(k)] =
+        std::move(ring_[static_cast<std::size_t>((readIndex_ + k) % static_cast<int>(ring_.size()))]);
+  }
+  ring_ = std::move(grown);
+  readIndex_ = 0;
+  writeIndex_ = count_;
+}
+
+void CWThreadQueue::ThrowIfClosedLocked() const {
+  if (closed_) throw CJError(kThreadEndedMessage, "CWThreadQueue::PutMessage");
+}
+
+std::vector<CWThreadQueue::Entry> CWThreadQueue::DrainLocked() {
+  std::vector<Entry> drained;
+  drained.reserve(static_cast<std::size_t>(count_) + guiEvents_.size());
+  CWThreadMessage message;
+  while (TakeLocked(message)) drained.push_back(Entry{std::move(message), 0});
+  readIndex_ = 0;
+  writeIndex_ = 0;
+  return drained;
+}
+
+void CWThreadQueue::AnswerEnded(std::vector<Entry>& drained) {
+  for (Entry& entry : drained) {
+    if (entry.message.request) entry.message.request->Fail(CJError(kThreadEndedMessage));
+  }
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+#include "core/CJError.h"
+#include "core/CWGetSetData.h"
+#include "core/CWThreadQueue.h"
+#include "core/ThreadMessages.h"
+
+class CJAppSettings;
+class CWWindowPort;
+
+inline constexpr char kUnhandledMessageMessage[] = "Unhandled message in thread queue.";
+inline constexpr char kSelfRequestMessage[] =
+    "Coding error: a thread cannot wait for a request to itself.";
+
+// Base of every long-lived thread: a std::thread that serves its CWThreadQueue, one message or GUI
+// event per loop turn, until MSG_QUIT. The first turn posts WM_THREAD_STARTED to the main window.
+// Any thread may send it get and set requests (GetParam, SetParam, SetParamInOut, SetParamNoWait),
+// which it serves on its own thread through the OnMsg* handlers.
+//
+// A thread class overrides the handlers of the ids it serves (an id it does not serve is reported
+// as "Unhandled message in thread queue.", and a waiting request for it fails with that error),
+// closes each handler's try with CJ_RETHROW_WITH("Class::Method"), and calls Shutdown() in its own
+// destructor when its handlers use its own members.
+class CWUIThread {
+ public:
+  // className names the thread class in error trails ("CWKroEngineThread" gives
+  // "CWKroEngineThread::OnIdle").
+  explicit CWUIThread(std::string className);
+  CWUIThread(const CWUIThread&) = delete;
+  CWUIThread& operator=(const CWUIThread&) = delete;
+  // Ends the thread if it still runs (see Shutdown).
+  virtual ~CWUIThread();
+
+  // Initialises the queue and starts the thread, which posts its messages to mainWindow (it must
+  // outlive the thread). Throws when called twice or when no thread can be created.
+  void Start(CWWindowPort& mainWindow);
+  // Waits until the thread has ended (after MSG_QUIT). Not from the thread itself.
+  void Join();
+  // Asks the thread to quit unless it has already ended, and joins it.
+  void Shutdown();
+
+  // Puts a message into the thread's queue (see CWThreadQueue::PutMessage).
+  void PutMessage(int id, std::int64_t param = 0) { queue_.PutMessage(id, param); }
+  // Puts MSG_SAVE_SETTINGS or MSG_RECALL_SETTINGS with the settings store.
+  void PutMessage(int id, CJAppSettings& settings) { queue_.PutMessage(id, settings); }
+  // Forwards an event from the GUI thread; it runs on this thread in arrival order among the queue's
+  // messages. Never waits; false when the thread has ended (the event is dropped).
+  bool PostGuiEvent(std::function<void()> event) { return queue_.PostGuiEvent(std::move(event)); }
+
+  // Waiting requests sent from the calling thread from now on give up after this time (zero, the
+  // default, waits without limit). Meant for the GUI thread, which must not hang on a busy worker.
+  static void SetRequestTimeLimitOfCallingThread(std::chrono::milliseconds limit);
+
+  // Sends MSG_SET_PARAM with an owned copy of value (moved when it is an rvalue) and waits until the
+  // thread has served it; throws what the server raised. Value kinds and codes: CWGetSetKind.
+  template <class T>
+  void SetParam(T&& value, int paramId, int index = 0);
+  // As SetParam, but the record travels moved and comes back as the server left it (a read request,
+  // an acquisition to fill). After a time-out the record is left moved-from.
+  template <class T>
+  void SetParamInOut(T& record, int paramId, int index = 0);
+  // Sends MSG_SET_PARAM_NO_WAIT with an owned copy of value and returns at once; the server reports
+  // its own errors.
+  template <class T>
+  void SetParamNoWait(T&& value, int paramId, int index = 0);
+  // Sends MSG_GET_PARAM and waits; out receives the server's owned copy. Throws the server's error, or
+  // the kind's mismatch message when the server answered another type (out unchanged).
+  template <class T>
+  void GetParam(T& out, int paramId, int index = 0);
+
+ protected:
+  // Runs on the thread before its loop (creates the worker object). An error is reported and ends
+  // the thread.
+  virtual void InitInstance() {}
+  // Runs on the thread after its loop (deletes the worker object, destroys windows).
+  virtual void ExitInstance() {}
+  // Serve MSG_GET_PARAM, MSG_SET_PARAM and MSG_SET_PARAM_NO_WAIT. A get answers with
+  // request.SetValue; an error thrown here travels back to a waiting sender. A handler may call
+  // request.Complete() early to let the sender go on while it finishes its work.
+  virtual void OnMsgGetParam(CWGetSetData& request);
+  virtual void OnMsgSetParam(CWGetSetData& request);
+  virtual void OnMsgSetParamNoWait(CWGetSetData& request);
+  // Serve MSG_SAVE_SETTINGS and MSG_RECALL_SETTINGS (default: no keys). The base then posts
+  // WM_SAVE_SETTINGS_DONE or WM_RECALL_SETTINGS_DONE, also after an error, unless IsInSettingsChain
+  // is false.
+  virtual void OnMsgSaveSettings(CJAppSettings& settings);
+  virtual void OnMsgRecallSettings(CJAppSettings& settings);
+  // False for a thread that accepts the settings messages without answering the settings chain.
+  [[nodiscard]] virtual bool IsInSettingsChain() const { return true; }
+  // Serves every other id (7 and above).
+  virtual void OnThreadMessage(const CWThreadMessage& message);
+  // Where the loop's errors end; ReportError unless overridden.
+  virtual void Report(const CJError& error);
+
+  // Owner: removes the oldest waiting message with this id (the engine drops stale continues).
+  bool IsMessageInQueue(int id) { return queue_.IsMessageInQueue(id); }
+  // The main window given to Start.
+  [[nodiscard]] CWWindowPort& MainWindow() const { return *mainWindow_; }
+
+ private:
+  void Run();
+  // One loop turn: the start notice once, then one message or event. False after MSG_QUIT.
+  bool OnIdle();
+  bool Dispatch(const CWThreadMessage& message);
+  void ServeWaiting(const CWThreadMessage& message, void (CWUIThread::*handler)(CWGetSetData&),
+                    const char* handlerName);
+  void ServeSettings(const CWThreadMessage& message, void (CWUIThread::*handler)(CJAppSettings&),
+                     unsigned doneMessage, const char* handlerName);
+  // A new request carrying value.
+  template <class T>
+  static std::shared_ptr<CWGetSetData> MakeRequest(T&& value, int paramId, int index);
+  // Puts the request and waits for its completion; throws a copy of the server's error.
+  void SendAndWait(int messageId, const std::shared_ptr<CWGetSetData>& request);
+  // Throws the get's mismatch message unless the answer has the kind's code and type.
+  static void CheckAnswer(const CWGetSetData& request, int dataType, bool holdsType,
+                          const char* mismatchMessage);
+
+  const std::string className_;
+  CWThreadQueue queue_;
+  CWWindowPort* mainWindow_ = nullptr;
+  std::thread thread_;
+  bool startNoticeSent_ = false;
+};
+
+template <class T>
+std::shared_ptr<CWGetSetData> CWUIThread::MakeRequest(T&& value, int paramId, int index) {
+  auto request = std::make_shared<CWGetSetData>(paramId, index);
+  request->SetValue(std::forward<T>(value));
+  return request;
+}
+
+template <class T>
+void CWUIThread::SetParam(T&& value, int paramId, int index) {
+  static_assert(!CWGetSetKindOf<T>::kFilledByServer, "send this record with SetParamInOut");
+  try {
+    SendAndWait(MSG_SET_PARAM, MakeRequest(std::forward<T>(value), paramId, index));
+  }
+  CJ_RETHROW_WITH("CWUIThread::SetParam")
+}
+
+template <class T>
+void CWUIThread::SetParamInOut(T& record, int paramId, int index) {
+  using Stored = typename CWGetSetKind<T>::Stored;
+  static_assert(std::is_same_v<Stored, T>, "SetParamInOut carries records");
+  try {
+    const std::shared_ptr<CWGetSetData> request = MakeRequest(std::move(record), paramId, index);
+    try {
+      SendAndWait(MSG_SET_PARAM, request);
+    } catch (const CJError&) {
+      // Unless the sender gave up, nobody else holds the record any more: give it back.
+      if (!request->IsAbandoned()) record = request->TakeValue<Stored>();
+      throw;
+    }
+    record = request->TakeValue<Stored>();
+  }
+  CJ_RETHROW_WITH("CWUIThread::SetParam")
+}
+
+template <class T>
+void CWUIThread::SetParamNoWait(T&& value, int paramId, int index) {
+  static_assert(!CWGetSetKindOf<T>::kFilledByServer, "send this record with SetParamInOut");
+  try {
+    queue_.PutRequest(MSG_SET_PARAM_NO_WAIT, MakeRequest(std::forward<T>(value), paramId, index));
+  }
+  CJ_RETHROW_WITH("CWUIThread::SetParamNoWait")
+}
+
+template <class T>
+void CWUIThread::GetParam(T& out, int paramId, int index) {
+  using Kind = CWGetSetKind<T>;
+  using Stored = typename Kind::Stored;
+  static_assert(std::is_same_v<Stored, T> || std::is_same_v<Stored, void*>,
+                "GetParam receives std::string for texts");
+  try {
+    auto request = std::make_shared<CWGetSetData>(paramId, index);
+    SendAndWait(MSG_GET_PARAM, request);
+    CheckAnswer(*request, Kind::kDataType, request->Holds<Stored>(), Kind::kMismatchMessage);
+    out = static_cast<T>(request->TakeValue<Stored>());
+  }
+  CJ_RETHROW_WITH("CWUIThread::GetParam")
+}

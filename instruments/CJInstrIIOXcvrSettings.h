@@ -1,0 +1,80 @@
+#pragma once
+
+#include "instruments/InstrSettingsParts.h"
+
+#include <string>
+
+class CJAppSettings;
+
+// Receive gain control of the IIO boards.
+enum InstrGainControlMode : int {
+  GAIN_CONTROL_MANUAL = 1,
+  GAIN_CONTROL_AUTOMATIC = 2,
+};
+
+// Settings record of the libiio transceiver: which board and how it is reached, and how its receiver,
+// transmitter and sample-rate configuration are set. Five parts, each with its change flag (see
+// InstrSettingsParts.h); a record or a single part is copied by plain assignment. An empty text means
+// "not set". Saved and recalled under the key prefix "Instr:Xcvr:". No lock of its own: one thread owns it.
+class CJInstrIIOXcvrSettings {
+ public:
+  struct XmtrPart {
+    bool changed = false;
+    int channel = 0;            // 1 or 2 on two-channel boards; 0 to 3 on the AD908x pair
+    int attenuationdB = 0;
+    double centerFreqHz = 0.0;
+    bool operator==(const XmtrPart&) const = default;
+  };
+  struct RcvrPart {
+    bool changed = false;
+    int channel = 0;            // 1 or 2 on two-channel boards; ADC 0 to 3 on the AD908x pair;
+                                // on the AD9467 2 is the amplified input
+    int numSamples = 50000;     // samples of one acquisition
+    int gaindB = 0;
+    float gainAdjdB = 0.0f;     // added to the scaling of received samples
+    double centerFreqHz = 0.0;
+    int gainControlMode = GAIN_CONTROL_MANUAL;  // InstrGainControlMode
+    int port = 1;               // receive port 1 or 2: BytePipe profile and full-scale factor
+    bool operator==(const RcvrPart&) const = default;
+  };
+  struct ConnectionPart {
+    bool changed = false;
+    bool excludeOnRecall = false;  // recalling a settings file leaves the connection as it is
+    int type = 0;                  // InstrConnectionType 1 to 4
+    std::string ipAddress;         // dotted address (type 1)
+    std::string usbName;           // libiio context URI (type 2)
+    bool operator==(const ConnectionPart&) const = default;
+  };
+
+  CJInstrModelPart model;
+  XmtrPart xmtr;
+  RcvrPart rcvr;
+  CJInstrRatePart rate;
+  ConnectionPart connection;
+
+  // Back to the defaults.
+  void Reset() { *this = CJInstrIIOXcvrSettings{}; }
+  // Every field exactly, the change flags included.
+  bool operator==(const CJInstrIIOXcvrSettings&) const = default;
+
+  // Sets or clears the change flags of all five parts.
+  void SetAllChanged(bool changed);
+  // Takes over the parts that source marks as changed, all fields but the change flags.
+  void ApplyChanged(const CJInstrIIOXcvrSettings& source);
+
+  // Same type; for type 1 the same IP address, for type 2 the same USB name (exact, case-sensitive).
+  [[nodiscard]] bool IsConnectionEqual(const CJInstrIIOXcvrSettings& other) const;
+  // Same mode, channel, number of samples and port; gains equal when both are manual; gain adjustments
+  // within 0.01 dB and centre frequencies within 1 Hz.
+  [[nodiscard]] bool IsRcvrEqual(const CJInstrIIOXcvrSettings& other) const;
+  [[nodiscard]] bool IsRateEqual(const CJInstrIIOXcvrSettings& other) const;
+  // Same channel and attenuation; centre frequencies within 1 Hz.
+  [[nodiscard]] bool IsXmtrEqual(const CJInstrIIOXcvrSettings& other) const;
+
+  // Appends the record's lines under the store's lock; the texts only when set. The change flags and
+  // the exclude flag are not saved.
+  void SaveSettings(CJAppSettings& store) const;
+  // Reads the keys present in the store's file (a missing key leaves its field), filters the gain
+  // control mode and the rate code, and marks every part changed.
+  void RecallSettings(CJAppSettings& store);
+};
