@@ -1,9 +1,8 @@
 #include "dsp/CJMeasResultsSet.h"
 
 #include "core/CJError.h"
+#include "core/NumberText.h"
 #include "dsp/CJSymbol.h"
-
-#include <charconv>
 
 namespace {
 
@@ -20,13 +19,8 @@ std::unique_ptr<Record> CopyIfPresent(const std::unique_ptr<Record>& source) {
   return source ? Record::MakeCopy(source.get()) : nullptr;
 }
 
-// Appends value as printf's "%.<decimals>f" would in the C locale, whatever the process locale:
-// remote clients parse these texts with '.' as decimal point.
-void AppendFixed(std::string& text, double value, int decimals) {
-  char digits[512];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-  text.append(digits, result.ptr);
-}
+// Remote clients parse these texts with '.' as decimal point, whatever the process locale.
+void AppendFixed(std::string& text, double value, int decimals) { text += FormatFixed(value, decimals); }
 
 struct ScaledUnit {
   double scale;

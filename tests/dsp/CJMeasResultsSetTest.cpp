@@ -1,10 +1,11 @@
 #include "dsp/CJMeasResultsSet.h"
 
 #include "dsp/CJSymbol.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <variant>
@@ -91,22 +92,6 @@ std::string Text(const TextCase& c) {
   return std::visit([](const auto& r) { return r.MakeResultsString(); }, c.record);
 }
 
-// Switches the C library's numeric locale to one with a decimal comma for the life of the object.
-class CommaLocale {
- public:
-  CommaLocale() : previous_(std::setlocale(LC_ALL, nullptr)) {
-    active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-  }
-  ~CommaLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
-  CommaLocale(const CommaLocale&) = delete;
-  CommaLocale& operator=(const CommaLocale&) = delete;
-  [[nodiscard]] bool Active() const { return active_; }
-
- private:
-  std::string previous_;
-  bool active_ = false;
-};
-
 CJMeasResultsSet FullSet() {
   CJMeasResultsSet set;
   set.kind = MeasResultsKind::PSK;
@@ -165,8 +150,8 @@ TEST(CJMeasResultsText, RecordsToExactTexts) {
 }
 
 TEST(CJMeasResultsText, DecimalPointIgnoresTheLocale) {
-  const CommaLocale comma;
-  if (!comma.Active()) GTEST_SKIP() << "de_DE.UTF-8 locale not available";
+  const ScopedLocale comma("de_DE.UTF-8");
+  if (!comma.Installed()) GTEST_SKIP() << "de_DE.UTF-8 locale not available";
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   ASSERT_STREQ(probe, "1,5") << "the locale switch did not take effect";
