@@ -1,0 +1,351 @@
+#include "core/CJArrayMath.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <span>
+
+#include "core/ArrayMathChecks.h"
+
+using namespace arraymath;
+
+namespace {
+
+// ---- Allocation ---------------------------------------------------------------------------------
+
+template <typename T>
+T* AllocAligned(int n, const char* context) {
+  if (n < 1) throw CJError(QERR_ALLOC, context);
+  constexpr std::size_t align = CJArrayMath::kAlignmentBytes;
+  // aligned_alloc wants a size that is a multiple of the alignment.
+  const std::size_t bytes = (static_cast<std::size_t>(n) * sizeof(T) + align - 1) / align * align;
+  void* const p = std::aligned_alloc(align, bytes);
+  if (p == nullptr) throw CJError(QERR_ALLOC, context);
+  return static_cast<T*>(p);
+}
+
+// ---- Element-wise kernels -----------------------------------------------------------------------
+// Plain index loops over spans so that g++ vectorises them; out may alias an input element for
+// element, which the in-place forms rely on.
+
+template <typename In, typename Out, typename Op>
+void Map(const In* in, Out* out, int n, Op op) {
+  const std::span<const In> src(in, static_cast<std::size_t>(n));
+  const std::span<Out> dst(out, static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = op(src[i]);
+}
+
+template <typename A, typename B, typename Out, typename Op>
+void Zip(const A* a, const B* b, Out* out, int n, Op op) {
+  const std::span<const A> lhs(a, static_cast<std::size_t>(n));
+  const std::span<const B> rhs(b, static_cast<std::size_t>(n));
+  const std::span<Out> dst(out, static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = op(lhs[i], rhs[i]);
+}
+
+constexpr auto kAdd = [](auto x, auto y) { return x + y; };
+constexpr auto kSub = [](auto x, auto y) { return x - y; };
+constexpr auto kMul = [](auto x, auto y) { return x * y; };
+constexpr auto kMulByReal = [](CJComplex x, float y) { return CJComplex(x.re * y, x.im * y); };
+
+// Quotients as the vector kit forms them; returns true when any divisor was zero, which the kit
+// reports only after every quotient is written.
+bool DivideFloat(const float* a, const float* b, float* out, int n) {
+  bool zeroDivisor = false;
+  const std::span<const float> divisors(b, static_cast<std::size_t>(n));
+  for (const float d : divisors) zeroDivisor |= (d == 0.0f);
+  Zip(a, b, out, n, [](float x, float y) { return x / y; });
+  return zeroDivisor;
+}
+
+// a * conj(b) / |b|^2 in single precision: a zero divisor gives NaN in both parts (unlike
+// CJComplex::operator/, which gives 0).
+bool DivideComplex(const CJComplex* a, const CJComplex* b, CJComplex* out, int n) {
+  bool zeroDivisor = false;
+  const std::span<const CJComplex> divisors(b, static_cast<std::size_t>(n));
+  for (const CJComplex& d : divisors) zeroDivisor |= (d.MagSqr() == 0.0f);
+  Zip(a, b, out, n, [](CJComplex x, CJComplex y) {
+    const float d = y.re * y.re + y.im * y.im;
+    return CJComplex((x.re * y.re + x.im * y.im) / d, (x.im * y.re - x.re * y.im) / d);
+  });
+  return zeroDivisor;
+}
+
+// Nearest integer with halves to even, saturated, NaN to 0. Adding and subtracting 1.5 * 2^(p-1)
+// rounds a value of at most 2^(p-2) in magnitude to an integer in the default rounding mode
+// (ties to even), branch-free, so the conversion loops vectorise.
+static_assert(FLT_EVAL_METHOD == 0, "the rounding shift needs float arithmetic without excess precision");
+template <typename Int, typename Real>
+Int RoundHalfEvenSaturated(Real x) {
+  constexpr Real lowest = static_cast<Real>(std::numeric_limits<Int>::min());
+  constexpr Real highest = static_cast<Real>(std::numeric_limits<Int>::max());
+  constexpr Real shift = Real(1.5) * static_cast<Real>(1ULL << (std::numeric_limits<Real>::digits - 1));
+  static_assert(highest < shift / 3, "integer range too wide for the rounding shift");
+  Real clamped = x > highest ? highest : (x < lowest ? lowest : x);
+  clamped = (clamped == clamped) ? clamped : Real(0);
+  return static_cast<Int>((clamped + shift) - shift);
+}
+
+template <typename T>
+void CopyChecked(const T* src, T* dst, int n) {
+  CheckInputs("CJArrayMath::CopyArray", {src, dst});
+  if (n > 0) std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(T));
+}
+
+template <typename In, typename Out, typename Op>
+void ConvertChecked(const In* src, Out* dst, int n, Op op) {
+  CheckInputs("CJArrayMath::CopyArray", {src, dst});
+  if (n > 0) Map(src, dst, n, op);
+}
+
+template <typename T>
+void ZeroChecked(T* dst, int n) {
+  CheckInputs("CJArrayMath::ZeroFill", {dst});
+  if (n > 0) std::fill_n(dst, n, T{});
+}
+
+}  // namespace
+
+// ---- Allocation -----------------------------------------------------------------------------------
+
+float* CJArrayMath::AllocFloat(int n) { return AllocAligned<float>(n, "CJArrayMath::AllocFloat"); }
+CJComplex* CJArrayMath::AllocComplex(int n) {
+  return AllocAligned<CJComplex>(n, "CJArrayMath::AllocComplex");
+}
+double* CJArrayMath::AllocDouble(int n) { return AllocAligned<double>(n, "CJArrayMath::AllocDouble"); }
+std::int16_t* CJArrayMath::AllocShortInt(int n) {
+  return AllocAligned<std::int16_t>(n, "CJArrayMath::AllocShortInt");
+}
+CJIComplex* CJArrayMath::AllocIComplex(int n) {
+  return AllocAligned<CJIComplex>(n, "CJArrayMath::AllocIComplex");
+}
+CJArrayMath::Byte* CJArrayMath::AllocChar(int n) { return AllocAligned<Byte>(n, "CJArrayMath::AllocChar"); }
+void CJArrayMath::Free(void* p) { std::free(p); }
+
+// ---- Element-wise arithmetic ----------------------------------------------------------------------
+// The in-place forms that cannot fail work directly in place: the result is the same as going
+// through a temporary, without its allocation and copy.
+
+void CJArrayMath::ArrayAdd(float* a, const float* b, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayAdd", {a, b}, n);
+  Zip(a, b, a, n, kAdd);
+}
+void CJArrayMath::ArrayAdd(const float* a, const float* b, float* out, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayAdd", {a, b, out}, n);
+  Zip(a, b, out, n, kAdd);
+}
+void CJArrayMath::ArrayAdd(CJComplex* a, const CJComplex* b, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayAdd", {a, b}, n);
+  Zip(a, b, a, n, kAdd);
+}
+void CJArrayMath::ArrayAdd(const CJComplex* a, const CJComplex* b, CJComplex* out, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayAdd", {a, b, out}, n);
+  Zip(a, b, out, n, kAdd);
+}
+
+void CJArrayMath::ArrayDiff(const float* a, const float* b, float* out, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayDiff", {a, b, out}, n);
+  Zip(a, b, out, n, kSub);
+}
+void CJArrayMath::ArrayDiff(CJComplex* a, const CJComplex* b, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayDiff", {a, b}, n);
+  Zip(a, b, a, n, kSub);
+}
+void CJArrayMath::ArrayDiff(const CJComplex* a, const CJComplex* b, CJComplex* out, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayDiff", {a, b, out}, n);
+  Zip(a, b, out, n, kSub);
+}
+
+void CJArrayMath::ArrayMult(float* a, const float* b, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayMult", {a, b}, n);
+  Zip(a, b, a, n, kMul);
+}
+void CJArrayMath::ArrayMult(const float* a, const float* b, float* out, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayMult", {a, b, out}, n);
+  Zip(a, b, out, n, kMul);
+}
+void CJArrayMath::ArrayMult(CJComplex* a, const CJComplex* b, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayMult", {a, b}, n);
+  Zip(a, b, a, n, kMul);
+}
+void CJArrayMath::ArrayMult(const CJComplex* a, const CJComplex* b, CJComplex* out, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayMult", {a, b, out}, n);
+  Zip(a, b, out, n, kMul);
+}
+void CJArrayMath::ArrayMult(const CJComplex* a, const float* b, CJComplex* out, int n) {
+  constexpr const char* context = "CJArrayMath::ArrayMult";
+  CheckInputs(context, {a, b});
+  CheckOutput(context, out);
+  CheckCount(context, n);
+  Zip(a, b, out, n, kMulByReal);
+}
+
+void CJArrayMath::ArrayDiv(float* a, const float* b, int n) {
+  constexpr const char* context = "CJArrayMath::ArrayDiv";
+  CheckInputsAndCount(context, {a, b}, n);
+  try {
+    InPlaceThroughTemporary(a, n, [&](float* quotients) {
+      if (DivideFloat(a, b, quotients, n)) ThrowNumericFailure(nullptr);
+    });
+  }
+  CJ_RETHROW_WITH(context)
+}
+void CJArrayMath::ArrayDiv(CJComplex* a, const CJComplex* b, int n) {
+  constexpr const char* context = "CJArrayMath::ArrayDiv";
+  CheckInputsAndCount(context, {a, b}, n);
+  try {
+    InPlaceThroughTemporary(a, n, [&](CJComplex* quotients) {
+      if (DivideComplex(a, b, quotients, n)) ThrowNumericFailure(nullptr);
+    });
+  }
+  CJ_RETHROW_WITH(context)
+}
+void CJArrayMath::ArrayDiv(const CJComplex* a, const CJComplex* b, CJComplex* out, int n) {
+  constexpr const char* context = "CJArrayMath::ArrayDiv";
+  CheckInputsAndCount(context, {a, b, out}, n);
+  if (DivideComplex(a, b, out, n)) ThrowNumericFailure(context);
+}
+
+// ---- Operations with a scalar ---------------------------------------------------------------------
+
+void CJArrayMath::ArrayScalarAdd(float* data, float value, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayScalarAdd", {data}, n);
+  Map(data, data, n, [value](float x) { return x + value; });
+}
+void CJArrayMath::ArrayScalarAdd(const float* in, float value, float* out, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayScalarAdd", {in, out}, n);
+  Map(in, out, n, [value](float x) { return x + value; });
+}
+void CJArrayMath::ArrayScalarAdd(double* data, double value, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayScalarAdd", {data}, n);
+  Map(data, data, n, [value](double x) { return x + value; });
+}
+
+void CJArrayMath::ArrayScalarSub(const CJComplex* in, const CJComplex& value, CJComplex* out, int n) {
+  constexpr const char* context = "CJArrayMath::ArrayScalarSub";
+  CheckInputsAndCount(context, {in}, n);
+  CheckOutput(context, out);
+  const CJComplex v = value;
+  Map(in, out, n, [v](CJComplex x) { return x - v; });
+}
+
+void CJArrayMath::ArrayScalarMult(float* data, float value, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayScalarMult", {data}, n);
+  Map(data, data, n, [value](float x) { return x * value; });
+}
+void CJArrayMath::ArrayScalarMult(const float* in, float value, float* out, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayScalarMult", {in, out}, n);
+  Map(in, out, n, [value](float x) { return x * value; });
+}
+void CJArrayMath::ArrayScalarMult(double* data, double value, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayScalarMult", {data}, n);
+  Map(data, data, n, [value](double x) { return x * value; });
+}
+void CJArrayMath::ArrayScalarMult(CJComplex* data, float value, int n) {
+  ArrayScalarMult(data, CJComplex(value, 0.0f), n);
+}
+void CJArrayMath::ArrayScalarMult(CJComplex* data, const CJComplex& value, int n) {
+  CheckInputsAndCount("CJArrayMath::ArrayScalarMult", {data}, n);
+  const CJComplex v = value;
+  Map(data, data, n, [v](CJComplex x) { return x * v; });
+}
+void CJArrayMath::ArrayScalarMult(const CJComplex* in, const CJComplex& value, CJComplex* out, int n) {
+  CheckInputOutputCount("CJArrayMath::ArrayScalarMult", in, out, n);
+  const CJComplex v = value;
+  Map(in, out, n, [v](CJComplex x) { return x * v; });
+}
+void CJArrayMath::ArrayScalarMult(const CJComplex* in, float value, CJComplex* out, int n) {
+  ArrayScalarMult(in, CJComplex(value, 0.0f), out, n);
+}
+
+// ---- One-array operations -------------------------------------------------------------------------
+
+void CJArrayMath::Abs(const float* in, float* out, int n) {
+  CheckInputOutputCount("CJArrayMath::Abs", in, out, n);
+  Map(in, out, n, [](float x) { return std::fabs(x); });
+}
+void CJArrayMath::Abs(double* data, int n) {
+  CheckInputsAndCount("CJArrayMath::Abs", {data}, n);
+  Map(data, data, n, [](double x) { return std::fabs(x); });
+}
+void CJArrayMath::Conjugate(const CJComplex* in, CJComplex* out, int n) {
+  CheckInputOutputCount("CJArrayMath::Conjugate", in, out, n);
+  Map(in, out, n, [](CJComplex x) { return CJComplex(x.re, -x.im); });
+}
+void CJArrayMath::Magnitude(const CJComplex* in, float* out, int n) {
+  CheckInputOutputCount("CJArrayMath::Magnitude", in, out, n);
+  Map(in, out, n, [](CJComplex x) { return std::sqrt(x.re * x.re + x.im * x.im); });
+}
+void CJArrayMath::MagSqr(const CJComplex* in, float* out, int n) {
+  CheckInputOutputCount("CJArrayMath::MagSqr", in, out, n);
+  Map(in, out, n, [](CJComplex x) { return x.re * x.re + x.im * x.im; });
+}
+
+// ---- Copies and conversions -----------------------------------------------------------------------
+
+void CJArrayMath::CopyArray(const Byte* src, Byte* dst, int n) { CopyChecked(src, dst, n); }
+void CJArrayMath::CopyArray(const float* src, float* dst, int n) { CopyChecked(src, dst, n); }
+void CJArrayMath::CopyArray(const double* src, double* dst, int n) { CopyChecked(src, dst, n); }
+void CJArrayMath::CopyArray(const CJComplex* src, CJComplex* dst, int n) { CopyChecked(src, dst, n); }
+void CJArrayMath::CopyArray(const CJIComplex* src, CJIComplex* dst, int n) { CopyChecked(src, dst, n); }
+void CJArrayMath::CopyArray(const std::int32_t* src, std::int32_t* dst, int n) {
+  CopyChecked(src, dst, n);
+}
+
+void CJArrayMath::CopyArray(const float* src, double* dst, int n) {
+  ConvertChecked(src, dst, n, [](float x) { return static_cast<double>(x); });
+}
+void CJArrayMath::CopyArray(const std::int16_t* src, float* dst, int n) {
+  ConvertChecked(src, dst, n, [](std::int16_t x) { return static_cast<float>(x); });
+}
+void CJArrayMath::CopyArray(const std::int32_t* src, float* dst, int n) {
+  ConvertChecked(src, dst, n, [](std::int32_t x) { return static_cast<float>(x); });
+}
+void CJArrayMath::CopyArray(const float* re, CJComplex* dst, int n) {
+  ConvertChecked(re, dst, n, [](float x) { return CJComplex(x, 0.0f); });
+}
+void CJArrayMath::CopyArray(const float* re, const float* im, CJComplex* dst, int n) {
+  CheckInputs("CJArrayMath::CopyArray", {re, im, dst});
+  if (n > 0) Zip(re, im, dst, n, [](float x, float y) { return CJComplex(x, y); });
+}
+void CJArrayMath::CopyArray(const CJComplex* src, float* re, int n) {
+  ConvertChecked(src, re, n, [](CJComplex x) { return x.re; });
+}
+void CJArrayMath::CopyArray(const CJComplex* src, float* re, float* im, int n) {
+  CheckInputs("CJArrayMath::CopyArray", {src, re, im});
+  if (n > 0) {
+    Map(src, re, n, [](CJComplex x) { return x.re; });
+    Map(src, im, n, [](CJComplex x) { return x.im; });
+  }
+}
+void CJArrayMath::CopyArray(const float* src, std::int16_t* dst, int n) {
+  ConvertChecked(src, dst, n, RoundHalfEvenSaturated<std::int16_t, float>);
+}
+void CJArrayMath::CopyArray(const double* src, std::int32_t* dst, int n) {
+  ConvertChecked(src, dst, n, RoundHalfEvenSaturated<std::int32_t, double>);
+}
+
+// ---- Fills ----------------------------------------------------------------------------------------
+
+void CJArrayMath::ValueFill(float value, float* dst, int n) {
+  CheckInputsAndCount("CJArrayMath::ValueFill", {dst}, n);
+  std::fill_n(dst, n, value);
+}
+void CJArrayMath::ValueFill(float value, CJComplex* dst, int n) {
+  CheckInputsAndCount("CJArrayMath::ValueFill", {dst}, n);
+  std::fill_n(dst, n, CJComplex(value, 0.0f));
+}
+void CJArrayMath::ZeroFill(Byte* dst, int n) { ZeroChecked(dst, n); }
+void CJArrayMath::ZeroFill(std::int32_t* dst, int n) { ZeroChecked(dst, n); }
+void CJArrayMath::ZeroFill(float* dst, int n) { ZeroChecked(dst, n); }
+void CJArrayMath::ZeroFill(double* dst, int n) { ZeroChecked(dst, n); }
+void CJArrayMath::ZeroFill(CJComplex* dst, int n) { ZeroChecked(dst, n); }
+void CJArrayMath::ZeroFill(CJIComplex* dst, int n) { ZeroChecked(dst, n); }
+void CJArrayMath::ZeroFill(CJComplex* data, int first, int last) {
+  CheckInputs("CJArrayMath::ZeroFill", {data});
+  if (last < first) return;
+  const auto count = static_cast<std::int64_t>(last) - first + 1;
+  std::fill_n(data + first, count, CJComplex{});
+}
