@@ -1,0 +1,26 @@
+#include "core/NumberText.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+constexpr int kMaxDecimals = 40;
+
+std::string Format(double value, std::chars_format format, int decimals) {
+  // Holds the longest fixed form of a double (309 integer digits) with kMaxDecimals decimals.
+  char text[400];
+  const auto result = std::to_chars(text, text + sizeof text, value, format,
+                                    std::clamp(decimals, 0, kMaxDecimals));
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int decimals) {
+  return Format(value, std::chars_format::fixed, decimals);
+}
+
+std::string FormatScientific(double value, int decimals) {
+  return Format(value, std::chars_format::scientific, decimals);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// Numbers as text that never depends on the process locale: a German locale must not turn the decimal
+// point into a comma in a settings file or a unit label.
+
+// printf "%.*f": fixed point with the given number of decimals (0 to 40).
+std::string FormatFixed(double value, int decimals);
+// printf "%.*e": one digit, the given number of decimals (0 to 40), an exponent of at least two digits.
+std::string FormatScientific(double value, int decimals);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// Engineering-unit texts for dialogs, plots and remote replies: the value scaled into the unit its
+// magnitude calls for, with as many decimals as the scaled value needs (at most 4), one blank, the unit.
+// The micro sign is U+00B5 in UTF-8. The decimal point is always a full stop.
+
+// Seconds as "psec", "nsec", micro sign + "sec", "msec" or "sec"; exactly 0 gives "0.0 sec".
+std::string MakeTimeUnitsString(double seconds);
+// Hertz as "Hz", "kHz", "MHz" or "GHz"; the sign stays, the unit follows the magnitude.
+std::string MakeFreqUnitsString(double hertz);
+// As MakeFreqUnitsString, with the decimals that show steps of resolutionHz in the chosen unit.
+std::string MakeFreqUnitsStringForResolution(double hertz, double resolutionHz);
+// Symbols per second as "sym/sec", "ksym/sec", "Msym/sec" or "Gsym/sec".
+std::string MakeSymbolRateUnitsString(double symbolsPerSecond);
+// Any value with its bare SI prefix "p", "n", micro sign, "m", "", "k", "M" or "G" (so values from 1 to
+// below 1000 end in the blank).
+std::string MakeSIPrefixString(double value);
+
+// Decimals (0 to 4) needed to show an already scaled value: 12.5 gives 1, 0.05 gives 2, 3 gives 0.
+// Magnitudes up to 1e-5 and values that are not finite give 0.
+unsigned int CalcNumDecimals(double value);
