@@ -1,5 +1,6 @@
 #include "core/CJArrayMath.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -45,6 +46,15 @@ void Zip(const A* a, const B* b, Out* out, int n, Op op) {
   for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = op(lhs[i], rhs[i]);
 }
 
+// A counting reduction rather than an early exit, so that it vectorises.
+template <typename T, typename Pred>
+unsigned CountIf(const T* p, int n, Pred pred) {
+  const std::span<const T> values(p, static_cast<std::size_t>(n));
+  unsigned count = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) count += pred(values[i]) ? 1U : 0U;
+  return count;
+}
+
 constexpr auto kAdd = [](auto x, auto y) { return x + y; };
 constexpr auto kSub = [](auto x, auto y) { return x - y; };
 constexpr auto kMul = [](auto x, auto y) { return x * y; };
@@ -53,24 +63,18 @@ constexpr auto kMulByReal = [](CJComplex x, float y) { return CJComplex(x.re * y
 // Quotients as the vector kit forms them; returns true when any divisor was zero, which the kit
 // reports only after every quotient is written.
 bool DivideFloat(const float* a, const float* b, float* out, int n) {
-  bool zeroDivisor = false;
-  const std::span<const float> divisors(b, static_cast<std::size_t>(n));
-  for (const float d : divisors) zeroDivisor |= (d == 0.0f);
   Zip(a, b, out, n, [](float x, float y) { return x / y; });
-  return zeroDivisor;
+  return CountIf(b, n, [](float d) { return d == 0.0f; }) > 0;
 }
 
 // a * conj(b) / |b|^2 in single precision: a zero divisor gives NaN in both parts (unlike
 // CJComplex::operator/, which gives 0).
 bool DivideComplex(const CJComplex* a, const CJComplex* b, CJComplex* out, int n) {
-  bool zeroDivisor = false;
-  const std::span<const CJComplex> divisors(b, static_cast<std::size_t>(n));
-  for (const CJComplex& d : divisors) zeroDivisor |= (d.MagSqr() == 0.0f);
   Zip(a, b, out, n, [](CJComplex x, CJComplex y) {
     const float d = y.re * y.re + y.im * y.im;
     return CJComplex((x.re * y.re + x.im * y.im) / d, (x.im * y.re - x.re * y.im) / d);
   });
-  return zeroDivisor;
+  return CountIf(b, n, [](CJComplex d) { return d.re * d.re + d.im * d.im == 0.0f; }) > 0;
 }
 
 // Nearest integer with halves to even, saturated, NaN to 0. Adding and subtracting 1.5 * 2^(p-1)
@@ -83,9 +87,10 @@ Int RoundHalfEvenSaturated(Real x) {
   constexpr Real highest = static_cast<Real>(std::numeric_limits<Int>::max());
   constexpr Real shift = Real(1.5) * static_cast<Real>(1ULL << (std::numeric_limits<Real>::digits - 1));
   static_assert(highest < shift / 3, "integer range too wide for the rounding shift");
-  Real clamped = x > highest ? highest : (x < lowest ? lowest : x);
-  clamped = (clamped == clamped) ? clamped : Real(0);
-  return static_cast<Int>((clamped + shift) - shift);
+  // A NaN passes both bounds and is then replaced by 0.
+  const Real clamped = std::min(std::max(x, lowest), highest);
+  const Real finite = clamped == clamped ? clamped : Real(0);
+  return static_cast<Int>((finite + shift) - shift);
 }
 
 template <typename T>

@@ -58,8 +58,9 @@ class CJArrayMath {
   static void ArrayMult(const CJComplex* a, const CJComplex* b, CJComplex* out, int n);
   // Complex times real; a null out says "Null pointer to output data.".
   static void ArrayMult(const CJComplex* a, const float* b, CJComplex* out, int n);
-  // a / b. A zero divisor throws code 2: the in-place forms then leave a unchanged, the out-of-place
-  // form has written every quotient (+-inf or NaN for a float, NaN + NaN j for a complex point).
+  // a / b. A zero divisor (for a complex point: squared magnitude 0 in single precision) throws
+  // code 2: the in-place forms then leave a unchanged, the out-of-place form has written every
+  // quotient (+-inf or NaN for a float, NaN + NaN j for a complex point).
   static void ArrayDiv(float* a, const float* b, int n);
   static void ArrayDiv(CJComplex* a, const CJComplex* b, int n);
   static void ArrayDiv(const CJComplex* a, const CJComplex* b, CJComplex* out, int n);
