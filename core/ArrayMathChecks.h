@@ -82,8 +82,8 @@ class TempBuffer {
 };
 
 // The in-place form of a two-array operation: computeInto(temp) writes a op b into a temporary of n
-// elements and may throw; a is overwritten only after it succeeded, so a failure leaves a unchanged.
-// The caller's handler adds its trail line (after "CJArrayMath::AllocFloat" etc.).
+// elements and may throw; a is overwritten only after it succeeded, so a failure leaves a
+// unchanged. The caller's handler adds its trail line (after "CJArrayMath::AllocFloat" etc.).
 template <typename T, typename ComputeInto>
 void InPlaceThroughTemporary(T* a, int n, ComputeInto&& computeInto) {
   const TempBuffer<T> temp(n);

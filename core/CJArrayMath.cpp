@@ -46,6 +46,25 @@ void Zip(const A* a, const B* b, Out* out, int n, Op op) {
   for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = op(lhs[i], rhs[i]);
 }
 
+// The routines whose pointers are all reported as input, followed by the count; an in-place form
+// passes its first array again as out, which repeats a check that already passed.
+template <typename A, typename B, typename Out, typename Op>
+void CheckedZip(const char* context, const A* a, const B* b, Out* out, int n, Op op) {
+  CheckInputsAndCount(context, {a, b, out}, n);
+  Zip(a, b, out, n, op);
+}
+template <typename In, typename Out, typename Op>
+void CheckedMap(const char* context, const In* in, Out* out, int n, Op op) {
+  CheckInputsAndCount(context, {in, out}, n);
+  Map(in, out, n, op);
+}
+// The one-array routines that name a null destination as output.
+template <typename In, typename Out, typename Op>
+void CheckedMapToOutput(const char* context, const In* in, Out* out, int n, Op op) {
+  CheckInputOutputCount(context, in, out, n);
+  Map(in, out, n, op);
+}
+
 // A counting reduction rather than an early exit, so that it vectorises.
 template <typename T, typename Pred>
 unsigned CountIf(const T* p, int n, Pred pred) {
@@ -60,8 +79,8 @@ constexpr auto kSub = [](auto x, auto y) { return x - y; };
 constexpr auto kMul = [](auto x, auto y) { return x * y; };
 constexpr auto kMulByReal = [](CJComplex x, float y) { return CJComplex(x.re * y, x.im * y); };
 
-// Quotients as the vector kit forms them; returns true when any divisor was zero, which the kit
-// reports only after every quotient is written.
+// Forms every quotient first and only then reports whether any divisor was zero, so that the
+// out-of-place form leaves all results in place when it fails.
 bool DivideFloat(const float* a, const float* b, float* out, int n) {
   Zip(a, b, out, n, [](float x, float y) { return x / y; });
   return CountIf(b, n, [](float d) { return d == 0.0f; }) > 0;
@@ -80,12 +99,14 @@ bool DivideComplex(const CJComplex* a, const CJComplex* b, CJComplex* out, int n
 // Nearest integer with halves to even, saturated, NaN to 0. Adding and subtracting 1.5 * 2^(p-1)
 // rounds a value of at most 2^(p-2) in magnitude to an integer in the default rounding mode
 // (ties to even), branch-free, so the conversion loops vectorise.
-static_assert(FLT_EVAL_METHOD == 0, "the rounding shift needs float arithmetic without excess precision");
+static_assert(FLT_EVAL_METHOD == 0,
+              "the rounding shift needs float arithmetic without excess precision");
 template <typename Int, typename Real>
 Int RoundHalfEvenSaturated(Real x) {
   constexpr Real lowest = static_cast<Real>(std::numeric_limits<Int>::min());
   constexpr Real highest = static_cast<Real>(std::numeric_limits<Int>::max());
-  constexpr Real shift = Real(1.5) * static_cast<Real>(1ULL << (std::numeric_limits<Real>::digits - 1));
+  constexpr Real shift =
+      Real(1.5) * static_cast<Real>(1ULL << (std::numeric_limits<Real>::digits - 1));
   static_assert(highest < shift / 3, "integer range too wide for the rounding shift");
   // A NaN passes both bounds and is then replaced by 0.
   const Real clamped = std::min(std::max(x, lowest), highest);
@@ -113,71 +134,64 @@ void ZeroChecked(T* dst, int n) {
 
 }  // namespace
 
-// ---- Allocation -----------------------------------------------------------------------------------
+// ---- Allocation ---------------------------------------------------------------------------------
 
 float* CJArrayMath::AllocFloat(int n) { return AllocAligned<float>(n, "CJArrayMath::AllocFloat"); }
 CJComplex* CJArrayMath::AllocComplex(int n) {
   return AllocAligned<CJComplex>(n, "CJArrayMath::AllocComplex");
 }
-double* CJArrayMath::AllocDouble(int n) { return AllocAligned<double>(n, "CJArrayMath::AllocDouble"); }
+double* CJArrayMath::AllocDouble(int n) {
+  return AllocAligned<double>(n, "CJArrayMath::AllocDouble");
+}
 std::int16_t* CJArrayMath::AllocShortInt(int n) {
   return AllocAligned<std::int16_t>(n, "CJArrayMath::AllocShortInt");
 }
 CJIComplex* CJArrayMath::AllocIComplex(int n) {
   return AllocAligned<CJIComplex>(n, "CJArrayMath::AllocIComplex");
 }
-CJArrayMath::Byte* CJArrayMath::AllocChar(int n) { return AllocAligned<Byte>(n, "CJArrayMath::AllocChar"); }
+CJArrayMath::Byte* CJArrayMath::AllocChar(int n) {
+  return AllocAligned<Byte>(n, "CJArrayMath::AllocChar");
+}
 void CJArrayMath::Free(void* p) { std::free(p); }
 
-// ---- Element-wise arithmetic ----------------------------------------------------------------------
+// ---- Element-wise arithmetic --------------------------------------------------------------------
 // The in-place forms that cannot fail work directly in place: the result is the same as going
 // through a temporary, without its allocation and copy.
 
 void CJArrayMath::ArrayAdd(float* a, const float* b, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayAdd", {a, b}, n);
-  Zip(a, b, a, n, kAdd);
+  CheckedZip("CJArrayMath::ArrayAdd", a, b, a, n, kAdd);
 }
 void CJArrayMath::ArrayAdd(const float* a, const float* b, float* out, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayAdd", {a, b, out}, n);
-  Zip(a, b, out, n, kAdd);
+  CheckedZip("CJArrayMath::ArrayAdd", a, b, out, n, kAdd);
 }
 void CJArrayMath::ArrayAdd(CJComplex* a, const CJComplex* b, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayAdd", {a, b}, n);
-  Zip(a, b, a, n, kAdd);
+  CheckedZip("CJArrayMath::ArrayAdd", a, b, a, n, kAdd);
 }
 void CJArrayMath::ArrayAdd(const CJComplex* a, const CJComplex* b, CJComplex* out, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayAdd", {a, b, out}, n);
-  Zip(a, b, out, n, kAdd);
+  CheckedZip("CJArrayMath::ArrayAdd", a, b, out, n, kAdd);
 }
 
 void CJArrayMath::ArrayDiff(const float* a, const float* b, float* out, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayDiff", {a, b, out}, n);
-  Zip(a, b, out, n, kSub);
+  CheckedZip("CJArrayMath::ArrayDiff", a, b, out, n, kSub);
 }
 void CJArrayMath::ArrayDiff(CJComplex* a, const CJComplex* b, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayDiff", {a, b}, n);
-  Zip(a, b, a, n, kSub);
+  CheckedZip("CJArrayMath::ArrayDiff", a, b, a, n, kSub);
 }
 void CJArrayMath::ArrayDiff(const CJComplex* a, const CJComplex* b, CJComplex* out, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayDiff", {a, b, out}, n);
-  Zip(a, b, out, n, kSub);
+  CheckedZip("CJArrayMath::ArrayDiff", a, b, out, n, kSub);
 }
 
 void CJArrayMath::ArrayMult(float* a, const float* b, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayMult", {a, b}, n);
-  Zip(a, b, a, n, kMul);
+  CheckedZip("CJArrayMath::ArrayMult", a, b, a, n, kMul);
 }
 void CJArrayMath::ArrayMult(const float* a, const float* b, float* out, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayMult", {a, b, out}, n);
-  Zip(a, b, out, n, kMul);
+  CheckedZip("CJArrayMath::ArrayMult", a, b, out, n, kMul);
 }
 void CJArrayMath::ArrayMult(CJComplex* a, const CJComplex* b, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayMult", {a, b}, n);
-  Zip(a, b, a, n, kMul);
+  CheckedZip("CJArrayMath::ArrayMult", a, b, a, n, kMul);
 }
 void CJArrayMath::ArrayMult(const CJComplex* a, const CJComplex* b, CJComplex* out, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayMult", {a, b, out}, n);
-  Zip(a, b, out, n, kMul);
+  CheckedZip("CJArrayMath::ArrayMult", a, b, out, n, kMul);
 }
 void CJArrayMath::ArrayMult(const CJComplex* a, const float* b, CJComplex* out, int n) {
   constexpr const char* context = "CJArrayMath::ArrayMult";
@@ -213,22 +227,20 @@ void CJArrayMath::ArrayDiv(const CJComplex* a, const CJComplex* b, CJComplex* ou
   if (DivideComplex(a, b, out, n)) ThrowNumericFailure(context);
 }
 
-// ---- Operations with a scalar ---------------------------------------------------------------------
+// ---- Operations with a scalar -------------------------------------------------------------------
 
 void CJArrayMath::ArrayScalarAdd(float* data, float value, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayScalarAdd", {data}, n);
-  Map(data, data, n, [value](float x) { return x + value; });
+  CheckedMap("CJArrayMath::ArrayScalarAdd", data, data, n, [value](float x) { return x + value; });
 }
 void CJArrayMath::ArrayScalarAdd(const float* in, float value, float* out, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayScalarAdd", {in, out}, n);
-  Map(in, out, n, [value](float x) { return x + value; });
+  CheckedMap("CJArrayMath::ArrayScalarAdd", in, out, n, [value](float x) { return x + value; });
 }
 void CJArrayMath::ArrayScalarAdd(double* data, double value, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayScalarAdd", {data}, n);
-  Map(data, data, n, [value](double x) { return x + value; });
+  CheckedMap("CJArrayMath::ArrayScalarAdd", data, data, n, [value](double x) { return x + value; });
 }
 
-void CJArrayMath::ArrayScalarSub(const CJComplex* in, const CJComplex& value, CJComplex* out, int n) {
+void CJArrayMath::ArrayScalarSub(const CJComplex* in, const CJComplex& value, CJComplex* out,
+                                 int n) {
   constexpr const char* context = "CJArrayMath::ArrayScalarSub";
   CheckInputsAndCount(context, {in}, n);
   CheckOutput(context, out);
@@ -237,64 +249,63 @@ void CJArrayMath::ArrayScalarSub(const CJComplex* in, const CJComplex& value, CJ
 }
 
 void CJArrayMath::ArrayScalarMult(float* data, float value, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayScalarMult", {data}, n);
-  Map(data, data, n, [value](float x) { return x * value; });
+  CheckedMap("CJArrayMath::ArrayScalarMult", data, data, n, [value](float x) { return x * value; });
 }
 void CJArrayMath::ArrayScalarMult(const float* in, float value, float* out, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayScalarMult", {in, out}, n);
-  Map(in, out, n, [value](float x) { return x * value; });
+  CheckedMap("CJArrayMath::ArrayScalarMult", in, out, n, [value](float x) { return x * value; });
 }
 void CJArrayMath::ArrayScalarMult(double* data, double value, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayScalarMult", {data}, n);
-  Map(data, data, n, [value](double x) { return x * value; });
+  CheckedMap("CJArrayMath::ArrayScalarMult", data, data, n,
+             [value](double x) { return x * value; });
 }
 void CJArrayMath::ArrayScalarMult(CJComplex* data, float value, int n) {
   ArrayScalarMult(data, CJComplex(value, 0.0f), n);
 }
 void CJArrayMath::ArrayScalarMult(CJComplex* data, const CJComplex& value, int n) {
-  CheckInputsAndCount("CJArrayMath::ArrayScalarMult", {data}, n);
-  const CJComplex v = value;
-  Map(data, data, n, [v](CJComplex x) { return x * v; });
+  CheckedMap("CJArrayMath::ArrayScalarMult", data, data, n,
+             [v = value](CJComplex x) { return x * v; });
 }
-void CJArrayMath::ArrayScalarMult(const CJComplex* in, const CJComplex& value, CJComplex* out, int n) {
-  CheckInputOutputCount("CJArrayMath::ArrayScalarMult", in, out, n);
-  const CJComplex v = value;
-  Map(in, out, n, [v](CJComplex x) { return x * v; });
+void CJArrayMath::ArrayScalarMult(const CJComplex* in, const CJComplex& value, CJComplex* out,
+                                  int n) {
+  CheckedMapToOutput("CJArrayMath::ArrayScalarMult", in, out, n,
+                     [v = value](CJComplex x) { return x * v; });
 }
 void CJArrayMath::ArrayScalarMult(const CJComplex* in, float value, CJComplex* out, int n) {
   ArrayScalarMult(in, CJComplex(value, 0.0f), out, n);
 }
 
-// ---- One-array operations -------------------------------------------------------------------------
+// ---- One-array operations -----------------------------------------------------------------------
 
 void CJArrayMath::Abs(const float* in, float* out, int n) {
-  CheckInputOutputCount("CJArrayMath::Abs", in, out, n);
-  Map(in, out, n, [](float x) { return std::fabs(x); });
+  CheckedMapToOutput("CJArrayMath::Abs", in, out, n, [](float x) { return std::fabs(x); });
 }
 void CJArrayMath::Abs(double* data, int n) {
-  CheckInputsAndCount("CJArrayMath::Abs", {data}, n);
-  Map(data, data, n, [](double x) { return std::fabs(x); });
+  CheckedMap("CJArrayMath::Abs", data, data, n, [](double x) { return std::fabs(x); });
 }
 void CJArrayMath::Conjugate(const CJComplex* in, CJComplex* out, int n) {
-  CheckInputOutputCount("CJArrayMath::Conjugate", in, out, n);
-  Map(in, out, n, [](CJComplex x) { return CJComplex(x.re, -x.im); });
+  CheckedMapToOutput("CJArrayMath::Conjugate", in, out, n,
+                     [](CJComplex x) { return CJComplex(x.re, -x.im); });
 }
 void CJArrayMath::Magnitude(const CJComplex* in, float* out, int n) {
-  CheckInputOutputCount("CJArrayMath::Magnitude", in, out, n);
-  Map(in, out, n, [](CJComplex x) { return std::sqrt(x.re * x.re + x.im * x.im); });
+  CheckedMapToOutput("CJArrayMath::Magnitude", in, out, n,
+                     [](CJComplex x) { return std::sqrt(x.re * x.re + x.im * x.im); });
 }
 void CJArrayMath::MagSqr(const CJComplex* in, float* out, int n) {
-  CheckInputOutputCount("CJArrayMath::MagSqr", in, out, n);
-  Map(in, out, n, [](CJComplex x) { return x.re * x.re + x.im * x.im; });
+  CheckedMapToOutput("CJArrayMath::MagSqr", in, out, n,
+                     [](CJComplex x) { return x.re * x.re + x.im * x.im; });
 }
 
-// ---- Copies and conversions -----------------------------------------------------------------------
+// ---- Copies and conversions ---------------------------------------------------------------------
 
 void CJArrayMath::CopyArray(const Byte* src, Byte* dst, int n) { CopyChecked(src, dst, n); }
 void CJArrayMath::CopyArray(const float* src, float* dst, int n) { CopyChecked(src, dst, n); }
 void CJArrayMath::CopyArray(const double* src, double* dst, int n) { CopyChecked(src, dst, n); }
-void CJArrayMath::CopyArray(const CJComplex* src, CJComplex* dst, int n) { CopyChecked(src, dst, n); }
-void CJArrayMath::CopyArray(const CJIComplex* src, CJIComplex* dst, int n) { CopyChecked(src, dst, n); }
+void CJArrayMath::CopyArray(const CJComplex* src, CJComplex* dst, int n) {
+  CopyChecked(src, dst, n);
+}
+void CJArrayMath::CopyArray(const CJIComplex* src, CJIComplex* dst, int n) {
+  CopyChecked(src, dst, n);
+}
 void CJArrayMath::CopyArray(const std::int32_t* src, std::int32_t* dst, int n) {
   CopyChecked(src, dst, n);
 }
@@ -326,13 +337,13 @@ void CJArrayMath::CopyArray(const CJComplex* src, float* re, float* im, int n) {
   }
 }
 void CJArrayMath::CopyArray(const float* src, std::int16_t* dst, int n) {
-  ConvertChecked(src, dst, n, RoundHalfEvenSaturated<std::int16_t, float>);
+  ConvertChecked(src, dst, n, [](float x) { return RoundHalfEvenSaturated<std::int16_t>(x); });
 }
 void CJArrayMath::CopyArray(const double* src, std::int32_t* dst, int n) {
-  ConvertChecked(src, dst, n, RoundHalfEvenSaturated<std::int32_t, double>);
+  ConvertChecked(src, dst, n, [](double x) { return RoundHalfEvenSaturated<std::int32_t>(x); });
 }
 
-// ---- Fills ----------------------------------------------------------------------------------------
+// ---- Fills --------------------------------------------------------------------------------------
 
 void CJArrayMath::ValueFill(float value, float* dst, int n) {
   CheckInputsAndCount("CJArrayMath::ValueFill", {dst}, n);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 // One single-precision complex sample. Exactly two floats, re first, so that an array of it is the
 // interleaved I, Q, I, Q ... buffer that the sample arrays and the array math pass around.
@@ -23,7 +24,7 @@ class CJComplex {
   [[nodiscard]] float Mag() const;
   // re² + im² in single precision.
   [[nodiscard]] float MagSqr() const { return re * re + im * im; }
-  // Angle in radians, -pi .. +pi; a value with re exactly 0 gives +-1.5707963268 or 0 by the sign of im.
+  // Angle in radians, -pi .. +pi; with re exactly 0: +-1.5707963268 or 0 by the sign of im.
   [[nodiscard]] double Phase() const;
 
   CJComplex operator+(const CJComplex& b) const { return {re + b.re, im + b.im}; }
@@ -62,4 +63,6 @@ class CJIComplex {
 };
 
 static_assert(sizeof(CJComplex) == 2 * sizeof(float), "CJComplex must be two packed floats");
-static_assert(sizeof(CJIComplex) == 2 * sizeof(std::int16_t), "CJIComplex must be two packed int16");
+// The array math copies and allocates them as raw memory.
+static_assert(std::is_trivially_copyable_v<CJComplex> && std::is_trivially_copyable_v<CJIComplex>);
+static_assert(sizeof(CJIComplex) == 2 * sizeof(std::int16_t), "CJIComplex must be two int16");

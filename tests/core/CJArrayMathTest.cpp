@@ -39,13 +39,13 @@ CJError CatchError(const std::function<void()>& call) {
 
 bool SameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
-// ---- The common argument checks of every routine --------------------------------------------------
+// ---- The common argument checks of every routine ------------------------------------------------
 
 // Buffers of every element type the routines take, filled with non-zero values so that no routine
 // fails for a reason other than the argument under test.
 struct Buffers {
   float f0[kLen], f1[kLen], f2[kLen];
-  double d0[kLen];
+  double d0[kLen], d1[kLen];
   CJComplex c0[kLen], c1[kLen], c2[kLen];
   CJIComplex ic0[kLen], ic1[kLen];
   std::int16_t s0[kLen];
@@ -100,46 +100,59 @@ std::vector<RoutineChecks> AllRoutines() {
   const CJComplex v(2.0f, -1.0f);
   return {
       {add, Inputs(2), [](B& b, N z, int n) { M::ArrayAdd(z(0, b.f0), z(1, b.f1), n); }},
-      {add, Inputs(3), [](B& b, N z, int n) { M::ArrayAdd(z(0, b.f0), z(1, b.f1), z(2, b.f2), n); }},
+      {add, Inputs(3),
+       [](B& b, N z, int n) { M::ArrayAdd(z(0, b.f0), z(1, b.f1), z(2, b.f2), n); }},
       {add, Inputs(2), [](B& b, N z, int n) { M::ArrayAdd(z(0, b.c0), z(1, b.c1), n); }},
-      {add, Inputs(3), [](B& b, N z, int n) { M::ArrayAdd(z(0, b.c0), z(1, b.c1), z(2, b.c2), n); }},
-      {diff, Inputs(3), [](B& b, N z, int n) { M::ArrayDiff(z(0, b.f0), z(1, b.f1), z(2, b.f2), n); }},
+      {add, Inputs(3),
+       [](B& b, N z, int n) { M::ArrayAdd(z(0, b.c0), z(1, b.c1), z(2, b.c2), n); }},
+      {diff, Inputs(3),
+       [](B& b, N z, int n) { M::ArrayDiff(z(0, b.f0), z(1, b.f1), z(2, b.f2), n); }},
       {diff, Inputs(2), [](B& b, N z, int n) { M::ArrayDiff(z(0, b.c0), z(1, b.c1), n); }},
-      {diff, Inputs(3), [](B& b, N z, int n) { M::ArrayDiff(z(0, b.c0), z(1, b.c1), z(2, b.c2), n); }},
+      {diff, Inputs(3),
+       [](B& b, N z, int n) { M::ArrayDiff(z(0, b.c0), z(1, b.c1), z(2, b.c2), n); }},
       {mult, Inputs(2), [](B& b, N z, int n) { M::ArrayMult(z(0, b.f0), z(1, b.f1), n); }},
-      {mult, Inputs(3), [](B& b, N z, int n) { M::ArrayMult(z(0, b.f0), z(1, b.f1), z(2, b.f2), n); }},
+      {mult, Inputs(3),
+       [](B& b, N z, int n) { M::ArrayMult(z(0, b.f0), z(1, b.f1), z(2, b.f2), n); }},
       {mult, Inputs(2), [](B& b, N z, int n) { M::ArrayMult(z(0, b.c0), z(1, b.c1), n); }},
-      {mult, Inputs(3), [](B& b, N z, int n) { M::ArrayMult(z(0, b.c0), z(1, b.c1), z(2, b.c2), n); }},
+      {mult, Inputs(3),
+       [](B& b, N z, int n) { M::ArrayMult(z(0, b.c0), z(1, b.c1), z(2, b.c2), n); }},
       {mult, {{0, kIn}, {1, kIn}, {2, kOut}, {kCountStep, kCount}},
        [](B& b, N z, int n) { M::ArrayMult(z(0, b.c0), z(1, b.f1), z(2, b.c2), n); }},
       {div, Inputs(2), [](B& b, N z, int n) { M::ArrayDiv(z(0, b.f0), z(1, b.f1), n); }},
       {div, Inputs(2), [](B& b, N z, int n) { M::ArrayDiv(z(0, b.c0), z(1, b.c1), n); }},
-      {div, Inputs(3), [](B& b, N z, int n) { M::ArrayDiv(z(0, b.c0), z(1, b.c1), z(2, b.c2), n); }},
+      {div, Inputs(3),
+       [](B& b, N z, int n) { M::ArrayDiv(z(0, b.c0), z(1, b.c1), z(2, b.c2), n); }},
 
       {sAdd, Inputs(1), [](B& b, N z, int n) { M::ArrayScalarAdd(z(0, b.f0), 1.0f, n); }},
-      {sAdd, Inputs(2), [](B& b, N z, int n) { M::ArrayScalarAdd(z(0, b.f0), 1.0f, z(1, b.f1), n); }},
+      {sAdd, Inputs(2),
+       [](B& b, N z, int n) { M::ArrayScalarAdd(z(0, b.f0), 1.0f, z(1, b.f1), n); }},
       {sAdd, Inputs(1), [](B& b, N z, int n) { M::ArrayScalarAdd(z(0, b.d0), 1.0, n); }},
       {"CJArrayMath::ArrayScalarSub", {{0, kIn}, {kCountStep, kCount}, {1, kOut}},
        [v](B& b, N z, int n) { M::ArrayScalarSub(z(0, b.c0), v, z(1, b.c1), n); }},
       {sMult, Inputs(1), [](B& b, N z, int n) { M::ArrayScalarMult(z(0, b.f0), 2.0f, n); }},
-      {sMult, Inputs(2), [](B& b, N z, int n) { M::ArrayScalarMult(z(0, b.f0), 2.0f, z(1, b.f1), n); }},
+      {sMult, Inputs(2),
+       [](B& b, N z, int n) { M::ArrayScalarMult(z(0, b.f0), 2.0f, z(1, b.f1), n); }},
       {sMult, Inputs(1), [](B& b, N z, int n) { M::ArrayScalarMult(z(0, b.d0), 2.0, n); }},
       {sMult, Inputs(1), [](B& b, N z, int n) { M::ArrayScalarMult(z(0, b.c0), 2.0f, n); }},
       {sMult, Inputs(1), [v](B& b, N z, int n) { M::ArrayScalarMult(z(0, b.c0), v, n); }},
-      {sMult, kInOutCount, [v](B& b, N z, int n) { M::ArrayScalarMult(z(0, b.c0), v, z(1, b.c1), n); }},
-      {sMult, kInOutCount, [](B& b, N z, int n) { M::ArrayScalarMult(z(0, b.c0), 2.0f, z(1, b.c1), n); }},
+      {sMult, kInOutCount,
+       [v](B& b, N z, int n) { M::ArrayScalarMult(z(0, b.c0), v, z(1, b.c1), n); }},
+      {sMult, kInOutCount,
+       [](B& b, N z, int n) { M::ArrayScalarMult(z(0, b.c0), 2.0f, z(1, b.c1), n); }},
 
-      {"CJArrayMath::Abs", kInOutCount, [](B& b, N z, int n) { M::Abs(z(0, b.f0), z(1, b.f1), n); }},
+      {"CJArrayMath::Abs", kInOutCount,
+       [](B& b, N z, int n) { M::Abs(z(0, b.f0), z(1, b.f1), n); }},
       {"CJArrayMath::Abs", Inputs(1), [](B& b, N z, int n) { M::Abs(z(0, b.d0), n); }},
       {"CJArrayMath::Conjugate", kInOutCount,
        [](B& b, N z, int n) { M::Conjugate(z(0, b.c0), z(1, b.c1), n); }},
       {"CJArrayMath::Magnitude", kInOutCount,
        [](B& b, N z, int n) { M::Magnitude(z(0, b.c0), z(1, b.f1), n); }},
-      {"CJArrayMath::MagSqr", kInOutCount, [](B& b, N z, int n) { M::MagSqr(z(0, b.c0), z(1, b.f1), n); }},
+      {"CJArrayMath::MagSqr", kInOutCount,
+       [](B& b, N z, int n) { M::MagSqr(z(0, b.c0), z(1, b.f1), n); }},
 
       {copy, Inputs(2, false), [](B& b, N z, int n) { M::CopyArray(z(0, b.y0), z(1, b.y1), n); }},
       {copy, Inputs(2, false), [](B& b, N z, int n) { M::CopyArray(z(0, b.f0), z(1, b.f1), n); }},
-      {copy, Inputs(2, false), [](B& b, N z, int n) { M::CopyArray(z(0, b.d0), z(1, b.d0), n); }},
+      {copy, Inputs(2, false), [](B& b, N z, int n) { M::CopyArray(z(0, b.d0), z(1, b.d1), n); }},
       {copy, Inputs(2, false), [](B& b, N z, int n) { M::CopyArray(z(0, b.c0), z(1, b.c1), n); }},
       {copy, Inputs(2, false), [](B& b, N z, int n) { M::CopyArray(z(0, b.ic0), z(1, b.ic1), n); }},
       {copy, Inputs(2, false), [](B& b, N z, int n) { M::CopyArray(z(0, b.i0), z(1, b.i1), n); }},
@@ -155,8 +168,10 @@ std::vector<RoutineChecks> AllRoutines() {
       {copy, Inputs(2, false), [](B& b, N z, int n) { M::CopyArray(z(0, b.f0), z(1, b.s0), n); }},
       {copy, Inputs(2, false), [](B& b, N z, int n) { M::CopyArray(z(0, b.d0), z(1, b.i1), n); }},
 
-      {"CJArrayMath::ValueFill", Inputs(1), [](B& b, N z, int n) { M::ValueFill(1.0f, z(0, b.f0), n); }},
-      {"CJArrayMath::ValueFill", Inputs(1), [](B& b, N z, int n) { M::ValueFill(1.0f, z(0, b.c0), n); }},
+      {"CJArrayMath::ValueFill", Inputs(1),
+       [](B& b, N z, int n) { M::ValueFill(1.0f, z(0, b.f0), n); }},
+      {"CJArrayMath::ValueFill", Inputs(1),
+       [](B& b, N z, int n) { M::ValueFill(1.0f, z(0, b.c0), n); }},
       {zero, Inputs(1, false), [](B& b, N z, int n) { M::ZeroFill(z(0, b.y0), n); }},
       {zero, Inputs(1, false), [](B& b, N z, int n) { M::ZeroFill(z(0, b.i0), n); }},
       {zero, Inputs(1, false), [](B& b, N z, int n) { M::ZeroFill(z(0, b.f0), n); }},
@@ -200,13 +215,13 @@ TEST(CJArrayMathChecks, EveryRoutineChecksPointersAndCountInOrderWithExactMessag
         Buffers buffers;
         const Buffers before = buffers;
         EXPECT_NO_THROW(routine.call(buffers, Nulls{0}, n)) << "routine #" << r;
-        EXPECT_EQ(std::memcmp(&before, &buffers, sizeof buffers), 0) << "routine #" << r << " wrote";
+        EXPECT_EQ(std::memcmp(&before, &buffers, sizeof buffers), 0) << "routine #" << r;
       }
     }
   }
 }
 
-// ---- Allocation -----------------------------------------------------------------------------------
+// ---- Allocation ---------------------------------------------------------------------------------
 
 TEST(CJArrayMathAlloc, EveryAllocatorAligns64BytesAndRefusesCountsBelowOne) {
   const struct {
@@ -254,7 +269,7 @@ TEST(CJArrayMathAlloc, InPlaceTemporaryFailureKeepsDataAndNamesAllocatorThenRout
   EXPECT_EQ(data[0], 1.0f);
 }
 
-// ---- Division by zero -----------------------------------------------------------------------------
+// ---- Division by zero ---------------------------------------------------------------------------
 
 TEST(CJArrayMathDivision, ZeroDivisorReportsCode2AndInPlaceFormsLeaveDataUnchanged) {
   constexpr int n = 19;
@@ -268,7 +283,7 @@ TEST(CJArrayMathDivision, ZeroDivisorReportsCode2AndInPlaceFormsLeaveDataUnchang
   }
   b[3] = -0.0f;
   cb[3] = CJComplex(0.0f, 0.0f);
-  const auto expectKitError = [](const CJError& e) {
+  const auto expectNumericFailure = [](const CJError& e) {
     EXPECT_EQ(e.GetCode(), 2);
     EXPECT_EQ(e.GetMessage(), "Error in Intel math library routine.");
     EXPECT_EQ(e.GetCallStack(), "CJArrayMath::ArrayDiv\n");
@@ -276,17 +291,17 @@ TEST(CJArrayMathDivision, ZeroDivisorReportsCode2AndInPlaceFormsLeaveDataUnchang
 
   float aBefore[n];
   std::memcpy(aBefore, a, sizeof a);
-  expectKitError(CatchError([&] { M::ArrayDiv(a, b, n); }));
+  expectNumericFailure(CatchError([&] { M::ArrayDiv(a, b, n); }));
   EXPECT_EQ(std::memcmp(a, aBefore, sizeof a), 0);
 
   CJComplex caBefore[n];
   std::memcpy(caBefore, ca, sizeof ca);
-  expectKitError(CatchError([&] { M::ArrayDiv(ca, cb, n); }));
+  expectNumericFailure(CatchError([&] { M::ArrayDiv(ca, cb, n); }));
   EXPECT_EQ(std::memcmp(ca, caBefore, sizeof ca), 0);
 
   // The out-of-place form has written every quotient when it reports the zero divisor.
   CJComplex out[n];
-  expectKitError(CatchError([&] { M::ArrayDiv(ca, cb, out, n); }));
+  expectNumericFailure(CatchError([&] { M::ArrayDiv(ca, cb, out, n); }));
   for (int i = 0; i < n; ++i) {
     if (i == 3) {
       EXPECT_TRUE(std::isnan(out[i].re) && std::isnan(out[i].im));
@@ -299,7 +314,7 @@ TEST(CJArrayMathDivision, ZeroDivisorReportsCode2AndInPlaceFormsLeaveDataUnchang
   }
 }
 
-// ---- Arithmetic -----------------------------------------------------------------------------------
+// ---- Arithmetic ---------------------------------------------------------------------------------
 
 class CJArrayMathData : public ::testing::Test {
  protected:
@@ -346,7 +361,9 @@ TEST_F(CJArrayMathData, FloatTwoArrayOperationsMatchElementwiseArithmetic) {
       float inPlace[n];
       std::memcpy(inPlace, a, sizeof a);
       c.inPlace(inPlace, b, n);
-      for (int i = 0; i < n; ++i) EXPECT_EQ(inPlace[i], c.reference(a[i], b[i])) << c.name << " " << i;
+      for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(inPlace[i], c.reference(a[i], b[i])) << c.name << " " << i;
+      }
     }
   }
   // An operand may be the destination too.
@@ -363,16 +380,24 @@ TEST_F(CJArrayMathData, ComplexTwoArrayOperationsMatchDoublePrecisionReference) 
     std::function<void(CJComplex*, const CJComplex*, int)> inPlace;
     Ref (*reference)(Ref, Ref);
   } cases[] = {
-      {"add", [](const CJComplex* x, const CJComplex* y, CJComplex* o, int k) { M::ArrayAdd(x, y, o, k); },
+      {"add", [](const CJComplex* x, const CJComplex* y, CJComplex* o, int k) {
+         M::ArrayAdd(x, y, o, k);
+       },
        [](CJComplex* x, const CJComplex* y, int k) { M::ArrayAdd(x, y, k); },
        [](Ref x, Ref y) { return x + y; }},
-      {"diff", [](const CJComplex* x, const CJComplex* y, CJComplex* o, int k) { M::ArrayDiff(x, y, o, k); },
+      {"diff", [](const CJComplex* x, const CJComplex* y, CJComplex* o, int k) {
+         M::ArrayDiff(x, y, o, k);
+       },
        [](CJComplex* x, const CJComplex* y, int k) { M::ArrayDiff(x, y, k); },
        [](Ref x, Ref y) { return x - y; }},
-      {"mult", [](const CJComplex* x, const CJComplex* y, CJComplex* o, int k) { M::ArrayMult(x, y, o, k); },
+      {"mult", [](const CJComplex* x, const CJComplex* y, CJComplex* o, int k) {
+         M::ArrayMult(x, y, o, k);
+       },
        [](CJComplex* x, const CJComplex* y, int k) { M::ArrayMult(x, y, k); },
        [](Ref x, Ref y) { return x * y; }},
-      {"div", [](const CJComplex* x, const CJComplex* y, CJComplex* o, int k) { M::ArrayDiv(x, y, o, k); },
+      {"div", [](const CJComplex* x, const CJComplex* y, CJComplex* o, int k) {
+         M::ArrayDiv(x, y, o, k);
+       },
        [](CJComplex* x, const CJComplex* y, int k) { M::ArrayDiv(x, y, k); },
        [](Ref x, Ref y) { return x / y; }},
       {"mult by real part", [](const CJComplex* x, const CJComplex* y, CJComplex* o, int k) {
@@ -453,7 +478,7 @@ TEST_F(CJArrayMathData, ScalarAndOneArrayOperations) {
   EXPECT_EQ(magnitudes[3], kInf);
 }
 
-// ---- Copies and conversions -----------------------------------------------------------------------
+// ---- Copies and conversions ---------------------------------------------------------------------
 
 TEST(CJArrayMathConvert, ToIntegersRoundHalfToEvenAndSaturate) {
   const struct { float x; std::int16_t expected; } shortCases[] = {
@@ -521,7 +546,7 @@ TEST(CJArrayMathConvert, CopiesWideningsAndComplexSplits) {
   EXPECT_EQ(iqCopy[1], iq[1]);
 }
 
-// ---- Fills ----------------------------------------------------------------------------------------
+// ---- Fills --------------------------------------------------------------------------------------
 
 TEST(CJArrayMathFill, FillsTouchExactlyTheirRange) {
   CJComplex c[8];

@@ -1,0 +1,68 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "core/CJArrayMath.h"
+
+namespace {
+
+template <typename T>
+using Buffer = std::unique_ptr<T[], CJArrayMath::Deleter>;
+
+void BM_ComplexMultiply(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Buffer<CJComplex> a(CJArrayMath::AllocComplex(n));
+  const Buffer<CJComplex> b(CJArrayMath::AllocComplex(n));
+  const Buffer<CJComplex> out(CJArrayMath::AllocComplex(n));
+  CJArrayMath::ValueFill(1.5f, a.get(), n);
+  CJArrayMath::ValueFill(-0.5f, b.get(), n);
+  for (auto _ : state) {
+    CJArrayMath::ArrayMult(a.get(), b.get(), out.get(), n);
+    benchmark::DoNotOptimize(out.get());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ComplexMultiply)->Arg(1024)->Arg(65536);
+
+void BM_ComplexDivideInPlace(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Buffer<CJComplex> a(CJArrayMath::AllocComplex(n));
+  const Buffer<CJComplex> b(CJArrayMath::AllocComplex(n));
+  CJArrayMath::ValueFill(1.5f, a.get(), n);
+  CJArrayMath::ValueFill(1.0f, b.get(), n);
+  for (auto _ : state) {
+    CJArrayMath::ArrayDiv(a.get(), b.get(), n);
+    benchmark::DoNotOptimize(a.get());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ComplexDivideInPlace)->Arg(1024)->Arg(65536);
+
+void BM_Magnitude(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Buffer<CJComplex> in(CJArrayMath::AllocComplex(n));
+  const Buffer<float> out(CJArrayMath::AllocFloat(n));
+  CJArrayMath::ValueFill(3.0f, in.get(), n);
+  for (auto _ : state) {
+    CJArrayMath::Magnitude(in.get(), out.get(), n);
+    benchmark::DoNotOptimize(out.get());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_Magnitude)->Arg(65536);
+
+void BM_FloatToShort(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Buffer<float> in(CJArrayMath::AllocFloat(n));
+  const Buffer<std::int16_t> out(CJArrayMath::AllocShortInt(n));
+  CJArrayMath::ValueFill(1234.5f, in.get(), n);
+  for (auto _ : state) {
+    CJArrayMath::CopyArray(in.get(), out.get(), n);
+    benchmark::DoNotOptimize(out.get());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FloatToShort)->Arg(65536);
+
+}  // namespace
