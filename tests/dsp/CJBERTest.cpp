@@ -1,5 +1,9 @@
 #include "dsp/CJBER.h"
 
+#include "core/CJCArray.h"
+#include "core/CJChArray.h"
+#include "dsp/CJBitsFromSymbols.h"
+
 #include "core/CJError.h"
 #include "dsp/CJSymbol.h"
 
@@ -7,6 +11,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -18,37 +23,62 @@ CJComplex AtDegrees(double degrees, double radius = 1.0) {
   return {static_cast<float>(radius * std::cos(r)), static_cast<float>(radius * std::sin(r))};
 }
 
-// The I (and Q) levels of the square constellations, from the most negative up.
-std::vector<float> QAMLevels(int type) {
+struct IdealPoint {
+  CJComplex point;
+  std::string bits;  // the Gray label, first bit first
+};
+
+// I (and Q) levels of the square constellations from the most negative up, with their labels.
+std::vector<std::pair<float, std::string>> QAMLevels(int type) {
+  if (type == SYMBOL_16QAM) {
+    // Label: inner level, then positive.
+    return {{-1.00155F, "00"}, {-0.33385F, "10"}, {0.33385F, "11"}, {1.00155F, "01"}};
+  }
+  const bool is64 = type == SYMBOL_64QAM;
+  const double a = 1.0 / std::sqrt(is64 ? 42.0 : 170.0);
+  const std::vector<std::string> labels =
+      is64 ? std::vector<std::string>{"000", "001", "011", "010", "110", "111", "101", "100"}
+           : std::vector<std::string>{"0000", "0001", "0011", "0010", "0110", "0111", "0101", "0100",
+                                      "1100", "1101", "1111", "1110", "1010", "1011", "1001", "1000"};
+  const int m = static_cast<int>(labels.size());
+  std::vector<std::pair<float, std::string>> levels;
+  for (int i = 0; i < m; ++i) levels.emplace_back(static_cast<float>((2 * i - (m - 1)) * a), labels[i]);
+  return levels;
+}
+
+// Every ideal point of a supported type with its bits.
+std::vector<IdealPoint> Constellation(int type) {
+  std::vector<IdealPoint> points;
   switch (type) {
-    case SYMBOL_16QAM: return {-1.00155F, -0.33385F, 0.33385F, 1.00155F};
-    case SYMBOL_64QAM:
-    case SYMBOL_256QAM: {
-      const int m = type == SYMBOL_64QAM ? 8 : 16;
-      const double a = 1.0 / std::sqrt(type == SYMBOL_64QAM ? 42.0 : 170.0);
-      std::vector<float> levels;
-      for (int i = 0; i < m; ++i) levels.push_back(static_cast<float>((2 * i - (m - 1)) * a));
-      return levels;
+    case SYMBOL_BPSK: return {{{1.0F, 0.0F}, "0"}, {{-1.0F, 0.0F}, "1"}};
+    case SYMBOL_QPSK:
+      return {{{0.70711F, 0.70711F}, "11"},
+              {{-0.70711F, 0.70711F}, "01"},
+              {{-0.70711F, -0.70711F}, "00"},
+              {{0.70711F, -0.70711F}, "10"}};
+    case SYMBOL_8PSK: {
+      const char* labels[8] = {"111", "110", "010", "011", "001", "000", "100", "101"};  // 0, 45, .. 315 degrees
+      for (int k = 0; k < 8; ++k) points.push_back({AtDegrees(45.0 * k), labels[k]});
+      return points;
     }
-    default: return {};
+    default:
+      for (const auto& [i, iBits] : QAMLevels(type))
+        for (const auto& [q, qBits] : QAMLevels(type))
+          points.push_back({{i, q}, type == SYMBOL_16QAM ? qBits + iBits : iBits + qBits});
+      return points;
   }
 }
 
-// Every ideal point of a supported type.
-std::vector<CJComplex> Constellation(int type) {
-  std::vector<CJComplex> points;
-  switch (type) {
-    case SYMBOL_BPSK: return {{1.0F, 0.0F}, {-1.0F, 0.0F}};
-    case SYMBOL_QPSK:
-      return {{0.70711F, 0.70711F}, {-0.70711F, 0.70711F}, {-0.70711F, -0.70711F}, {0.70711F, -0.70711F}};
-    case SYMBOL_8PSK:
-      for (int k = 0; k < 8; ++k) points.push_back(AtDegrees(45.0 * k));
-      return points;
-    default:
-      for (const float i : QAMLevels(type))
-        for (const float q : QAMLevels(type)) points.emplace_back(i, q);
-      return points;
-  }
+std::string BitsOf(int type, const std::vector<CJComplex>& symbols) {
+  CJCArray input;
+  input.Set(symbols.data(), static_cast<int>(symbols.size()));
+  CJBitsFromSymbols mapper;
+  mapper.SetSymbolType(type);
+  mapper.SetInput(&input);
+  mapper.Compute();
+  std::string bits;
+  for (const unsigned char b : mapper.GetBits()->GetSpan()) bits += static_cast<char>('0' + b);
+  return bits;
 }
 
 constexpr int kBERTypes[] = {SYMBOL_BPSK, SYMBOL_QPSK, SYMBOL_8PSK, SYMBOL_16QAM, SYMBOL_64QAM, SYMBOL_256QAM};
@@ -111,21 +141,36 @@ TEST(CJBER, CountsPlantedSymbolErrorsExactly) {
   std::mt19937 rng(11);
   for (const int type : kBERTypes) {
     SCOPED_TRACE(CJSymbol::TypeToString(type));
-    const std::vector<CJComplex> points = Constellation(type);
+    const std::vector<IdealPoint> points = Constellation(type);
     std::uniform_int_distribution<std::size_t> pick(0, points.size() - 1);
     std::vector<CJComplex> reference;
-    for (int k = 0; k < 500; ++k) reference.push_back(points[pick(rng)]);
+    std::vector<std::size_t> sent;
+    for (int k = 0; k < 500; ++k) {
+      sent.push_back(pick(rng));
+      reference.push_back(points[sent.back()].point);
+    }
     std::vector<CJComplex> received = WithSmallNoise(type, reference, rng);
     EXPECT_EQ(CJBER::CalcNumSymbolErrors(type, received, reference), 0);
+    const std::string referenceBits = BitsOf(type, reference);
+    EXPECT_EQ(BitsOf(type, received), referenceBits);
 
     int planted = 0;
+    int plantedBits = 0;
     for (std::size_t k = 3; k < reference.size(); k += 7) {
-      CJComplex other = points[pick(rng)];
-      while (other == reference[k]) other = points[pick(rng)];
-      received[k] = other;
+      std::size_t other = pick(rng);
+      while (other == sent[k]) other = pick(rng);
+      received[k] = points[other].point;
       ++planted;
+      const std::string& was = points[sent[k]].bits;
+      const std::string& is = points[other].bits;
+      for (std::size_t b = 0; b < was.size(); ++b) plantedBits += was[b] != is[b] ? 1 : 0;
     }
     EXPECT_EQ(CJBER::CalcNumSymbolErrors(type, received, reference), planted);
+    const std::string receivedBits = BitsOf(type, received);
+    ASSERT_EQ(receivedBits.size(), referenceBits.size());
+    int bitErrors = 0;
+    for (std::size_t b = 0; b < referenceBits.size(); ++b) bitErrors += receivedBits[b] != referenceBits[b] ? 1 : 0;
+    EXPECT_EQ(bitErrors, plantedBits);
     // Only the pairs both sides hold are compared.
     EXPECT_EQ(CJBER::CalcNumSymbolErrors(type, std::span(received).first(10), reference), 1);
   }
@@ -143,6 +188,84 @@ TEST(CJBER, EmptyInputAndUnsupportedTypes) {
     } catch (const CJError& e) {
       EXPECT_EQ(e.GetMessage(), "Unsupported BER symbol type.");
       EXPECT_EQ(e.GetCallStack(), "CJBER::CalcNumSymbolErrors\n");
+    }
+  }
+}
+
+TEST(CJBitsFromSymbols, EveryIdealPointMapsToItsGrayLabel) {
+  for (const int type : kBERTypes) {
+    SCOPED_TRACE(CJSymbol::TypeToString(type));
+    const std::vector<IdealPoint> points = Constellation(type);
+    std::vector<CJComplex> symbols;
+    std::string expected;
+    for (const IdealPoint& p : points) {
+      symbols.push_back(p.point);
+      expected += p.bits;
+      ASSERT_EQ(p.bits.size(), static_cast<std::size_t>(CJSymbol::BitsPerSymbol(type)));
+    }
+    EXPECT_EQ(BitsOf(type, symbols), expected);
+  }
+}
+
+TEST(CJBitsFromSymbols, DecisionBoundaries) {
+  const float a64 = static_cast<float>(1.0 / std::sqrt(42.0));
+  const float a256 = static_cast<float>(1.0 / std::sqrt(170.0));
+  const struct {
+    int type;
+    CJComplex symbol;
+    const char* bits;
+  } cases[] = {
+      {SYMBOL_64QAM, {3 * a64, -5 * a64}, "111001"},
+      {SYMBOL_64QAM, {2 * a64, -2 * a64}, "110010"},  // a boundary goes to the level nearer 0
+      {SYMBOL_64QAM, {4 * a64, -4 * a64}, "111011"},
+      {SYMBOL_64QAM, {6 * a64, -6 * a64}, "101001"},
+      {SYMBOL_64QAM, {0.0F, 9 * a64}, "010100"},
+      {SYMBOL_256QAM, {a256, -15 * a256}, "11000000"},
+      {SYMBOL_256QAM, {2 * a256, -2 * a256}, "11000100"},
+      {SYMBOL_256QAM, {14 * a256, -14 * a256}, "10010001"},
+      {SYMBOL_256QAM, {0.0F, 20 * a256}, "01001000"},
+      {SYMBOL_16QAM, {1.00155F, -0.33385F}, "1001"},
+      {SYMBOL_16QAM, {0.6677F, -0.6677F}, "1011"},
+      {SYMBOL_16QAM, {0.0F, 0.0F}, "1010"},
+      {SYMBOL_BPSK, {0.0F, -1.0F}, "0"},
+      {SYMBOL_QPSK, {0.0F, 0.0F}, "00"},
+      {SYMBOL_8PSK, AtDegrees(22.0), "111"},
+      {SYMBOL_8PSK, AtDegrees(22.6), "110"},
+      {SYMBOL_8PSK, AtDegrees(-179.0), "001"},
+      {SYMBOL_8PSK, {0.0F, -1.0F}, "100"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BitsOf(c.type, {c.symbol}), c.bits)
+        << "type " << c.type << " symbol (" << c.symbol.re << ", " << c.symbol.im << ")";
+  }
+}
+
+TEST(CJBitsFromSymbols, EmptyInputAndErrors) {
+  EXPECT_EQ(BitsOf(SYMBOL_256QAM, {{1.0F, 1.0F}, {0.0F, 0.0F}}).size(), 16U);
+  EXPECT_EQ(BitsOf(SYMBOL_QPSK, {}), "");
+
+  CJBitsFromSymbols mapper;
+  EXPECT_EQ(mapper.GetBits(), nullptr);
+  const CJCArray input(4);
+  const struct {
+    int type;
+    const CJCArray* input;
+    const char* message;
+  } cases[] = {
+      {SYMBOL_QPSK, nullptr, "Null pointer to input data."},
+      {SYMBOL_OQPSK, &input, "Unsupported symbol type."},
+      {SYMBOL_NONE, &input, "Unsupported symbol type."},
+      {SYMBOL_16APSK, &input, "Unsupported symbol type."},
+  };
+  for (const auto& c : cases) {
+    mapper.SetSymbolType(c.type);
+    mapper.SetInput(c.input);
+    try {
+      mapper.Compute();
+      ADD_FAILURE() << "type " << c.type << " accepted";
+    } catch (const CJError& e) {
+      EXPECT_EQ(e.GetMessage(), c.message);
+      EXPECT_EQ(e.GetCallStack(), "CJBitsFromSymbols::Compute\n");
     }
   }
 }
