@@ -3,6 +3,7 @@
 #include "core/CJCArray.h"
 #include "core/CJChArray.h"
 #include "dsp/CJBitsFromSymbols.h"
+#include "support/ErrorExpectations.h"
 
 #include "core/CJError.h"
 #include "dsp/CJSymbol.h"
@@ -182,13 +183,9 @@ TEST(CJBER, EmptyInputAndUnsupportedTypes) {
   EXPECT_EQ(CJBER::CalcNumSymbolErrors(SYMBOL_QPSK, symbols, {}), 0);
   EXPECT_EQ(CJBER::CalcNumSymbolErrors(SYMBOL_OQPSK, {}, {}), 0);
   for (const int type : {0, 3, 8, 21, 99}) {
-    try {
-      CJBER::CalcNumSymbolErrors(type, symbols, symbols);
-      ADD_FAILURE() << "type " << type << " accepted";
-    } catch (const CJError& e) {
-      EXPECT_EQ(e.GetMessage(), "Unsupported BER symbol type.");
-      EXPECT_EQ(e.GetCallStack(), "CJBER::CalcNumSymbolErrors\n");
-    }
+    const CJError e = CatchCJError([&] { CJBER::CalcNumSymbolErrors(type, symbols, symbols); });
+    EXPECT_EQ(e.GetMessage(), "Unsupported BER symbol type.") << type;
+    EXPECT_EQ(e.GetCallStack(), "CJBER::CalcNumSymbolErrors\n");
   }
 }
 
@@ -260,12 +257,8 @@ TEST(CJBitsFromSymbols, EmptyInputAndErrors) {
   for (const auto& c : cases) {
     mapper.SetSymbolType(c.type);
     mapper.SetInput(c.input);
-    try {
-      mapper.Compute();
-      ADD_FAILURE() << "type " << c.type << " accepted";
-    } catch (const CJError& e) {
-      EXPECT_EQ(e.GetMessage(), c.message);
-      EXPECT_EQ(e.GetCallStack(), "CJBitsFromSymbols::Compute\n");
-    }
+    const CJError e = CatchCJError([&] { mapper.Compute(); });
+    EXPECT_EQ(e.GetMessage(), c.message) << c.type;
+    EXPECT_EQ(e.GetCallStack(), "CJBitsFromSymbols::Compute\n");
   }
 }

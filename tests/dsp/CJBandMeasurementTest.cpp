@@ -3,6 +3,7 @@
 
 #include "core/CJError.h"
 #include "core/CJFArrayFD.h"
+#include "support/ErrorExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,16 @@ std::unique_ptr<CJFArrayFD> Spectrum(int n, double startHz, double stepHz, const
   return spectrum;
 }
 
-// Bins 0 .. 10 at -500 .. 500 Hz holding 1 .. 11 W.
-std::unique_ptr<CJFArrayFD> Ramp11() {
-  return Spectrum(11, -500.0, 100.0, [](int i) { return static_cast<float>(i + 1); });
+// n bins from startHz holding 1, 2, .. n W.
+std::unique_ptr<CJFArrayFD> Ramp(int n, double startHz, double stepHz) {
+  return Spectrum(n, startHz, stepHz, [](int i) { return static_cast<float>(i + 1); });
 }
 
-float SumOfRampBins(int first, int last) {
+// Bins 0 .. 10 at -500 .. 500 Hz.
+std::unique_ptr<CJFArrayFD> Ramp11() { return Ramp(11, -500.0, 100.0); }
+
+// Watts in bins first .. last of a ramp.
+float Bins(int first, int last) {
   float sum = 0.0F;
   for (int i = first; i <= last; ++i) sum += static_cast<float>(i + 1);
   return sum;
@@ -38,16 +43,6 @@ CJPiBMeasBand Band(double offsetHz, double bandwidthHz) {
   band.offsetHz = offsetHz;
   band.bandwidthHz = bandwidthHz;
   return band;
-}
-
-void ExpectError(const std::function<void()>& action, const char* message, const char* trail) {
-  try {
-    action();
-    FAIL() << "no error, expected " << message;
-  } catch (const CJError& e) {
-    EXPECT_EQ(e.GetMessage(), message);
-    EXPECT_EQ(e.GetCallStack(), trail);
-  }
 }
 
 // Runs one power-in-band band over a sequence of single-bin spectra holding the given powers.
@@ -76,13 +71,13 @@ TEST(CJPiBMeasurement, BandEdgesRoundAndClampToTheSpectrum) {
     double offsetHz, bandwidthHz;
     float expectedW;
   } cases[] = {
-      {"three bins around the centre", 0.0, 200.0, SumOfRampBins(4, 6)},
-      {"zero width on a bin", 100.0, 0.0, SumOfRampBins(6, 6)},
-      {"wholly below the start: first two bins", -2000.0, 100.0, SumOfRampBins(0, 1)},
-      {"wholly above the stop: last bin", 2000.0, 100.0, SumOfRampBins(10, 10)},
-      {"over the upper edge", 450.0, 200.0, SumOfRampBins(9, 10)},
-      {"half a bin rounds away from zero", -550.0, 0.0, SumOfRampBins(0, 1)},
-      {"whole spectrum and more", 0.0, 1e9, SumOfRampBins(0, 10)},
+      {"three bins around the centre", 0.0, 200.0, Bins(4, 6)},
+      {"zero width on a bin", 100.0, 0.0, Bins(6, 6)},
+      {"wholly below the start: first two bins", -2000.0, 100.0, Bins(0, 1)},
+      {"wholly above the stop: last bin", 2000.0, 100.0, Bins(10, 10)},
+      {"over the upper edge", 450.0, 200.0, Bins(9, 10)},
+      {"half a bin rounds away from zero", -550.0, 0.0, Bins(0, 1)},
+      {"whole spectrum and more", 0.0, 1e9, Bins(0, 10)},
   };
   const auto spectrum = Ramp11();
   CJPiBMeasBandList list;
@@ -169,36 +164,31 @@ TEST(CJPiBMeasurement, InputCopyAndErrors) {
   const CJPiBMeasBand band = Band(0.0, 0.0);
   list.AddItem(&band);
   meas.SetBandList(&list);
-  ExpectError([&] { meas.Compute(); }, "Null pointer to input data.", "CJPiBMeasurement::Compute\n");
-
   auto spectrum = Ramp11();
+  const CJFArrayFD nothing;
+  const ExpectedError errors[] = {
+      {"no spectrum", [&] { meas.Compute(); }, 0, "Null pointer to input data.", "CJPiBMeasurement::Compute\n"},
+      {"no noise bandwidth", [&] { meas.SetInputData(spectrum.get()); meas.Compute(); }, 0,
+       "Programming error: SetNoiseBW() must be called before Compute().", "CJPiBMeasurement::Compute\n"},
+      {"empty spectrum", [&] { meas.SetNoiseBW(1.0); meas.SetInputData(&nothing); meas.Compute(); }, 0,
+       "Null pointer to input data.", "CJPiBMeasurement::Compute\n"},
+  };
+  ExpectErrors(errors);
+  EXPECT_FALSE(list.GetItem(0).valid);
+
   meas.SetInputData(spectrum.get());
-  ExpectError([&] { meas.Compute(); }, "Programming error: SetNoiseBW() must be called before Compute().",
-              "CJPiBMeasurement::Compute\n");
   meas.SetNoiseBW(100.0);
   spectrum->GetData()[5] = 100.0F;  // the measurement holds its own copy
   spectrum.reset();
   meas.SetInputData(nullptr);  // keeps the copy
   meas.Compute();
   EXPECT_EQ(list.GetItem(0).powerW, 6.0F);
-
-  const CJFArrayFD nothing;
-  meas.SetInputData(&nothing);
-  ExpectError([&] { meas.Compute(); }, "Null pointer to input data.", "CJPiBMeasurement::Compute\n");
 }
 
 namespace {
 
-// Bins 0 .. 100 at -5 .. 5 MHz holding 1 .. 101 W; the default bands, 1 MHz wide, cover 11 bins.
-std::unique_ptr<CJFArrayFD> Ramp101() {
-  return Spectrum(101, -5e6, 1e5, [](int i) { return static_cast<float>(i + 1); });
-}
-
-float Bins(int first, int last) {
-  float sum = 0.0F;
-  for (int i = first; i <= last; ++i) sum += static_cast<float>(i + 1);
-  return sum;
-}
+// Bins 0 .. 100 at -5 .. 5 MHz; the default bands, 1 MHz wide, cover 11 bins.
+std::unique_ptr<CJFArrayFD> Ramp101() { return Ramp(101, -5e6, 1e5); }
 
 void ComputeACPR(CJACPRMeasBands& bands, const CJFArrayFD& spectrum) {
   CJACPRMeasurement meas;
@@ -293,11 +283,13 @@ TEST(CJACPRMeasurement, NothingToMeasureAndErrors) {
   CJACPRMeasBands bands;
   bands.valid = true;
   meas.SetBands(&bands);
-  ExpectError([&] { meas.Compute(); }, "Null pointer to input data.", "CJACPRMeasurement::Compute\n");
   const auto spectrum = Ramp101();
-  meas.SetInputData(spectrum.get());
-  ExpectError([&] { meas.Compute(); }, "Programming error: SetNoiseBW() must be called before Compute().",
-              "CJACPRMeasurement::Compute\n");
+  const ExpectedError errors[] = {
+      {"no spectrum", [&] { meas.Compute(); }, 0, "Null pointer to input data.", "CJACPRMeasurement::Compute\n"},
+      {"no noise bandwidth", [&] { meas.SetInputData(spectrum.get()); meas.Compute(); }, 0,
+       "Programming error: SetNoiseBW() must be called before Compute().", "CJACPRMeasurement::Compute\n"},
+  };
+  ExpectErrors(errors);
   meas.SetNoiseBW(1e5);
   meas.Compute();
   EXPECT_TRUE(bands.valid);

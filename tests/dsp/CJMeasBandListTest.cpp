@@ -1,5 +1,6 @@
 #include "dsp/CJACPRMeasBandsList.h"
 #include "dsp/CJPiBMeasBandList.h"
+#include "support/ErrorExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,6 @@ CJACPRMeasBands Marked(double marker) {
 double MarkerOf(const CJPiBMeasBand& band) { return band.offsetHz; }
 double MarkerOf(const CJACPRMeasBands& bands) { return bands.centerOffsetHz; }
 
-void ExpectError(const std::function<void()>& action, const char* message, const char* trail) {
-  try {
-    action();
-    FAIL() << "no error, expected " << message;
-  } catch (const CJError& e) {
-    EXPECT_EQ(e.GetMessage(), message);
-    EXPECT_EQ(e.GetCallStack(), trail);
-  }
-}
-
 struct PiBList {
   using List = CJPiBMeasBandList;
   using Item = CJPiBMeasBand;
@@ -55,7 +46,7 @@ class BandList : public ::testing::Test {
  protected:
   using List = typename T::List;
   using Item = typename T::Item;
-  static std::string Trail(const char* method) { return std::string(T::kName) + "::" + method + "\n"; }
+  static std::string Trail(const std::string& method) { return std::string(T::kName) + "::" + method + "\n"; }
   static List Filled(std::initializer_list<double> markers) {
     List list;
     for (const double m : markers) {
@@ -81,7 +72,9 @@ TYPED_TEST(BandList, CountConstructorHoldsDefaultsButUsesNone) {
   List list(2);
   EXPECT_EQ(list.GetSize(), 0);
   EXPECT_EQ(list.GetCapacity(), 2);
-  ExpectError([&] { list.GetItem(0); }, "Invalid item index.", this->Trail("GetItem").c_str());
+  const CJError error = CatchCJError([&] { list.GetItem(0); });
+  EXPECT_EQ(error.GetMessage(), "Invalid item index.");
+  EXPECT_EQ(error.GetCallStack(), this->Trail("GetItem"));
   // The held items carry the defaults, which AddItem then reuses in place.
   const Item added = Marked<Item>(7.0);
   list.AddItem(&added);
@@ -99,17 +92,18 @@ TYPED_TEST(BandList, IndexAndArgumentErrors) {
   using Item = typename TestFixture::Item;
   List list = this->Filled({1.0, 2.0});
   const Item item;
-  for (const int index : {-1, 2}) {
-    ExpectError([&] { list.GetItem(index); }, "Invalid item index.", this->Trail("GetItem").c_str());
-    ExpectError([&] { list.SetItem(index, &item); }, "Invalid item index.",
-                (this->Trail("GetItem") + this->Trail("SetItem")).c_str());
-  }
-  ExpectError([&] { list.SetItem(0, nullptr); }, "NULL pointer to item to set in list.",
-              this->Trail("SetItem").c_str());
-  ExpectError([&] { list.AddItem(nullptr); }, "NULL pointer to item to add to list.", this->Trail("AddItem").c_str());
-  ExpectError([&] { list.SetSize(-1); }, "Invalid number of items.", this->Trail("SetSize").c_str());
-  ExpectError([] { List bad(-1); }, "Invalid number of items.",
-              (std::string(TypeParam::kName) + "::" + TypeParam::kName + "\n").c_str());
+  const std::string getItem = this->Trail("GetItem");
+  const ExpectedError errors[] = {
+      {"get below 0", [&] { list.GetItem(-1); }, 0, "Invalid item index.", getItem},
+      {"get at size", [&] { list.GetItem(2); }, 0, "Invalid item index.", getItem},
+      {"set below 0", [&] { list.SetItem(-1, &item); }, 0, "Invalid item index.", getItem + this->Trail("SetItem")},
+      {"set at size", [&] { list.SetItem(2, &item); }, 0, "Invalid item index.", getItem + this->Trail("SetItem")},
+      {"set null", [&] { list.SetItem(0, nullptr); }, 0, "NULL pointer to item to set in list.", this->Trail("SetItem")},
+      {"add null", [&] { list.AddItem(nullptr); }, 0, "NULL pointer to item to add to list.", this->Trail("AddItem")},
+      {"negative size", [&] { list.SetSize(-1); }, 0, "Invalid number of items.", this->Trail("SetSize")},
+      {"negative count", [] { List bad(-1); }, 0, "Invalid number of items.", this->Trail(TypeParam::kName)},
+  };
+  ExpectErrors(errors);
   EXPECT_EQ(this->Markers(list), (std::vector<double>{1.0, 2.0}));
 }
 

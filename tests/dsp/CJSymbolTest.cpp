@@ -1,6 +1,7 @@
 #include "dsp/CJSymbol.h"
 
 #include "core/CJError.h"
+#include "support/ErrorExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,9 @@ constexpr SymbolCase kAllTypes[] = {
 };
 
 void ExpectUnknownType(int code) {
-  try {
-    CJSymbol::BitsPerSymbol(code);
-    FAIL() << "no error for code " << code;
-  } catch (const CJError& e) {
-    EXPECT_EQ(e.GetMessage(), "Unknown symbol type.");
-    EXPECT_EQ(e.GetCallStack(), "CJSymbol::BitsPerSymbol\n");
-  }
+  const CJError e = CatchCJError([code] { CJSymbol::BitsPerSymbol(code); });
+  EXPECT_EQ(e.GetMessage(), "Unknown symbol type.");
+  EXPECT_EQ(e.GetCallStack(), "CJSymbol::BitsPerSymbol\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "support/ErrorExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -83,13 +84,9 @@ TEST(CJTDMeasurements, FailureLeavesResultsNotValid) {
   const CJCArrayTD empty;
   for (const CJCArrayTD* input : {static_cast<const CJCArrayTD*>(nullptr), &empty}) {
     meas.SetInput(input);
-    try {
-      meas.Compute();
-      ADD_FAILURE() << "no error";
-    } catch (const CJError& e) {
-      EXPECT_EQ(e.GetMessage(), "Null pointer to input data.");
-      EXPECT_EQ(e.GetCallStack(), "CJTDMeasurements::Compute\n");
-    }
+    const CJError e = CatchCJError([&] { meas.Compute(); });
+    EXPECT_EQ(e.GetMessage(), "Null pointer to input data.");
+    EXPECT_EQ(e.GetCallStack(), "CJTDMeasurements::Compute\n");
     EXPECT_TRUE(meas.GetResults() == CJTDMeasResults{});
   }
 }
