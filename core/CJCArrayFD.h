@@ -10,6 +10,8 @@ class CJCArrayFD : public CJCArray {
   CJCArrayFD() = default;
   ~CJCArrayFD() override;
 
+  // The plain fills stay available; they leave the axis as it is.
+  using CJCArray::Set;
   // Validating fill and axis: "Null pointer to data.", "Invalid number of input points." (n < 1);
   // stop = start + (n − 1) · step; complex flag set.
   void Set(const CJComplex* data, int n, double startFreqHz, double freqStepHz);

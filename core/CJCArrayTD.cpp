@@ -15,6 +15,8 @@ namespace {
 // Sample rates of two blocks that differ by no more than this are the same rate.
 constexpr double kSampleRateToleranceHz = 1.0;
 
+constexpr const char* kInvalidInputPoints = "Invalid number of input points.";
+
 }  // namespace
 
 CJCArrayTD::CJCArrayTD(int numPoints) {
@@ -26,35 +28,32 @@ CJCArrayTD::CJCArrayTD(int numPoints) {
 
 CJCArrayTD::~CJCArrayTD() = default;
 
-void CJCArrayTD::Set(const CJComplex* data, int n, double sampleRateHz, double timeOriginSec) {
+template <typename Fill>
+void CJCArrayTD::SetChecked(bool hasData, int n, double sampleRateHz, double timeOriginSec,
+                            const char* countMessage, Fill&& fill) {
   try {
-    CheckFill(data != nullptr, n, sampleRateHz);
-    CJCArray::Set(data, n);
+    CheckFill(hasData, n, sampleRateHz, countMessage);
+    fill();
     SetSampleRate(sampleRateHz);
     SetTimeOrigin(timeOriginSec);
   }
   CJ_RETHROW_WITH("CJCArrayTD::Set")
 }
 
+void CJCArrayTD::Set(const CJComplex* data, int n, double sampleRateHz, double timeOriginSec) {
+  SetChecked(data != nullptr, n, sampleRateHz, timeOriginSec, kInvalidInputPoints,
+             [&] { CJCArray::Set(data, n); });
+}
+
 void CJCArrayTD::Set(const float* realData, int n, double sampleRateHz, double timeOriginSec) {
-  try {
-    CheckFill(realData != nullptr, n, sampleRateHz);
-    CJCArray::Set(realData, n);
-    SetSampleRate(sampleRateHz);
-    SetTimeOrigin(timeOriginSec);
-  }
-  CJ_RETHROW_WITH("CJCArrayTD::Set")
+  SetChecked(realData != nullptr, n, sampleRateHz, timeOriginSec, kInvalidInputPoints,
+             [&] { CJCArray::Set(realData, n); });
 }
 
 void CJCArrayTD::Set(const float* iData, const float* qData, int n, double sampleRateHz,
                      double timeOriginSec) {
-  try {
-    CheckFill(iData != nullptr && qData != nullptr, n, sampleRateHz, "Invalid number of points.");
-    CJCArray::Set(iData, qData, n);
-    SetSampleRate(sampleRateHz);
-    SetTimeOrigin(timeOriginSec);
-  }
-  CJ_RETHROW_WITH("CJCArrayTD::Set")
+  SetChecked(iData != nullptr && qData != nullptr, n, sampleRateHz, timeOriginSec, "Invalid number of points.",
+             [&] { CJCArray::Set(iData, qData, n); });
 }
 
 void CJCArrayTD::Set(const CJCArrayTD* other) {

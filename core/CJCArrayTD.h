@@ -20,6 +20,8 @@ class CJCArrayTD : public CJCArray, public CJBlockDescription {
   explicit CJCArrayTD(int numPoints);
   ~CJCArrayTD() override;
 
+  // The plain fills stay available; they leave the description as it is.
+  using CJCArray::Set;
   // Validating fills; checks in order: "Null pointer to data.", "Invalid number of input points."
   // (n < 1), "Invalid sample rate." (sampleRateHz ≤ 0). Centre frequency, bandwidth and date stay.
   // Complex points; complex flag set.
@@ -62,6 +64,10 @@ class CJCArrayTD : public CJCArray, public CJBlockDescription {
   void Subtract(const CJCArrayTD* other);
 
  private:
+  // Checks a validating fill, runs fill() for the points and stores rate and origin.
+  template <typename Fill>
+  void SetChecked(bool hasData, int n, double sampleRateHz, double timeOriginSec, const char* countMessage,
+                  Fill&& fill);
   // A trace of this block's rate and origin written by fill(points, values, count).
   template <typename Fill>
   std::unique_ptr<CJFArrayTD> MakeTrace(const char* context, Fill&& fill) const;

@@ -9,6 +9,8 @@ class CJChArrayTD : public CJChArray, public CJTimeAxis {
   CJChArrayTD() = default;
   ~CJChArrayTD() override;
 
+  // The plain fills stay available; they leave rate and origin as they are.
+  using CJChArray::Set;
   // Validating fill; checks in order: "Null pointer to data.", "Invalid number of input points."
   // (n < 1), "Invalid sample rate." (sampleRateHz ≤ 0).
   void Set(const unsigned char* data, int n, double sampleRateHz, double timeOriginSec);

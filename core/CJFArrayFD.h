@@ -13,6 +13,8 @@ class CJFArrayFD : public CJFArray {
   CJFArrayFD() = default;
   ~CJFArrayFD() override;
 
+  // The plain fills stay available; they leave the axis as it is.
+  using CJFArray::Set;
   // Validating fill and axis: "Null pointer to data.", "Invalid number of input points." (n < 1);
   // stop = start + (n − 1) · step. Offset and bandwidths keep their values.
   void Set(const float* data, int n, double startFreqHz, double freqStepHz);

@@ -10,6 +10,8 @@ class CJFArrayTD : public CJFArray, public CJTimeAxis {
   CJFArrayTD() = default;
   ~CJFArrayTD() override;
 
+  // The plain fills stay available; they leave rate and origin as they are.
+  using CJFArray::Set;
   // Validating fills; checks in order: "Null pointer to data.", "Invalid number of input points."
   // (n < 1), "Invalid sample rate." (sampleRateHz ≤ 0).
   void Set(const float* data, int n, double sampleRateHz, double timeOriginSec);

@@ -1,7 +1,19 @@
 #pragma once
 
-class CJError;
+#include <memory>
 
-// Ends the life of an error caught by an outermost handler (a thread step, a user action): shows it
-// or, while a remote client is connected, logs it. Never throws and never waits for the GUI thread.
+class CJError;
+class CJErrorPresenter;
+class CJPendingErrors;
+
+// Ends the life of an error caught by an outermost handler (a thread step, a user action). While a
+// remote client is connected it appends the error to the error log (CJErrorLog) and notifies the
+// error-log dialog; without a log name it drops the error. Otherwise it queues the error for the
+// presenter, which shows pending errors one at a time. Never throws and never waits for the GUI thread.
 void ReportError(const CJError& error);
+
+// Installs the presenter of errors and messages; null restores the one that writes to standard error.
+void SetErrorPresenter(std::shared_ptr<CJErrorPresenter> presenter);
+std::shared_ptr<CJErrorPresenter> GetErrorPresenter();
+// The errors waiting for the presenter.
+CJPendingErrors& PendingErrors();

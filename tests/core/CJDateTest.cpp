@@ -82,7 +82,8 @@ TEST(CJDate, DayOfYearAgreesWithTheCalendar) {
     for (int dayOfYear = 1; dayOfYear <= length; ++dayOfYear) {
       CJDate date;
       date.SetFromDayOfYear(dayOfYear, year);
-      ASSERT_EQ(date, FromChrono(FirstOf(year, 1) + chr::days{dayOfYear - 1})) << dayOfYear << " " << year;
+      ASSERT_EQ(date, FromChrono(FirstOf(year, 1) + chr::days{dayOfYear - 1}))
+          << dayOfYear << " " << year;
     }
     CJDate beyond;
     beyond.SetFromDayOfYear(length + 1, year);

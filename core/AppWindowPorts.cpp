@@ -1,0 +1,4 @@
+#include "core/AppWindowPorts.h"
+
+std::atomic<CWWindowPort*> gMainWnd{nullptr};
+std::atomic<CWWindowPort*> gErrorLogDlg{nullptr};
