@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include "core/CJArrayMath.h"
+#include "core/CJComplex.h"
+#include "dsp/CJFFT.h"
+
+// Chirp-z (Bluestein) transform between a grid of N sample times t_n = t0 + n dt and a grid of M
+// frequencies f_k = f0 + k df, in either direction:
+//   TimeToFreq: X[k] = (1/N) sum_n x[n] e^(-j 2 pi f_k t_n), k = 0 .. M-1 (a tone of amplitude A on
+//               the grid gives |X| = A);
+//   FreqToTime: x[n] = sum_k X[k] e^(+j 2 pi f_k t_n), n = 0 .. N-1, unscaled.
+// Initialize does all the work that depends only on the grids; Compute then costs two FFTs of
+// L = NextPowerOf2(N + M) points and three element-wise products, with no allocation.
+class CJCZT {
+ public:
+  enum class Type { TimeToFreq = 1, FreqToTime = 2 };
+
+  CJCZT();
+  ~CJCZT();
+  CJCZT(const CJCZT&) = delete;
+  CJCZT& operator=(const CJCZT&) = delete;
+
+  // Releases the buffers; Initialize builds them again.
+  void FreeMemory();
+  // t0 in s, dt in s, N >= 2 ("Invalid number of time domain points."); used by Initialize.
+  void SetTimeParameters(double startTime, double timeStep, int numPoints);
+  // f0 in Hz, df in Hz, M >= 1 ("Invalid number of frequency domain points."); used by Initialize.
+  void SetFreqParameters(double startFreq, double freqStep, int numPoints);
+  // Sizes the buffers and computes the chirps for the stored grids and the direction.
+  void Initialize(Type type);
+  // Transforms GetNumInputPoints() points of input into the output buffer.
+  void Compute(const CJComplex* input);
+  // The result of the last Compute: GetNumOutputPoints() points (M to frequency, N to time).
+  [[nodiscard]] const CJComplex* GetOutputData() const { return output_.get(); }
+  [[nodiscard]] CJComplex* GetOutputData() { return output_.get(); }
+  [[nodiscard]] int GetNumOutputPoints() const { return numOutputPoints_; }
+  [[nodiscard]] int GetNumInputPoints() const { return numInputPoints_; }
+  // L, the FFT length of the last Initialize.
+  [[nodiscard]] int GetFFTSize() const { return fftSize_; }
+
+ private:
+  using Buffer = std::unique_ptr<CJComplex[], CJArrayMath::Deleter>;
+  // The convolution filter v[m] = e^(-j pi a m^2) for lags -(numIn-1) .. numOut-1, laid out for a
+  // circular convolution of fftSize_ points, transformed into filterSpectrum_.
+  void ComputeVArray(double a);
+
+  bool initialised_ = false;
+  int numTimePoints_ = 0;    // N
+  int numFreqPoints_ = 0;    // M
+  int fftSize_ = 0;          // L
+  int numInputPoints_ = 0;   // N for TimeToFreq, M for FreqToTime
+  int numOutputPoints_ = 0;  // M for TimeToFreq, N for FreqToTime
+  double startTime_ = 0.0;   // t0, s
+  double timeStep_ = 0.0;    // dt, s
+  double startFreq_ = 0.0;   // f0, Hz
+  double freqStep_ = 0.0;    // df, Hz
+  CJFFT fft_;
+  Buffer output_;          // numOutputPoints_
+  Buffer inputChirp_;      // numInputPoints_, weights applied to the input
+  Buffer filterSpectrum_;  // fftSize_, FFT of the chirp filter
+  Buffer outputChirp_;     // numOutputPoints_, weights applied to the convolution, scale included
+  Buffer work_;            // fftSize_
+};

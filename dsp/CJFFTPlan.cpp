@@ -1,0 +1,75 @@
+#include "dsp/CJFFTPlan.h"
+
+#include <fftw3.h>
+
+#include <map>
+#include <mutex>
+#include <tuple>
+
+namespace {
+
+using Key = std::tuple<int, CJFFTPlan::Direction, CJFFTPlan::Placement>;
+
+// The planner lock and the weakly held plans. Never destroyed, so that a transform object that
+// outlives static destruction can still release its plan.
+struct Registry {
+  std::mutex mutex;
+  std::map<Key, std::weak_ptr<const CJFFTPlan>> plans;
+};
+
+Registry& GetRegistry() {
+  static Registry* const registry = new Registry;
+  return *registry;
+}
+
+fftwf_complex* AsFFTW(CJComplex* p) { return reinterpret_cast<fftwf_complex*>(p); }
+
+// Plans on scratch arrays: FFTW_ESTIMATE never touches them, and every execution names its own
+// arrays.
+fftwf_plan MakePlan(int order, CJFFTPlan::Direction direction, CJFFTPlan::Placement placement) {
+  const int size = 1 << order;
+  const int sign = direction == CJFFTPlan::Direction::Forward ? FFTW_FORWARD : FFTW_BACKWARD;
+  unsigned flags = FFTW_ESTIMATE;
+  if (placement == CJFFTPlan::Placement::InPlaceUnaligned) flags |= FFTW_UNALIGNED;
+  fftwf_complex* const in = fftwf_alloc_complex(static_cast<std::size_t>(size));
+  fftwf_complex* const out = placement == CJFFTPlan::Placement::OutOfPlace
+                                 ? fftwf_alloc_complex(static_cast<std::size_t>(size))
+                                 : in;
+  fftwf_plan plan = nullptr;
+  if (in != nullptr && out != nullptr) plan = fftwf_plan_dft_1d(size, in, out, sign, flags);
+  if (out != in) fftwf_free(out);
+  fftwf_free(in);
+  return plan;
+}
+
+}  // namespace
+
+std::shared_ptr<const CJFFTPlan> CJFFTPlan::Acquire(int order, Direction direction,
+                                                    Placement placement) {
+  // Made before the lock so that it is released after it: an unused object holds no FFTW plan and
+  // takes no lock when it goes.
+  std::shared_ptr<CJFFTPlan> made(new CJFFTPlan);
+  Registry& registry = GetRegistry();
+  const std::lock_guard lock(registry.mutex);
+  std::weak_ptr<const CJFFTPlan>& slot = registry.plans[Key{order, direction, placement}];
+  if (std::shared_ptr<const CJFFTPlan> shared = slot.lock()) return shared;
+  made->plan_ = MakePlan(order, direction, placement);
+  if (made->plan_ == nullptr) return nullptr;
+  slot = made;
+  return made;
+}
+
+bool CJFFTPlan::IsAligned(const CJComplex* p) {
+  return fftwf_alignment_of(const_cast<float*>(&p->re)) == 0;
+}
+
+CJFFTPlan::~CJFFTPlan() {
+  if (plan_ == nullptr) return;
+  const std::lock_guard lock(GetRegistry().mutex);
+  fftwf_destroy_plan(plan_);
+}
+
+void CJFFTPlan::Execute(const CJComplex* in, CJComplex* out) const {
+  // An out-of-place complex plan leaves its input intact, so the const input is only read.
+  fftwf_execute_dft(plan_, AsFFTW(const_cast<CJComplex*>(in)), AsFFTW(out));
+}

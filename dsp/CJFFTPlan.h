@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "core/CJComplex.h"
+
+struct fftwf_plan_s;
+
+// One FFTW plan for 2^order complex points, shared by every CJFFT that transforms that size in that
+// direction and placement, and released with its last holder. Plans are made with FFTW_ESTIMATE, so
+// a transform gives the same bits on every run, and always run on the caller's arrays through
+// FFTW's new-array execute, which any number of threads may call at once. Planning and destroying
+// plans go through one process-wide mutex, because FFTW's planner is not thread-safe.
+class CJFFTPlan {
+ public:
+  enum class Direction { Forward, Inverse };
+  enum class Placement {
+    OutOfPlace,        // in and out distinct, both aligned (IsAligned)
+    InPlace,           // in == out, aligned
+    InPlaceUnaligned,  // in == out at any address of a CJComplex
+  };
+  static constexpr int kNumPlacements = 3;
+
+  // The shared plan for this size, direction and placement, planned when no one holds it yet; null
+  // when FFTW cannot make it. order must be 0 .. 30.
+  static std::shared_ptr<const CJFFTPlan> Acquire(int order, Direction direction,
+                                                  Placement placement);
+  // True when p has the address alignment that the aligned placements rely on.
+  static bool IsAligned(const CJComplex* p);
+
+  ~CJFFTPlan();
+  CJFFTPlan(const CJFFTPlan&) = delete;
+  CJFFTPlan& operator=(const CJFFTPlan&) = delete;
+
+  // The unscaled transform of 2^order points, X[k] = sum x[n] e^(-+j 2 pi k n / L), from in into
+  // out, on arrays of the plan's placement. in is only read for the out-of-place placement.
+  void Execute(const CJComplex* in, CJComplex* out) const;
+
+ private:
+  CJFFTPlan() = default;
+  fftwf_plan_s* plan_ = nullptr;
+};
