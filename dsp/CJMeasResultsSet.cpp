@@ -1,0 +1,160 @@
+#include "dsp/CJMeasResultsSet.h"
+
+#include "core/CJError.h"
+#include "core/NumberText.h"
+#include "dsp/CJSymbol.h"
+
+namespace {
+
+template <class Record>
+std::unique_ptr<Record> CopyRecord(const Record* source, const char* context) {
+  try {
+    return std::make_unique<Record>(source != nullptr ? *source : Record{});
+  }
+  CJ_RETHROW_WITH(context)
+}
+
+template <class Record>
+std::unique_ptr<Record> CopyIfPresent(const std::unique_ptr<Record>& source) {
+  return source ? Record::MakeCopy(source.get()) : nullptr;
+}
+
+// Remote clients parse these texts with '.' as decimal point, whatever the process locale.
+void AppendFixed(std::string& text, double value, int decimals) { text += FormatFixed(value, decimals); }
+
+struct ScaledUnit {
+  double scale;
+  const char* unit;
+  int decimals;
+};
+
+// Writes value in the first unit whose threshold it exceeds, e.g. "2.500000 Msps, ".
+void AppendScaled(std::string& text, double value, const ScaledUnit (&units)[4]) {
+  constexpr double kThresholds[3] = {1e9, 1e6, 1e3};
+  std::size_t i = 0;
+  while (i < 3 && !(value > kThresholds[i])) ++i;
+  AppendFixed(text, value / units[i].scale, units[i].decimals);
+  text += units[i].unit;
+}
+
+}  // namespace
+
+std::unique_ptr<CJSpectrumMeasResults> CJSpectrumMeasResults::MakeCopy(const CJSpectrumMeasResults* source) {
+  return CopyRecord(source, "CJSpectrumMeasResults::MakeCopy");
+}
+std::unique_ptr<CJTDMeasResults> CJTDMeasResults::MakeCopy(const CJTDMeasResults* source) {
+  return CopyRecord(source, "CJTDMeasResults::MakeCopy");
+}
+std::unique_ptr<CJPSKMeasResults> CJPSKMeasResults::MakeCopy(const CJPSKMeasResults* source) {
+  return CopyRecord(source, "CJPSKMeasResults::MakeCopy");
+}
+std::unique_ptr<CJFSKMeasResults> CJFSKMeasResults::MakeCopy(const CJFSKMeasResults* source) {
+  return CopyRecord(source, "CJFSKMeasResults::MakeCopy");
+}
+std::unique_ptr<CJBTMeasResults> CJBTMeasResults::MakeCopy(const CJBTMeasResults* source) {
+  return CopyRecord(source, "CJBTMeasResults::MakeCopy");
+}
+std::unique_ptr<CJWLANMeasResults> CJWLANMeasResults::MakeCopy(const CJWLANMeasResults* source) {
+  return CopyRecord(source, "CJWLANMeasResults::MakeCopy");
+}
+std::unique_ptr<CJLTEMeasResults> CJLTEMeasResults::MakeCopy(const CJLTEMeasResults* source) {
+  return CopyRecord(source, "CJLTEMeasResults::MakeCopy");
+}
+std::unique_ptr<CJNRMeasResults> CJNRMeasResults::MakeCopy(const CJNRMeasResults* source) {
+  return CopyRecord(source, "CJNRMeasResults::MakeCopy");
+}
+std::unique_ptr<CJBERMeasResults> CJBERMeasResults::MakeCopy(const CJBERMeasResults* source) {
+  return CopyRecord(source, "CJBERMeasResults::MakeCopy");
+}
+
+std::string CJSpectrumMeasResults::MakeResultsString() const {
+  std::string text;
+  if (!valid) return text;
+  text += "C/N ";
+  AppendFixed(text, cnRatiodB, 1);
+  text += " dB, C/No ";
+  AppendFixed(text, cnoRatiodBHz, 1);
+  text += " dB-Hz, Carrier power ";
+  AppendFixed(text, carrierPowerdBm, 1);
+  text += " dBm, Occ BW ";
+  static constexpr ScaledUnit kUnits[4] = {{1e9, " GHz", 3}, {1e6, " MHz", 3}, {1e3, " kHz", 3}, {1.0, " Hz", 1}};
+  AppendScaled(text, occupiedBWHz, kUnits);
+  return text;
+}
+
+std::string CJPSKMeasResults::MakeResultsString() const {
+  static constexpr ScaledUnit kRateUnits[4] = {
+      {1e9, " Gsps, ", 6}, {1e6, " Msps, ", 6}, {1e3, " ksps, ", 3}, {1.0, " sps, ", 1}};
+  static constexpr ScaledUnit kFreqUnits[4] = {
+      {1e9, " GHz, ", 6}, {1e6, " MHz, ", 6}, {1e3, " kHz, ", 3}, {1.0, " Hz, ", 1}};
+  std::string text = "Symbol type ";
+  text += CJSymbol::TypeToString(symbolType);
+  text += ", Symbol rate ";
+  AppendScaled(text, symbolRateSps, kRateUnits);
+  text += "Carrier freq ";
+  AppendScaled(text, carrierFreqHz, kFreqUnits);
+  text += "Es/No ";
+  AppendFixed(text, esNodB, 1);
+  text += " dB, Eb/No ";
+  AppendFixed(text, ebNodB, 1);
+  text += " dB, EVM ";
+  AppendFixed(text, evmPercent, 2);
+  text += " %, ";
+  // Remote clients read the EVM in dB as a positive figure (1 % is written 40.0 dB).
+  AppendFixed(text, -evmdB, 1);
+  text += " dB, ";
+  if (merPercent != 0.0F) {
+    text += "MER ";
+    AppendFixed(text, merPercent, 2);
+    text += " %, ";
+  }
+  text += "IQ DC offset ";
+  AppendFixed(text, iqDCOffsetdB, 3);
+  text += " dB, IQ imbalance ";
+  AppendFixed(text, iqImbalancedB, 3);
+  text += " dB, Quadrature error ";
+  AppendFixed(text, quadratureErrorDeg, 3);
+  text += " Deg";
+  return text;
+}
+
+CJMeasResultsSet::CJMeasResultsSet(const CJMeasResultsSet& other) { Set(&other); }
+
+CJMeasResultsSet& CJMeasResultsSet::operator=(const CJMeasResultsSet& other) {
+  Set(&other);
+  return *this;
+}
+
+void CJMeasResultsSet::Set(const CJMeasResultsSet* other) {
+  if (other == this) return;
+  if (other == nullptr) {
+    Clear();
+    return;
+  }
+  // Built aside first, so that a failed copy leaves this set as it was.
+  CJMeasResultsSet copy;
+  copy.kind = other->kind;
+  copy.spectrum = CopyIfPresent(other->spectrum);
+  copy.bluetooth = CopyIfPresent(other->bluetooth);
+  copy.fsk = CopyIfPresent(other->fsk);
+  copy.psk = CopyIfPresent(other->psk);
+  copy.wlan = CopyIfPresent(other->wlan);
+  copy.lte = CopyIfPresent(other->lte);
+  copy.nr = CopyIfPresent(other->nr);
+  copy.ber = CopyIfPresent(other->ber);
+  copy.td = CopyIfPresent(other->td);
+  *this = std::move(copy);
+}
+
+void CJMeasResultsSet::Clear() {
+  kind = MeasResultsKind::None;
+  spectrum.reset();
+  bluetooth.reset();
+  fsk.reset();
+  psk.reset();
+  wlan.reset();
+  lte.reset();
+  nr.reset();
+  ber.reset();
+  td.reset();
+}
