@@ -14,7 +14,9 @@ down from fc + 0.01 to 0.5. The transition band is moved so that the half-amplit
 
 Rate-change stage by F, frequencies as fractions of the low rate of the stage: unity gain within
 0.001 dB up to 0.4 and at least A dB down from 0.6 to F / 2 (A = 78 for decimation, 88 for
-interpolation). The stopband weight is chosen for the largest common margin on both limits.
+interpolation). An interpolation stage must also carry a constant through each of its F output phases
+within 8e-5 (that is the sum of every F-th tap, times F). The weights are chosen for the largest
+common margin on all limits.
 """
 import os
 import sys
@@ -32,6 +34,8 @@ INTERPOLATION_TAPS = {2: 51, 3: 77, 5: 129, 7: 181}
 STAGE_RIPPLE_DB = 0.001
 DECIMATION_ATTEN_DB = 78.0
 INTERPOLATION_ATTEN_DB = 88.0
+# A constant through one interpolation stage; two stages then hold it within 0.02 %.
+INTERPOLATION_HOLD = 8e-5
 GRID_DENSITY = 32
 
 
@@ -81,21 +85,60 @@ def design_low_pass(filter_type):
     return taps
 
 
-def design_stage(num_taps, factor, atten_db):
+def stage_bands(factor, stop_weight, dc_weight, image_weight):
+    """Remez bands of a stage, frequencies as fractions of its high rate: the passband with its lowest
+    part weighted by dc_weight, and the stopband with the neighbourhoods of the multiples of the low
+    rate weighted by image_weight."""
+    bands, desired, weights = [0.0, 0.02 / factor, 0.03 / factor, 0.4 / factor], [1.0, 1.0], [dc_weight, 1.0]
+    low = 0.6 / factor
+    for k in range(1, factor // 2 + 1):
+        centre = k / factor
+        start, stop = max(centre - 0.01 / factor, low), min(centre + 0.01 / factor, 0.5)
+        if start > low:
+            bands += [low, start - 1e-6]
+            desired.append(0.0)
+            weights.append(stop_weight)
+        bands += [start, stop]
+        desired.append(0.0)
+        weights.append(stop_weight * image_weight)
+        low = stop + 1e-6
+    if low < 0.5:
+        bands += [low, 0.5]
+        desired.append(0.0)
+        weights.append(stop_weight)
+    return bands, desired, weights
+
+
+def worst_hold_error(taps, factor):
+    """The largest error of a constant through zero insertion with gain factor and this table: each
+    output phase sees factor times the sum of its own subset of taps."""
+    offsets = (np.arange(len(taps)) - len(taps) // 2) % factor
+    return max(abs(factor * np.sum(taps[offsets == p]) - 1.0) for p in range(factor))
+
+
+def design_stage(num_taps, factor, atten_db, hold_limit=None):
+    """A rate-change stage. With hold_limit (interpolation), a constant must also come through every
+    output phase within hold_limit, which the weights near zero frequency and near the images of zero
+    frequency buy."""
     pass_edge, stop_edge = 0.4 / factor, 0.6 / factor
+    extra_weights = [(1.0, 1.0)] if hold_limit is None else [(d, i) for d in (1.0, 3.0, 10.0) for i in (1.0, 3.0)]
     best = None
-    for weight in np.geomspace(0.2, 10.0, 61):
-        taps = as_float32(signal.remez(num_taps, [0.0, pass_edge, stop_edge, 0.5], [1.0, 0.0],
-                                       weight=[1.0, weight], fs=1.0, grid_density=GRID_DENSITY,
-                                       maxiter=200))
-        ripple = worst_ripple_db(taps, pass_edge)
-        atten = worst_atten_db(taps, stop_edge)
-        margin = min(STAGE_RIPPLE_DB / ripple, 10.0 ** ((atten - atten_db) / 20.0))
-        if best is None or margin > best[0]:
-            best = (margin, taps, ripple, atten)
-    margin, taps, ripple, atten = best
-    check(margin >= 1.0, "stage by %d with %d taps: ripple %.5f dB, attenuation %.2f dB"
-          % (factor, num_taps, ripple, atten))
+    for stop_weight in np.geomspace(0.5, 5.0, 21):
+        for dc_weight, image_weight in extra_weights:
+            bands, desired, weights = stage_bands(factor, stop_weight, dc_weight, image_weight)
+            taps = as_float32(signal.remez(num_taps, bands, desired, weight=weights, fs=1.0,
+                                           grid_density=GRID_DENSITY, maxiter=300))
+            ripple = worst_ripple_db(taps, pass_edge)
+            atten = worst_atten_db(taps, stop_edge)
+            hold = worst_hold_error(taps, factor)
+            margin = min(STAGE_RIPPLE_DB / ripple, 10.0 ** ((atten - atten_db) / 20.0),
+                         np.inf if hold_limit is None else hold_limit / hold)
+            if best is None or margin > best[0]:
+                best = (margin, taps, ripple, atten, hold)
+    margin, taps, ripple, atten, hold = best
+    held = "" if hold_limit is None else ", constant within %.1e" % hold
+    check(margin >= 1.0, "stage by %d with %d taps: ripple %.5f dB, attenuation %.2f dB%s"
+          % (factor, num_taps, ripple, atten, held))
     return taps
 
 
@@ -121,7 +164,8 @@ def main():
 
     low_pass = [design_low_pass(t) for t in LOW_PASS_TYPES]
     decimation = {f: design_stage(n, f, DECIMATION_ATTEN_DB) for f, n in DECIMATION_TAPS.items()}
-    interpolation = {f: design_stage(n, f, INTERPOLATION_ATTEN_DB) for f, n in INTERPOLATION_TAPS.items()}
+    interpolation = {f: design_stage(n, f, INTERPOLATION_ATTEN_DB, INTERPOLATION_HOLD)
+                     for f, n in INTERPOLATION_TAPS.items()}
 
     parts = [
         "// Generated by scripts/make_filter_tables.py; do not edit. Regenerate with",

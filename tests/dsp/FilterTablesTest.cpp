@@ -67,6 +67,9 @@ struct TableMask {
   double halfAmplitudeTolerance;
   double centreTap;        // nominal value, checked within 1 %
   double sumToleranceDb;  // |20 log10(sum of taps)|
+  // Interpolation by this factor (0: none) holds a constant within holdTolerance at every phase.
+  int interpolationFactor = 0;
+  double holdTolerance = 0.0;
 };
 
 void PrintTo(const TableMask& mask, std::ostream* os) { *os << mask.name; }
@@ -89,7 +92,7 @@ std::vector<TableMask> AllMasks() {
                      s.decimationTaps, 0.4 / f, 0.6 / f, 0.001, 78.0, 0.5 / f, 0.005 / f, 1.0 / f, 0.001});
     masks.push_back({"InterpolationBy" + std::to_string(s.factor), InterpolationStageTaps(s.factor),
                      s.interpolationTaps, 0.4 / f, 0.6 / f, 0.001, 88.0, 0.498 / f, 0.005 / f, 1.0 / f,
-                     0.001});
+                     0.001, s.factor, 8e-5});
   }
   return masks;
 }
@@ -113,6 +116,18 @@ TEST_P(FilterTableMaskTest, MeetsItsMask) {
   EXPECT_GE(LeastStopbandAttenuationDb(taps, m.stopEdge), m.minAttenDb);
   EXPECT_NEAR(HalfAmplitudeFrequency(taps, m.passEdge, m.stopEdge), m.halfAmplitudeFreq,
               m.halfAmplitudeTolerance);
+
+  // After zero insertion, output phase p sees every F-th tap from p on, with gain F.
+  const int centre = static_cast<int>(taps.size()) / 2;
+  for (int phase = 0; phase < m.interpolationFactor; ++phase) {
+    double phaseSum = 0.0;
+    for (int j = 0; j < static_cast<int>(taps.size()); ++j) {
+      if (((j - centre) % m.interpolationFactor + m.interpolationFactor) % m.interpolationFactor == phase) {
+        phaseSum += taps[j];
+      }
+    }
+    EXPECT_NEAR(m.interpolationFactor * phaseSum, 1.0, m.holdTolerance) << "phase " << phase;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTables, FilterTableMaskTest, testing::ValuesIn(AllMasks()),
