@@ -1,7 +1,8 @@
-// Decimation by 8 of a block of 4M complex samples, in samples per second, beside scipy.signal.decimate's
-// FIR path on the same block (run by decimate_scipy.py beside this file). The scipy line reports the
-// best of a few calls and the ratio of our rate to scipy's.
+// Decimation by 8 of a block of 4M complex samples, in samples per second, beside
+// scipy.signal.decimate's FIR path on the same block (run by decimate_scipy.py beside this file).
+// The scipy line reports the best of a few calls and the ratio of our rate to scipy's.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "dsp/CJCDecimate.h"
@@ -44,7 +44,8 @@ void CJCDecimateBy8(benchmark::State& state) {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   state.SetItemsProcessed(state.iterations() * kBlockSize);
   // Kept for the scipy line's ratio.
-  ourSamplesPerSecond = static_cast<double>(kBlockSize) * static_cast<double>(state.iterations()) / elapsed.count();
+  ourSamplesPerSecond =
+      static_cast<double>(kBlockSize) * static_cast<double>(state.iterations()) / elapsed.count();
 }
 
 // Runs the scipy script on the block written to a private file; the reported time is scipy's own.
@@ -58,9 +59,10 @@ void ScipyDecimateBy8(benchmark::State& state) {
     out.write(reinterpret_cast<const char*>(Block().data()),
               static_cast<std::streamsize>(Block().size() * sizeof(CJComplex)));
   }
-  const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "decimate_scipy.py";
-  const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + blockFile.string() + "' " +
-                              std::to_string(kFactor) + " 3";
+  const std::filesystem::path script =
+      std::filesystem::path(__FILE__).parent_path() / "decimate_scipy.py";
+  const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + blockFile.string() +
+                              "' " + std::to_string(kFactor) + " 3";
   double seconds = 0.0;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = 0.0;

@@ -12,21 +12,11 @@ constexpr double kPassedBandwidthPerRate = 0.8;
 
 }  // namespace
 
-bool CJCDecimate::SetDecimationRate(int rate) {
-  RateFactors factors;
-  if (!factors.Split(rate)) return false;
-  stages_.Configure(factors);
-  rate_ = rate;
-  return true;
-}
+bool CJCDecimate::SetDecimationRate(int rate) { return stages_.SetRate(rate); }
 
 void CJCDecimate::Decimate(const CJComplex* data, int count, double sampleRateHz) {
   try {
-    if (data == nullptr) throw CJError("Null pointer to input data.");
-    if (count < 1) throw CJError("Invalid number of input points.");
-    if (!(sampleRateHz > 0.0)) throw CJError("Invalid input sample rate.");
-    if (rate_ == 0) throw CJError("Coding error: Call SetDecimationRate() first.");
-    if (count < rate_) throw CJError("Invalid number of input points.");
+    stages_.CheckCall(data, count, sampleRateHz);
     if (!output_) output_ = std::make_unique<CJCArrayTD>();
     double rateHz = sampleRateHz;
     const std::span<const CJComplex> result = stages_.Run(data, count, rateHz, "CJCDecimate");

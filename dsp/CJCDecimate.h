@@ -8,8 +8,8 @@
 #include "dsp/DecimationStages.h"
 
 // Lowers the sample rate of a complex block by an integer rate whose only prime factors are 2, 3, 5
-// and 7: the complex counterpart of CJDecimate, with the same stages and rate rules. The filters are
-// circular and centred, so output point k lies at the time of input point k x rate and the time
+// and 7: the complex counterpart of CJDecimate, with the same stages and rate rules. The filters
+// are circular and centred, so output point k lies at the time of input point k x rate and the time
 // origin carries over. Callers set the rate, then decimate every block and copy the output. Errors
 // carry "CJCDecimate::Decimate" and, from a stage, "CJCDecimate::DecimateBy<F>" on their trail.
 class CJCDecimate {
@@ -19,8 +19,8 @@ class CJCDecimate {
   // As CJDecimate::SetDecimationRate.
   bool SetDecimationRate(int rate);
   // Decimates the block: count / rate points at its rate / rate, with its time origin and centre
-  // frequency, and its bandwidth limited to the 0.8 x output rate that the stages pass. A null block:
-  // "Null pointer to input data."; otherwise the checks of the raw form.
+  // frequency, and its bandwidth limited to the 0.8 x output rate that the stages pass. A null
+  // block: "Null pointer to input data."; otherwise the checks of the raw form.
   void Decimate(const CJCArrayTD* block);
   // Decimates raw samples: time origin 0, centre frequency and bandwidth 0 (unknown). Checks in
   // order: "Null pointer to input data.", "Invalid number of input points." (count < 1), "Invalid
@@ -34,7 +34,6 @@ class CJCDecimate {
   static int GetValidRateBelow(double ratio);
 
  private:
-  int rate_ = 0;  // 0 until a valid rate is set
   std::unique_ptr<CJCArrayTD> output_;
   DecimationStages<CJCFIR, CJComplex> stages_;
 };

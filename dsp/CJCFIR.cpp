@@ -13,7 +13,9 @@ void CJCFIR::SetTaps(const float* taps, int n) {
   CJ_RETHROW_WITH("CJCFIR::SetTaps")
 }
 
-void CJCFIR::Apply(const CJComplex* data, int count) { core_.Apply(data, count, 1, "CJCFIR::Apply"); }
+void CJCFIR::Apply(const CJComplex* data, int count) {
+  core_.Apply(data, count, 1, "CJCFIR::Apply");
+}
 
 void CJCFIR::Apply(const CJComplex* data, int count, int rate) {
   try {

@@ -7,8 +7,8 @@
 
 // FIR filter of complex blocks with real taps, which multiply I and Q alike. A block is filtered as
 // one period of a periodic signal with the filter centred on the output point: no group delay, no
-// start-up transient, the ends of the block wrap round to each other (see FirCore). The output buffer
-// is kept between calls and reused while its length stays. Every error is a CJError with
+// start-up transient, the ends of the block wrap round to each other (see FirCore). The output
+// buffer is kept between calls and reused while its length stays. Every error is a CJError with
 // "CJCFIR::<Method>" on its trail.
 class CJCFIR {
  public:
@@ -21,8 +21,8 @@ class CJCFIR {
   // null data "Null pointer to input data.", no taps "Invalid number of filter coefficients.".
   void Apply(const CJComplex* data, int count);
   // Filtering with decimation: count / rate outputs, output k centred on input k * rate. Checks as
-  // the plain form, with "Invalid decimation rate." (rate <= 0) before the taps, and "Invalid number
-  // of input points." when count < rate.
+  // the plain form, with "Invalid decimation rate." (rate <= 0) before the taps, and "Invalid
+  // number of input points." when count < rate.
   void Apply(const CJComplex* data, int count, int rate);
   // Plain filtering of data in place, through a scratch buffer; the output buffer stays as it was,
   // and so does data when a check fails.

@@ -24,7 +24,8 @@ void CJCLowPassFIR::Compute() {
       tapsChanged_ = false;
     }
     filter_.Apply(input_->GetData(), input_->GetNumPoints());
-    output_->Set(filter_.GetOutputData(), filter_.GetNumOutputPoints(), input_->GetSampleRate(), 0.0);
+    output_->Set(filter_.GetOutputData(), filter_.GetNumOutputPoints(), input_->GetSampleRate(),
+                 0.0);
     output_->SetTimeOrigin(input_->GetTimeOrigin());
     output_->SetCenterFreq(input_->GetCenterFreq());
     output_->SetBandwidth(input_->GetBandwidth());

@@ -5,11 +5,12 @@
 #include "core/CJCArrayTD.h"
 #include "dsp/CJCFIR.h"
 
-// Complex low-pass filter of a whole block with one of the built-in 239-tap tables (FilterTables.h):
-// type t (2 .. 20 and even 22 .. 40) passes (t + 1) % of the sample rate on each side of zero
-// frequency. Circular and centred, so the block keeps its length and time origin. The input
-// processing of the engine sets the type when its settings change, then for every block sets the
-// input, computes and copies the output back. Errors carry "CJCLowPassFIR::Compute" on their trail.
+// Complex low-pass filter of a whole block with one of the built-in 239-tap tables
+// (FilterTables.h): type t (2 .. 20 and even 22 .. 40) passes (t + 1) % of the sample rate on each
+// side of zero frequency. Circular and centred, so the block keeps its length and time origin. The
+// input processing of the engine sets the type when its settings change, then for every block sets
+// the input, computes and copies the output back. Errors carry "CJCLowPassFIR::Compute" on their
+// trail.
 class CJCLowPassFIR {
  public:
   // Type 0 (none yet): Compute refuses until a type with a table is set.

@@ -14,26 +14,17 @@ constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 }  // namespace
 
-bool CJDecimate::SetDecimationRate(int rate) {
-  RateFactors factors;
-  if (!factors.Split(rate)) return false;
-  stages_.Configure(factors);
-  rate_ = rate;
-  return true;
-}
+bool CJDecimate::SetDecimationRate(int rate) { return stages_.SetRate(rate); }
 
 void CJDecimate::Decimate(const float* data, int count, double sampleRateHz) {
   try {
-    if (data == nullptr) throw CJError("Null pointer to input data.");
-    if (count < 1) throw CJError("Invalid number of input points.");
-    if (!(sampleRateHz > 0.0)) throw CJError("Invalid input sample rate.");
-    if (rate_ == 0) throw CJError("Coding error: Call SetDecimationRate() first.");
-    if (count < rate_) throw CJError("Invalid number of input points.");
+    stages_.CheckCall(data, count, sampleRateHz);
     double rateHz = sampleRateHz;
     const std::span<const float> result = stages_.Run(data, count, rateHz, "CJDecimate");
     // At rate 1 the result is the input, which may be this object's own data.
     const std::less<const float*> before;
-    if (!data_.empty() && !before(result.data(), data_.data()) && before(result.data(), data_.data() + data_.size())) {
+    if (!data_.empty() && !before(result.data(), data_.data()) &&
+        before(result.data(), data_.data() + data_.size())) {
       std::copy(result.begin(), result.end(), data_.begin());
       data_.resize(result.size());
     } else {
@@ -51,13 +42,17 @@ void CJDecimate::Decimate(const CJFArrayTD* block) {
 
 int CJDecimate::GetValidRateAbove(double ratio) {
   if (!(ratio > 1.0)) return 1;
-  const int rate = ratio > kMaxInt ? 0 : RateFactors::SmallestValidRateFrom(static_cast<long long>(std::ceil(ratio)));
+  const int rate =
+      ratio > kMaxInt
+          ? 0
+          : RateFactors::SmallestValidRateFrom(static_cast<long long>(std::ceil(ratio)));
   return rate > 0 ? rate : RateFactors::LargestValidRateUpTo(kMaxInt);
 }
 
 int CJDecimate::GetValidRateBelow(double ratio) {
   if (!(ratio > 1.0)) return 1;
-  return RateFactors::LargestValidRateUpTo(ratio >= kMaxInt ? kMaxInt : static_cast<long long>(std::floor(ratio)));
+  return RateFactors::LargestValidRateUpTo(
+      ratio >= kMaxInt ? kMaxInt : static_cast<long long>(std::floor(ratio)));
 }
 
 bool CJDecimate::GetRateFactors(int rate, int* twos, int* threes, int* fives, int* sevens) {

@@ -7,12 +7,12 @@
 
 class CJFArrayTD;
 
-// Lowers the sample rate of a real block by an integer rate whose only prime factors are 2, 3, 5 and
-// 7, as a cascade of fixed low-pass stages (DecimationStages), largest factor first. Each stage passes
-// up to 0.4 of its output rate within 0.001 dB and suppresses 0.6 of it and above by at least 78 dB.
-// The filters are circular and centred, so output point k lies at the time of input point k x rate.
-// Also holds the rate rules shared with CJCDecimate and CJCInterpolate. Errors carry
-// "CJDecimate::Decimate" and, from a stage, "CJDecimate::DecimateBy<F>" on their trail.
+// Lowers the sample rate of a real block by an integer rate whose only prime factors are 2, 3, 5
+// and 7, as a cascade of fixed low-pass stages (DecimationStages), largest factor first. Each stage
+// passes up to 0.4 of its output rate within 0.001 dB and suppresses 0.6 of it and above by at
+// least 78 dB. The filters are circular and centred, so output point k lies at the time of input
+// point k x rate. Also holds the rate rules shared with CJCDecimate and CJCInterpolate. Errors
+// carry "CJDecimate::Decimate" and, from a stage, "CJDecimate::DecimateBy<F>" on their trail.
 class CJDecimate {
  public:
   CJDecimate() = default;
@@ -22,8 +22,8 @@ class CJDecimate {
   bool SetDecimationRate(int rate);
   // Decimates count samples at sampleRateHz into this object's data. Checks in order: "Null pointer
   // to input data.", "Invalid number of input points." (count < 1), "Invalid input sample rate.",
-  // "Coding error: Call SetDecimationRate() first.", "Invalid number of input points." (fewer points
-  // than the rate). The result has count / rate points (each stage truncates).
+  // "Coding error: Call SetDecimationRate() first.", "Invalid number of input points." (fewer
+  // points than the rate). The result has count / rate points (each stage truncates).
   void Decimate(const float* data, int count, double sampleRateHz);
   // The same on the block's values and sample rate; a null block: "Null pointer to input data.".
   void Decimate(const CJFArrayTD* block);
@@ -43,7 +43,6 @@ class CJDecimate {
   static bool GetRateFactors(int rate, int* twos, int* threes, int* fives, int* sevens);
 
  private:
-  int rate_ = 0;  // 0 until a valid rate is set
   double sampleRateHz_ = 0.0;
   std::vector<float> data_;
   DecimationStages<CJFIR, float> stages_;

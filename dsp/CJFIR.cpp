@@ -85,7 +85,8 @@ void CJFIR::MakeRaisedCosineTaps(double sampleRate, double symbolRate, double al
   CJ_RETHROW_WITH("CJFIR::MakeRaisedCosineTaps")
 }
 
-void CJFIR::MakeRootRaisedCosineTaps(double sampleRate, double symbolRate, double alpha, int numTaps) {
+void CJFIR::MakeRootRaisedCosineTaps(double sampleRate, double symbolRate, double alpha,
+                                     int numTaps) {
   if (numTaps <= 0) {
     throw CJError("Invalid number of filter coefficients.", "CJFIR::MakeRootRaisedCosineTaps");
   }
@@ -122,7 +123,8 @@ int CJFIR::CalcNumTapsRaisedCosine(float alpha, int oversampleRate) {
   std::int64_t count = static_cast<std::int64_t>(symbols) * oversampleRate;
   if (count % 2 == 0) ++count;
   // The root-raised-cosine count doubles it; both must stay countable.
-  if (2 * count + 1 > std::numeric_limits<int>::max()) throw CJError("Invalid oversample rate.", kContext);
+  if (2 * count + 1 > std::numeric_limits<int>::max())
+    throw CJError("Invalid oversample rate.", kContext);
   return static_cast<int>(count);
 }
 

@@ -4,11 +4,11 @@
 
 #include "dsp/FirCore.h"
 
-// FIR filter of real (float) blocks with real taps, and the raised-cosine and root-raised-cosine tap
-// designs of the receive filter. A block is filtered as one period of a periodic signal with the
-// filter centred on the output point: no group delay, no start-up transient, the ends of the block
-// wrap round to each other (see FirCore). The output buffer is kept between calls and reused while
-// its length stays. Every error is a CJError with "CJFIR::<Method>" on its trail.
+// FIR filter of real (float) blocks with real taps, and the raised-cosine and root-raised-cosine
+// tap designs of the receive filter. A block is filtered as one period of a periodic signal with
+// the filter centred on the output point: no group delay, no start-up transient, the ends of the
+// block wrap round to each other (see FirCore). The output buffer is kept between calls and reused
+// while its length stays. Every error is a CJError with "CJFIR::<Method>" on its trail.
 class CJFIR {
  public:
   CJFIR() = default;
@@ -20,8 +20,8 @@ class CJFIR {
   // null data "Null pointer to input data.", no taps "Invalid number of filter coefficients.".
   void Apply(const float* data, int count);
   // Filtering with decimation: count / rate outputs, output k centred on input k * rate. Checks as
-  // the plain form, with "Invalid decimation rate." (rate <= 0) before the taps, and "Invalid number
-  // of input points." when count < rate.
+  // the plain form, with "Invalid decimation rate." (rate <= 0) before the taps, and "Invalid
+  // number of input points." when count < rate.
   void Apply(const float* data, int count, int rate);
 
   // The result of the last Apply; null before the first or after a failed one.
@@ -30,9 +30,9 @@ class CJFIR {
   [[nodiscard]] int GetNumTaps() const { return core_.GetNumTaps(); }
   [[nodiscard]] std::span<const float> GetTaps() const { return core_.GetTaps(); }
 
-  // Raised-cosine taps, not normalised (centre tap 1), at sampleRate for symbols at symbolRate; alpha
-  // limited to 0 .. 1. Tap i lies at t = (i - numTaps / 2) / sampleRate. numTaps <= 0: "Invalid
-  // number of filter coefficients.".
+  // Raised-cosine taps, not normalised (centre tap 1), at sampleRate for symbols at symbolRate;
+  // alpha limited to 0 .. 1. Tap i lies at t = (i - numTaps / 2) / sampleRate. numTaps <= 0:
+  // "Invalid number of filter coefficients.".
   void MakeRaisedCosineTaps(double sampleRate, double symbolRate, double alpha, int numTaps);
   // Root-raised-cosine taps on the same grid, not normalised (centre tap 1 - alpha + 4 alpha / pi);
   // alpha is used as given.

@@ -55,7 +55,8 @@ int CJRecvFilter::CalcNumTaps(int type, float alpha, int oversampleRate) {
 
 void CJRecvFilter::Compute() {
   try {
-    if (input_ == nullptr || input_->GetNumPoints() < 1) throw CJError("Null pointer to input data.");
+    if (input_ == nullptr || input_->GetNumPoints() < 1)
+      throw CJError("Null pointer to input data.");
     const int count = input_->GetNumPoints();
     const double fs = input_->GetSampleRate();
     if (!(fs > 0.0)) throw CJError("Invalid sample rate for the input data.");

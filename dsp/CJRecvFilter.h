@@ -7,10 +7,10 @@
 #include "dsp/CJFIR.h"
 
 // The receive (matched) filter of the single-carrier receivers: filters a complex block with a
-// raised-cosine or root-raised-cosine pulse, or passes it through, before carrier and clock recovery.
-// The taps are designed once and kept until a setting changes. The filter is circular over the block,
-// so a caller that filtered drops 2 x sampleRate / symbolRate points (rounded) from both ends.
-// Errors carry "CJRecvFilter::Compute" or "CJRecvFilter::CalcNumTaps" on their trail.
+// raised-cosine or root-raised-cosine pulse, or passes it through, before carrier and clock
+// recovery. The taps are designed once and kept until a setting changes. The filter is circular
+// over the block, so a caller that filtered drops 2 x sampleRate / symbolRate points (rounded) from
+// both ends. Errors carry "CJRecvFilter::Compute" or "CJRecvFilter::CalcNumTaps" on their trail.
 class CJRecvFilter {
  public:
   // Filter type codes, shared with receiver settings and capture-file modulation descriptions.
@@ -35,10 +35,11 @@ class CJRecvFilter {
   void SetInput(const CJCArrayTD* block) { input_ = block; }
 
   // Filters the input into the output. Type none, and a block shorter than the filter, are copied
-  // whole with their description; a filtered block keeps the input's sample rate, time origin, centre
-  // frequency and bandwidth. Checks in order: "Null pointer to input data." (no block or no samples),
-  // "Invalid sample rate for the input data.", "Unknown filter type.", "Invalid symbol rate." (symbol
-  // rate needed and not above 0), "Invalid filter parameter." (filtering with alpha <= 0).
+  // whole with their description; a filtered block keeps the input's sample rate, time origin,
+  // centre frequency and bandwidth. Checks in order: "Null pointer to input data." (no block or no
+  // samples), "Invalid sample rate for the input data.", "Unknown filter type.", "Invalid symbol
+  // rate." (symbol rate needed and not above 0), "Invalid filter parameter." (filtering with alpha
+  // <= 0).
   void Compute();
   // The filtered block, owned by this object; null before the first Compute.
   [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }

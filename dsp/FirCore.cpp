@@ -7,7 +7,8 @@
 namespace {
 
 // Independent partial sums, so that the compiler can keep several vector accumulators busy without
-// reordering any one sum. A multiple of 2 keeps the I and Q terms of complex data in separate lanes.
+// reordering any one sum. A multiple of 2 keeps the I and Q terms of complex data in separate
+// lanes.
 constexpr int kLanes = 16;
 
 // The floats of one point of T.

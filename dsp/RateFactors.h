@@ -13,8 +13,8 @@ struct RateFactors {
   // Divides rate by 7, 5, 3 and 2 while it divides, counting; true when 1 remains. A rate <= 0
   // gives false with every exponent 0.
   bool Split(int rate);
-  // The stage factors, largest first (decimation: later stages run on fewer points) or smallest first
-  // (interpolation: the long tables of the larger factors run last).
+  // The stage factors, largest first (decimation: later stages run on fewer points) or smallest
+  // first (interpolation: the long tables of the larger factors run last).
   [[nodiscard]] std::vector<int> LargestFirst() const;
   [[nodiscard]] std::vector<int> SmallestFirst() const;
 

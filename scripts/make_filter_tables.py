@@ -152,8 +152,8 @@ def c_array(name, rows):
     lines = ["const float %s[] = {" % name]
     for row in rows:
         values = ["%.9gf" % v for v in np.asarray(row, dtype=np.float32)]
-        for i in range(0, len(values), 6):
-            lines.append("    " + ", ".join(values[i:i + 6]) + ",")
+        for i in range(0, len(values), 5):
+            lines.append("    " + ", ".join(values[i:i + 5]) + ",")
     lines.append("};")
     return "\n".join(lines)
 
@@ -183,8 +183,9 @@ def main():
     parts += [
         "",
         "// The table of the given stage factor; empty for a factor without one.",
-        "std::span<const float> StageTable(int factor, std::span<const float> by2, std::span<const float> by3,",
-        "                                  std::span<const float> by5, std::span<const float> by7) {",
+        "std::span<const float> StageTable(int factor, std::span<const float> by2,",
+        "                                  std::span<const float> by3, std::span<const float> by5,",
+        "                                  std::span<const float> by7) {",
         "  switch (factor) {",
         "    case 2: return by2;",
         "    case 3: return by3;",
@@ -199,7 +200,9 @@ def main():
         "std::span<const float> LowPassTaps(int filterType) {",
         "  int index = -1;",
         "  if (filterType >= 2 && filterType <= 20) index = filterType - 2;",
-        "  if (filterType >= 22 && filterType <= 40 && filterType % 2 == 0) index = 19 + (filterType - 22) / 2;",
+        "  if (filterType >= 22 && filterType <= 40 && filterType % 2 == 0) {",
+        "    index = 19 + (filterType - 22) / 2;",
+        "  }",
         "  if (index < 0) return {};",
         "  return std::span<const float>(kLowPass).subspan(static_cast<std::size_t>(index) * kLowPassNumTaps,",
         "                                                  kLowPassNumTaps);",
@@ -210,7 +213,8 @@ def main():
         "}",
         "",
         "std::span<const float> InterpolationStageTaps(int factor) {",
-        "  return StageTable(factor, kInterpolationBy2, kInterpolationBy3, kInterpolationBy5, kInterpolationBy7);",
+        "  return StageTable(factor, kInterpolationBy2, kInterpolationBy3, kInterpolationBy5,",
+        "                    kInterpolationBy7);",
         "}",
         "",
     ]

@@ -1,12 +1,11 @@
-#include "dsp/CJCInterpolate.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "support/ErrorExpectations.h"
 #include "ToneMeasures.h"
+#include "dsp/CJCInterpolate.h"
+#include "support/ErrorExpectations.h"
 
 namespace {
 
@@ -25,7 +24,8 @@ TEST(CJCInterpolateTest, EachStagePassesTheToneAndRemovesItsImages) {
     EXPECT_DOUBLE_EQ(out.GetSampleRate(), 1.0e5 * factor);
     EXPECT_NEAR(AmplitudeDb(ToneAmplitude(out.GetSpan(), 0.3 / factor)), 0.0, 0.001);
     for (int k = 1; k < factor; ++k) {
-      EXPECT_LT(AmplitudeDb(ToneAmplitude(out.GetSpan(), (0.3 + k) / factor)), -88.0) << "image " << k;
+      EXPECT_LT(AmplitudeDb(ToneAmplitude(out.GetSpan(), (0.3 + k) / factor)), -88.0)
+          << "image " << k;
     }
   }
 }
@@ -56,8 +56,9 @@ TEST(CJCInterpolateTest, SixRunsAStageByTwoThenByThreeAndHoldsAConstant) {
   EXPECT_EQ(interpolator.GetOutput()->GetBandwidth(), 0.0);
 }
 
-// Every valid rate up to 100, on 6 points: every stage is shorter than its table and wraps round the
-// circular block. Input sample i lands on output point i x rate, and a slow tone stays that tone.
+// Every valid rate up to 100, on 6 points: every stage is shorter than its table and wraps round
+// the circular block. Input sample i lands on output point i x rate, and a slow tone stays that
+// tone.
 TEST(CJCInterpolateTest, EveryValidRateInterpolatesEvenBlocksShorterThanItsTables) {
   for (int rate = 1; rate <= 100; ++rate) {
     CJCInterpolate interpolator;
@@ -88,7 +89,8 @@ TEST(CJCInterpolateTest, EveryValidRateInterpolatesEvenBlocksShorterThanItsTable
 TEST(CJCInterpolateTest, RefusedRatesKeepThePreviousOne) {
   CJCInterpolate interpolator;
   ASSERT_TRUE(interpolator.SetInterpolationRate(5));
-  for (const int rate : {11, 26, 0, -2}) EXPECT_FALSE(interpolator.SetInterpolationRate(rate)) << rate;
+  for (const int rate : {11, 26, 0, -2})
+    EXPECT_FALSE(interpolator.SetInterpolationRate(rate)) << rate;
   const std::vector<CJComplex> x = ComplexTone(10, 0.1);
   interpolator.Compute(x.data(), 10, 1.0);
   EXPECT_EQ(interpolator.GetOutput()->GetNumPoints(), 50);
@@ -101,14 +103,18 @@ TEST(CJCInterpolateTest, BadCallsGiveTheirErrors) {
   interpolator.SetInterpolationRate(1 << 20);
   const std::string kTrail = "CJCInterpolate::Compute\n";
   const ExpectedError cases[] = {
-      {"null data", [&] { interpolator.Compute(nullptr, 16, 1.0); }, 0, "Null pointer to input data.", kTrail},
-      {"null block", [&] { interpolator.Compute(nullptr); }, 0, "Null pointer to input data.", kTrail},
-      {"no points", [&] { interpolator.Compute(x.data(), 0, 1.0); }, 0, "Invalid number of input points.", kTrail},
+      {"null data", [&] { interpolator.Compute(nullptr, 16, 1.0); }, 0,
+       "Null pointer to input data.", kTrail},
+      {"null block", [&] { interpolator.Compute(nullptr); }, 0, "Null pointer to input data.",
+       kTrail},
+      {"no points", [&] { interpolator.Compute(x.data(), 0, 1.0); }, 0,
+       "Invalid number of input points.", kTrail},
       {"output beyond int", [&] { interpolator.Compute(x.data(), 4096, 1.0); }, 0,
        "Invalid number of input points.", kTrail},
-      {"sample rate", [&] { interpolator.Compute(x.data(), 16, 0.0); }, 0, "Invalid input sample rate.", kTrail},
-      {"no rate", [&] { unset.Compute(x.data(), 16, 1.0); }, 0, "Coding error: Call SetInterpolationRate() first.",
-       kTrail},
+      {"sample rate", [&] { interpolator.Compute(x.data(), 16, 0.0); }, 0,
+       "Invalid input sample rate.", kTrail},
+      {"no rate", [&] { unset.Compute(x.data(), 16, 1.0); }, 0,
+       "Coding error: Call SetInterpolationRate() first.", kTrail},
   };
   ExpectErrors(cases);
 }

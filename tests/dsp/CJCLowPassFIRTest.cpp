@@ -1,12 +1,11 @@
-#include "dsp/CJCLowPassFIR.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "support/ErrorExpectations.h"
 #include "ToneMeasures.h"
+#include "dsp/CJCLowPassFIR.h"
+#include "support/ErrorExpectations.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
-#include "dsp/CJDecimate.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "ToneMeasures.h"
 #include "core/CJFArrayTD.h"
 #include "dsp/CJCDecimate.h"
+#include "dsp/CJDecimate.h"
 #include "support/ErrorExpectations.h"
-#include "ToneMeasures.h"
 
 namespace {
 
@@ -43,9 +42,9 @@ std::unique_ptr<CJCArrayTD> MakeBlock(const std::vector<CJComplex>& samples, dou
   return block;
 }
 
-// One stage of each factor: a tone at 0.3 of the output rate passes within 0.001 dB, one at 0.7 of it
-// lies at least 78 dB down. Both tones are whole cycles in the block (the filter is circular), for
-// the complex decimator and, with cosines, for the real one.
+// One stage of each factor: a tone at 0.3 of the output rate passes within 0.001 dB, one at 0.7 of
+// it lies at least 78 dB down. Both tones are whole cycles in the block (the filter is circular),
+// for the complex decimator and, with cosines, for the real one.
 TEST(CJDecimateTest, EachStagePassesAndStopsItsTones) {
   for (const int factor : {2, 3, 5, 7}) {
     SCOPED_TRACE(testing::Message() << "factor " << factor);
@@ -88,7 +87,8 @@ TEST(CJDecimateTest, TwelveRunsAStageByThreeThenTwoByTwoAndKeepsTheDescription) 
   EXPECT_EQ(fives + sevens, 0);
 
   // 30 kHz is 0.3 of the output rate: 300 whole cycles in the block.
-  const std::unique_ptr<CJCArrayTD> blockOwner = MakeBlock(ComplexTone(12000, 30.0e3 / 1.2e6, 0.5), 1.2e6);
+  const std::unique_ptr<CJCArrayTD> blockOwner =
+      MakeBlock(ComplexTone(12000, 30.0e3 / 1.2e6, 0.5), 1.2e6);
   CJCArrayTD& block = *blockOwner;
   block.SetTimeOrigin(-2.5e-3);
   block.SetCenterFreq(2.4e9);
@@ -197,19 +197,24 @@ TEST(CJDecimateTest, BadCallsGiveTheirErrors) {
   const std::string kR = "CJDecimate::Decimate\n";
   const std::string kCount = "Invalid number of input points.";
   const ExpectedError cases[] = {
-      {"complex null data", [&] { complex.Decimate(nullptr, 16, 1.0); }, 0, "Null pointer to input data.", kC},
+      {"complex null data", [&] { complex.Decimate(nullptr, 16, 1.0); }, 0,
+       "Null pointer to input data.", kC},
       {"complex null block", [&] { complex.Decimate(static_cast<const CJCArrayTD*>(nullptr)); }, 0,
        "Null pointer to input data.", kC},
       {"complex no points", [&] { complex.Decimate(x.data(), 0, 1.0); }, 0, kCount, kC},
-      {"complex sample rate", [&] { complex.Decimate(x.data(), 16, 0.0); }, 0, "Invalid input sample rate.", kC},
+      {"complex sample rate", [&] { complex.Decimate(x.data(), 16, 0.0); }, 0,
+       "Invalid input sample rate.", kC},
       {"complex no rate", [&] { unset.Decimate(x.data(), 16, 1.0); }, 0,
        "Coding error: Call SetDecimationRate() first.", kC},
-      {"complex fewer points than the rate", [&] { complex.Decimate(x.data(), 6, 1.0); }, 0, kCount, kC},
-      {"real null data", [&] { real.Decimate(nullptr, 16, 1.0); }, 0, "Null pointer to input data.", kR},
+      {"complex fewer points than the rate", [&] { complex.Decimate(x.data(), 6, 1.0); }, 0, kCount,
+       kC},
+      {"real null data", [&] { real.Decimate(nullptr, 16, 1.0); }, 0, "Null pointer to input data.",
+       kR},
       {"real null block", [&] { real.Decimate(static_cast<const CJFArrayTD*>(nullptr)); }, 0,
        "Null pointer to input data.", kR},
       {"real no points", [&] { real.Decimate(re.data(), -1, 1.0); }, 0, kCount, kR},
-      {"real sample rate", [&] { real.Decimate(re.data(), 16, -5.0); }, 0, "Invalid input sample rate.", kR},
+      {"real sample rate", [&] { real.Decimate(re.data(), 16, -5.0); }, 0,
+       "Invalid input sample rate.", kR},
       {"real no rate", [&] { realUnset.Decimate(re.data(), 16, 1.0); }, 0,
        "Coding error: Call SetDecimationRate() first.", kR},
       {"real fewer points than the rate", [&] { real.Decimate(re.data(), 6, 1.0); }, 0, kCount, kR},

@@ -1,11 +1,10 @@
-#include "dsp/CJFIR.h"
-
 #include <gtest/gtest.h>
 
 #include <complex>
 #include <vector>
 
 #include "dsp/CJCFIR.h"
+#include "dsp/CJFIR.h"
 #include "support/ErrorExpectations.h"
 #include "support/PythonReference.h"
 #include "support/TestSignals.h"
@@ -22,8 +21,9 @@ std::vector<float> RealParts(std::span<const CJComplex> x) {
   return re;
 }
 
-// Every block length 1 .. 3n of every tap set, plain and with decimation by 2 and 3, for the real and
-// the complex filter, against numpy's circular centred sum y[k] = sum_j h[j] x[(k R - H + j) mod N].
+// Every block length 1 .. 3n of every tap set, plain and with decimation by 2 and 3, for the real
+// and the complex filter, against numpy's circular centred sum y[k] = sum_j h[j] x[(k R - H + j)
+// mod N].
 TEST(CJFIRTest, CircularCentredFilteringMatchesNumpyForEveryBlockLength) {
   const std::vector<CJComplex> x = RandomComplex(3 * 37, 11);
   PythonReference ref;
@@ -143,20 +143,25 @@ TEST(CJFIRTest, BadArgumentsGiveTheirErrorsInOrder) {
   const std::string kRate = "Invalid decimation rate.";
   const std::string kDecimating = "CJCFIR::ApplyFIRFilterWithDecimation\nCJCFIR::Apply\n";
   const ExpectedError cases[] = {
-      {"real count 0 before null data", [&] { real.Apply(nullptr, 0); }, 0, kCount, "CJFIR::Apply\n"},
+      {"real count 0 before null data", [&] { real.Apply(nullptr, 0); }, 0, kCount,
+       "CJFIR::Apply\n"},
       {"real null data before taps", [&] { real.Apply(nullptr, 4); }, 0, kNull, "CJFIR::Apply\n"},
       {"real no taps", [&] { real.Apply(re, 4); }, 0, kTaps, "CJFIR::Apply\n"},
       {"real rate 0 before taps", [&] { real.Apply(re, 4, 0); }, 0, kRate, "CJFIR::Apply\n"},
-      {"real fewer points than the rate", [&] { realWithTaps.Apply(re, 2, 3); }, 0, kCount, "CJFIR::Apply\n"},
-      {"real null taps before count", [&] { real.SetTaps(nullptr, 0); }, 0, kNullTaps, "CJFIR::SetTaps\n"},
+      {"real fewer points than the rate", [&] { realWithTaps.Apply(re, 2, 3); }, 0, kCount,
+       "CJFIR::Apply\n"},
+      {"real null taps before count", [&] { real.SetTaps(nullptr, 0); }, 0, kNullTaps,
+       "CJFIR::SetTaps\n"},
       {"real no taps set", [&] { real.SetTaps(taps, 0); }, 0, kTaps, "CJFIR::SetTaps\n"},
       {"complex count 0", [&] { complex.Apply(cx, 0); }, 0, kCount, "CJCFIR::Apply\n"},
       {"complex null data", [&] { complex.Apply(nullptr, 4); }, 0, kNull, "CJCFIR::Apply\n"},
       {"complex no taps", [&] { complex.Apply(cx, 4); }, 0, kTaps, "CJCFIR::Apply\n"},
       {"complex rate 0", [&] { complexWithTaps.Apply(cx, 4, 0); }, 0, kRate, kDecimating},
       {"complex decimating without taps", [&] { complex.Apply(cx, 4, 2); }, 0, kTaps, kDecimating},
-      {"complex count before null taps", [&] { complex.SetTaps(nullptr, 0); }, 0, kTaps, "CJCFIR::SetTaps\n"},
-      {"complex null taps", [&] { complex.SetTaps(nullptr, 3); }, 0, kNullTaps, "CJCFIR::SetTaps\n"},
+      {"complex count before null taps", [&] { complex.SetTaps(nullptr, 0); }, 0, kTaps,
+       "CJCFIR::SetTaps\n"},
+      {"complex null taps", [&] { complex.SetTaps(nullptr, 3); }, 0, kNullTaps,
+       "CJCFIR::SetTaps\n"},
       {"in place count 0", [&] { complexWithTaps.ApplyInPlace(inPlace, 0); }, 0, kCount,
        "CJCFIR::ApplyInPlace\n"},
       {"in place null data", [&] { complexWithTaps.ApplyInPlace(nullptr, 4); }, 0, kNull,

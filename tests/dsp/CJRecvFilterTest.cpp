@@ -1,11 +1,10 @@
-#include "dsp/CJRecvFilter.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "dsp/CJCFIR.h"
+#include "dsp/CJRecvFilter.h"
 #include "support/ErrorExpectations.h"
 #include "support/TestSignals.h"
 
@@ -32,7 +31,8 @@ void ExpectSameBlock(const CJCArrayTD& actual, const CJCArrayTD& expected) {
 }
 
 // The block filtered circularly with the taps of the type's design.
-std::vector<CJComplex> Reference(const CJCArrayTD& block, int type, double symbolRate, double alpha, int numTaps) {
+std::vector<CJComplex> Reference(const CJCArrayTD& block, int type, double symbolRate, double alpha,
+                                 int numTaps) {
   CJFIR design;
   if (type == CJRecvFilter::kFilterRaisedCosine) {
     design.MakeRaisedCosineTaps(block.GetSampleRate(), symbolRate, alpha, numTaps);
@@ -45,7 +45,8 @@ std::vector<CJComplex> Reference(const CJCArrayTD& block, int type, double symbo
   return {filter.GetOutputData(), filter.GetOutputData() + block.GetNumPoints()};
 }
 
-void ExpectFilteredAs(const CJRecvFilter& filter, const CJCArrayTD& block, const std::vector<CJComplex>& want) {
+void ExpectFilteredAs(const CJRecvFilter& filter, const CJCArrayTD& block,
+                      const std::vector<CJComplex>& want) {
   const CJCArrayTD& out = *filter.GetOutput();
   ASSERT_EQ(out.GetNumPoints(), block.GetNumPoints());
   for (int i = 0; i < out.GetNumPoints(); ++i) {
@@ -82,7 +83,8 @@ TEST(CJRecvFilterTest, BlockShorterThanTheFilterPassesUnfiltered) {
 
 TEST(CJRecvFilterTest, FiltersWithTheDesignOfItsTypeAtEitherSymbolRateSource) {
   const auto block = MakeBlock(400, 8.0e6);
-  for (const int type : {CJRecvFilter::kFilterRaisedCosine, CJRecvFilter::kFilterRootRaisedCosine}) {
+  for (const int type :
+       {CJRecvFilter::kFilterRaisedCosine, CJRecvFilter::kFilterRootRaisedCosine}) {
     SCOPED_TRACE(testing::Message() << "type " << type);
     CJRecvFilter filter;
     filter.SetFilterType(type);
@@ -90,13 +92,17 @@ TEST(CJRecvFilterTest, FiltersWithTheDesignOfItsTypeAtEitherSymbolRateSource) {
     filter.SetOversampleRate(4);
     filter.SetInput(block.get());
     filter.Compute();
-    ExpectFilteredAs(filter, *block, Reference(*block, type, 2.0e6, 0.25, CJRecvFilter::CalcNumTaps(type, 0.25f, 4)));
+    ExpectFilteredAs(
+        filter, *block,
+        Reference(*block, type, 2.0e6, 0.25, CJRecvFilter::CalcNumTaps(type, 0.25f, 4)));
 
     // From the symbol rate: 8 MHz / 2.9 MHz rounds to 3 samples per symbol.
     filter.SetOversampleRate(0);
     EXPECT_FALSE(filter.SetSymbolRate(2.9e6));
     filter.Compute();
-    ExpectFilteredAs(filter, *block, Reference(*block, type, 2.9e6, 0.25, CJRecvFilter::CalcNumTaps(type, 0.25f, 3)));
+    ExpectFilteredAs(
+        filter, *block,
+        Reference(*block, type, 2.9e6, 0.25, CJRecvFilter::CalcNumTaps(type, 0.25f, 3)));
     EXPECT_TRUE(filter.SetSymbolRate(2.9e6 + 0.9));
   }
 }
@@ -109,7 +115,8 @@ TEST(CJRecvFilterTest, RollOffWithinItsToleranceKeepsTheTaps) {
   EXPECT_FALSE(filter.SetAlpha(0.35f));
   filter.SetInput(block.get());
   filter.Compute();
-  const std::vector<CJComplex> at035(filter.GetOutput()->GetData(), filter.GetOutput()->GetData() + 300);
+  const std::vector<CJComplex> at035(filter.GetOutput()->GetData(),
+                                     filter.GetOutput()->GetData() + 300);
 
   EXPECT_TRUE(filter.SetAlpha(0.3505f));
   filter.Compute();
@@ -118,7 +125,8 @@ TEST(CJRecvFilterTest, RollOffWithinItsToleranceKeepsTheTaps) {
   EXPECT_FALSE(filter.SetAlpha(0.36f));
   filter.Compute();
   const int numTaps = CJRecvFilter::CalcNumTaps(CJRecvFilter::kFilterRootRaisedCosine, 0.36f, 2);
-  ExpectFilteredAs(filter, *block, Reference(*block, CJRecvFilter::kFilterRootRaisedCosine, 1.0e6, 0.36f, numTaps));
+  ExpectFilteredAs(filter, *block,
+                   Reference(*block, CJRecvFilter::kFilterRootRaisedCosine, 1.0e6, 0.36f, numTaps));
 }
 
 TEST(CJRecvFilterTest, TapCountsFollowTheType) {
@@ -145,15 +153,17 @@ TEST(CJRecvFilterTest, BadSettingsAndInputsGiveTheirErrors) {
   const ExpectedError cases[] = {
       {"no input", make(nullptr, 0, 0.0f, 2), 0, "Null pointer to input data.", kCompute},
       {"empty input", make(&empty, 0, 0.0f, 2), 0, "Null pointer to input data.", kCompute},
-      {"no sample rate", make(noRate.get(), 0, 0.0f, 2), 0, "Invalid sample rate for the input data.", kCompute},
+      {"no sample rate", make(noRate.get(), 0, 0.0f, 2), 0,
+       "Invalid sample rate for the input data.", kCompute},
       {"unknown type", make(block.get(), 3, 0.3f, 2), 0, "Unknown filter type.", kCompute},
       {"no symbol rate", make(block.get(), 1, 0.3f, 0), 0, "Invalid symbol rate.", kCompute},
       {"no roll-off", make(block.get(), 2, 0.0f, 2), 0, "Invalid filter parameter.", kCompute},
-      {"count of unknown type", [] { (void)CJRecvFilter::CalcNumTaps(-1, 0.3f, 0); }, 0, "Unknown filter type.", kCalc},
+      {"count of unknown type", [] { (void)CJRecvFilter::CalcNumTaps(-1, 0.3f, 0); }, 0,
+       "Unknown filter type.", kCalc},
       {"count without oversampling", [] { (void)CJRecvFilter::CalcNumTaps(0, 0.3f, 0); }, 0,
        "Invalid oversample rate.", kCalc},
-      {"count without roll-off", [] { (void)CJRecvFilter::CalcNumTaps(1, -0.1f, 2); }, 0, "Invalid filter parameter.",
-       kCalc},
+      {"count without roll-off", [] { (void)CJRecvFilter::CalcNumTaps(1, -0.1f, 2); }, 0,
+       "Invalid filter parameter.", kCalc},
   };
   ExpectErrors(cases);
 }

@@ -1,5 +1,3 @@
-#include "dsp/FilterTables.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "dsp/FilterTables.h"
 
 namespace {
 
@@ -29,17 +29,21 @@ double Magnitude(std::span<const float> taps, double f) {
 double dB(double magnitude) { return 20.0 * std::log10(magnitude); }
 
 // A grid fine enough to land within a small fraction of a ripple lobe of any peak.
-double GridStep(std::span<const float> taps) { return 1.0 / (64.0 * static_cast<double>(taps.size())); }
+double GridStep(std::span<const float> taps) {
+  return 1.0 / (64.0 * static_cast<double>(taps.size()));
+}
 
 double WorstPassbandDeviationDb(std::span<const float> taps, double passEdge) {
   double worst = 0.0;
-  for (double f = 0.0; f <= passEdge; f += GridStep(taps)) worst = std::max(worst, std::abs(dB(Magnitude(taps, f))));
+  for (double f = 0.0; f <= passEdge; f += GridStep(taps))
+    worst = std::max(worst, std::abs(dB(Magnitude(taps, f))));
   return std::max(worst, std::abs(dB(Magnitude(taps, passEdge))));
 }
 
 double LeastStopbandAttenuationDb(std::span<const float> taps, double stopEdge) {
   double worst = 0.0;
-  for (double f = stopEdge; f <= 0.5; f += GridStep(taps)) worst = std::max(worst, Magnitude(taps, f));
+  for (double f = stopEdge; f <= 0.5; f += GridStep(taps))
+    worst = std::max(worst, Magnitude(taps, f));
   return -dB(std::max(worst, Magnitude(taps, 0.5)));
 }
 
@@ -65,7 +69,7 @@ struct TableMask {
   double minAttenDb;      // least attenuation from stopEdge to half the rate
   double halfAmplitudeFreq;
   double halfAmplitudeTolerance;
-  double centreTap;        // nominal value, checked within 1 %
+  double centreTap;       // nominal value, checked within 1 %
   double sumToleranceDb;  // |20 log10(sum of taps)|
   // Interpolation by this factor (0: none) holds a constant within holdTolerance at every phase.
   int interpolationFactor = 0;
@@ -78,21 +82,23 @@ std::vector<TableMask> AllMasks() {
   std::vector<TableMask> masks;
   for (int type = 2; type <= 40; type += type < 20 ? 1 : 2) {
     const double fc = (type + 1) / 100.0;
-    masks.push_back({"LowPassType" + std::to_string(type), LowPassTaps(type), kLowPassNumTaps, fc - 0.008,
-                     fc + 0.01, 0.06, 72.0, fc, 0.0005, 2.0 * fc, 1e-6});
+    masks.push_back({"LowPassType" + std::to_string(type), LowPassTaps(type), kLowPassNumTaps,
+                     fc - 0.008, fc + 0.01, 0.06, 72.0, fc, 0.0005, 2.0 * fc, 1e-6});
   }
   struct Stage {
     int factor;
     int decimationTaps;
     int interpolationTaps;
   };
-  for (const Stage s : {Stage{2, 47, 51}, Stage{3, 73, 77}, Stage{5, 121, 129}, Stage{7, 169, 181}}) {
+  for (const Stage s :
+       {Stage{2, 47, 51}, Stage{3, 73, 77}, Stage{5, 121, 129}, Stage{7, 169, 181}}) {
     const double f = s.factor;
     masks.push_back({"DecimationBy" + std::to_string(s.factor), DecimationStageTaps(s.factor),
-                     s.decimationTaps, 0.4 / f, 0.6 / f, 0.001, 78.0, 0.5 / f, 0.005 / f, 1.0 / f, 0.001});
+                     s.decimationTaps, 0.4 / f, 0.6 / f, 0.001, 78.0, 0.5 / f, 0.005 / f, 1.0 / f,
+                     0.001});
     masks.push_back({"InterpolationBy" + std::to_string(s.factor), InterpolationStageTaps(s.factor),
-                     s.interpolationTaps, 0.4 / f, 0.6 / f, 0.001, 88.0, 0.498 / f, 0.005 / f, 1.0 / f,
-                     0.001, s.factor, 8e-5});
+                     s.interpolationTaps, 0.4 / f, 0.6 / f, 0.001, 88.0, 0.498 / f, 0.005 / f,
+                     1.0 / f, 0.001, s.factor, 8e-5});
   }
   return masks;
 }
@@ -122,7 +128,8 @@ TEST_P(FilterTableMaskTest, MeetsItsMask) {
   for (int phase = 0; phase < m.interpolationFactor; ++phase) {
     double phaseSum = 0.0;
     for (int j = 0; j < static_cast<int>(taps.size()); ++j) {
-      if (((j - centre) % m.interpolationFactor + m.interpolationFactor) % m.interpolationFactor == phase) {
+      if (((j - centre) % m.interpolationFactor + m.interpolationFactor) % m.interpolationFactor ==
+          phase) {
         phaseSum += taps[j];
       }
     }
@@ -131,10 +138,13 @@ TEST_P(FilterTableMaskTest, MeetsItsMask) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTables, FilterTableMaskTest, testing::ValuesIn(AllMasks()),
-                         [](const testing::TestParamInfo<TableMask>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<TableMask>& info) {
+                           return info.param.name;
+                         });
 
 TEST(FilterTablesTest, OnlyTheBuiltInTypesAndFactorsHaveTables) {
-  for (const int type : {-1, 0, 1, 21, 23, 39, 41, 42}) EXPECT_TRUE(LowPassTaps(type).empty()) << type;
+  for (const int type : {-1, 0, 1, 21, 23, 39, 41, 42})
+    EXPECT_TRUE(LowPassTaps(type).empty()) << type;
   for (const int factor : {0, 1, 4, 6, 11}) {
     EXPECT_TRUE(DecimationStageTaps(factor).empty()) << factor;
     EXPECT_TRUE(InterpolationStageTaps(factor).empty()) << factor;

@@ -25,7 +25,8 @@ inline std::vector<CJComplex> ComplexTone(int n, double cyclesPerSample, double 
 inline double ToneAmplitude(std::span<const CJComplex> y, double cyclesPerSample) {
   std::complex<double> sum;
   for (std::size_t m = 0; m < y.size(); ++m) {
-    const double phase = -2.0 * std::numbers::pi * std::fmod(cyclesPerSample * static_cast<double>(m), 1.0);
+    const double phase =
+        -2.0 * std::numbers::pi * std::fmod(cyclesPerSample * static_cast<double>(m), 1.0);
     sum += std::complex<double>(y[m].re, y[m].im) * std::polar(1.0, phase);
   }
   return std::abs(sum) / static_cast<double>(y.size());
@@ -34,7 +35,8 @@ inline double ToneAmplitude(std::span<const CJComplex> y, double cyclesPerSample
 // Root of the mean squared magnitude.
 inline double RmsLevel(std::span<const CJComplex> y) {
   double power = 0.0;
-  for (const CJComplex& v : y) power += static_cast<double>(v.re) * v.re + static_cast<double>(v.im) * v.im;
+  for (const CJComplex& v : y)
+    power += static_cast<double>(v.re) * v.re + static_cast<double>(v.im) * v.im;
   return std::sqrt(power / static_cast<double>(y.size()));
 }
 
