@@ -35,9 +35,12 @@ double ourSamplesPerSecond = 0.0;
 void CJCDecimateBy8(benchmark::State& state) {
   CJCDecimate decimator;
   decimator.SetDecimationRate(kFactor);
+  // The block and the stage buffers are made before timing starts.
+  const std::vector<CJComplex>& block = Block();
+  decimator.Decimate(block.data(), kBlockSize, 1.0e6);
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    decimator.Decimate(Block().data(), kBlockSize, 1.0e6);
+    decimator.Decimate(block.data(), kBlockSize, 1.0e6);
     benchmark::DoNotOptimize(decimator.GetOutput()->GetData());
     benchmark::ClobberMemory();
   }
