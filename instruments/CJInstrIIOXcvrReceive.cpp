@@ -32,14 +32,14 @@ bool Is16BitLittleEndian(const iio_channel* channel) {
   return format != nullptr && format->length == 16 && !format->is_be;
 }
 
-// Scales the codes of one buffer walk: I at each sample, Q right after it unless real.
-void ConvertCodes(const std::int16_t* first, std::ptrdiff_t stepCodes, bool real, float scale,
-                  std::span<CJComplex> out) {
-  const std::int16_t* sample = first;
-  for (CJComplex& point : out) {
-    point.re = static_cast<float>(sample[0]) * scale;
-    point.im = real ? 0.0f : static_cast<float>(sample[1]) * scale;
-    sample += stepCodes;
+// Scales the 16-bit codes of a buffer whose samples are I (and Q right after it unless real), with
+// nothing between samples; a fixed stride lets the loop vectorise.
+template <bool Real>
+void ConvertCodes(const std::int16_t* codes, float scale, std::span<CJComplex> out) {
+  constexpr std::size_t stride = Real ? 1 : 2;
+  for (std::size_t n = 0; n < out.size(); ++n) {
+    out[n].re = static_cast<float>(codes[stride * n]) * scale;
+    out[n].im = Real ? 0.0f : static_cast<float>(codes[stride * n + 1]) * scale;
   }
 }
 
@@ -218,8 +218,13 @@ void CJInstrIIOXcvr::ConvertRcvrBuffer(int maxSamples, float scale) {
 
   const auto count = static_cast<int>((end - first) / step);
   if (count > 0) {
-    ConvertCodes(reinterpret_cast<const std::int16_t*>(first), step / 2, real, scale,
-                 {rcvrBlock_->SetSizeForOverwrite(count), static_cast<std::size_t>(count)});
+    const auto* codes = reinterpret_cast<const std::int16_t*>(first);
+    const std::span<CJComplex> points(rcvrBlock_->SetSizeForOverwrite(count), static_cast<std::size_t>(count));
+    if (real) {
+      ConvertCodes<true>(codes, scale, points);
+    } else {
+      ConvertCodes<false>(codes, scale, points);
+    }
   }
   rcvrBlock_->SetSampleRate(rcvrSampleRateHz_);
   rcvrBlock_->SetBandwidth(rcvrSpanHz_);
