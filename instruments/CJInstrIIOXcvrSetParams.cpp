@@ -132,7 +132,8 @@ void CJInstrIIOXcvr::SetUpAD9361Family() {
 
   if (rcvrEnabled_) {
     IIOCreateReceive();
-    const bool bothManual = a.rcvr.gainControlMode == GAIN_CONTROL_MANUAL && r.rcvr.gainControlMode == GAIN_CONTROL_MANUAL;
+    const bool bothManual =
+        a.rcvr.gainControlMode == GAIN_CONTROL_MANUAL && r.rcvr.gainControlMode == GAIN_CONTROL_MANUAL;
     if (a.rcvr.channel != r.rcvr.channel || a.rcvr.gainControlMode != r.rcvr.gainControlMode ||
         (bothManual && a.rcvr.gaindB != r.rcvr.gaindB)) {
       WriteText(phyRx, "rf_port_select", "A_BALANCED");

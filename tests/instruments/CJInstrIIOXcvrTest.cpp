@@ -48,8 +48,9 @@ std::int16_t Ramp(int sample, int scanIndex) {
 }
 
 // An AD9361 board whose receive device misses something or stores its codes differently.
-std::vector<IIOStandInServer::Device> BoardWith(const std::function<void(std::vector<IIOStandInServer::Device>&)>& change) {
-  std::vector<IIOStandInServer::Device> board = MakeAD9361Board();
+using Board = std::vector<IIOStandInServer::Device>;
+Board BoardWith(const std::function<void(Board&)>& change) {
+  Board board = MakeAD9361Board();
   change(board);
   return board;
 }
@@ -205,7 +206,8 @@ TEST_F(IIOXcvrTest, GenericIIOConnectsButIsNotSetUp) {
 TEST_F(IIOXcvrTest, UnchangedSettingsAcquireAgainWithoutWritingOrOpening) {
   Acquire();
   server_.ClearCommands();
-  server_.SetPattern([](int, int sample, int scanIndex) { return static_cast<std::int16_t>(scanIndex == 0 ? sample : 7); });
+  server_.SetPattern(
+      [](int, int sample, int scanIndex) { return static_cast<std::int16_t>(scanIndex == 0 ? sample : 7); });
 
   const auto block = Acquire();
 

@@ -65,7 +65,7 @@ bool MaskHas(const std::string& mask, std::size_t channel) {
   const std::size_t words = mask.size() / 8;
   const std::size_t word = channel / 32;
   if (word >= words) return false;
-  const std::uint32_t bits = static_cast<std::uint32_t>(std::stoul(mask.substr((words - 1 - word) * 8, 8), nullptr, 16));
+  const auto bits = static_cast<std::uint32_t>(std::stoul(mask.substr((words - 1 - word) * 8, 8), nullptr, 16));
   return (bits >> (channel % 32)) & 1U;
 }
 
