@@ -18,20 +18,6 @@ bool IsTxtFileType(int type) { return type >= kFirstTxtFileType && type <= kLast
 // The settings-key prefix of a slot.
 std::string KeyPrefix(int slot) { return "DataManager:File " + std::to_string(slot) + ":"; }
 
-// Keeps the settings store reading its section cache until the recall ends, also when it fails.
-class SectionUse {
- public:
-  explicit SectionUse(CJAppSettings& settings) : settings_(settings) {
-    settings_.SetUseSection(true);
-  }
-  ~SectionUse() { settings_.SetUseSection(false); }
-  SectionUse(const SectionUse&) = delete;
-  SectionUse& operator=(const SectionUse&) = delete;
-
- private:
-  CJAppSettings& settings_;
-};
-
 }  // namespace
 
 CJMultiDataMgr::CJMultiDataMgr() : CJMultiDataMgr(StandardSlotReaderKinds()) {}
@@ -257,8 +243,7 @@ void CJMultiDataMgr::SaveSettings(CJAppSettings& settings) const {
 
 void CJMultiDataMgr::RecallSettings(CJAppSettings& settings) {
   try {
-    settings.ExtractSection("DataManager:");
-    const SectionUse sectionUse(settings);
+    const CJAppSettings::ScopedSection section(settings, "DataManager:");
     for (int slot = 0; slot < kNumSlots; ++slot) {
       const std::string prefix = KeyPrefix(slot);
       bool active = false;
