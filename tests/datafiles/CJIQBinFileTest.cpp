@@ -99,11 +99,11 @@ TEST_F(CJIQBinFileTest, WritesTheVersion2LayoutByteForByte) {
 TEST_F(CJIQBinFileTest, AWrittenFileReadsBackWithItsDescription) {
   const std::vector<CJComplex> samples = iqbin::Ramp(257, -40);
   CJIQBinFile writer;
-  writer.SetFileName(PathOf("round.iqbin"));
+  writer.SetFileName(PathOf("round Прием ü.iqbin"));
   writer.WriteToFile(*MakeArray(samples, 30.72e6, -2.25e-4, -1.5e6));
 
   CJIQBinFile reader;
-  reader.SetFileName(PathOf("round.iqbin"));
+  reader.SetFileName(PathOf("round Прием ü.iqbin"));
   CJDataFileInfo info;
   reader.GetFileInfo(info);
   EXPECT_TRUE(info.isComplex);

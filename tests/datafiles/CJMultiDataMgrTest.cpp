@@ -12,6 +12,7 @@
 #include "core/CJAppSettings.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJCIArrayTD.h"
+#include "core/CWGetSetData.h"
 #include "datafiles/CJFileDataRequest.h"
 #include "support/ErrorExpectations.h"
 #include "support/TempFolder.h"
@@ -402,4 +403,24 @@ TEST(CJFileDataRequest, CopiesAreDeepAndMovesKeepTheBuffer) {
   EXPECT_EQ(c.Samples().GetData(), buffer);
   a = c;  // a moved-from request takes a new value
   EXPECT_EQ(Points(a.Samples()), Points(c.Samples()));
+}
+
+TEST(CJFileDataRequest, RecordsTravelInRequestsAsOwnedValuesWithoutCopyingTheBlock) {
+  CWGetSetData read(9, 1);
+  CJFileDataRequest request;
+  request.sampleCount = 3;
+  request.Samples().SetSize(3);
+  const CJComplex* const buffer = request.Samples().GetData();
+  read.SetValue(std::move(request));
+  EXPECT_EQ(read.GetDataType(), GSD_DATA_BUFFER_PTR);
+  const CJFileDataRequest back = read.TakeValue<CJFileDataRequest>();
+  EXPECT_EQ(back.Samples().GetData(), buffer);
+  EXPECT_EQ(back.sampleCount, 3);
+
+  CWGetSetData info(7, 0);
+  CJDataFileInfo record;
+  record.numSamples = 42;
+  info.SetValue(record);
+  EXPECT_EQ(info.GetDataType(), GSD_IQFILEINFO_PTR);
+  EXPECT_EQ(info.GetValue<CJDataFileInfo>().numSamples, 42);
 }
