@@ -22,8 +22,7 @@ class CJCNoiseTD : public CJCArrayTD {
   // Adds complex noise of densitydBmPerHz over sampleRateHz to numPoints samples in place (I and Q
   // each of standard deviation CJFFT::NoiseDensityToSigma): "Null pointer to input array.",
   // "Invalid number of points.", "Invalid sample rate.".
-  static void AddNoise(CJComplex* data, int numPoints, double sampleRateHz,
-                       float densitydBmPerHz);
+  static void AddNoise(CJComplex* data, int numPoints, double sampleRateHz, float densitydBmPerHz);
 
  private:
   float noiseDensitydBmPerHz_ = kDefaultNoiseDensitydBmPerHz;

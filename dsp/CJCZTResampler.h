@@ -56,19 +56,19 @@ class CJCZTResampler {
   void ResampleTrace(const CJFArrayTD& input, CJFArrayTD& output, double timeOriginSec);
 
  private:
-  // Stores value and asks for a new set-up when it lies beyond tolerance of stored, or when there is
-  // no set-up.
+  // Stores value and asks for a new set-up when it lies beyond tolerance of stored, or when there
+  // is no set-up.
   void Track(double& stored, double value, double tolerance);
 
   bool initialised_ = false;
-  int numInputPoints_ = 0;     // N_in
-  int numOutputPoints_ = 0;    // N_out of the set-up
-  int numBins_ = 0;            // N_in / 2 + 1 of the set-up
-  double inputRateHz_ = 0.0;   // fs_in
-  double outputRateHz_ = 0.0;  // fs_out
-  double timeDelaySec_ = 0.0;  // the output starts at -delay
-  CJCZT forward_;              // time to the one-sided spectrum
-  CJCZT inverse_;              // spectrum to the output instants
+  int numInputPoints_ = 0;        // N_in
+  int numOutputPoints_ = 0;       // N_out of the set-up
+  int numBins_ = 0;               // N_in / 2 + 1 of the set-up
+  double inputRateHz_ = 0.0;      // fs_in
+  double outputRateHz_ = 0.0;     // fs_out
+  double timeDelaySec_ = 0.0;     // the output starts at -delay
+  CJCZT forward_;                 // time to the one-sided spectrum
+  CJCZT inverse_;                 // spectrum to the output instants
   CJArrayStore<CJComplex> work_;  // N_in: one real component as complex values
   CJArrayStore<float> iIn_;       // N_in
   CJArrayStore<float> qIn_;       // N_in

@@ -73,7 +73,8 @@ void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSigna
       throw CJError("Too few signal points for the requested number of correlation points.");
     }
     // L >= N + M: the linear correlation does not wrap round.
-    const int fftLength = CJFFT::NextPowerOf2(ClampToInt(std::int64_t{numSignalPoints} + numRefPoints));
+    const int fftLength =
+        CJFFT::NextPowerOf2(ClampToInt(std::int64_t{numSignalPoints} + numRefPoints));
     AllocateMemory(numSignalPoints, numLags, fftLength);
     ComputeNorm(signal, reference, numRefPoints);
 
@@ -139,8 +140,7 @@ void CJCorrelate::FindMax() {
   CJ_RETHROW_WITH("CJCorrelate::FindMax")
 }
 
-bool CJCorrelate::FindAvgMax(int windowLength, float threshold, float& magnitude,
-                             float& phaseRad) {
+bool CJCorrelate::FindAvgMax(int windowLength, float threshold, float& magnitude, float& phaseRad) {
   try {
     magnitude = 0.0f;
     phaseRad = 0.0f;

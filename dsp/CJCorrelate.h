@@ -6,8 +6,9 @@
 
 // Finds a known reference waveform inside a longer complex signal by FFT cross-correlation:
 //   C[k] = sum over n = 0 .. M-1 of s[n + k] conj(r[n]), lags k = 0 .. K-1,
-// for a signal s of N points, a reference r of M points and N >= K + M - 1, so that every lag uses M
-// signal points. The coefficients are normalised so that their magnitude reads as a match quality:
+// for a signal s of N points, a reference r of M points and N >= K + M - 1, so that every lag uses
+// M signal points. The coefficients are normalised so that their magnitude reads as a match
+// quality:
 //   Coefficient:     C[k] / sqrt(Er Es_k + 1e-20), Er the reference energy and Es_k that of the
 //                    signal window at lag k: magnitude 1 for a scaled copy of the reference;
 //   ReferenceEnergy: C[k] / Er: the complex gain of a scaled copy of the reference.
@@ -73,12 +74,12 @@ class CJCorrelate {
   float maxMagnitude_ = 0.0f;
   Normalization normType_ = Normalization::Coefficient;
   CJComplex maxCoefficient_;
-  CJArrayStore<float> magnitude_;          // K
-  CJArrayStore<float> norm_;               // K
-  CJArrayStore<float> energy_;             // N: squared magnitudes
-  CJArrayStore<double> windowEnergy_;      // K: signal energy of the window of each lag
-  CJArrayStore<CJComplex> coefficients_;   // K
-  CJArrayStore<CJComplex> refSpectrum_;    // L
+  CJArrayStore<float> magnitude_;           // K
+  CJArrayStore<float> norm_;                // K
+  CJArrayStore<float> energy_;              // N: squared magnitudes
+  CJArrayStore<double> windowEnergy_;       // K: signal energy of the window of each lag
+  CJArrayStore<CJComplex> coefficients_;    // K
+  CJArrayStore<CJComplex> refSpectrum_;     // L
   CJArrayStore<CJComplex> signalSpectrum_;  // L, then the product and its inverse
   CJFFT fft_;
 };

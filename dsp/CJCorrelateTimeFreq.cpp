@@ -42,8 +42,8 @@ void CJCorrelateTimeFreq::ComputeDefaultLags(const CJComplex* signal, int numSig
 }
 
 void CJCorrelateTimeFreq::Compute(const CJComplex* signal, int numSignalPoints,
-                                  const CJComplex* reference, int numRefPoints,
-                                  double sampleRateHz, int numLags) {
+                                  const CJComplex* reference, int numRefPoints, double sampleRateHz,
+                                  int numLags) {
   try {
     if (signal == nullptr || reference == nullptr) throw CJError("Null pointer to input array.");
     if (numSignalPoints < 1 || numRefPoints < 1) {
@@ -65,8 +65,8 @@ void CJCorrelateTimeFreq::Compute(const CJComplex* signal, int numSignalPoints,
     const double binHz = sampleRateHz / fftLength;
     const int half = fftLength / 2;
     const int startBin = std::clamp(RoundToInt(startFreqHz_ / binHz), 1 - half, half);
-    const int stopBin = std::max(std::clamp(RoundToInt(stopFreqHz_ / binHz), 1 - half, half),
-                                 startBin);
+    const int stopBin =
+        std::max(std::clamp(RoundToInt(stopFreqHz_ / binHz), 1 - half, half), startBin);
     const int stepBins = std::max(RoundToInt(freqStepHz_ / binHz), 1);
     startFreqHz_ = startBin * binHz;
     stopFreqHz_ = stopBin * binHz;

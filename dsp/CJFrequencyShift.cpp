@@ -60,8 +60,8 @@ void CJFrequencyShift::Compute(const CJCArrayTD* input, double freqShiftHz) {
     // Read before the output is filled: the input may be this object's own output.
     const double timeOrigin = input->GetTimeOrigin();
     const double bandwidth = input->GetBandwidth();
-    const double centerFreq = input->IsComplex() ? input->GetCenterFreq() - freqShiftHz
-                                                 : -freqShiftHz;
+    const double centerFreq =
+        input->IsComplex() ? input->GetCenterFreq() - freqShiftHz : -freqShiftHz;
     Shift(input->GetData(), input->GetNumPoints(), input->GetSampleRate(), freqShiftHz);
     output_->SetTimeOrigin(timeOrigin);
     output_->SetCenterFreq(centerFreq);

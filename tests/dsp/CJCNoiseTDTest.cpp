@@ -26,7 +26,8 @@ std::vector<int> FirstIntegersOfANewThread(int count) {
 
 // Every thread starts the sequence afresh at seed 1, whatever other threads have drawn.
 TEST(CJNoiseGen, EachThreadStartsTheSameSequence) {
-  const std::vector<int> expected = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
+  const std::vector<int> expected = {41,    18467, 6334,  26500, 19169,
+                                     15724, 11478, 29358, 26962, 24464};
   EXPECT_EQ(FirstIntegersOfANewThread(10), expected);
   for (int i = 0; i < 1000; ++i) CJNoiseGen::NextInteger();
   EXPECT_EQ(FirstIntegersOfANewThread(10), expected);

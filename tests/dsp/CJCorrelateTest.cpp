@@ -104,11 +104,13 @@ TEST(CJCorrelate, AveragesTheFramePeaksAboveTheThreshold) {
   const std::vector<CJComplex> reference = RandomComplex(32, 9);
   const double angle = 40.0 * std::numbers::pi / 180.0;
   std::vector<Placement> placements;
-  for (int frame = 0; frame < 6; ++frame) placements.push_back({frame * 100 + 10, Polar(2.0, angle)});
+  for (int frame = 0; frame < 6; ++frame)
+    placements.push_back({frame * 100 + 10, Polar(2.0, angle)});
   std::vector<CJComplex> signal = SignalWith(631, reference, placements);
   // Frame 3: a copy at another phase with half of it replaced by noise.
   for (int i = 0; i < 32; ++i) {
-    signal[static_cast<std::size_t>(310 + i)] = i < 16 ? reference[i] * Polar(1.0, -2.0) : CJComplex(0.3f, -0.2f);
+    signal[static_cast<std::size_t>(310 + i)] =
+        i < 16 ? reference[i] * Polar(1.0, -2.0) : CJComplex(0.3f, -0.2f);
   }
   CJCorrelate correlate;
   correlate.ComputeDefaultLags(signal.data(), 631, reference.data(), 32);
@@ -166,8 +168,9 @@ TEST(CJCorrelate, RejectsBadArguments) {
        "Null pointer to input array.", trail},
       {"null reference", [&] { correlate.ComputeWithNormalization(s.data(), 100, nullptr, 10, 1); },
        0, "Null pointer to input array.", trail},
-      {"no signal points", [&] { correlate.ComputeWithNormalization(s.data(), 0, s.data(), 10, 1); },
-       0, "Invalid number of input points for an array.", trail},
+      {"no signal points",
+       [&] { correlate.ComputeWithNormalization(s.data(), 0, s.data(), 10, 1); }, 0,
+       "Invalid number of input points for an array.", trail},
       {"no lags", [&] { correlate.ComputeWithNormalization(s.data(), 100, s.data(), 10, 0); }, 0,
        "Invalid number of time correlation points.", trail},
       {"92 lags", [&] { correlate.ComputeWithNormalization(s.data(), 100, s.data(), 10, 92); }, 0,
@@ -191,7 +194,8 @@ TEST(CJCorrelateTimeFreq, FindsAnInjectedFrequencyOffset) {
     std::vector<CJComplex> signal = SignalWith(1000, reference, {{40, Polar(0.5, 1.0)}});
     for (int i = 0; i < 1000; ++i) {
       signal[static_cast<std::size_t>(i)] =
-          signal[static_cast<std::size_t>(i)] * Polar(1.0, 2.0 * std::numbers::pi * offsetHz * i / sampleRate);
+          signal[static_cast<std::size_t>(i)] *
+          Polar(1.0, 2.0 * std::numbers::pi * offsetHz * i / sampleRate);
     }
     search.Clear();
     search.SetStartFreq(-10e3);

@@ -21,7 +21,8 @@ std::vector<std::complex<double>> Rotated(std::span<const CJComplex> in, double 
                                           double sampleRateHz) {
   std::vector<std::complex<double>> out;
   for (std::size_t i = 0; i < in.size(); ++i) {
-    const double angle = 2.0 * std::numbers::pi * freqHz * static_cast<double>(i + 1) / sampleRateHz;
+    const double angle =
+        2.0 * std::numbers::pi * freqHz * static_cast<double>(i + 1) / sampleRateHz;
     out.push_back(std::complex<double>(in[i].re, in[i].im) * std::polar(1.0, angle));
   }
   return out;
@@ -87,8 +88,8 @@ TEST(CJFrequencyShift, RejectsBadInput) {
   const ExpectedError cases[] = {
       {"null data", [&] { shift.Compute(nullptr, 2, 1e6, 0.0); }, 0, "Null pointer to input data.",
        trail},
-      {"no points", [&] { shift.Compute(data, 0, 1e6, 0.0); }, 0,
-       "Invalid number of input points.", trail},
+      {"no points", [&] { shift.Compute(data, 0, 1e6, 0.0); }, 0, "Invalid number of input points.",
+       trail},
       {"rate 0", [&] { shift.Compute(data, 2, 0.0, 0.0); }, 0, "Invalid sample rate.", trail},
       {"null block", [&] { shift.Compute(nullptr, 0.0); }, 0, "Null pointer to input data.", trail},
       {"empty block", [&] { shift.Compute(&empty, 0.0); }, 0, "Null pointer to input data.", trail},

@@ -12,6 +12,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayTD.h"
 #include "dsp/CJCResampleCZT.h"
+#include "dsp/CJCZTResampler.h"
 #include "dsp/CJResampleCZT.h"
 #include "dsp/CJResampleCZTAlt.h"
 #include "dsp/CJTimeShiftCircular.h"
@@ -66,7 +67,8 @@ class PeriodicTones {
     double phaseRad;
   };
   static constexpr Tone kTones[] = {
-      {-37, 0.5, 0.3}, {-5, 0.25, -1.1}, {1, 0.8, 2.0}, {12, 0.4, 0.0}, {80, 0.3, -2.5}, {300, 0.2, 1.4},
+      {-37, 0.5, 0.3}, {-5, 0.25, -1.1}, {1, 0.8, 2.0},
+      {12, 0.4, 0.0},  {80, 0.3, -2.5},  {300, 0.2, 1.4},
   };
   int numPoints_;
   double sampleRateHz_;
@@ -101,6 +103,28 @@ std::unique_ptr<CJCArrayTD> RandomBlock(int n, double sampleRateHz) {
 }
 
 }  // namespace
+
+// Bins k fs / N for odd counts too: 5 points at 1 Hz have bins 0, 0.2 and 0.4 Hz, none of them a
+// Nyquist bin, so a tone at 0.4 Hz comes back at any instant.
+TEST(CJCZTResampler, OddCountsUseWholeBinsWithoutANyquistBin) {
+  CJCZTResampler resampler;
+  resampler.SetParameters(1.0, 5, 7.0, -0.1);
+  EXPECT_EQ(resampler.CalcNumOutputPoints(), 34);
+  resampler.Initialize(34);
+  EXPECT_EQ(resampler.GetNumBins(), 3);
+  float tone[5];
+  for (int n = 0; n < 5; ++n)
+    tone[n] = static_cast<float>(std::cos(2.0 * std::numbers::pi * 0.4 * n + 0.5));
+  float out[34];
+  resampler.ResampleReal(tone, out);
+  for (int m = 0; m < 34; ++m) {
+    EXPECT_NEAR(out[m], std::cos(2.0 * std::numbers::pi * 0.4 * (0.1 + m / 7.0) + 0.5), 1e-4) << m;
+  }
+  resampler.SetParameters(1e6, 1000, 2e6, 1e-5);
+  EXPECT_EQ(resampler.CalcNumOutputPoints(), 1980);
+  resampler.Initialize(1980);
+  EXPECT_EQ(resampler.GetNumBins(), 501);
+}
 
 // To its own rate with delay 0 every resampler returns the block, for odd and even counts; the raw
 // resampler does I and Q one after the other with one object, as the DVB reference does.
@@ -299,8 +323,8 @@ TEST(CJResampleCZT, RejectsBadParametersAndCallingOrder) {
        "CJResampleCZT::Compute\n"},
       {"raw output rate", [&] { raw.SetOutputParameters(0.0, 0.0); }, 0,
        "Invalid output sample rate.", "CJResampleCZT::SetOutputParameters\n"},
-      {"raw negative delay", [&] { raw.SetOutputParameters(4.0, -1e-9); }, 0,
-       "Invalid time delay.", "CJResampleCZT::SetOutputParameters\n"},
+      {"raw negative delay", [&] { raw.SetOutputParameters(4.0, -1e-9); }, 0, "Invalid time delay.",
+       "CJResampleCZT::SetOutputParameters\n"},
   };
   ExpectErrors(cases);
   // The input rate of 1 Hz and the output rate of 4 Hz were kept before the later checks failed.

@@ -90,8 +90,8 @@ TEST(CJTimeShiftFFT, DelayUpToTheBlockDuration) {
   const ExpectedError cases[] = {
       {"beyond the block", [&] { shift.Compute(x.data(), 1000, 1e6, 1000 / 1e6 + 1e-9, 0.0); }, 0,
        "Time delay is greater than total amount of time.", trail},
-      {"before the block", [&] { shift.Compute(x.data(), 1000, 1e6, -1000 / 1e6 - 1e-9, 0.0); },
-       0, "Time delay is greater than total amount of time.", trail},
+      {"before the block", [&] { shift.Compute(x.data(), 1000, 1e6, -1000 / 1e6 - 1e-9, 0.0); }, 0,
+       "Time delay is greater than total amount of time.", trail},
       {"null data", [&] { shift.Compute(nullptr, 1000, 1e6, 0.0, 0.0); }, 0,
        "Null pointer to input data.", trail},
       {"no points", [&] { shift.Compute(x.data(), 0, 1e6, 0.0, 0.0); }, 0,
