@@ -30,8 +30,8 @@ class CJCZTGrid {
 
   // Transforms the grid's input count of points (numTimePoints to frequency, numFreqPoints to time)
   // and returns the output, which stays valid until the next call. The transform is set up again
-  // only when the grid differs from the one in use: counts and direction exactly, times by more than
-  // timeToleranceS, frequencies by more than 1 Hz. Errors are the transform's (CJCZT).
+  // only when the grid differs from the one in use: counts and direction exactly, times by more
+  // than timeToleranceS, frequencies by more than 1 Hz. Errors are the transform's (CJCZT).
   std::span<const CJComplex> Transform(const Grid& grid, double timeToleranceS,
                                        const CJComplex* input);
 

@@ -15,21 +15,22 @@ class CJLTE {
   // Every field zero or false except the sample rate and sample period.
   CJLTE() = default;
 
-  // Checks, in order: signal type 1..2 "Unknown signal type.", bandwidth type 1..6 "Unknown bandwidth
-  // type.", CP type 1..2 "Unknown cyclic prefix (CP) type.", modulation type 2..4 "Invalid modulation
-  // for the type of signal."; nothing changes unless all pass. Then stores the codes and fills the
-  // numerology. Trail "CJLTE::Initialize".
+  // Checks, in order: signal type 1..2 "Unknown signal type.", bandwidth type 1..6 "Unknown
+  // bandwidth type.", CP type 1..2 "Unknown cyclic prefix (CP) type.", modulation type 2..4
+  // "Invalid modulation for the type of signal."; nothing changes unless all pass. Then stores the
+  // codes and fills the numerology. Trail "CJLTE::Initialize".
   void Initialize(int signalType, int bandwidthType, int cpType, int modulationType);
 
-  // ---- Set by the owner after Initialize ---------------------------------------------------------
+  // ---- Set by the owner after Initialize --------------------------------------------------------
   bool groupHoppingOn = false;     // DMRS group hopping in the reference generator
   bool sequenceHoppingOn = false;  // DMRS sequence hopping
   int cellIdentity = 0;            // N_ID of the DMRS formulas
-  int cyclicShift1 = 0;            // the two configured DMRS cyclic-shift terms, added before mod 12
+  // The two configured DMRS cyclic-shift terms, added before the modulo 12.
+  int cyclicShift1 = 0;
   int cyclicShift2 = 0;
   int sequenceShiftOffset = 0;  // delta_ss of the PUSCH sequence-shift pattern
 
-  // ---- Numerology ----------------------------------------------------------------------------------
+  // ---- Numerology ------------------------------------------------------------------------------
   [[nodiscard]] int GetNumSubcarriers() const { return numSubcarriers_; }  // 12 x resource blocks
   // Sample rate x 66.67 us, rounded: 2048.
   [[nodiscard]] int GetFFTLength() const { return fftLength_; }
@@ -44,7 +45,7 @@ class CJLTE {
   [[nodiscard]] int GetSubcarriersPerResourceBlock() const { return subcarriersPerResourceBlock_; }
   // 6, 15, 25, 50, 75, 100 for bandwidth types 1 to 6.
   [[nodiscard]] int GetNumResourceBlocks() const { return numResourceBlocks_; }
-  [[nodiscard]] int GetSymbolsPerSlot() const { return symbolsPerSlot_; }  // 7, or 6 extended
+  [[nodiscard]] int GetSymbolsPerSlot() const { return symbolsPerSlot_; }       // 7, or 6 extended
   [[nodiscard]] double GetSampleRate() const { return kSampleRateHz; }          // Hz
   [[nodiscard]] double GetSamplePeriod() const { return 1.0 / kSampleRateHz; }  // Ts, s
   // The codes last given to Initialize.

@@ -85,16 +85,16 @@ void CJLTEBasebandProc::ReceiveWithPrefix(const CJComplex* samples, int count, i
   Receive(samples, cp / 2, *symbol);
 }
 
-void CJLTEBasebandProc::ReceivePrefixAndSymbol(const CJComplex* samples, int count,
-                                               int symbolIndex, CJLTESC_FDMASymbol* symbol) {
+void CJLTEBasebandProc::ReceivePrefixAndSymbol(const CJComplex* samples, int count, int symbolIndex,
+                                               CJLTESC_FDMASymbol* symbol) {
   try {
     ReceiveWithPrefix(samples, count, symbolIndex, symbol, "Null pointer to input SC_FDMA symbol.");
   }
   CJ_RETHROW_WITH("CJLTEBasebandProc::ReceivePrefixAndSymbol")
 }
 
-void CJLTEBasebandProc::ReceivePrefixAndSymbol(const CJComplex* samples, int count,
-                                               int symbolIndex, CJLTEOFDMSymbol* symbol) {
+void CJLTEBasebandProc::ReceivePrefixAndSymbol(const CJComplex* samples, int count, int symbolIndex,
+                                               CJLTEOFDMSymbol* symbol) {
   try {
     ReceiveWithPrefix(samples, count, symbolIndex, symbol, "Null pointer to input OFDM symbol.");
   }

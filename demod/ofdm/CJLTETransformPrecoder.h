@@ -12,8 +12,8 @@ class CJLTETransformPrecoder : public CJTransformPrecoder {
   // The numerology Decode reads; set by the owner before use, not owned.
   void SetLTE(const CJLTE* lte) { lte_ = lte; }
 
-  // De-spreads count values, count a multiple of the record's subcarriers M_sc: "Null pointer to LTE
-  // Info object.", "Null pointer to input data.", "Invalid number of input symbols.". Trail
+  // De-spreads count values, count a multiple of the record's subcarriers M_sc: "Null pointer to
+  // LTE Info object.", "Null pointer to input data.", "Invalid number of input symbols.". Trail
   // "CJLTETransformPrecoder::Decode".
   void Decode(const CJComplex* values, int count);
 

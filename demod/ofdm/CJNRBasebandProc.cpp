@@ -13,7 +13,12 @@ constexpr double kTimeToleranceTc = 0.1;
 // Subcarriers point A + k x spacing of the record, on samples of Tc from startTc.
 CJCZTGrid::Grid SymbolGrid(const CJNR& nr, CJCZT::Type type, int startTc, int numSamples) {
   const double tc = nr.GetSamplePeriod();
-  return {type,       startTc * tc, tc, numSamples, nr.pointAHz, nr.GetSubcarrierSpacing(),
+  return {type,
+          startTc * tc,
+          tc,
+          numSamples,
+          nr.pointAHz,
+          nr.GetSubcarrierSpacing(),
           nr.GetNumSubcarriers()};
 }
 
@@ -60,9 +65,9 @@ void CJNRBasebandProc::ReceiveCPOtherAndSymbol(const CJComplex* samples, int cou
     if (symbol->GetNumElements() != numSubcarriers) symbol->SetSize(numSubcarriers);
     if (count < nr.GetOtherSymbolLength()) throw CJError("Not enough input points.");
     const int halfCP = nr.GetOtherCPLength() / 2;
-    const std::span<const CJComplex> values = transform_.Transform(
-        SymbolGrid(nr, CJCZT::Type::TimeToFreq, -halfCP, nr.GetFFTLength()),
-        kTimeToleranceTc * nr.GetSamplePeriod(), samples + halfCP);
+    const std::span<const CJComplex> values =
+        transform_.Transform(SymbolGrid(nr, CJCZT::Type::TimeToFreq, -halfCP, nr.GetFFTLength()),
+                             kTimeToleranceTc * nr.GetSamplePeriod(), samples + halfCP);
     CJArrayMath::CopyArray(values.data(), symbol->GetData(), numSubcarriers);
   }
   CJ_RETHROW_WITH("CJNRBasebandProc::ReceiveCPOtherAndSymbol")

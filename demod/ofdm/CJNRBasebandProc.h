@@ -25,13 +25,14 @@ class CJNRBasebandProc {
 
   // The time samples of symbol with the other (short) prefix in front: other CP + FFT length
   // samples into the output. The symbol must hold the record's subcarriers ("Null pointer to input
-  // OFDM symbol.", "Null pointer to OFDM symbol data.", "Invalid size for an OFDM symbol."), and the
-  // record's PUSCH resource blocks lie within its limits ("Invalid number of resource blocks.").
+  // OFDM symbol.", "Null pointer to OFDM symbol data.", "Invalid size for an OFDM symbol."), and
+  // the record's PUSCH resource blocks lie within its limits ("Invalid number of resource
+  // blocks.").
   void TransmitPrefixAndSymbol(const CJNROFDMSymbol* symbol);
   // The subcarriers of the symbol whose short prefix begins at samples: the FFT-length window that
   // starts in the middle of the prefix (other CP / 2 samples in). Checks "Null pointer to input
-  // data.", count >= 1 "Invalid number of input points.", "Null pointer to input OFDM symbol.", then
-  // count >= other symbol length "Not enough input points."; symbol is sized to the record's
+  // data.", count >= 1 "Invalid number of input points.", "Null pointer to input OFDM symbol.",
+  // then count >= other symbol length "Not enough input points."; symbol is sized to the record's
   // subcarriers when it differs.
   void ReceiveCPOtherAndSymbol(const CJComplex* samples, int count, CJNROFDMSymbol* symbol);
 

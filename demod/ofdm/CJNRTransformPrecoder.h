@@ -12,9 +12,9 @@ class CJNRTransformPrecoder : public CJTransformPrecoder {
   // The numerology Decode reads; set by the owner before use, not owned.
   void SetNR(const CJNR* nr) { nr_ = nr; }
 
-  // De-precodes count values, count a multiple of the record's subcarriers M_sc: "Null pointer to NR
-  // configuration object.", "Null pointer to input data.", "Invalid number of input symbols.". Trail
-  // "CJNRTransformPrecoder::Decode".
+  // De-precodes count values, count a multiple of the record's subcarriers M_sc: "Null pointer to
+  // NR configuration object.", "Null pointer to input data.", "Invalid number of input symbols.".
+  // Trail "CJNRTransformPrecoder::Decode".
   void Decode(const CJComplex* values, int count);
 
  private:

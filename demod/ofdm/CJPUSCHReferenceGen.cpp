@@ -72,15 +72,16 @@ void CJPUSCHReferenceGen::BuildDemodRef(int u, int v, int nPN, int m, int cyclic
   }
 }
 
-CJPUSCHReferenceGen::SequenceNumbers CJPUSCHReferenceGen::FirstSlotNumbers(
-    const CellSettings& cell, int m, int pnLength, CJPNSequence& pn) {
+CJPUSCHReferenceGen::SequenceNumbers CJPUSCHReferenceGen::FirstSlotNumbers(const CellSettings& cell,
+                                                                           int m, int pnLength,
+                                                                           CJPNSequence& pn) {
   const int fss = PositiveModulo(
       PositiveModulo(cell.cellIdentity, kNumGroups) + cell.sequenceShiftOffset, kNumGroups);
   const int cellGroup = cell.cellIdentity / kNumGroups;
   const int cInit = cell.sequenceHoppingOn ? fss + 32 * cellGroup : cellGroup;
   pn.MakeSequence(pnLength, static_cast<std::uint32_t>(cInit));
   const int fgh = cell.groupHoppingOn ? pn.ComputeIntValue(0) % kNumGroups : 0;
-  const bool baseHopping = m >= kMinSubcarriersForSequenceHopping && !cell.groupHoppingOn &&
-                           cell.sequenceHoppingOn;
+  const bool baseHopping =
+      m >= kMinSubcarriersForSequenceHopping && !cell.groupHoppingOn && cell.sequenceHoppingOn;
   return {(fgh + fss) % kNumGroups, baseHopping ? pn.GetValue(0) : 0, pn.ComputeIntValue(0)};
 }

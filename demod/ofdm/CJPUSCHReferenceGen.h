@@ -46,7 +46,8 @@ class CJPUSCHReferenceGen {
   // (0..29, "Invalid value for group number u.") and base sequence v (0..1, "Invalid value for base
   // sequence number v."): x_q(n) = e^(-j pi q n (n + 1) / N_ZC).
   void BuildZCSequence(int u, int v, int m);
-  // base(n) = x_q(n mod N_ZC), n < m; needs the Zadoff-Chu sequence, named by zcMethod in the error.
+  // base(n) = x_q(n mod N_ZC), n < m; needs the Zadoff-Chu sequence, named by zcMethod in the
+  // error.
   void BuildBaseSequence(int m, const char* zcMethod);
   // r(n) = e^(j alpha n) base(n) for (u, v, m), alpha = 2 pi ((cyclicShifts + nPN) mod 12) / 12.
   // m < 1: "Invalid number of subcarriers in reference sequence."; m of 1 or 2 resource blocks:
@@ -54,8 +55,8 @@ class CJPUSCHReferenceGen {
   void BuildDemodRef(int u, int v, int nPN, int m, int cyclicShifts, const char* zcMethod);
   // The first slot's numbers: f_ss = ((N_ID mod 30) + delta_ss) mod 30; pn started with c_init =
   // f_ss + 32 floor(N_ID / 30) (sequence hopping) or floor(N_ID / 30), pnLength bits; u = (f_gh +
-  // f_ss) mod 30 with f_gh = c(0..7) mod 30 under group hopping, else 0; v = c(0) only with sequence
-  // hopping, no group hopping and m >= 72, else 0; n_PN = c(0..7).
+  // f_ss) mod 30 with f_gh = c(0..7) mod 30 under group hopping, else 0; v = c(0) only with
+  // sequence hopping, no group hopping and m >= 72, else 0; n_PN = c(0..7).
   static SequenceNumbers FirstSlotNumbers(const CellSettings& cell, int m, int pnLength,
                                           CJPNSequence& pn);
 

@@ -8,8 +8,8 @@
 
 // The resource elements of one OFDM or SC-FDMA symbol: subcarriers per resource block x resource
 // blocks complex values, subcarrier 0 first. The base of CJNROFDMSymbol, CJLTESC_FDMASymbol and
-// CJLTEOFDMSymbol, which add the sizing forms of their own; a new symbol holds no values. Errors carry
-// the derived class's "Class::Method" trail.
+// CJLTEOFDMSymbol, which add the sizing forms of their own; a new symbol holds no values. Errors
+// carry the derived class's "Class::Method" trail.
 class CJSubcarrierSymbol {
  public:
   static constexpr int kSubcarriersPerResourceBlock = 12;

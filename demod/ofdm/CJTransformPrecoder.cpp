@@ -15,9 +15,10 @@ void CJTransformPrecoder::DecodeBlocks(const CJComplex* values, int count, int n
   if (count < 1 || numSubcarriers < 1 || count % numSubcarriers != 0)
     throw CJError("Invalid number of input symbols.");
   const double timeStep = 1.0 / (numSubcarriers * spacingHz);
-  const CJCZTGrid::Grid grid{CJCZT::Type::FreqToTime, 0.0, timeStep,       numSubcarriers,
-                             0.0,                     spacingHz, numSubcarriers};
-  const float unitaryScale = static_cast<float>(1.0 / std::sqrt(static_cast<double>(numSubcarriers)));
+  const CJCZTGrid::Grid grid{CJCZT::Type::FreqToTime, 0.0, timeStep, numSubcarriers, 0.0, spacingHz,
+                             numSubcarriers};
+  const float unitaryScale =
+      static_cast<float>(1.0 / std::sqrt(static_cast<double>(numSubcarriers)));
   output_.Refill(count, {SourceBytes(values, count)}, [&](CJComplex* out) {
     for (int first = 0; first < count; first += numSubcarriers) {
       const std::span<const CJComplex> block =

@@ -6,8 +6,8 @@
 
 // Undoes the DFT spreading of DFT-s-OFDM and SC-FDMA: the base of CJNRTransformPrecoder and
 // CJLTETransformPrecoder, which supply the record's subcarrier count and spacing. Each block of M
-// values becomes its unitary inverse DFT, x[n] = (1/sqrt(M)) sum_k X[k] e^(+j 2 pi k n / M), computed
-// as a chirp-z transform on the grid t_n = n / (M df), f_k = k df.
+// values becomes its unitary inverse DFT, x[n] = (1/sqrt(M)) sum_k X[k] e^(+j 2 pi k n / M),
+// computed as a chirp-z transform on the grid t_n = n / (M df), f_k = k df.
 class CJTransformPrecoder {
  public:
   CJTransformPrecoder(const CJTransformPrecoder&) = delete;

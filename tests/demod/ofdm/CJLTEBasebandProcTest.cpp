@@ -91,7 +91,7 @@ TEST(CJLTEBasebandProc, ReceivesEachSymbolBehindItsOwnPrefix) {
     int prefix;
   };
   const Case cases[] = {
-      {CP_NORMAL, 0, 160}, {CP_NORMAL, 1, 144},   {CP_NORMAL, 6, 144},
+      {CP_NORMAL, 0, 160},   {CP_NORMAL, 1, 144},   {CP_NORMAL, 6, 144},
       {CP_EXTENDED, 0, 512}, {CP_EXTENDED, 3, 512},
   };
   CJLTEBasebandProc proc;
@@ -148,12 +148,14 @@ TEST(CJLTEBasebandProc, RefusesBadInput) {
        "Null pointer to input data.", receivePrefix},
       {"no samples", [&] { proc.ReceivePrefixAndSymbol(data, 0, 0, &scfdma); }, 0,
        "Invalid number of input points.", receivePrefix},
-      {"null SC-FDMA in", [&] {
+      {"null SC-FDMA in",
+       [&] {
          proc.ReceivePrefixAndSymbol(data, 2208, 0, static_cast<CJLTESC_FDMASymbol*>(nullptr));
-       }, 0, "Null pointer to input SC_FDMA symbol.", receivePrefix},
-      {"null OFDM in", [&] {
-         proc.ReceivePrefixAndSymbol(data, 2208, 0, static_cast<CJLTEOFDMSymbol*>(nullptr));
-       }, 0, "Null pointer to input OFDM symbol.", receivePrefix},
+       },
+       0, "Null pointer to input SC_FDMA symbol.", receivePrefix},
+      {"null OFDM in",
+       [&] { proc.ReceivePrefixAndSymbol(data, 2208, 0, static_cast<CJLTEOFDMSymbol*>(nullptr)); },
+       0, "Null pointer to input OFDM symbol.", receivePrefix},
       {"symbol 0 short", [&] { proc.ReceivePrefixAndSymbol(data, 80 + 2047, 0, &ofdm); }, 0,
        "Not enough input points.", receivePrefix},
       {"null samples", [&] { proc.ReceiveSymbol(nullptr, 2048, &scfdma); }, 0,

@@ -47,8 +47,8 @@ TEST(CJNR, NumerologyFollowsTheStandardForEverySpacing) {
   };
   for (const Case& c : cases) {
     for (const int signalType : {NR_SIGNAL_PUSCH, NR_SIGNAL_PDSCH}) {
-      SCOPED_TRACE(testing::Message() << "spacing " << c.scsType << " CP " << c.cpType
-                                      << " signal " << signalType);
+      SCOPED_TRACE(testing::Message()
+                   << "spacing " << c.scsType << " CP " << c.cpType << " signal " << signalType);
       const StandardNumerology standard{c.scsType - 1, c.cpType == CP_EXTENDED};
       CJNR nr;
       nr.Initialize(signalType, c.scsType, c.cpType, NR_MOD_QPSK);

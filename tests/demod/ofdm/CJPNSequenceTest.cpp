@@ -29,8 +29,8 @@ const Case kCases[] = {
 TEST(CJPNSequence, EqualsTheGoldSequenceOfTheStandard) {
   std::string snippet = kStandardSequences;
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
-    snippet += "emit('c" + std::to_string(i) + "', gold(" + std::to_string(kCases[i].cInit) +
-               ", " + std::to_string(kCases[i].length) + "))\n";
+    snippet += "emit('c" + std::to_string(i) + "', gold(" + std::to_string(kCases[i].cInit) + ", " +
+               std::to_string(kCases[i].length) + "))\n";
   }
   PythonReference ref;
   ref.Run(snippet);
@@ -86,8 +86,8 @@ TEST(CJPNSequence, RefusesBadLengthsAndIndices) {
     const ExpectedError indices[] = {
         {"byte at length - 8", [&] { (void)pn.ComputeIntValue(112); }, 0,
          "Invalid index into PN sequence.", intValue},
-        {"byte at -1", [&] { (void)pn.ComputeIntValue(-1); }, 0,
-         "Invalid index into PN sequence.", intValue},
+        {"byte at -1", [&] { (void)pn.ComputeIntValue(-1); }, 0, "Invalid index into PN sequence.",
+         intValue},
         {"bit at length", [&] { (void)pn.GetValue(120); }, 0, "Invalid index into PN sequence.",
          value},
         {"bit at -1", [&] { (void)pn.GetValue(-1); }, 0, "Invalid index into PN sequence.", value},

@@ -28,7 +28,7 @@ constexpr int kSizes[] = {36, 48, 72, 288, 1200, 3300};
 TEST(CJPUSCHReferenceGen, SequencesEqualTheStandardsDefinitions) {
   const int cyclicShift1 = 3;
   const int cyclicShift2 = 4;
-  const int nPN = 17;  // (3 + 4 + 17) mod 12 = 0: a shift that wraps whole
+  const int nPN = 17;        // (3 + 4 + 17) mod 12 = 0: a shift that wraps whole
   const int nPNOther = 200;  // (3 + 4 + 200) mod 12 = 3
   // One array per size: the sequences of u = 0, v = 0; u = 0, v = 1; u = 1, v = 0; ... in a row.
   std::string snippet = kStandardSequences;
@@ -127,9 +127,8 @@ TEST(CJPUSCHReferenceGen, FirstSlotReferenceFollowsTheCellSettings) {
       "    return demod_ref((fgh + fss) % 30, v, (2 + byte) % 12, m)\n";
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    const std::string cell = std::to_string(c.cellIdentity) + ", " +
-                             std::to_string(c.shiftOffset) + ", " +
-                             (c.groupHopping ? "True" : "False") + ", " +
+    const std::string cell = std::to_string(c.cellIdentity) + ", " + std::to_string(c.shiftOffset) +
+                             ", " + (c.groupHopping ? "True" : "False") + ", " +
                              (c.sequenceHopping ? "True" : "False") + ", ";
     snippet += "emit('nr" + std::to_string(i) + "', first_slot(" + cell +
                std::to_string(12 * c.nrResourceBlocks) + ", 8 * 14 + 8))\n";

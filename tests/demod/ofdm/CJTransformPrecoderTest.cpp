@@ -60,9 +60,9 @@ TEST(CJTransformPrecoder, DecodeIsTheUnitaryInverseDFTOfEachBlock) {
   ltePrecoder.Decode(lteValues.data() + 600, 600);
   ASSERT_EQ(ltePrecoder.GetNumOutputPoints(), 600);
   const std::vector<std::complex<double>> lteExpected = ref.GetComplex("lte");
-  EXPECT_LE(RelativeRmsError({ltePrecoder.GetOutputData(), 600},
-                             std::span(lteExpected).subspan(600)),
-            1e-4);
+  EXPECT_LE(
+      RelativeRmsError({ltePrecoder.GetOutputData(), 600}, std::span(lteExpected).subspan(600)),
+      1e-4);
 }
 
 // A new spacing or allocation is picked up at the next call.
@@ -108,13 +108,11 @@ TEST(CJTransformPrecoder, RefusesCountsThatAreNotWholeBlocks) {
       {"LTE 1000", [&] { lteOK.Decode(data, 1000); }, 0, "Invalid number of input symbols.",
        lteTrail},
       {"LTE 0", [&] { lteOK.Decode(data, 0); }, 0, "Invalid number of input symbols.", lteTrail},
-      {"LTE null", [&] { lteOK.Decode(nullptr, 600); }, 0, "Null pointer to input data.",
-       lteTrail},
+      {"LTE null", [&] { lteOK.Decode(nullptr, 600); }, 0, "Null pointer to input data.", lteTrail},
       {"LTE no record", [&] { lteNone.Decode(data, 600); }, 0, "Null pointer to LTE Info object.",
        lteTrail},
       {"NR 610", [&] { nrOK.Decode(data, 610); }, 0, "Invalid number of input symbols.", nrTrail},
-      {"NR -600", [&] { nrOK.Decode(data, -600); }, 0, "Invalid number of input symbols.",
-       nrTrail},
+      {"NR -600", [&] { nrOK.Decode(data, -600); }, 0, "Invalid number of input symbols.", nrTrail},
       {"NR null", [&] { nrOK.Decode(nullptr, 600); }, 0, "Null pointer to input data.", nrTrail},
       {"NR no record", [&] { nrNone.Decode(data, 600); }, 0,
        "Null pointer to NR configuration object.", nrTrail},
