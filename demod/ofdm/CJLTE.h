@@ -1,13 +1,15 @@
 #pragma once
 
+#include "demod/ofdm/CJDMRSSettings.h"
+
 // Frame structure of the LTE signal under test, as the LTE receivers and their transforms and
 // reference generators read it. Lengths are samples at the receivers' fixed rate of 30.72e6 samples
 // per second, the 2048-point grid of LTE (Ts = 1 / 30.72e6 s).
 //
-// Initialize fills the numerology from four codes (NumerologyCodes.h). The public fields are the
-// owner's to set afterwards; everything behind a getter belongs to Initialize. Used on one thread;
-// nothing locks it.
-class CJLTE {
+// Initialize fills the numerology from four codes (NumerologyCodes.h). The reference signal's cell
+// settings (CJDMRSSettings) are the owner's to set afterwards; everything behind a getter belongs
+// to Initialize. Used on one thread; nothing locks it.
+class CJLTE : public CJDMRSSettings {
  public:
   static constexpr double kSampleRateHz = 30.72e6;
   static constexpr double kSubcarrierSpacingHz = 15000.0;
@@ -20,15 +22,6 @@ class CJLTE {
   // "Invalid modulation for the type of signal."; nothing changes unless all pass. Then stores the
   // codes and fills the numerology. Trail "CJLTE::Initialize".
   void Initialize(int signalType, int bandwidthType, int cpType, int modulationType);
-
-  // ---- Set by the owner after Initialize --------------------------------------------------------
-  bool groupHoppingOn = false;     // DMRS group hopping in the reference generator
-  bool sequenceHoppingOn = false;  // DMRS sequence hopping
-  int cellIdentity = 0;            // N_ID of the DMRS formulas
-  // The two configured DMRS cyclic-shift terms, added before the modulo 12.
-  int cyclicShift1 = 0;
-  int cyclicShift2 = 0;
-  int sequenceShiftOffset = 0;  // delta_ss of the PUSCH sequence-shift pattern
 
   // ---- Numerology ------------------------------------------------------------------------------
   [[nodiscard]] int GetNumSubcarriers() const { return numSubcarriers_; }  // 12 x resource blocks

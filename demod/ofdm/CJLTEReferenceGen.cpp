@@ -39,7 +39,7 @@ void CJLTEReferenceGen::MakePUSCHBaseSequence(int m) {
 void CJLTEReferenceGen::MakePUSCHDemodRef(int u, int v, int nPN, int m) {
   try {
     const CJLTE& lte = Record();
-    BuildDemodRef(u, v, nPN, m, lte.cyclicShift1 + lte.cyclicShift2, kZCMethod);
+    BuildDemodRef(u, v, nPN, m, lte, kZCMethod);
   }
   CJ_RETHROW_WITH("CJLTEReferenceGen::MakePUSCHDemodRef")
 }
@@ -49,9 +49,8 @@ void CJLTEReferenceGen::MakeFirstSlotDemodRef() {
     const CJLTE& lte = Record();
     const int m = lte.GetNumSubcarriers();
     CJLTEPNSequenceGen pn;
-    const SequenceNumbers numbers = FirstSlotNumbers(
-        {lte.cellIdentity, lte.sequenceShiftOffset, lte.groupHoppingOn, lte.sequenceHoppingOn}, m,
-        kPNBitsPerSymbol * lte.GetSymbolsPerSlot() + kPNBitsExtra, pn);
+    const SequenceNumbers numbers =
+        FirstSlotNumbers(lte, m, kPNBitsPerSymbol * lte.GetSymbolsPerSlot() + kPNBitsExtra, pn);
     MakePUSCHDemodRef(numbers.u, numbers.v, numbers.nPN, m);
   }
   CJ_RETHROW_WITH("CJLTEReferenceGen::MakeFirstSlotDemodRef")

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "demod/ofdm/CJDMRSSettings.h"
+
 // Frame structure of the 5G NR signal under test, as the NR receiver and its transforms and
 // reference generators read it. Every length counts Tc = 1/1.96608e9 s, the basic time unit of NR,
 // so it is also a sample count at the receiver's fixed rate of 1.96608e9 samples per second.
 //
-// Initialize fills the numerology from four codes (NumerologyCodes.h). The public fields below it
-// are the owner's to set afterwards; everything behind a getter belongs to Initialize and
-// SetNumResourceBlocks. Used on one thread; nothing locks it.
-class CJNR {
+// Initialize fills the numerology from four codes (NumerologyCodes.h). The public fields (those of
+// CJDMRSSettings and the two below Initialize) are the owner's to set afterwards; everything behind
+// a getter belongs to Initialize and SetNumResourceBlocks. Used on one thread; nothing locks it.
+class CJNR : public CJDMRSSettings {
  public:
   static constexpr double kSampleRateHz = 1.96608e9;
   static constexpr int kMinNumResourceBlocks = 24;
@@ -32,15 +34,8 @@ class CJNR {
   [[nodiscard]] int GetMaxNumResourceBlocks() const;
 
   // ---- Set by the owner after Initialize --------------------------------------------------------
-  bool groupHoppingOn = false;     // DMRS group hopping in the reference generator
-  bool sequenceHoppingOn = false;  // DMRS sequence hopping
-  int cellIdentity = 0;            // N_ID of the DMRS formulas
-  // The two configured DMRS cyclic-shift terms, added before the modulo 12.
-  int cyclicShift1 = 0;
-  int cyclicShift2 = 0;
-  int sequenceShiftOffset = 0;  // delta_ss of the PUSCH sequence-shift pattern
-  bool precoderOn = false;      // transform precoding (DFT-s-OFDM): the receiver de-precodes
-  double pointAHz = 0.0;        // subcarrier 0 relative to the centre of the input block, Hz
+  bool precoderOn = false;  // transform precoding (DFT-s-OFDM): the receiver de-precodes
+  double pointAHz = 0.0;    // subcarrier 0 relative to the centre of the input block, Hz
 
   // ---- Numerology ------------------------------------------------------------------------------
   // Symbol index, counted from the start of a half subframe, that again carries the long prefix

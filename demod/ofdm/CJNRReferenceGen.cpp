@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* kZCMethod = "MakeQthRootZCSequence";
 constexpr int kPNBitsPerSymbol = 8;
+constexpr int kPNBitsExtra = 8;
 
 }  // namespace
 
@@ -33,7 +34,7 @@ void CJNRReferenceGen::MakeBaseSequence(int m) {
 void CJNRReferenceGen::MakePUSCHDemodRef(int u, int v, int nPN, int m) {
   try {
     const CJNR& nr = Record();
-    BuildDemodRef(u, v, nPN, m, nr.cyclicShift1 + nr.cyclicShift2, kZCMethod);
+    BuildDemodRef(u, v, nPN, m, nr, kZCMethod);
   }
   CJ_RETHROW_WITH("CJNRReferenceGen::MakePUSCHDemodRef")
 }
@@ -43,9 +44,8 @@ void CJNRReferenceGen::MakeFirstSlotDemodRef() {
     const CJNR& nr = Record();
     const int m = nr.GetNumPUSCHSubcarriers();
     CJNRPNSequenceGen pn;
-    const SequenceNumbers numbers = FirstSlotNumbers(
-        {nr.cellIdentity, nr.sequenceShiftOffset, nr.groupHoppingOn, nr.sequenceHoppingOn}, m,
-        kPNBitsPerSymbol * nr.GetSymbolsPerSlot() + kPNBitsPerSymbol, pn);
+    const SequenceNumbers numbers =
+        FirstSlotNumbers(nr, m, kPNBitsPerSymbol * nr.GetSymbolsPerSlot() + kPNBitsExtra, pn);
     MakePUSCHDemodRef(numbers.u, numbers.v, numbers.nPN, m);
   }
   CJ_RETHROW_WITH("CJNRReferenceGen::MakeFirstSlotDemodRef")

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/CJError.h"
+#include "demod/ofdm/CJDMRSSettings.h"
 #include "demod/ofdm/CJPNSequence.h"
 #include "demod/ofdm/CJPrimes.h"
 #include "dsp/DSPMath.h"
@@ -54,7 +55,7 @@ void CJPUSCHReferenceGen::BuildBaseSequence(int m, const char* zcMethod) {
   for (int n = 0; n < m; ++n) base[n] = zc[n % nZC];
 }
 
-void CJPUSCHReferenceGen::BuildDemodRef(int u, int v, int nPN, int m, int cyclicShifts,
+void CJPUSCHReferenceGen::BuildDemodRef(int u, int v, int nPN, int m, const CJDMRSSettings& cell,
                                         const char* zcMethod) {
   if (m < 1) throw CJError("Invalid number of subcarriers in reference sequence.");
   // One and two resource blocks take tabled base sequences, which this receiver does not use.
@@ -62,7 +63,7 @@ void CJPUSCHReferenceGen::BuildDemodRef(int u, int v, int nPN, int m, int cyclic
     throw CJError("Reference sequence not yet implemented for this number of subcarriers.");
   BuildZCSequence(u, v, m);
   BuildBaseSequence(m, zcMethod);
-  const int shift = PositiveModulo(cyclicShifts + nPN, kNumCyclicShifts);
+  const int shift = PositiveModulo(cell.cyclicShift1 + cell.cyclicShift2 + nPN, kNumCyclicShifts);
   const CJComplex* const base = base_.Data();
   CJComplex* const out = demodRef_.Obtain(m);
   for (int n = 0; n < m; ++n) {
@@ -72,9 +73,8 @@ void CJPUSCHReferenceGen::BuildDemodRef(int u, int v, int nPN, int m, int cyclic
   }
 }
 
-CJPUSCHReferenceGen::SequenceNumbers CJPUSCHReferenceGen::FirstSlotNumbers(const CellSettings& cell,
-                                                                           int m, int pnLength,
-                                                                           CJPNSequence& pn) {
+CJPUSCHReferenceGen::SequenceNumbers CJPUSCHReferenceGen::FirstSlotNumbers(
+    const CJDMRSSettings& cell, int m, int pnLength, CJPNSequence& pn) {
   const int fss = PositiveModulo(
       PositiveModulo(cell.cellIdentity, kNumGroups) + cell.sequenceShiftOffset, kNumGroups);
   const int cellGroup = cell.cellIdentity / kNumGroups;

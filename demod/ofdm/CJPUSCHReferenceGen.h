@@ -7,10 +7,11 @@
 #include "core/CJComplex.h"
 
 class CJPNSequence;
+struct CJDMRSSettings;
 
 // The PUSCH demodulation reference signal built from Zadoff-Chu base sequences (TS 36.211 5.5.1,
 // 5.5.2.1): the base of CJNRReferenceGen and CJLTEReferenceGen, which name the operations, supply
-// the record's cyclic shifts and carry their own trail names. It owns the Zadoff-Chu sequence
+// the record's cell settings and carry their own trail names. It owns the Zadoff-Chu sequence
 // (N_ZC values), the base sequence (M values) and the reference (M values) of its last builds.
 class CJPUSCHReferenceGen {
  public:
@@ -25,13 +26,6 @@ class CJPUSCHReferenceGen {
   [[nodiscard]] int GetNumDemodRefPoints() const { return demodRef_.Size(); }
 
  protected:
-  // The cell and hopping settings of a numerology record that select the first slot's sequence.
-  struct CellSettings {
-    int cellIdentity;
-    int sequenceShiftOffset;
-    bool groupHoppingOn;
-    bool sequenceHoppingOn;
-  };
   // Group u, base sequence v and n_PN of a slot's reference.
   struct SequenceNumbers {
     int u;
@@ -49,15 +43,16 @@ class CJPUSCHReferenceGen {
   // base(n) = x_q(n mod N_ZC), n < m; needs the Zadoff-Chu sequence, named by zcMethod in the
   // error.
   void BuildBaseSequence(int m, const char* zcMethod);
-  // r(n) = e^(j alpha n) base(n) for (u, v, m), alpha = 2 pi ((cyclicShifts + nPN) mod 12) / 12.
-  // m < 1: "Invalid number of subcarriers in reference sequence."; m of 1 or 2 resource blocks:
-  // "Reference sequence not yet implemented for this number of subcarriers.".
-  void BuildDemodRef(int u, int v, int nPN, int m, int cyclicShifts, const char* zcMethod);
+  // r(n) = e^(j alpha n) base(n) for (u, v, m), alpha = 2 pi ((cyclic shift 1 + cyclic shift 2 +
+  // nPN) mod 12) / 12. m < 1: "Invalid number of subcarriers in reference sequence."; m of 1 or 2
+  // resource blocks: "Reference sequence not yet implemented for this number of subcarriers.".
+  void BuildDemodRef(int u, int v, int nPN, int m, const CJDMRSSettings& cell,
+                     const char* zcMethod);
   // The first slot's numbers: f_ss = ((N_ID mod 30) + delta_ss) mod 30; pn started with c_init =
   // f_ss + 32 floor(N_ID / 30) (sequence hopping) or floor(N_ID / 30), pnLength bits; u = (f_gh +
   // f_ss) mod 30 with f_gh = c(0..7) mod 30 under group hopping, else 0; v = c(0) only with
   // sequence hopping, no group hopping and m >= 72, else 0; n_PN = c(0..7).
-  static SequenceNumbers FirstSlotNumbers(const CellSettings& cell, int m, int pnLength,
+  static SequenceNumbers FirstSlotNumbers(const CJDMRSSettings& cell, int m, int pnLength,
                                           CJPNSequence& pn);
 
  private:

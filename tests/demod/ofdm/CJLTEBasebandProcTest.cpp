@@ -14,12 +14,6 @@
 
 namespace {
 
-std::vector<std::complex<double>> Wide(std::span<const CJComplex> values) {
-  std::vector<std::complex<double>> wide;
-  for (const CJComplex& v : values) wide.emplace_back(v.re, v.im);
-  return wide;
-}
-
 // The first subcarrier of the centred half-subcarrier grid.
 double StartFreq(const CJLTE& lte) { return -0.5 * (lte.GetNumSubcarriers() - 1) * 15000.0; }
 

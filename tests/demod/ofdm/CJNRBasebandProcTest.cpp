@@ -27,12 +27,6 @@ void Configure(CJNR& nr, const Config& c) {
   nr.pointAHz = c.autoPointA ? -(6.0 * c.numRB - 0.5) * nr.GetSubcarrierSpacing() : c.pointAHz;
 }
 
-std::vector<std::complex<double>> Wide(std::span<const CJComplex> values) {
-  std::vector<std::complex<double>> wide;
-  for (const CJComplex& v : values) wide.emplace_back(v.re, v.im);
-  return wide;
-}
-
 testing::Message Describe(const Config& c) {
   return testing::Message() << "spacing " << c.scsType << " CP " << c.cpType << " RB " << c.numRB
                             << " point A " << (c.autoPointA ? "auto" : "") << c.pointAHz;

@@ -33,3 +33,10 @@ std::vector<CJComplex> ToSamples(std::span<const std::complex<double>> samples) 
   for (std::size_t i = 0; i < samples.size(); ++i) out[i].Set(samples[i].real(), samples[i].imag());
   return out;
 }
+
+std::vector<std::complex<double>> Wide(std::span<const CJComplex> values) {
+  std::vector<std::complex<double>> wide;
+  wide.reserve(values.size());
+  for (const CJComplex& v : values) wide.emplace_back(v.re, v.im);
+  return wide;
+}

@@ -17,5 +17,7 @@ std::vector<std::complex<double>> SynthesiseSymbol(std::span<const CJComplex> va
                                                    double sampleRateHz, int prefixSamples,
                                                    int numSamples);
 
+// Values in double precision, to compare with.
+std::vector<std::complex<double>> Wide(std::span<const CJComplex> values);
 // The samples as CJComplex, to feed the receive side.
 std::vector<CJComplex> ToSamples(std::span<const std::complex<double>> samples);
