@@ -15,7 +15,7 @@ void CWPolylineReducer::StartRun(CWPoint p) {
   inRun_ = true;
   x_ = p.x;
   first_ = last_ = minY_ = maxY_ = p.y;
-  leftMaxY_ = leftMinY_ = false;
+  leftMaxY_ = leftMinY_ = maxAfterMin_ = false;
 }
 
 void CWPolylineReducer::Emit(int y) {
@@ -43,8 +43,10 @@ void CWPolylineReducer::FlushRun() {
       Emit(maxY_);
     }
   } else {
-    Emit(minY_);
-    Emit(maxY_);
+    // The last row lies strictly inside, so any order paints it; the order of occurrence keeps the
+    // count of points from growing.
+    Emit(maxAfterMin_ ? minY_ : maxY_);
+    Emit(maxAfterMin_ ? maxY_ : minY_);
   }
   Emit(last_);
 }

@@ -6,9 +6,10 @@
 
 // Thins the pixel points of one unjoined polyline without changing a single painted pixel under
 // GDI's end-point rule. Of each run of consecutive points in one pixel column it keeps at most four:
-// the first, the smallest y, the largest y and the last. A run paints every row from its smallest to
-// its largest y but perhaps its last row, which only a segment leaving that row or the segment to the
-// next column paints; the order of the kept points reproduces whether it is painted.
+// the first, the smallest y, the largest y and the last, never more than it had. A run paints every
+// row from its smallest to its largest y but perhaps its last row, which only a segment leaving that
+// row or the segment to the next column paints; the order of the kept points reproduces whether it
+// is painted.
 class CWPolylineReducer {
  public:
   // Starts a polyline whose kept points go to out (emptied first).
@@ -33,6 +34,8 @@ class CWPolylineReducer {
   bool leftMaxY_ = false;
   // A segment of the run leaves its smallest y.
   bool leftMinY_ = false;
+  // The largest y was first reached after the smallest.
+  bool maxAfterMin_ = false;
 };
 
 inline void CWPolylineReducer::Add(CWPoint p) {
@@ -45,12 +48,14 @@ inline void CWPolylineReducer::Add(CWPoint p) {
   if (p.y > maxY_) {
     maxY_ = p.y;
     leftMaxY_ = false;
+    maxAfterMin_ = true;
   } else if (previous == maxY_ && p.y < previous) {
     leftMaxY_ = true;
   }
   if (p.y < minY_) {
     minY_ = p.y;
     leftMinY_ = false;
+    maxAfterMin_ = false;
   } else if (previous == minY_ && p.y > previous) {
     leftMinY_ = true;
   }
