@@ -284,7 +284,8 @@ void CWPlot2D::PaintNotations(CWDrawSurface& surface) {
     int y = plotArea.top;
     for (int m = 1; m <= kNumMemoryTraces; ++m) {
       if (!memoryOn[static_cast<std::size_t>(m - 1)]) continue;
-      surface.DrawText({drawRect.right - 2, y}, "M" + std::to_string(m), textFont,
+      const char label[] = {'M', static_cast<char>('0' + m), '\0'};
+      surface.DrawText({drawRect.right - 2, y}, label, textFont,
                        {CWHAlign::Right, CWVAlign::Top},
                        CWColors::GetRGBColor(memoryColor[static_cast<std::size_t>(m - 1)]));
       y += kNotationLineStepPx;
@@ -382,12 +383,14 @@ void CWPlot2D::DrawLines(CWDrawSurface& surface, std::span<const X> x, std::span
   const CWAxisProjection mapX = XProjection();
   const CWAxisProjection mapY = YProjection();
   const std::size_t count = x.size();
+  pixelX_.resize(std::min<std::size_t>(count, kMaxPolylinePoints));
+  pixelY_.resize(pixelX_.size());
   for (std::size_t start = 0; start < count; start += kMaxPolylinePoints) {
-    const std::size_t end = std::min(count, start + kMaxPolylinePoints);
-    if (end - start < 2) continue;
-    reducer_.Begin(points_);
-    for (std::size_t i = start; i < end; ++i) reducer_.Add({mapX(x[i]), mapY(y[i])});
-    reducer_.End();
+    const std::size_t n = std::min<std::size_t>(count - start, kMaxPolylinePoints);
+    if (n < 2) continue;
+    mapX.Map(x.subspan(start, n), pixelX_.data());
+    mapY.Map(y.subspan(start, n), pixelY_.data());
+    CWPolylineReducer::Reduce({pixelX_.data(), n}, {pixelY_.data(), n}, points_);
     surface.DrawPolyline(points_, pen);
   }
 }
@@ -448,12 +451,9 @@ void CWPlot2D::MapValues(const X* x, const Y* y, int* pixelX, int* pixelY, int c
     if (x == nullptr || y == nullptr) throw CJError("Null pointer to input data.");
     if (pixelX == nullptr || pixelY == nullptr) throw CJError("Null pointer to output data.");
     if (count <= 0) throw CJError("Invalid number of input points.");
-    const CWAxisProjection mapX = XProjection();
-    const CWAxisProjection mapY = YProjection();
-    for (int i = 0; i < count; ++i) {
-      pixelX[i] = mapX(x[i]);
-      pixelY[i] = mapY(y[i]);
-    }
+    const auto n = static_cast<std::size_t>(count);
+    XProjection().Map(std::span<const X>(x, n), pixelX);
+    YProjection().Map(std::span<const Y>(y, n), pixelY);
   }
   CJ_RETHROW_WITH("CWPlot2D::MapToPoints")
 }

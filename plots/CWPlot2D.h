@@ -246,7 +246,8 @@ class CWPlot2D {
   std::optional<std::string> topLeftNotation_;
   std::optional<std::string> bottomLeftNotation_;
   // Pixel work space of the drawing passes, kept from one drawing to the next.
+  std::vector<int> pixelX_;
+  std::vector<int> pixelY_;
   std::vector<CWPoint> points_;
   std::vector<CWSegment> segments_;
-  CWPolylineReducer reducer_;
 };

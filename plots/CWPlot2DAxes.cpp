@@ -1,5 +1,6 @@
 // The axis half of the plot engine: plot area, automatic limits, scales, titles, grid and labels.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -24,17 +25,42 @@ constexpr int kXTitleGapPx = 20;
 constexpr int kYLabelGapPx = 3;
 constexpr int kYTitleOffsetPx = 44;
 
+// The smallest and largest value; NaN is passed over, and a block of NaN gives +inf ... -inf.
+template <typename T>
+std::pair<T, T> Extremes(std::span<const T> values) {
+  // Independent lanes keep the comparisons from waiting on each other.
+  constexpr std::size_t kLanes = 8;
+  std::array<T, kLanes> mins;
+  std::array<T, kLanes> maxs;
+  mins.fill(std::numeric_limits<T>::infinity());
+  maxs.fill(-std::numeric_limits<T>::infinity());
+  std::size_t i = 0;
+  for (; i + kLanes <= values.size(); i += kLanes) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      const T v = values[i + lane];
+      mins[lane] = v < mins[lane] ? v : mins[lane];
+      maxs[lane] = v > maxs[lane] ? v : maxs[lane];
+    }
+  }
+  for (; i < values.size(); ++i) {
+    mins[0] = values[i] < mins[0] ? values[i] : mins[0];
+    maxs[0] = values[i] > maxs[0] ? values[i] : maxs[0];
+  }
+  T min = mins[0];
+  T max = maxs[0];
+  for (std::size_t lane = 1; lane < kLanes; ++lane) {
+    min = mins[lane] < min ? mins[lane] : min;
+    max = maxs[lane] > max ? maxs[lane] : max;
+  }
+  return {min, max};
+}
+
 // Widens lo ... hi to take in the finite values (only the positive ones when asked).
 template <typename T>
 void TakeIn(std::span<const T> values, bool positiveOnly, double& lo, double& hi) {
   if (!positiveOnly) {
-    // The plain scan passes over NaN; only infinite values need the filtering scan.
-    T min = std::numeric_limits<T>::infinity();
-    T max = -std::numeric_limits<T>::infinity();
-    for (const T v : values) {
-      min = v < min ? v : min;
-      max = v > max ? v : max;
-    }
+    // Only infinite values need the filtering scan.
+    const auto [min, max] = Extremes(values);
     if (std::isfinite(min) && std::isfinite(max)) {
       lo = std::min(lo, static_cast<double>(min));
       hi = std::max(hi, static_cast<double>(max));

@@ -20,11 +20,14 @@ QImage DrawOnImage(const std::vector<CWPoint>& points) {
 }
 
 std::vector<CWPoint> Reduce(const std::vector<CWPoint>& points) {
-  std::vector<CWPoint> kept;
-  CWPolylineReducer reducer;
-  reducer.Begin(kept);
-  for (const CWPoint p : points) reducer.Add(p);
-  reducer.End();
+  std::vector<int> x;
+  std::vector<int> y;
+  for (const CWPoint p : points) {
+    x.push_back(p.x);
+    y.push_back(p.y);
+  }
+  std::vector<CWPoint> kept = {{-1, -1}};  // emptied first
+  CWPolylineReducer::Reduce(x, y, kept);
   return kept;
 }
 
