@@ -43,9 +43,11 @@ class CWAxisProjection {
  private:
   static constexpr double kPixelLimit = 1 << 30;
 
+  // Written in the shape of the processor's minimum and maximum, which pass a NaN in v on and
+  // replace it.
   [[nodiscard]] double Limited(double v) const {
-    v = v > max_ ? max_ : v;
-    return v >= min_ ? v : min_;
+    v = max_ < v ? max_ : v;
+    return min_ < v ? v : min_;
   }
   [[nodiscard]] int ProjectLinear(double v) const { return ToPixel((Limited(v) - min_) * scale_ + origin_); }
   [[nodiscard]] int ProjectLog(double v) const {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
@@ -25,32 +26,41 @@ constexpr int kXTitleGapPx = 20;
 constexpr int kYLabelGapPx = 3;
 constexpr int kYTitleOffsetPx = 44;
 
-// The smallest and largest value; NaN is passed over, and a block of NaN gives +inf ... -inf.
+// The smallest and largest value; NaN is passed over, and a block of NaN gives +inf ... -inf. The
+// selects are written on 16-byte vectors (a GCC and Clang extension) in the shape of the processor's
+// minimum and maximum: the vectoriser itself leaves a minimum that must pass over NaN scalar.
 template <typename T>
 std::pair<T, T> Extremes(std::span<const T> values) {
-  // Independent lanes keep the comparisons from waiting on each other.
-  constexpr std::size_t kLanes = 8;
-  std::array<T, kLanes> mins;
-  std::array<T, kLanes> maxs;
-  mins.fill(std::numeric_limits<T>::infinity());
-  maxs.fill(-std::numeric_limits<T>::infinity());
+  typedef T Vector __attribute__((vector_size(16)));
+  constexpr std::size_t kWidth = sizeof(Vector) / sizeof(T);
+  Vector mins;
+  Vector maxs;
+  for (std::size_t lane = 0; lane < kWidth; ++lane) {
+    mins[lane] = std::numeric_limits<T>::infinity();
+    maxs[lane] = -std::numeric_limits<T>::infinity();
+  }
+  Vector mins2 = mins;
+  Vector maxs2 = maxs;
   std::size_t i = 0;
-  for (; i + kLanes <= values.size(); i += kLanes) {
-    for (std::size_t lane = 0; lane < kLanes; ++lane) {
-      const T v = values[i + lane];
-      mins[lane] = v < mins[lane] ? v : mins[lane];
-      maxs[lane] = v > maxs[lane] ? v : maxs[lane];
-    }
+  for (; i + 2 * kWidth <= values.size(); i += 2 * kWidth) {
+    Vector a;
+    Vector b;
+    std::memcpy(&a, values.data() + i, sizeof a);
+    std::memcpy(&b, values.data() + i + kWidth, sizeof b);
+    mins = a < mins ? a : mins;
+    maxs = maxs < a ? a : maxs;
+    mins2 = b < mins2 ? b : mins2;
+    maxs2 = maxs2 < b ? b : maxs2;
+  }
+  T min = std::numeric_limits<T>::infinity();
+  T max = -min;
+  for (std::size_t lane = 0; lane < kWidth; ++lane) {
+    for (const T v : {mins[lane], mins2[lane]}) min = v < min ? v : min;
+    for (const T v : {maxs[lane], maxs2[lane]}) max = max < v ? v : max;
   }
   for (; i < values.size(); ++i) {
-    mins[0] = values[i] < mins[0] ? values[i] : mins[0];
-    maxs[0] = values[i] > maxs[0] ? values[i] : maxs[0];
-  }
-  T min = mins[0];
-  T max = maxs[0];
-  for (std::size_t lane = 1; lane < kLanes; ++lane) {
-    min = mins[lane] < min ? mins[lane] : min;
-    max = maxs[lane] > max ? maxs[lane] : max;
+    min = values[i] < min ? values[i] : min;
+    max = max < values[i] ? values[i] : max;
   }
   return {min, max};
 }

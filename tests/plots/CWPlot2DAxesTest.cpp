@@ -161,6 +161,24 @@ TEST_F(PlotAxes, LimitsSkipValuesThatAreNotFiniteAndStayDrawable) {
   EXPECT_EQ(plot.yMin, 2.0);
   EXPECT_EQ(plot.yMax, 5.0);
 
+  // Long enough for the vector scan, with NaN and infinite values throughout.
+  std::vector<float> many(1001);
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    many[i] = i % 7 == 0 ? std::nanf("") : static_cast<float>(i % 50) - 20.0f;
+  }
+  many[500] = std::numeric_limits<float>::infinity();
+  many[997] = 33.0f;
+  SetY(many);
+  plot.ComputeAxes();
+  EXPECT_EQ(plot.yMin, -20.0);
+  EXPECT_EQ(plot.yMax, 33.0);
+  many[500] = 0.0f;
+  SetX(many);
+  plot.xAxisType = AXIS_TYPE::Time;
+  plot.ComputeAxes();
+  EXPECT_EQ(plot.xMin, -20.0);
+  EXPECT_EQ(plot.xMax, 33.0);
+
   plot.yMin = -3.0;
   plot.yMax = 7.0;
   SetY({std::nanf(""), std::nanf("")});  // nothing finite: the limits stay
