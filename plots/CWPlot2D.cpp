@@ -1,14 +1,15 @@
 #include "plots/CWPlot2D.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 
 #include "core/CJError.h"
 #include "core/NumberText.h"
-#include "core/ScalarHelpers.h"
 #include "plots/CWAxisProjection.h"
 #include "plots/CWColors.h"
+#include "plots/CWPolylineReducer.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ std::vector<std::string_view> SplitPieces(std::string_view text) {
 
 constexpr int kNotationLineStepPx = 12;
 
+// "%f" for single precision, "%.12lE" for double precision.
 std::string FormatForFile(double value, CWPlotDataset::Precision precision) {
   if (precision == CWPlotDataset::Precision::Float) return FormatFixed(value, 6);
   std::string text = FormatScientific(value, 12);
@@ -92,7 +94,8 @@ void CWPlot2D::SetNumDatasets(int n) {
   numDatasets = n;
 }
 
-void CWPlot2D::SetDatasetData(const float* x, const float* y, int count, int k) {
+template <typename X>
+void CWPlot2D::SetDataset(const X* x, const float* y, int count, int k) {
   try {
     if (x == nullptr || y == nullptr) throw CJError("Null pointer to input data.");
     if (count <= 0) throw CJError("Invalid number of input points.");
@@ -103,16 +106,9 @@ void CWPlot2D::SetDatasetData(const float* x, const float* y, int count, int k) 
   CJ_RETHROW_WITH("CWPlot2D::SetDatasetData")
 }
 
-void CWPlot2D::SetDatasetData(const double* x, const float* y, int count, int k) {
-  try {
-    if (x == nullptr || y == nullptr) throw CJError("Null pointer to input data.");
-    if (count <= 0) throw CJError("Invalid number of input points.");
-    CheckDatasetNumber(k, numDatasets);
-    datasets_[static_cast<std::size_t>(k - 1)].Set(x, y, count);
-    hasData = true;
-  }
-  CJ_RETHROW_WITH("CWPlot2D::SetDatasetData")
-}
+void CWPlot2D::SetDatasetData(const float* x, const float* y, int count, int k) { SetDataset(x, y, count, k); }
+
+void CWPlot2D::SetDatasetData(const double* x, const float* y, int count, int k) { SetDataset(x, y, count, k); }
 
 template <typename X, typename Y>
 void CWPlot2D::SetMemory(const X* x, const Y* y, int count, int m) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/CJRect.h"
@@ -14,7 +15,6 @@
 #include "plots/CWBackgroundBlockList.h"
 #include "plots/CWDrawSurface.h"
 #include "plots/CWPlotDataset.h"
-#include "plots/CWPolylineReducer.h"
 
 // Pixels between the drawing rectangle and the plot area.
 struct CWMargins {
@@ -212,6 +212,8 @@ class CWPlot2D {
  private:
   [[nodiscard]] int CheckedNumDatasets() const;
   [[nodiscard]] CWDataPoint Clamped(double x, double y) const;
+  template <typename X>
+  void SetDataset(const X* x, const float* y, int count, int k);
   template <typename X, typename Y>
   void SetMemory(const X* x, const Y* y, int count, int m);
   template <typename X, typename Y>

@@ -181,6 +181,22 @@ TEST_F(Plot, LinesSymbolsAndBarsLandOnTheirPixelsInDrawingOrder) {
                                       KindOf<CWRecordedSegments>()}));
 }
 
+TEST_F(Plot, BarsOnALogarithmicAxisReachHalfwayToTheirNeighbours) {
+  plot.logX = true;
+  plot.xMin = 1.0;
+  plot.xMax = 100.0;  // 151.5 pixels a decade
+  plot.lineOn[0] = false;
+  plot.barOn[0] = true;
+  Set(1, {1.0f, 10.0f, 100.0f}, {5.0f, 0.001f, 5.0f});  // the middle bar is too small to show
+  const CWColorRef yellow = CWColors::GetRGBColor(9);
+  EXPECT_EQ(Draw().CallsOf<CWRecordedFill>(),
+            (std::vector<CWRecordedFill>{{{0, 0, 400, 300}, kBlack},
+                                         {{67, 135, 179, 260}, yellow},
+                                         {{331, 135, 370, 260}, yellow}}));
+  Set(1, {10.0f}, {5.0f});  // a lone point has no neighbour to reach to
+  EXPECT_EQ(Draw().CallsOf<CWRecordedFill>().size(), 1u);
+}
+
 TEST_F(Plot, MemoryTracesFollowTheFlagsOfTheirDataset) {
   plot.SetNumDatasets(2);
   Set(1, {1.0f, 2.0f}, {1.0f, 2.0f});
