@@ -1,0 +1,132 @@
+#include "plots/CJAxisScale.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "core/CJError.h"
+
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// One unit of a ladder: taken when the magnitudes are below 'below'.
+struct Rung {
+  double below;
+  const char* title;
+  const char* readout;
+  double divisor;
+};
+
+constexpr Rung kTime[] = {{1e-9, "Time (psec)", "Time (psec)", 1e-12},
+                          {1e-6, "Time (nsec)", "Time (nsec)", 1e-9},
+                          {1e-3, "Time (microsec)", "Time (microsec)", 1e-6},
+                          {1.0, "Time (msec)", "Time (msec)", 1e-3},
+                          {kNever, "Time (sec)", "Time (sec)", 1.0}};
+constexpr Rung kGroupDelay[] = {{1e-9, "Group Delay (psec)", "Group Delay (psec)", 1e-12},
+                                {1e-6, "Group Delay (nsec)", "Group Delay (nsec)", 1e-9},
+                                {1e-3, "Group Delay (microsec)", "Group Delay (microsec)", 1e-6},
+                                {1.0, "Group Delay (msec)", "Group Delay (msec)", 1e-3},
+                                {kNever, "Group Delay (sec)", "Group Delay (sec)", 1.0}};
+constexpr Rung kFrequency[] = {{1e3, "Frequency (Hz)", "Frequency (Hz)", 1.0},
+                               {1e6, "Frequency (kHz)", "Frequency (kHz)", 1e3},
+                               {1e9, "Frequency (MHz)", "Frequency (MHz)", 1e6},
+                               {kNever, "Frequency (GHz)", "Frequency (GHz)", 1e9}};
+constexpr Rung kRelativeFrequency[] = {{1e3, "Relative Freq (Hz)", nullptr, 1.0},
+                                       {1e6, "Relative Freq (kHz)", nullptr, 1e3},
+                                       {1e9, "Relative Freq (MHz)", nullptr, 1e6},
+                                       {kNever, "Relative Freq (GHz)", nullptr, 1e9}};
+constexpr Rung kLength[] = {{1e-3, "Length (micrometers)", "Length (microns)", 1e-6},
+                            {1e-2, "Length (millimeters)", "Length (mm)", 1e-3},
+                            {1.0, "Length (centimeters)", "Length (cm)", 1e-2},
+                            {1e3, "Length (meters)", "Length (m)", 1.0},
+                            {kNever, "Length (kilometers)", "Length (km)", 1e3}};
+constexpr Rung kRange[] = {{1e3, "Range (meters)", "Range (m)", 1.0},
+                           {kNever, "Range (kilometers)", "Range (km)", 1e3}};
+
+// Types without a unit ladder: one rung that always applies.
+constexpr Rung kAngle[] = {{kNever, "Angle (deg)", "Angle (deg)", 1.0}};
+constexpr Rung kI[] = {{kNever, "I", "I", 1.0}};
+constexpr Rung kQ[] = {{kNever, "Q", "Q", 1.0}};
+constexpr Rung kReal[] = {{kNever, "Real", "Real", 1.0}};
+constexpr Rung kImaginary[] = {{kNever, "Imaginary", "Imaginary", 1.0}};
+constexpr Rung kAmplitude[] = {{kNever, "Amplitude", "Amplitude", 1.0}};
+constexpr Rung kMagnitude[] = {{kNever, "Magnitude", "Magnitude", 1.0}};
+constexpr Rung kMagnitudedB[] = {{kNever, "Magnitude (dB)", "Magnitude (dB)", 1.0}};
+constexpr Rung kMagnitudedBm[] = {{kNever, "Magnitude (dBm)", "Magnitude (dBm)", 1.0}};
+constexpr Rung kPhase[] = {{kNever, "Phase (deg)", "Phase (deg)", 1.0}};
+constexpr Rung kSubcarrier[] = {{kNever, "Subcarrier", "Subcarrier", 1.0}};
+constexpr Rung kEVM[] = {{kNever, "EVM (%)", "EVM (%)", 1.0}};
+constexpr Rung kPercentTime[] = {{kNever, "Percent Time (%)", "Percent Time (%)", 1.0}};
+constexpr Rung kPowerAboveAverage[] = {
+    {kNever, "Power Above Average (dB)", "Power Above Average (dB)", 1.0}};
+
+// The ladders by axis type code.
+constexpr std::array<std::span<const Rung>, 21> kLadders = {
+    kTime,      kGroupDelay,  kFrequency, kRelativeFrequency, kLength,       kRange,
+    kAngle,     kI,           kQ,         kReal,              kImaginary,    kAmplitude,
+    kMagnitude, kMagnitudedB, kMagnitudedBm, kPhase,          kPhase,        kSubcarrier,
+    kEVM,       kPercentTime, kPowerAboveAverage};
+
+std::span<const Rung> LadderOf(AXIS_TYPE type) {
+  const auto code = static_cast<std::int32_t>(type);
+  if (code < 0 || code >= static_cast<std::int32_t>(kLadders.size())) throw CJError("Invalid axis type.");
+  return kLadders[static_cast<std::size_t>(code)];
+}
+
+// The first rung both magnitudes stay below; a NaN magnitude takes the last rung.
+const Rung& Climb(std::span<const Rung> ladder, double a, double b) {
+  for (const Rung& rung : ladder) {
+    if (std::fabs(a) < rung.below && std::fabs(b) < rung.below) return rung;
+  }
+  return ladder.back();
+}
+
+constexpr std::size_t kStripBufferChars = 64;
+constexpr int kMaxLabelDecimals = 6;
+
+}  // namespace
+
+CJAxisLabel CJAxisScale::MakeAxisLabel(AXIS_TYPE type, double a, double b) {
+  try {
+    const Rung& rung = Climb(LadderOf(type), a, b);
+    return {rung.title, rung.divisor};
+  }
+  CJ_RETHROW_WITH("CJAxisScale::MakeAxisLabel")
+}
+
+CJAxisLabel CJAxisScale::MakeLabel(AXIS_TYPE type, double value) {
+  try {
+    const Rung& rung = Climb(LadderOf(type), value, value);
+    if (rung.readout == nullptr) throw CJError("Invalid axis type.");
+    return {rung.readout, rung.divisor};
+  }
+  CJ_RETHROW_WITH("CJAxisScale::MakeLabel")
+}
+
+std::string CJAxisScale::StripUnitsFromText(std::string_view text) {
+  if (text.size() >= kStripBufferChars) throw CJError("Error copying string.", "CJAxisScale::StripUnitsFromText");
+  return std::string(text.substr(0, text.find('(')));
+}
+
+int CJAxisScale::GetNumDecimals(double first, double last, int count) {
+  if (count <= 0) return 1;
+  const double step = count == 1 ? 0.0 : (last - first) / (count - 1);
+  int result = 0;
+  for (int i = 0; i < count; ++i) {
+    const double v = std::fabs(first + i * step);
+    if (!(v > 1e-5) || !std::isfinite(v)) continue;
+    const double logV = std::log10(v);
+    int e = static_cast<int>(std::trunc(v >= 1.0 ? logV + 1e-5 : logV - 1e-5));
+    int digits = -e;
+    for (; digits < kMaxLabelDecimals; --e, ++digits) {
+      const double m = v / std::pow(10.0, e);
+      const double whole = std::trunc(m + 1e-5);
+      if (whole != 0.0 && std::fabs(m / whole - 1.0) < 1e-8) break;
+    }
+    result = std::max(result, digits);
+  }
+  return std::clamp(result, 0, kMaxLabelDecimals);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What an axis shows; chooses its title, unit ladder, automatic limits and read-out format. The
+// codes are those the windows and their settings use.
+enum class AXIS_TYPE : std::int32_t {
+  Time = 0,
+  GroupDelay = 1,
+  Frequency = 2,
+  RelativeFrequency = 3,
+  Length = 4,
+  Range = 5,
+  Angle = 6,
+  I = 7,
+  Q = 8,
+  Real = 9,
+  Imaginary = 10,
+  Amplitude = 11,
+  Magnitude = 12,
+  MagnitudedB = 13,
+  MagnitudedBm = 14,
+  Phase = 15,
+  PhaseAlt = 16,  // a second phase code with the same title
+  Subcarrier = 17,
+  EVMPercent = 18,
+  PercentTime = 19,
+  PowerAboveAverage = 20,
+};
+
+// A title or read-out label and the unit divisor that data values are divided by to be shown in it.
+struct CJAxisLabel {
+  std::string text;
+  double divisor = 1.0;
+};
+
+// Axis titles, read-out labels and label decimals; no state. Errors carry "CJAxisScale::<Function>".
+class CJAxisScale {
+ public:
+  CJAxisScale() = delete;
+
+  // The axis title for limits a and b: the largest unit that both magnitudes stay below ("Time
+  // (nsec)" with divisor 1e-9 for limits below 1e-6). "Invalid axis type." outside 0 to 20.
+  [[nodiscard]] static CJAxisLabel MakeAxisLabel(AXIS_TYPE type, double a, double b);
+  // The read-out label for one value (short unit names for length and range). "Invalid axis type."
+  // for relative frequency and outside 0 to 20.
+  [[nodiscard]] static CJAxisLabel MakeLabel(AXIS_TYPE type, double value);
+  // The text up to its first "(": "Magnitude (dBm)" gives "Magnitude ". "Error copying string." for
+  // a text of 64 characters or more.
+  [[nodiscard]] static std::string StripUnitsFromText(std::string_view text);
+  // Decimals (0 to 6) that show count evenly spaced values from first to last; 1 for count <= 0.
+  [[nodiscard]] static int GetNumDecimals(double first, double last, int count);
+};

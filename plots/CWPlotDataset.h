@@ -1,0 +1,66 @@
+#pragma once
+
+#include <span>
+#include <type_traits>
+#include <vector>
+
+// The values of one dataset or memory trace of a plot: x and y each held as floats or as doubles,
+// both of the same count. Empty until set.
+class CWPlotDataset {
+ public:
+  enum class Precision { Float = 0, Double = 1 };
+
+  // Copies count values of each; the previous values stay until the copies exist.
+  template <typename X, typename Y>
+  void Set(const X* x, const Y* y, int count);
+  void Clear();
+
+  [[nodiscard]] int GetNumPoints() const { return numPoints_; }
+  [[nodiscard]] bool IsEmpty() const { return numPoints_ == 0; }
+  [[nodiscard]] Precision GetXPrecision() const { return xPrecision_; }
+  [[nodiscard]] Precision GetYPrecision() const { return yPrecision_; }
+
+  // Calls visit(x, y) with the two value spans in their own precisions.
+  template <typename Visit>
+  decltype(auto) VisitValues(Visit&& visit) const;
+
+ private:
+  template <typename T>
+  static std::vector<T> Copy(const T* values, int count) {
+    return std::vector<T>(values, values + count);
+  }
+
+  int numPoints_ = 0;
+  Precision xPrecision_ = Precision::Float;
+  Precision yPrecision_ = Precision::Float;
+  std::vector<float> xFloats_;
+  std::vector<float> yFloats_;
+  std::vector<double> xDoubles_;
+  std::vector<double> yDoubles_;
+};
+
+template <typename X, typename Y>
+void CWPlotDataset::Set(const X* x, const Y* y, int count) {
+  static_assert(std::is_same_v<X, float> || std::is_same_v<X, double>);
+  static_assert(std::is_same_v<Y, float> || std::is_same_v<Y, double>);
+  auto xs = Copy(x, count);
+  auto ys = Copy(y, count);
+  Clear();
+  if constexpr (std::is_same_v<X, float>) xFloats_ = std::move(xs); else xDoubles_ = std::move(xs);
+  if constexpr (std::is_same_v<Y, float>) yFloats_ = std::move(ys); else yDoubles_ = std::move(ys);
+  xPrecision_ = std::is_same_v<X, float> ? Precision::Float : Precision::Double;
+  yPrecision_ = std::is_same_v<Y, float> ? Precision::Float : Precision::Double;
+  numPoints_ = count;
+}
+
+template <typename Visit>
+decltype(auto) CWPlotDataset::VisitValues(Visit&& visit) const {
+  const std::span<const float> xf(xFloats_);
+  const std::span<const double> xd(xDoubles_);
+  const std::span<const float> yf(yFloats_);
+  const std::span<const double> yd(yDoubles_);
+  if (xPrecision_ == Precision::Float) {
+    return yPrecision_ == Precision::Float ? visit(xf, yf) : visit(xf, yd);
+  }
+  return yPrecision_ == Precision::Float ? visit(xd, yf) : visit(xd, yd);
+}
