@@ -57,6 +57,21 @@ class CJAppSettings {
   void ExtractSection(std::string_view prefix);
   // Switches GetValue between the section cache (true) and the file (false).
   void SetUseSection(bool useSection) { useSection_ = useSection; }
+  // The frame of a recall: extracts the section of prefix and makes GetValue search it until the
+  // object goes, also when an error passes.
+  class ScopedSection {
+   public:
+    ScopedSection(CJAppSettings& settings, std::string_view prefix) : settings_(settings) {
+      settings_.ExtractSection(prefix);
+      settings_.SetUseSection(true);
+    }
+    ~ScopedSection() { settings_.SetUseSection(false); }
+    ScopedSection(const ScopedSection&) = delete;
+    ScopedSection& operator=(const ScopedSection&) = delete;
+
+   private:
+    CJAppSettings& settings_;
+  };
   // The text after key + " = " on the first line that starts with it; false when no line does.
   bool FindValueString(std::string_view key, std::string& valuePart);
 

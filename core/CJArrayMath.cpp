@@ -1,6 +1,7 @@
 #include "core/CJArrayMath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -16,12 +17,23 @@ namespace {
 
 // ---- Allocation ---------------------------------------------------------------------------------
 
+std::atomic<std::size_t> gLargestAllocationBytes{0};
+
+// Relaxed: the value is only a statistic, read after the allocations of interest have returned.
+void RecordAllocation(std::size_t bytes) {
+  std::size_t largest = gLargestAllocationBytes.load(std::memory_order_relaxed);
+  while (bytes > largest &&
+         !gLargestAllocationBytes.compare_exchange_weak(largest, bytes, std::memory_order_relaxed)) {
+  }
+}
+
 template <typename T>
 T* AllocAligned(int n, const char* context) {
   if (n < 1) throw CJError(QERR_ALLOC, context);
   constexpr std::size_t align = CJArrayMath::kAlignmentBytes;
   // aligned_alloc wants a size that is a multiple of the alignment.
   const std::size_t bytes = (static_cast<std::size_t>(n) * sizeof(T) + align - 1) / align * align;
+  RecordAllocation(bytes);
   void* const p = std::aligned_alloc(align, bytes);
   if (p == nullptr) throw CJError(QERR_ALLOC, context);
   return static_cast<T*>(p);
@@ -153,6 +165,11 @@ CJArrayMath::Byte* CJArrayMath::AllocChar(int n) {
   return AllocAligned<Byte>(n, "CJArrayMath::AllocChar");
 }
 void CJArrayMath::Free(void* p) { std::free(p); }
+
+std::size_t CJArrayMath::GetLargestAllocationBytes() {
+  return gLargestAllocationBytes.load(std::memory_order_relaxed);
+}
+void CJArrayMath::ResetLargestAllocation() { gLargestAllocationBytes.store(0, std::memory_order_relaxed); }
 
 // ---- Element-wise arithmetic --------------------------------------------------------------------
 // The in-place forms that cannot fail work directly in place: the result is the same as going

@@ -41,6 +41,11 @@ class CJArrayMath {
   struct Deleter {
     void operator()(void* p) const noexcept { Free(p); }
   };
+  // The largest request in bytes (rounded up to the alignment) that any allocator above received
+  // since the last reset, across all threads; failed requests count. Lets tests prove that sizes read
+  // from untrusted input are checked before memory is asked for them.
+  static std::size_t GetLargestAllocationBytes();
+  static void ResetLargestAllocation();
 
   // ---- Element-wise arithmetic (two arrays) ----------------------------------------------------
   // In place: a[i] = a[i] op b[i]. Out of place: out[i] = a[i] op b[i].

@@ -254,6 +254,18 @@ TEST(CJArrayMathAlloc, EveryAllocatorAligns64BytesAndRefusesCountsBelowOne) {
   M::Free(nullptr);
 }
 
+TEST(CJArrayMathAlloc, LargestRequestIsRecordedUntilReset) {
+  M::ResetLargestAllocation();
+  EXPECT_EQ(M::GetLargestAllocationBytes(), 0u);
+  M::Free(M::AllocComplex(1000));  // 8000 bytes, rounded up to 8000 (a multiple of 64)
+  M::Free(M::AllocFloat(10));
+  EXPECT_EQ(M::GetLargestAllocationBytes(), 8000u);
+  M::Free(M::AllocChar(8001));  // rounded up to 8064
+  EXPECT_EQ(M::GetLargestAllocationBytes(), 8064u);
+  M::ResetLargestAllocation();
+  EXPECT_EQ(M::GetLargestAllocationBytes(), 0u);
+}
+
 TEST(CJArrayMathAlloc, InPlaceTemporaryFailureKeepsDataAndNamesAllocatorThenRoutine) {
   float data[3] = {1.0f, 2.0f, 3.0f};
   bool computed = false;

@@ -1,0 +1,142 @@
+// Reading a 256 MiB ".iqbin" file from the page cache in blocks of 4M samples through the file data
+// manager, beside plain read() of the same file in the same block size into one reused buffer: the
+// manager should reach at least 80 % of read()'s throughput. The second benchmark reports the ratio
+// as "vs_plain_read", taken from the fastest pass of each so that other load on the machine weighs
+// little.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/CJCArrayTD.h"
+#include "core/CJError.h"
+#include "datafiles/CJFileDataRequest.h"
+#include "datafiles/CJMultiDataMgr.h"
+
+namespace {
+
+constexpr std::int64_t kFileSamples = std::int64_t{32} << 20;  // 256 MiB of samples
+constexpr std::int32_t kBlockSamples = 4 << 20;
+constexpr std::size_t kSampleBytes = 8;
+constexpr std::size_t kDataOffset = 32 + 1024;
+constexpr double kFileBytes = static_cast<double>(kFileSamples) * kSampleBytes;
+
+// The fastest plain pass in seconds, for the ratio of the manager's benchmark.
+double gPlainBestPassSec = 0.0;
+
+// Runs pass once per benchmark iteration and returns the fastest pass in seconds.
+template <typename Pass>
+double TimePasses(benchmark::State& state, Pass&& pass) {
+  double best = 1e30;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    pass();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    best = std::min(best, elapsed.count());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(kFileBytes) * state.iterations());
+  return best;
+}
+
+// The benchmark's file, written once and removed at exit.
+class BenchFile {
+ public:
+  BenchFile()
+      : path_((std::filesystem::temp_directory_path() /
+               ("pelta-bench-" + std::to_string(::getpid()) + ".iqbin"))
+                  .string()) {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    const std::int32_t header32[2] = {2, static_cast<std::int32_t>(kFileSamples)};
+    const double header64[3] = {30.72e6, 0.0, 2.4e9};
+    out.write(reinterpret_cast<const char*>(header32), sizeof header32);
+    out.write(reinterpret_cast<const char*>(header64), sizeof header64);
+    const std::vector<char> extra(1024, '\0');
+    out.write(extra.data(), static_cast<std::streamsize>(extra.size()));
+    std::vector<float> chunk(2 * (1 << 20));
+    for (std::int64_t done = 0; done < kFileSamples; done += 1 << 20) {
+      for (std::size_t i = 0; i < chunk.size(); ++i) {
+        chunk[i] = static_cast<float>((static_cast<std::size_t>(done) * 2 + i) % 4093) - 2046.0f;
+      }
+      out.write(reinterpret_cast<const char*>(chunk.data()),
+                static_cast<std::streamsize>(chunk.size() * sizeof(float)));
+    }
+  }
+  ~BenchFile() { std::remove(path_.c_str()); }
+  [[nodiscard]] const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const BenchFile& File() {
+  static const BenchFile file;
+  return file;
+}
+
+// One pass over the file with read() in blocks of the manager's size; returns the bytes read.
+std::size_t PlainPass(const std::string& path, std::vector<char>& buffer) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::size_t total = 0;
+  if (::lseek(fd, static_cast<off_t>(kDataOffset), SEEK_SET) >= 0) {
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+      if (got <= 0) break;
+      total += static_cast<std::size_t>(got);
+    }
+  }
+  ::close(fd);
+  return total;
+}
+
+void BM_PlainRead(benchmark::State& state) {
+  std::vector<char> buffer(static_cast<std::size_t>(kBlockSamples) * kSampleBytes);
+  const std::string& path = File().Path();
+  // Into the page cache, and the buffer touched.
+  if (PlainPass(path, buffer) != static_cast<std::size_t>(kFileBytes)) {
+    state.SkipWithError("short read");
+    return;
+  }
+  gPlainBestPassSec = TimePasses(state, [&] {
+    benchmark::DoNotOptimize(PlainPass(path, buffer));
+    benchmark::DoNotOptimize(buffer.data());
+  });
+}
+
+void BM_ManagerRead(benchmark::State& state) {
+  CJMultiDataMgr mgr;
+  CJFileDataRequest request;
+  request.sampleCount = kBlockSamples;
+  const auto pass = [&] {
+    for (std::int64_t first = 0; first < kFileSamples; first += kBlockSamples) {
+      request.startSample = first;
+      mgr.ReadFileData(request, 0);
+    }
+  };
+  try {
+    mgr.SetIQFileName(File().Path(), 0);
+    (void)mgr.GetIQFileInfo(0);
+    pass();
+  } catch (const CJError& e) {
+    state.SkipWithError(e.GetMessage().c_str());
+    return;
+  }
+  const double best = TimePasses(state, [&] {
+    pass();
+    benchmark::DoNotOptimize(request.Samples().GetData());
+  });
+  if (gPlainBestPassSec > 0.0) state.counters["vs_plain_read"] = gPlainBestPassSec / best;
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ManagerRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -1,0 +1,87 @@
+// Decimation by 8 of a block of 4M complex samples, in samples per second, beside
+// scipy.signal.decimate's FIR path on the same block (run by decimate_scipy.py beside this file).
+// The scipy line reports the best of a few calls and the ratio of our rate to scipy's.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dsp/CJCDecimate.h"
+
+namespace {
+
+constexpr int kBlockSize = 4 * 1024 * 1024;
+constexpr int kFactor = 8;
+
+const std::vector<CJComplex>& Block() {
+  static const std::vector<CJComplex> block = [] {
+    std::vector<CJComplex> samples(kBlockSize);
+    std::mt19937 engine(7);
+    std::uniform_real_distribution<float> part(-1.0f, 1.0f);
+    for (CJComplex& v : samples) v = CJComplex(part(engine), part(engine));
+    return samples;
+  }();
+  return block;
+}
+
+double ourSamplesPerSecond = 0.0;
+
+void CJCDecimateBy8(benchmark::State& state) {
+  CJCDecimate decimator;
+  decimator.SetDecimationRate(kFactor);
+  // The block and the stage buffers are made before timing starts.
+  const std::vector<CJComplex>& block = Block();
+  decimator.Decimate(block.data(), kBlockSize, 1.0e6);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    decimator.Decimate(block.data(), kBlockSize, 1.0e6);
+    benchmark::DoNotOptimize(decimator.GetOutput()->GetData());
+    benchmark::ClobberMemory();
+  }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  state.SetItemsProcessed(state.iterations() * kBlockSize);
+  // Kept for the scipy line's ratio.
+  ourSamplesPerSecond =
+      static_cast<double>(kBlockSize) * static_cast<double>(state.iterations()) / elapsed.count();
+}
+
+// Runs the scipy script on the block written to a private file; the reported time is scipy's own.
+void ScipyDecimateBy8(benchmark::State& state) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("pelta-decimation-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path blockFile = dir / "block.c64";
+  {
+    std::ofstream out(blockFile, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(Block().data()),
+              static_cast<std::streamsize>(Block().size() * sizeof(CJComplex)));
+  }
+  const std::filesystem::path script =
+      std::filesystem::path(__FILE__).parent_path() / "decimate_scipy.py";
+  const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + blockFile.string() +
+                              "' " + std::to_string(kFactor) + " 3";
+  double seconds = 0.0;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = 0.0;
+    ::pclose(pipe);
+  }
+  std::filesystem::remove_all(dir);
+  if (seconds <= 0.0) {
+    state.SkipWithError("scipy.signal.decimate did not run");
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(seconds);
+  state.SetItemsProcessed(state.iterations() * kBlockSize);
+  state.counters["ours_over_scipy"] = ourSamplesPerSecond * seconds / kBlockSize;
+}
+
+}  // namespace
+
+BENCHMARK(CJCDecimateBy8)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScipyDecimateBy8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

@@ -1,0 +1,11 @@
+#include "datafiles/CJIQBinSlotReader.h"
+#include "datafiles/CJSlotReader.h"
+#include "datafiles/InputFileType.h"
+
+// A format whose reader is not listed here is still recognised by name; the manager refuses its
+// header and block reads with "Unsupported input file type.".
+std::vector<CJSlotReaderKind> StandardSlotReaderKinds() {
+  return {
+      {{INPUT_FILE_TYPE_IQBIN}, [] { return std::make_unique<CJIQBinSlotReader>(); }},
+  };
+}

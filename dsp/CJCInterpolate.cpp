@@ -1,0 +1,69 @@
+#include "dsp/CJCInterpolate.h"
+
+#include <limits>
+#include <span>
+#include <string>
+
+#include "core/CJError.h"
+#include "dsp/FilterTables.h"
+#include "dsp/RateFactors.h"
+
+bool CJCInterpolate::SetInterpolationRate(int rate) {
+  RateFactors factors;
+  if (!factors.Split(rate)) return false;
+  std::vector<Stage> stages;
+  for (const int factor : factors.SmallestFirst()) {
+    const std::span<const float> taps = InterpolationStageTaps(factor);
+    stages.push_back({factor, {}, {}});
+    stages.back().filter.SetTaps(taps.data(), static_cast<int>(taps.size()));
+  }
+  stages_ = std::move(stages);
+  rate_ = rate;
+  return true;
+}
+
+void CJCInterpolate::Compute(const CJComplex* data, int count, double sampleRateHz) {
+  try {
+    if (data == nullptr) throw CJError("Null pointer to input data.");
+    if (count < 1 || static_cast<long long>(count) * rate_ > std::numeric_limits<int>::max()) {
+      throw CJError("Invalid number of input points.");
+    }
+    if (!(sampleRateHz > 0.0)) throw CJError("Invalid input sample rate.");
+    if (rate_ == 0) throw CJError("Coding error: Call SetInterpolationRate() first.");
+    if (!output_) output_ = std::make_unique<CJCArrayTD>();
+
+    std::span<const CJComplex> block(data, static_cast<std::size_t>(count));
+    double rateHz = sampleRateHz;
+    for (Stage& stage : stages_) {
+      try {
+        const std::size_t factor = static_cast<std::size_t>(stage.factor);
+        // Gain F on the kept samples: the unit-sum table then restores the input amplitude.
+        const auto gain = static_cast<float>(stage.factor);
+        stage.stuffed.assign(block.size() * factor, CJComplex{});
+        for (std::size_t i = 0; i < block.size(); ++i) {
+          stage.stuffed[i * factor] = {block[i].re * gain, block[i].im * gain};
+        }
+        stage.filter.Apply(stage.stuffed.data(), static_cast<int>(stage.stuffed.size()));
+        block = {stage.filter.GetOutputData(), stage.stuffed.size()};
+        rateHz *= stage.factor;
+      }
+      CJ_RETHROW_WITH("CJCInterpolate::InterpolateBy" + std::to_string(stage.factor))
+    }
+    output_->Set(block.data(), static_cast<int>(block.size()), rateHz, 0.0);
+    output_->SetCenterFreq(0.0);
+    output_->SetBandwidth(0.0);
+  }
+  CJ_RETHROW_WITH("CJCInterpolate::Compute")
+}
+
+void CJCInterpolate::Compute(const CJCArrayTD* block) {
+  if (block == nullptr) throw CJError("Null pointer to input data.", "CJCInterpolate::Compute");
+  // Read before interpolating: the block may be this object's own output.
+  const double timeOriginSec = block->GetTimeOrigin();
+  const double centerFreqHz = block->GetCenterFreq();
+  const double bandwidthHz = block->GetBandwidth();
+  Compute(block->GetData(), block->GetNumPoints(), block->GetSampleRate());
+  output_->SetTimeOrigin(timeOriginSec);
+  output_->SetCenterFreq(centerFreqHz);
+  output_->SetBandwidth(bandwidthHz);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/CJComplex.h"
+
+// The block filter under CJFIR (T = float) and CJCFIR (T = CJComplex): real taps, a block filtered
+// as one period of a periodic signal with the filter centred on the output point, so there is
+// neither group delay nor start-up transient. With n taps h, H = n / 2 and a block x of N points,
+// output k of a call with decimation rate R is
+//     y[k] = sum over j = 0 .. n - 1 of h[j] x[(k R - H + j) mod N],   k = 0 .. N / R - 1,
+// the taps applied in the order given. Indices wrap modulo N as often as needed, so blocks shorter
+// than the filter are filtered too. Sums are formed in single precision.
+template <typename T>
+class FirCore {
+ public:
+  // Copies n >= 1 taps (the caller checks them).
+  void SetTaps(const float* taps, int n);
+  [[nodiscard]] int GetNumTaps() const { return static_cast<int>(taps_.size()); }
+  [[nodiscard]] std::span<const float> GetTaps() const { return taps_; }
+
+  // Filters count points with decimation by rate (1: plain filtering) into the output buffer, which
+  // is reused while its length stays. Checks in order, each a CJError with the given context:
+  // count < 1 "Invalid number of input points.", null data "Null pointer to input data.", rate < 1
+  // "Invalid decimation rate.", count / rate < 1 "Invalid number of input points.", no taps
+  // "Invalid number of filter coefficients.". A failure after the checks leaves no output.
+  void Apply(const T* data, int count, int rate, const char* context);
+  // Filters count points of in (checked by the caller) into out, which holds count / rate points
+  // and does not overlap in.
+  void Filter(const T* in, int count, int rate, T* out) const;
+
+  [[nodiscard]] T* GetOutputData() { return output_.empty() ? nullptr : output_.data(); }
+  [[nodiscard]] int GetNumOutputPoints() const { return static_cast<int>(output_.size()); }
+
+ private:
+  std::vector<float> taps_;
+  // The taps laid out along the floats of a point: the taps themselves for real data, each tap
+  // twice (for I and Q) for complex data, so the contiguous part runs as one multiply-add over
+  // floats.
+  std::vector<float> laneTaps_;
+  std::vector<T> output_;
+};
+
+extern template class FirCore<float>;
+extern template class FirCore<CJComplex>;

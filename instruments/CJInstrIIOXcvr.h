@@ -1,0 +1,194 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "instruments/CJInstrIIOLayout.h"
+#include "instruments/CJInstrIIOXcvrSettings.h"
+
+class CJCArrayTD;
+struct iio_buffer;
+struct iio_channel;
+struct iio_context;
+struct iio_device;
+
+// Receive and transmit modes of the IIO transceiver.
+enum IIOXcvrMode : int {
+  IIO_MODE_SNAPSHOT = 1,  // a fresh buffer of the requested size for every acquisition
+  IIO_MODE_STREAM = 2,    // one large buffer, refilled once per acquisition
+};
+
+// The libiio transceiver: connects to an Analog Devices board through libiio, has the board set up
+// where the requested settings differ from what it was last set to, and acquires blocks of IQ
+// samples as calibrated complex values. One thread owns it (the IIO manager thread); it has no lock.
+// Every failure is a CJError with the operation's "CJInstrIIOXcvr::<Method>" on its trail.
+class CJInstrIIOXcvr {
+ public:
+  // Values of the AD9361 filter file's rate lines, Hz; 0 where the file lacks them.
+  struct RateFileValues {
+    double xmtrSampleRateHz = 0.0;   // sixth number after "RTX"
+    double xmtrBandwidthHz = 0.0;    // after "BWTX"
+    double rcvrSampleRateHz = 0.0;   // sixth number after "RRX"
+    double rcvrBandwidthHz = 0.0;    // after "BWRX"
+  };
+
+  // Disconnected; requested settings at their defaults but 15000 samples.
+  CJInstrIIOXcvr();
+  // Disconnects from the board.
+  virtual ~CJInstrIIOXcvr();
+  CJInstrIIOXcvr(const CJInstrIIOXcvr&) = delete;
+  CJInstrIIOXcvr& operator=(const CJInstrIIOXcvr&) = delete;
+
+  // Shows a status text ("Connecting", "Setting baseband configuration", " " clears); does nothing
+  // here: the manager thread's transceiver posts it to the status bar.
+  virtual void SetStatusText(const std::string& text);
+
+  // Connects to the board of the requested connection unless it is the applied one already.
+  void Connect();
+  // Drops the connection; the applied settings go back to their defaults.
+  void Disconnect();
+  // One acquisition into the receive block; connects and sets the board up where needed. With a
+  // connection type that is not IIO the block stays empty.
+  void Receive();
+  // Receive, then copies the block's samples and description into destination:
+  // "Null pointer to pointer to return data.", "No data was acquired.".
+  void GetRcvrData(CJCArrayTD* destination);
+
+  // "LAN:<address>" (connection types 1 and 6), the USB name (2 and 4), else empty; at most 127
+  // characters. Owned by the transceiver.
+  const std::string& GetConnectionDescription();
+  // The requested settings with all five parts marked changed.
+  const CJInstrIIOXcvrSettings& GetRequestedSettings();
+  // The requested settings with only the receiver and transmitter parts marked changed.
+  const CJInstrIIOXcvrSettings& GetRcvrXmtrSettings();
+  // Takes the parts that record marks changed into the requested settings.
+  void SetSettings(const CJInstrIIOXcvrSettings& record);
+  // What the board was last set to.
+  [[nodiscard]] const CJInstrIIOXcvrSettings& GetAppliedSettings() const { return applied_; }
+
+  [[nodiscard]] bool GetRcvrEnabled() const { return rcvrEnabled_; }
+  void SetRcvrEnabled(bool enabled) { rcvrEnabled_ = enabled; }
+  [[nodiscard]] bool GetXmtrEnabled() const { return xmtrEnabled_; }
+  void SetXmtrEnabled(bool enabled) { xmtrEnabled_ = enabled; }
+  // IIOXcvrMode of the acquisitions.
+  [[nodiscard]] int GetRcvrMode() const { return rcvrMode_; }
+  void SetRcvrMode(int mode) { rcvrMode_ = mode; }
+  // IIOXcvrMode of the transmissions.
+  [[nodiscard]] int GetXmtrMode() const { return xmtrMode_; }
+  void SetXmtrMode(int mode) { xmtrMode_ = mode; }
+  // Buffer refills per snapshot acquisition, of which only the last is kept; values below 1 are ignored.
+  [[nodiscard]] int GetRefillCount() const { return refillCount_; }
+  void SetRefillCount(int count);
+  // Transmit back-off: automatic by model, or the stored value in dB; raw transmit sends the
+  // waveform's values unscaled. A change marks the transmit options changed.
+  [[nodiscard]] bool GetAutoBackoff() const { return autoBackoff_; }
+  void SetAutoBackoff(bool on);
+  [[nodiscard]] float GetBackoffdB() const { return backoffdB_; }
+  void SetBackoffdB(float backoffdB);
+  [[nodiscard]] bool GetRawXmtr() const { return rawXmtr_; }
+  void SetRawXmtr(bool raw);
+  // Name of the interface report file; an empty text clears it.
+  [[nodiscard]] const std::string& GetInterfaceFileName() const { return interfaceFileName_; }
+  void SetInterfaceFileName(const std::string& fileName) { interfaceFileName_ = fileName; }
+  // Folder of the baseband files (AD9361 filter files); an empty text clears it.
+  [[nodiscard]] const std::string& GetBasebandDir() const { return basebandDir_; }
+  void SetBasebandDir(const std::string& directory) { basebandDir_ = directory; }
+
+  // Rates that the board set-up chose, Hz.
+  [[nodiscard]] double GetRcvrSampleRate() const { return rcvrSampleRateHz_; }
+  [[nodiscard]] double GetRcvrSpan() const { return rcvrSpanHz_; }
+  [[nodiscard]] double GetXmtrSampleRate() const { return xmtrSampleRateHz_; }
+  [[nodiscard]] double GetXmtrSpan() const { return xmtrSpanHz_; }
+  // The description the board's libiio context gives; empty when none.
+  [[nodiscard]] const std::string& GetContextDescription() const { return contextDescription_; }
+
+  // Reads the AD9361 filter file of rateCode from basebandDir into buffer, which is cleared to zeros
+  // first; the file must leave at least one zero byte. Returns the length of the contents up to the
+  // first zero byte.
+  static std::size_t ReadRateFile(int rateCode, const std::string& basebandDir, std::span<char> buffer);
+  // The rate lines of an AD9361 filter file's text; each from the first occurrence of its keyword.
+  static RateFileValues ParseRateFile(std::string_view text);
+
+ private:
+  struct ContextDeleter {
+    void operator()(iio_context* context) const;
+  };
+  struct BufferDeleter {
+    void operator()(iio_buffer* buffer) const;
+  };
+  // The enabled I and Q channels of one direction (Q null for real-valued boards) and their device.
+  struct ChannelPair {
+    iio_device* device = nullptr;
+    iio_channel* i = nullptr;
+    iio_channel* q = nullptr;
+  };
+
+  // Connection types 1 to 4 reach the board through libiio.
+  static bool IsIIOConnection(int type) { return type >= CONNECT_IIO_LAN && type <= CONNECT_IIO_USB_SCAN; }
+  void IIOConnect();
+  // Puts the URI of the first board a USB scan finds into the requested USB name.
+  void IIOFindUSBDescriptor();
+  void IIODisconnect() noexcept;
+  // Finds the devices of the requested model; the AD908x pair also gets its transmit FIFO enabled.
+  void FindDevices(int model);
+  [[nodiscard]] iio_device* Device(IIODeviceRole role) const { return devices_[static_cast<int>(role)]; }
+
+  // Finds and enables the receive (transmit) channels of the applied model that are not held yet.
+  void IIOCreateReceive();
+  void IIOCreateTransmit();
+  // Drops the receive buffer and channels, the transmit channels.
+  void IIODestroyReceive() noexcept;
+  void IIODestroyTransmit() noexcept;
+  // Finds and enables the channels of layout on the given device that pair does not hold yet.
+  void EnableChannels(ChannelPair& pair, const IIOChannelPair& layout, IIODeviceRole firstDevice, bool output);
+
+  void IIOReceiveSnapshot();
+  void IIOReceiveStream();
+  // Makes the receive buffer of numSamples on the receive device unless it has that size already.
+  void MakeRcvrBuffer(int numSamples);
+  // Refills the receive buffer; returns the bytes delivered.
+  std::ptrdiff_t RefillRcvrBuffer();
+  // Converts the buffer's codes into the receive block, at most maxSamples samples.
+  void ConvertRcvrBuffer(int maxSamples, float scale);
+  // Volts per ADC code of the applied settings, with the full-scale factor of rcvrPort.
+  float RcvrScale(int rcvrPort);
+
+  // Writes the requested settings that differ from the applied ones to the board.
+  void IIOSetParams();
+  void SetUpAD9361Family();
+
+  bool rcvrEnabled_ = true;
+  bool xmtrEnabled_ = true;
+  int refillCount_ = 1;
+  float rcvrFormatScale_ = 1.0f;
+  double rcvrSampleRateHz_ = 0.0;
+  double rcvrSpanHz_ = 0.0;
+  int rcvrMode_ = IIO_MODE_SNAPSHOT;
+  bool xmtrOptionsChanged_ = false;
+  bool autoBackoff_ = true;
+  bool rawXmtr_ = false;
+  float backoffdB_ = 0.0f;
+  double xmtrSampleRateHz_ = 0.0;
+  double xmtrSpanHz_ = 0.0;
+  int xmtrMode_ = IIO_MODE_SNAPSHOT;
+  bool ddsNcoSetUpDone_ = false;
+
+  CJInstrIIOXcvrSettings requested_;
+  CJInstrIIOXcvrSettings applied_;
+  std::unique_ptr<CJCArrayTD> rcvrBlock_;
+  std::string interfaceFileName_ = "IIO Interface.txt";
+  std::string basebandDir_ = " ";
+  std::string connectionDescription_;
+  std::string contextDescription_;
+
+  std::unique_ptr<iio_context, ContextDeleter> context_;
+  std::array<iio_device*, static_cast<int>(IIODeviceRole::Count)> devices_{};
+  ChannelPair rcvrChannels_;
+  ChannelPair xmtrChannels_;
+  std::unique_ptr<iio_buffer, BufferDeleter> rcvrBuffer_;
+  int rcvrBufferSamples_ = 0;
+};
