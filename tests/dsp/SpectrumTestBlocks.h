@@ -1,13 +1,12 @@
 #pragma once
 
-#include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJComplex.h"
 #include "core/ScalarHelpers.h"
+#include "ToneMeasures.h"
 
 // Blocks for the spectrum tests.
 
@@ -22,16 +21,15 @@ inline std::unique_ptr<CJCArrayTD> MakeBlock(const std::vector<CJComplex>& point
   return block;
 }
 
-// n points of amplitude * e^(j 2 pi f t), t = i / fs, from index first on (zeros before, and from
-// first + count on when count > 0).
-inline std::vector<CJComplex> Tone(int n, double freqHz, double sampleRateHz,
-                                   double amplitude = 1.0, int first = 0, int count = 0) {
-  std::vector<CJComplex> points(static_cast<std::size_t>(n));
-  const int end = count > 0 ? first + count : n;
-  for (int i = first; i < end && i < n; ++i) {
-    const double angle = 2.0 * std::numbers::pi * freqHz * i / sampleRateHz;
-    points[static_cast<std::size_t>(i)].Set(amplitude * std::cos(angle),
-                                            amplitude * std::sin(angle));
+// n points of amplitude e^(j 2 pi f t), t = i / fs; with count > 0 only points first ..
+// first + count - 1 hold the tone, the others are 0.
+inline std::vector<CJComplex> Tone(int n, double freqHz, double sampleRateHz, double amplitude = 1.0,
+                                   int first = 0, int count = 0) {
+  std::vector<CJComplex> points = ComplexTone(n, freqHz / sampleRateHz, amplitude);
+  if (count > 0) {
+    for (int i = 0; i < n; ++i) {
+      if (i < first || i >= first + count) points[static_cast<std::size_t>(i)] = CJComplex();
+    }
   }
   return points;
 }
