@@ -191,7 +191,8 @@ std::span<const std::int8_t, CJWLANa::kPolarityLength> CJWLANa::GetPilotPolarity
 }
 
 int CJWLANa::PilotPolarity(int symbolIndex) {
-  return kPilotPolarity[static_cast<std::size_t>(symbolIndex % kPolarityLength)];
+  const int index = ((symbolIndex % kPolarityLength) + kPolarityLength) % kPolarityLength;
+  return kPilotPolarity[static_cast<std::size_t>(index)];
 }
 
 void CJWLANa::IQToSubcarriers(const CJComplex* samples, CJComplex* data, CJFFT* fft) {

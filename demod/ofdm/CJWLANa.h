@@ -50,7 +50,8 @@ class CJWLANa {
   static std::span<const std::int8_t, kNumPilots> GetPilotPattern();
   // The 127 polarities p_0 .. p_126 (+1 or -1); p_0 belongs to the SIGNAL symbol.
   static std::span<const std::int8_t, kPolarityLength> GetPilotPolarity();
-  // p_(symbolIndex mod 127) for a symbol index >= 0 counted from the SIGNAL symbol.
+  // p_(symbolIndex mod 127) for a symbol index counted from the SIGNAL symbol (0); the sequence
+  // repeats in both directions.
   static int PilotPolarity(int symbolIndex);
 
   // The 48 data subcarriers of the 80-sample OFDM symbol at samples: the 16 guard samples are
