@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/CJArrayStore.h"
+#include "core/CJComplex.h"
+#include "dsp/CJCZT.h"
+
+class CJCArrayTD;
+class CJFArrayTD;
+
+// The engine under the chirp-z resamplers and the circular time shift. A block of N_in samples at
+// fs_in is taken as one period of a band-limited periodic signal: a forward chirp-z transform gives
+// its one-sided spectrum on the N_in / 2 + 1 bins k fs_in / N_in, and an inverse one evaluates the
+// trigonometric interpolant at the output instants t_m = -delay + m / fs_out, m = 0 .. N_out - 1
+// (t relative to the first input sample). Each real component is resampled on its own. On the input
+// grid (fs_out = fs_in, delay 0, N_out = N_in) the input comes back, for odd N_in as for even.
+// The set-up and the buffers persist while the parameters stay, so equal blocks allocate nothing.
+class CJCZTResampler {
+ public:
+  // The block's count and rate: a count that differs or a rate more than 1 Hz from the stored one
+  // is stored and asks for a new set-up. A rate not above 0 throws "Invalid input sample rate.".
+  void TrackInput(int numInputPoints, double inputRateHz);
+  // A rate more than 1 Hz or a delay more than 1e-12 s from the stored one is stored and asks for a
+  // new set-up. Without a current set-up, the Track functions store every value as it is.
+  void TrackOutput(double outputRateHz, double timeDelaySec);
+  // Stores all four as they are and asks for a new set-up.
+  void SetParameters(double inputRateHz, int numInputPoints, double outputRateHz,
+                     double timeDelaySec);
+
+  // N_out for the stored parameters: the integer part of fs_out (N_in / fs_in - |delay|) + 0.5,
+  // limited to 0 .. INT_MAX.
+  [[nodiscard]] int CalcNumOutputPoints() const;
+  // Sets up both transforms for numOutputPoints output instants. Unset rates throw "Invalid input
+  // sample rate." / "Invalid output sample rate."; fewer than two input or output points fail with
+  // the transform's "Invalid number of time domain points.".
+  void Initialize(int numOutputPoints);
+  [[nodiscard]] bool IsInitialized() const { return initialised_; }
+
+  [[nodiscard]] int GetNumInputPoints() const { return numInputPoints_; }
+  // N_out of the current set-up.
+  [[nodiscard]] int GetNumOutputPoints() const { return numOutputPoints_; }
+  // N_in / 2 + 1 of the current set-up.
+  [[nodiscard]] int GetNumBins() const { return numBins_; }
+  [[nodiscard]] double GetInputRate() const { return inputRateHz_; }
+  [[nodiscard]] double GetOutputRate() const { return outputRateHz_; }
+  [[nodiscard]] double GetTimeDelay() const { return timeDelaySec_; }
+
+  // Resamples N_in values of input into N_out values of output: "Null pointer to input data.",
+  // "Null pointer to output data.". Needs a set-up.
+  void ResampleReal(const float* input, float* output);
+  // Resamples I and Q of the N_in points of input separately and fills output with the N_out
+  // points at fs_out from timeOriginSec (complex flag set; centre frequency and bandwidth stay).
+  // output may be input.
+  void ResampleBlock(const CJCArrayTD& input, CJCArrayTD& output, double timeOriginSec);
+  // Resamples the N_in values of input and fills output with the N_out values at fs_out from
+  // timeOriginSec. output may be input.
+  void ResampleTrace(const CJFArrayTD& input, CJFArrayTD& output, double timeOriginSec);
+
+ private:
+  // Stores value and asks for a new set-up when it lies beyond tolerance of stored, or when there
+  // is no set-up.
+  void Track(double& stored, double value, double tolerance);
+
+  bool initialised_ = false;
+  int numInputPoints_ = 0;        // N_in
+  int numOutputPoints_ = 0;       // N_out of the set-up
+  int numBins_ = 0;               // N_in / 2 + 1 of the set-up
+  double inputRateHz_ = 0.0;      // fs_in
+  double outputRateHz_ = 0.0;     // fs_out
+  double timeDelaySec_ = 0.0;     // the output starts at -delay
+  CJCZT forward_;                 // time to the one-sided spectrum
+  CJCZT inverse_;                 // spectrum to the output instants
+  CJArrayStore<CJComplex> work_;  // N_in: one real component as complex values
+  CJArrayStore<float> iIn_;       // N_in
+  CJArrayStore<float> qIn_;       // N_in
+  CJArrayStore<float> iOut_;      // N_out
+  CJArrayStore<float> qOut_;      // N_out
+};

@@ -1,0 +1,172 @@
+#include "dsp/CJCorrelate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/CJArrayMath.h"
+#include "core/CJError.h"
+
+namespace {
+
+// The running window energy starts afresh this often.
+constexpr int kEnergyRestartInterval = 200;
+// Keeps the coefficient factor finite for a reference or window without energy.
+constexpr float kEnergyFloor = 1e-20f;
+
+int ClampToInt(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+CJCorrelate::CJCorrelate() = default;
+
+CJCorrelate::~CJCorrelate() = default;
+
+int CJCorrelate::DefaultNumLags(int numSignalPoints, int numRefPoints) {
+  return ClampToInt(std::int64_t{numSignalPoints} - numRefPoints + 1);
+}
+
+void CJCorrelate::SlidingWindowEnergy(const float* energy, int windowLength, int numLags,
+                                      int restartInterval, double* windowEnergy) {
+  double sum = 0.0;
+  for (int k = 0; k < numLags; ++k) {
+    if (k % restartInterval == 0) {
+      sum = 0.0;
+      for (int i = k; i < k + windowLength; ++i) sum += energy[i];
+    } else {
+      sum = sum - energy[k - 1] + energy[k + windowLength - 1];
+    }
+    windowEnergy[k] = sum;
+  }
+}
+
+void CJCorrelate::PaddedSpectrum(CJFFT& fft, const CJComplex* data, int numPoints, int fftLength,
+                                 CJComplex* spectrum) {
+  CJArrayMath::CopyArray(data, spectrum, numPoints);
+  CJArrayMath::ZeroFill(spectrum, numPoints, fftLength - 1);
+  fft.ComputeInPlace(spectrum, fftLength, CJFFT::Type::Forward);
+}
+
+void CJCorrelate::ComputeDefaultLags(const CJComplex* signal, int numSignalPoints,
+                                     const CJComplex* reference, int numRefPoints) {
+  ComputeWithNormalization(signal, numSignalPoints, reference, numRefPoints,
+                           DefaultNumLags(numSignalPoints, numRefPoints));
+}
+
+void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSignalPoints,
+                                           const CJComplex* reference, int numRefPoints,
+                                           int numLags) {
+  try {
+    if (normType_ != Normalization::Coefficient && normType_ != Normalization::ReferenceEnergy) {
+      throw CJError("Invalid type of normalization for computation of a correlation.");
+    }
+    if (signal == nullptr || reference == nullptr) throw CJError("Null pointer to input array.");
+    if (numSignalPoints <= 0 || numRefPoints <= 0) {
+      throw CJError("Invalid number of input points for an array.");
+    }
+    if (numLags <= 0) throw CJError("Invalid number of time correlation points.");
+    if (numSignalPoints < std::int64_t{numLags} + numRefPoints - 1) {
+      throw CJError("Too few signal points for the requested number of correlation points.");
+    }
+    // L >= N + M: the linear correlation does not wrap round.
+    const int fftLength =
+        CJFFT::NextPowerOf2(ClampToInt(std::int64_t{numSignalPoints} + numRefPoints));
+    AllocateMemory(numSignalPoints, numLags, fftLength);
+    ComputeNorm(signal, reference, numRefPoints);
+
+    CJComplex* const refSpectrum = refSpectrum_.Data();
+    PaddedSpectrum(fft_, reference, numRefPoints, fftLength, refSpectrum);
+    CJArrayMath::Conjugate(refSpectrum, refSpectrum, fftLength);
+    CJComplex* const product = signalSpectrum_.Data();
+    PaddedSpectrum(fft_, signal, numSignalPoints, fftLength, product);
+    CJArrayMath::ArrayMult(product, refSpectrum, fftLength);
+    fft_.ComputeInPlace(product, fftLength, CJFFT::Type::Inverse);
+    CJArrayMath::ArrayMult(product, norm_.Data(), coefficients_.Data(), numLags);
+    FindMax();
+  }
+  CJ_RETHROW_WITH("CJCorrelate::ComputeWithNormalization")
+}
+
+void CJCorrelate::AllocateMemory(int numSignalPoints, int numLags, int fftLength) {
+  try {
+    coefficients_.Obtain(numLags);
+    magnitude_.Obtain(numLags);
+    norm_.Obtain(numLags);
+    windowEnergy_.Obtain(numLags);
+    energy_.Obtain(numSignalPoints);
+    refSpectrum_.Obtain(fftLength);
+    signalSpectrum_.Obtain(fftLength);
+  }
+  CJ_RETHROW_WITH("CJCorrelate::AllocateMemory")
+}
+
+void CJCorrelate::ComputeNorm(const CJComplex* signal, const CJComplex* reference,
+                              int numRefPoints) {
+  try {
+    float* const energy = energy_.Data();
+    float* const norm = norm_.Data();
+    const int numLags = norm_.Size();
+    CJArrayMath::MagSqr(reference, energy, numRefPoints);
+    const float refEnergy = CJArrayMath::Sum(energy, numRefPoints);
+    if (normType_ == Normalization::ReferenceEnergy) {
+      // A reference without energy matches nothing: coefficients 0, as with the other type.
+      const float factor = refEnergy > 0.0f ? 1.0f / refEnergy : 0.0f;
+      CJArrayMath::ValueFill(factor, norm, numLags);
+      return;
+    }
+    CJArrayMath::MagSqr(signal, energy, numLags + numRefPoints - 1);
+    double* const windowEnergy = windowEnergy_.Data();
+    SlidingWindowEnergy(energy, numRefPoints, numLags, kEnergyRestartInterval, windowEnergy);
+    for (int k = 0; k < numLags; ++k) {
+      const float product = static_cast<float>(refEnergy * windowEnergy[k]);
+      norm[k] = 1.0f / std::sqrt(product + kEnergyFloor);
+    }
+  }
+  CJ_RETHROW_WITH("CJCorrelate::ComputeNorm")
+}
+
+void CJCorrelate::FindMax() {
+  try {
+    const int numLags = coefficients_.Size();
+    if (numLags == 0) throw CJError("No correlation coefficients.");
+    CJArrayMath::Magnitude(coefficients_.Data(), magnitude_.Data(), numLags);
+    maxMagnitude_ = CJArrayMath::FindMax(magnitude_.Data(), numLags, &maxIndex_);
+    maxCoefficient_ = coefficients_.Data()[maxIndex_];
+  }
+  CJ_RETHROW_WITH("CJCorrelate::FindMax")
+}
+
+bool CJCorrelate::FindAvgMax(int windowLength, float threshold, float& magnitude, float& phaseRad) {
+  try {
+    magnitude = 0.0f;
+    phaseRad = 0.0f;
+    const int numLags = coefficients_.Size();
+    if (numLags == 0 || windowLength <= 0) return false;
+    const CJComplex* const coefficients = coefficients_.Data();
+    float* const magnitudes = magnitude_.Data();
+    CJArrayMath::Magnitude(coefficients, magnitudes, numLags);
+    double sumRe = 0.0;
+    double sumIm = 0.0;
+    int count = 0;
+    for (int start = 0; start <= numLags - windowLength; start += windowLength) {
+      int peakIndex = 0;
+      const float peak = CJArrayMath::FindMax(magnitudes + start, windowLength, &peakIndex);
+      if (peak > threshold) {
+        sumRe += coefficients[start + peakIndex].re;
+        sumIm += coefficients[start + peakIndex].im;
+        ++count;
+      }
+    }
+    if (count == 0) return false;
+    CJComplex average;
+    average.Set(sumRe / count, sumIm / count);
+    magnitude = average.Mag();
+    phaseRad = static_cast<float>(average.Phase());
+    return true;
+  }
+  CJ_RETHROW_WITH("CJCorrelate::FindAvgMax")
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/CJArrayStore.h"
+#include "core/CJComplex.h"
+#include "dsp/CJFFT.h"
+
+// Finds a known reference waveform inside a longer complex signal by FFT cross-correlation:
+//   C[k] = sum over n = 0 .. M-1 of s[n + k] conj(r[n]), lags k = 0 .. K-1,
+// for a signal s of N points, a reference r of M points and N >= K + M - 1, so that every lag uses
+// M signal points. The coefficients are normalised so that their magnitude reads as a match
+// quality:
+//   Coefficient:     C[k] / sqrt(Er Es_k + 1e-20), Er the reference energy and Es_k that of the
+//                    signal window at lag k: magnitude 1 for a scaled copy of the reference;
+//   ReferenceEnergy: C[k] / Er: the complex gain of a scaled copy of the reference.
+// Each computation also finds the peak. Buffers persist and are reallocated only when a size
+// changes.
+class CJCorrelate {
+ public:
+  enum class Normalization { Coefficient = 1, ReferenceEnergy = 2 };
+
+  CJCorrelate();
+  ~CJCorrelate();
+  CJCorrelate(const CJCorrelate&) = delete;
+  CJCorrelate& operator=(const CJCorrelate&) = delete;
+
+  // Coefficient when new; a value outside the enumeration is refused by the next computation.
+  void SetNormalizationType(Normalization type) { normType_ = type; }
+  // The numLags coefficients of signal (numSignalPoints) against reference (numRefPoints), then the
+  // peak. Checks in order: "Invalid type of normalization for computation of a correlation.",
+  // "Null pointer to input array.", "Invalid number of input points for an array." (a count not
+  // above 0), "Invalid number of time correlation points." (numLags not above 0), "Too few signal
+  // points for the requested number of correlation points.".
+  void ComputeWithNormalization(const CJComplex* signal, int numSignalPoints,
+                                const CJComplex* reference, int numRefPoints, int numLags);
+  // The same over every lag: numLags = numSignalPoints - numRefPoints + 1.
+  void ComputeDefaultLags(const CJComplex* signal, int numSignalPoints, const CJComplex* reference,
+                          int numRefPoints);
+  // The largest coefficient magnitude, its first lag and the coefficient there, of the current
+  // coefficients: "No correlation coefficients." before any.
+  void FindMax();
+  // The average of the frame peaks: the lags are cut into consecutive windows of windowLength
+  // starting at 0 (a last partial window is left out); each window's largest magnitude (first lag
+  // on ties) that lies strictly above threshold adds its coefficient to the average. Returns false,
+  // with magnitude and phase 0, when there are no coefficients, windowLength is not above 0 or no
+  // window counts; otherwise the average's magnitude and phase (radians, atan2).
+  bool FindAvgMax(int windowLength, float threshold, float& magnitude, float& phaseRad);
+
+  // The GetNumLags() coefficients of the last computation, owned by this object; null before it.
+  [[nodiscard]] const CJComplex* GetCoefficients() const { return coefficients_.Data(); }
+  [[nodiscard]] int GetNumLags() const { return coefficients_.Size(); }
+  [[nodiscard]] float GetMaxMagnitude() const { return maxMagnitude_; }
+  [[nodiscard]] int GetMaxIndex() const { return maxIndex_; }
+  [[nodiscard]] CJComplex GetMaxCoefficient() const { return maxCoefficient_; }
+
+  // Helpers shared with the joint time-frequency search.
+  // numSignalPoints - numRefPoints + 1, limited to the int range.
+  static int DefaultNumLags(int numSignalPoints, int numRefPoints);
+  // windowEnergy[k] = sum of energy[k .. k + windowLength - 1] for k < numLags, by a running sum in
+  // double precision that starts afresh at every multiple of restartInterval lags, which bounds its
+  // rounding drift.
+  static void SlidingWindowEnergy(const float* energy, int windowLength, int numLags,
+                                  int restartInterval, double* windowEnergy);
+  // The unscaled FFT of numPoints of data zero-padded to fftLength (a power of two) into spectrum.
+  static void PaddedSpectrum(CJFFT& fft, const CJComplex* data, int numPoints, int fftLength,
+                             CJComplex* spectrum);
+
+ private:
+  // Sizes the buffers for numSignalPoints, numLags and fftLength points.
+  void AllocateMemory(int numSignalPoints, int numLags, int fftLength);
+  // The real factor of every lag for the normalisation type.
+  void ComputeNorm(const CJComplex* signal, const CJComplex* reference, int numRefPoints);
+
+  int maxIndex_ = 0;
+  float maxMagnitude_ = 0.0f;
+  Normalization normType_ = Normalization::Coefficient;
+  CJComplex maxCoefficient_;
+  CJArrayStore<float> magnitude_;           // K
+  CJArrayStore<float> norm_;                // K
+  CJArrayStore<float> energy_;              // N: squared magnitudes
+  CJArrayStore<double> windowEnergy_;       // K: signal energy of the window of each lag
+  CJArrayStore<CJComplex> coefficients_;    // K
+  CJArrayStore<CJComplex> refSpectrum_;     // L
+  CJArrayStore<CJComplex> signalSpectrum_;  // L, then the product and its inverse
+  CJFFT fft_;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "dsp/CJCZTResampler.h"
+
+class CJCArrayTD;
+
+// Delays a complex block by any fraction of a sample as one period of a periodic, band-limited
+// signal: samples pushed out at one end come back at the other, y[n] = x(n / fs - delay) for the
+// trigonometric interpolant x of each of I and Q. The set-up and buffers persist while the block's
+// count, its rate (1 Hz) and the delay (1e-12 s) stay.
+class CJTimeShiftCircular {
+ public:
+  CJTimeShiftCircular();
+  ~CJTimeShiftCircular();
+  CJTimeShiftCircular(const CJTimeShiftCircular&) = delete;
+  CJTimeShiftCircular& operator=(const CJTimeShiftCircular&) = delete;
+
+  // The block to shift, not owned; its centre frequency is taken now for the output.
+  void SetInput(const CJCArrayTD* input);
+  // Delay in s, positive to delay the signal.
+  void SetTimeDelay(double timeDelaySec);
+  // Sets up both transforms for the current block and delay (Compute calls it).
+  void Initialize();
+  // Shifts the block into the output: same count, rate and time origin, the centre frequency taken
+  // by SetInput and the block's bandwidth. "Null pointer to input data." without a block or
+  // samples, "Invalid input sample rate." for a block rate not above 0, "Invalid number of time
+  // domain points." for a single sample.
+  void Compute();
+  // The shifted block, owned by this object and valid until the next Compute; null before the
+  // first Compute.
+  [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }
+
+ private:
+  const CJCArrayTD* input_ = nullptr;
+  double centerFreqHz_ = 0.0;  // of the block given to SetInput
+  CJCZTResampler resampler_;   // output grid = input grid
+  std::unique_ptr<CJCArrayTD> output_;
+};
