@@ -68,19 +68,11 @@ CJCarrierDetect::CJCarrierDetect() = default;
 CJCarrierDetect::~CJCarrierDetect() = default;
 
 void CJCarrierDetect::SetInput(const CJComplex* data, int numPoints, double sampleRateHz) {
-  try {
-    if (data == nullptr) throw CJError("Null pointer to input data.");
-    if (numPoints <= 0) throw CJError("Invalid number of input points.");
-    if (sampleRateHz <= 0.0) throw CJError("Invalid sample rate.");
-    input_.assign(data, data + numPoints);
-    sampleRateHz_ = sampleRateHz;
-  }
-  CJ_RETHROW_WITH("CJCarrierDetect::SetInput")
+  input_.Set(data, numPoints, sampleRateHz, "CJCarrierDetect::SetInput");
 }
 
 void CJCarrierDetect::SetInput(const CJCArrayTD* block) {
-  if (block == nullptr) throw CJError("Null pointer to input data.", "CJCarrierDetect::SetInput");
-  SetInput(block->GetData(), block->GetNumPoints(), block->GetSampleRate());
+  input_.Set(block, "CJCarrierDetect::SetInput");
 }
 
 void CJCarrierDetect::Compute() {
@@ -88,7 +80,7 @@ void CJCarrierDetect::Compute() {
     found_ = false;
     phaseDeg_ = 0.0f;
     frequencyOffsetHz_ = 0.0;
-    if (input_.empty()) throw CJError("Null pointer to input data.");
+    if (input_.IsEmpty()) throw CJError("Null pointer to input data.");
     const LineSearch search = LineSearchOf(symbolType_);
     if (search.power == 0) throw CJError("Unknown symbol type.");
     if (oversample_ < 1) throw CJError("Invalid symbol oversample rate.");
@@ -96,14 +88,15 @@ void CJCarrierDetect::Compute() {
     if (numSymbols < 1) throw CJError("Too few symbols to process.");
 
     if (!fft_) fft_ = std::make_unique<CJFFT>();
-    const double symbolRateHz = sampleRateHz_ / oversample_;
+    const double symbolRateHz = input_.GetSampleRate() / oversample_;
     const int fftSize = 4 * CJFFT::NextPowerOf2(numSymbols);
     const double binHz = symbolRateHz / fftSize;
 
     if (symbols_.size() < static_cast<std::size_t>(numSymbols)) symbols_.resize(numSymbols);
     if (spectrum_.size() < static_cast<std::size_t>(fftSize)) spectrum_.resize(fftSize);
     CJComplex* const s = symbols_.data();
-    for (int k = 0; k < numSymbols; ++k) s[k] = input_[static_cast<std::size_t>(k) * oversample_];
+    const std::span<const CJComplex> samples = input_.GetSamples();
+    for (int k = 0; k < numSymbols; ++k) s[k] = samples[static_cast<std::size_t>(k) * oversample_];
     if (!NormaliseRMS(s, numSymbols)) return;
     for (int k = 0; k < numSymbols; ++k) {
       const CJComplex symbol = s[k];
@@ -158,7 +151,7 @@ void CJCarrierDetect::Zoom(int numSymbols, double symbolRateHz, int power) {
 }
 
 void CJCarrierDetect::FreeMemory() {
-  std::vector<CJComplex>().swap(input_);
+  input_.Free();
   std::vector<CJComplex>().swap(symbols_);
   std::vector<CJComplex>().swap(spectrum_);
   if (zoom_) zoom_->FreeMemory();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CJComplex.h"
+#include "demod/singlecarrier/SampleCopy.h"
 
 class CJCArrayTD;
 class CJCZT;
@@ -56,8 +57,8 @@ class CJCarrierDetect {
   // Constellation phase at sample 0, degrees: within +-180 / M, for 8-PSK rotated of its own
   // constellation (whose points lie at 22.5 + 45k degrees).
   [[nodiscard]] float GetPhase() const { return phaseDeg_; }
-  [[nodiscard]] int GetNumPoints() const { return static_cast<int>(input_.size()); }
-  [[nodiscard]] double GetSampleRate() const { return sampleRateHz_; }
+  [[nodiscard]] int GetNumPoints() const { return input_.GetNumPoints(); }
+  [[nodiscard]] double GetSampleRate() const { return input_.GetSampleRate(); }
 
  private:
   // The line's offset (Hz) and phase (degrees) from its position at power M and its angle.
@@ -69,12 +70,11 @@ class CJCarrierDetect {
   bool found_ = false;
   int oversample_ = 1;
   float phaseDeg_ = 0.0f;
-  double sampleRateHz_ = 0.0;
   double frequencyOffsetHz_ = 0.0;
   int symbolType_ = 0;
   std::vector<CJComplex> symbols_;   // one sample per symbol, raised to the power M; grows only
   std::vector<CJComplex> spectrum_;  // the powered symbols zero-padded, then their FFT; grows only
-  std::vector<CJComplex> input_;     // copy of the input samples
-  std::unique_ptr<CJCZT> zoom_;      // made on first use
+  SampleCopy input_;
+  std::unique_ptr<CJCZT> zoom_;  // made on first use
   std::unique_ptr<CJFFT> fft_;
 };

@@ -33,23 +33,15 @@ CJPSKClockDetect::CJPSKClockDetect() = default;
 CJPSKClockDetect::~CJPSKClockDetect() = default;
 
 void CJPSKClockDetect::SetInput(const CJComplex* data, int numPoints, double sampleRateHz) {
-  try {
-    if (data == nullptr) throw CJError("Null pointer to input data.");
-    if (numPoints <= 0) throw CJError("Invalid number of input points.");
-    if (sampleRateHz <= 0.0) throw CJError("Invalid sample rate.");
-    input_.assign(data, data + numPoints);
-    sampleRateHz_ = sampleRateHz;
-  }
-  CJ_RETHROW_WITH("CJPSKClockDetect::SetInput")
+  input_.Set(data, numPoints, sampleRateHz, "CJPSKClockDetect::SetInput");
 }
 
 void CJPSKClockDetect::SetInput(const CJCArrayTD* block) {
-  if (block == nullptr) throw CJError("Null pointer to input data.", "CJPSKClockDetect::SetInput");
-  SetInput(block->GetData(), block->GetNumPoints(), block->GetSampleRate());
+  input_.Set(block, "CJPSKClockDetect::SetInput");
 }
 
 void CJPSKClockDetect::CheckInput() const {
-  if (input_.empty()) throw CJError("Null pointer to input data.");
+  if (input_.IsEmpty()) throw CJError("Null pointer to input data.");
 }
 
 void CJPSKClockDetect::DoSingleFreq() {
@@ -59,9 +51,9 @@ void CJPSKClockDetect::DoSingleFreq() {
     if (knownRateHz_ <= 0.0) throw CJError("Invalid symbol rate.");
     if (!dft_) dft_ = std::make_unique<CJDFT>();
     const int n = GetNumPoints();
-    std::vector<float> magSqr(input_.size());
-    CJArrayMath::MagSqr(input_.data(), magSqr.data(), n);
-    dft_->InitForward(n, 0.0, 1.0 / sampleRateHz_, knownRateHz_);
+    std::vector<float> magSqr(static_cast<std::size_t>(n));
+    CJArrayMath::MagSqr(input_.GetSamples().data(), magSqr.data(), n);
+    dft_->InitForward(n, 0.0, 1.0 / input_.GetSampleRate(), knownRateHz_);
     dft_->Compute(magSqr.data(), n);
     symbolRateHz_ = knownRateHz_;
     timingOffsetSec_ = TimingFromLine(dft_->GetResult(), knownRateHz_);
@@ -81,7 +73,7 @@ void CJPSKClockDetect::DoSearch() {
     if (!fft_) fft_ = std::make_unique<CJFFT>();
     const int n = GetNumPoints();
     const int fftSize = CJFFT::NextPowerOf2(n);
-    const double binHz = sampleRateHz_ / fftSize;
+    const double binHz = input_.GetSampleRate() / fftSize;
     const int half = fftSize / 2;
 
     int lo = std::max(fftSize / 64, 1);
@@ -98,10 +90,10 @@ void CJPSKClockDetect::DoSearch() {
     if (hi < lo) return;
 
     // The squared magnitude of the block at unit RMS, so the threshold does not depend on level.
-    const float rms = CJArrayMath::CalcRMSAverage(input_.data(), n);
-    std::vector<CJComplex> scaled(input_);
+    const float rms = CJArrayMath::CalcRMSAverage(input_.GetSamples().data(), n);
+    std::vector<CJComplex> scaled(input_.GetSamples().begin(), input_.GetSamples().end());
     if (rms > 0.0f) CJArrayMath::ArrayScalarMult(scaled.data(), 1.0f / rms, n);
-    std::vector<float> magSqr(input_.size());
+    std::vector<float> magSqr(static_cast<std::size_t>(n));
     CJArrayMath::MagSqr(scaled.data(), magSqr.data(), n);
     std::vector<CJComplex> lineSpectrum(static_cast<std::size_t>(fftSize));
     CJArrayMath::CopyArray(magSqr.data(), lineSpectrum.data(), n);
@@ -134,10 +126,10 @@ void CJPSKClockDetect::DoSearch() {
 void CJPSKClockDetect::Zoom(const std::vector<float>& magSqr) {
   if (!zoom_) zoom_ = std::make_unique<CJCZT>();
   const int n = GetNumPoints();
-  const double halfWidthHz = kZoomHalfWidth * sampleRateHz_ / n;
+  const double halfWidthHz = kZoomHalfWidth * input_.GetSampleRate() / n;
   const double startHz = symbolRateHz_ - halfWidthHz;
   const double stepHz = 2.0 * halfWidthHz / (kZoomPoints - 1);
-  zoom_->SetTimeParameters(0.0, 1.0 / sampleRateHz_, n);
+  zoom_->SetTimeParameters(0.0, 1.0 / input_.GetSampleRate(), n);
   zoom_->SetFreqParameters(startHz, stepHz, kZoomPoints);
   zoom_->Initialize(CJCZT::Type::TimeToFreq);
   std::vector<CJComplex> values(magSqr.size());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CJComplex.h"
+#include "demod/singlecarrier/SampleCopy.h"
 
 class CJCArrayTD;
 class CJCZT;
@@ -62,8 +63,8 @@ class CJPSKClockDetect {
   [[nodiscard]] double GetSymbolRate() const { return symbolRateHz_; }
   // Time of a symbol instant before sample 0, seconds (modulo one symbol): the resampling delay.
   [[nodiscard]] double GetTimingOffset() const { return timingOffsetSec_; }
-  [[nodiscard]] int GetNumPoints() const { return static_cast<int>(input_.size()); }
-  [[nodiscard]] double GetSampleRate() const { return sampleRateHz_; }
+  [[nodiscard]] int GetNumPoints() const { return input_.GetNumPoints(); }
+  [[nodiscard]] double GetSampleRate() const { return input_.GetSampleRate(); }
 
  private:
   // "Null pointer to input data." without an input copy.
@@ -75,14 +76,13 @@ class CJPSKClockDetect {
   bool constrained_ = false;
   bool useExactRate_ = false;
   bool found_ = false;
-  double sampleRateHz_ = 0.0;
   double symbolRateHz_ = 0.0;
   double timingOffsetSec_ = 0.0;
   double minFrequencyHz_ = 0.0;
   double maxFrequencyHz_ = 0.0;
   double knownRateHz_ = 0.0;
-  std::vector<CJComplex> input_;  // copy of the input samples
-  std::unique_ptr<CJCZT> zoom_;   // made on first use
+  SampleCopy input_;
+  std::unique_ptr<CJCZT> zoom_;  // made on first use
   std::unique_ptr<CJFFT> fft_;
   std::unique_ptr<CJDFT> dft_;
 };
