@@ -1,62 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <ostream>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "dsp/FilterTables.h"
+#include "support/FilterResponse.h"
 
 namespace {
-
-// |H(f)| of a symmetric odd-length filter, f in cycles per sample: the centre tap plus the cosine
-// series of the right half, evaluated by Clenshaw's recurrence in double precision.
-double Magnitude(std::span<const float> taps, double f) {
-  const int centre = static_cast<int>(taps.size()) / 2;
-  const double c = std::cos(2.0 * std::numbers::pi * f);
-  double b1 = 0.0;
-  double b2 = 0.0;
-  for (int k = centre; k >= 1; --k) {
-    const double b0 = 2.0 * taps[centre + k] + 2.0 * c * b1 - b2;
-    b2 = b1;
-    b1 = b0;
-  }
-  return std::abs(taps[centre] + c * b1 - b2);
-}
-
-double dB(double magnitude) { return 20.0 * std::log10(magnitude); }
-
-// A grid fine enough to land within a small fraction of a ripple lobe of any peak.
-double GridStep(std::span<const float> taps) {
-  return 1.0 / (64.0 * static_cast<double>(taps.size()));
-}
-
-double WorstPassbandDeviationDb(std::span<const float> taps, double passEdge) {
-  double worst = 0.0;
-  for (double f = 0.0; f <= passEdge; f += GridStep(taps))
-    worst = std::max(worst, std::abs(dB(Magnitude(taps, f))));
-  return std::max(worst, std::abs(dB(Magnitude(taps, passEdge))));
-}
-
-double LeastStopbandAttenuationDb(std::span<const float> taps, double stopEdge) {
-  double worst = 0.0;
-  for (double f = stopEdge; f <= 0.5; f += GridStep(taps))
-    worst = std::max(worst, Magnitude(taps, f));
-  return -dB(std::max(worst, Magnitude(taps, 0.5)));
-}
-
-// The frequency between the band edges where the magnitude falls through one half (-6.02 dB).
-double HalfAmplitudeFrequency(std::span<const float> taps, double passEdge, double stopEdge) {
-  double low = passEdge;
-  double high = stopEdge;
-  for (int i = 0; i < 50; ++i) {
-    const double mid = 0.5 * (low + high);
-    (Magnitude(taps, mid) > 0.5 ? low : high) = mid;
-  }
-  return 0.5 * (low + high);
-}
 
 struct TableMask {
   std::string name;
@@ -115,12 +68,12 @@ TEST_P(FilterTableMaskTest, MeetsItsMask) {
   }
   double sum = 0.0;
   for (const float h : taps) sum += h;
-  EXPECT_LE(std::abs(dB(sum)), m.sumToleranceDb) << "sum " << sum;
+  EXPECT_LE(std::abs(MagnitudeDb(sum)), m.sumToleranceDb) << "sum " << sum;
   EXPECT_NEAR(taps[taps.size() / 2], m.centreTap, 0.01 * m.centreTap);
 
   EXPECT_LE(WorstPassbandDeviationDb(taps, m.passEdge), m.maxDeviationDb);
   EXPECT_GE(LeastStopbandAttenuationDb(taps, m.stopEdge), m.minAttenDb);
-  EXPECT_NEAR(HalfAmplitudeFrequency(taps, m.passEdge, m.stopEdge), m.halfAmplitudeFreq,
+  EXPECT_NEAR(FrequencyWhereMagnitudeFalls(taps, 0.5, m.passEdge, m.stopEdge), m.halfAmplitudeFreq,
               m.halfAmplitudeTolerance);
 
   // After zero insertion, output phase p sees every F-th tap from p on, with gain F.

@@ -1,0 +1,159 @@
+#include "demod/singlecarrier/CJCarrierDetect.h"
+
+#include "core/CJArrayMath.h"
+#include "core/CJCArrayTD.h"
+#include "core/CJError.h"
+#include "demod/singlecarrier/SymbolAngle.h"
+#include "dsp/CJCZT.h"
+#include "dsp/CJFFT.h"
+#include "dsp/CJSymbol.h"
+
+namespace {
+
+// The power that strips the modulation of a symbol type and the height (peak over mean magnitude
+// of the search window) that its line must exceed.
+struct LineSearch {
+  int power;
+  float threshold;
+};
+
+// Power 0: no carrier detection for the type.
+LineSearch LineSearchOf(int symbolType) {
+  switch (symbolType) {
+    case SYMBOL_BPSK:
+      return {2, 12.0f};
+    case SYMBOL_QPSK:
+    case SYMBOL_OQPSK:
+    case SYMBOL_16QAM:
+    case SYMBOL_64QAM:
+    case SYMBOL_256QAM:
+      return {4, 6.0f};
+    case SYMBOL_DQPSK:
+    case SYMBOL_8PSK:
+    case SYMBOL_8PSK_ROTATED:
+      return {8, 4.5f};
+    case SYMBOL_16APSK:
+      return {12, 4.0f};
+    default:
+      return {0, 0.0f};
+  }
+}
+
+// Zoom: outputs and half-width in units of the natural resolution Rs / Ns.
+constexpr int kZoomPoints = 101;
+constexpr double kZoomHalfWidth = 2.5;
+// The points of 8-PSK rotated lie this far round from those of 8-PSK, degrees.
+constexpr double kRotated8PSKDeg = 22.5;
+
+// Multiplies each value by 1 / the RMS magnitude of all; false (values unchanged) when that is 0.
+bool NormaliseRMS(CJComplex* values, int n) {
+  const float rms = CJArrayMath::CalcRMSAverage(values, n);
+  if (rms <= 0.0f) return false;
+  CJArrayMath::ArrayScalarMult(values, 1.0f / rms, n);
+  return true;
+}
+
+// The constellation phase from the angle of the line at power M, degrees. The square and APSK
+// constellations raised to their power land on 180 degrees, the PSK ones with M = 2 and 8 on 0.
+double PhaseFromLineAngle(double angleDeg, int power) {
+  if (power == 4 || power == 12) {
+    return (angleDeg < 0.0 ? angleDeg + 180.0 : angleDeg - 180.0) / power;
+  }
+  return angleDeg / power;
+}
+
+}  // namespace
+
+CJCarrierDetect::CJCarrierDetect() = default;
+CJCarrierDetect::~CJCarrierDetect() = default;
+
+void CJCarrierDetect::SetInput(const CJComplex* data, int numPoints, double sampleRateHz) {
+  input_.Set(data, numPoints, sampleRateHz, "CJCarrierDetect::SetInput");
+}
+
+void CJCarrierDetect::SetInput(const CJCArrayTD* block) {
+  input_.Set(block, "CJCarrierDetect::SetInput");
+}
+
+void CJCarrierDetect::Compute() {
+  try {
+    found_ = false;
+    phaseDeg_ = 0.0f;
+    frequencyOffsetHz_ = 0.0;
+    if (input_.IsEmpty()) throw CJError("Null pointer to input data.");
+    const LineSearch search = LineSearchOf(symbolType_);
+    if (search.power == 0) throw CJError("Unknown symbol type.");
+    if (oversample_ < 1) throw CJError("Invalid symbol oversample rate.");
+    const int numSymbols = GetNumPoints() / oversample_;
+    if (numSymbols < 1) throw CJError("Too few symbols to process.");
+
+    if (!fft_) fft_ = std::make_unique<CJFFT>();
+    const double symbolRateHz = input_.GetSampleRate() / oversample_;
+    const int fftSize = 4 * CJFFT::NextPowerOf2(numSymbols);
+    const double binHz = symbolRateHz / fftSize;
+
+    if (symbols_.size() < static_cast<std::size_t>(numSymbols)) symbols_.resize(numSymbols);
+    if (spectrum_.size() < static_cast<std::size_t>(fftSize)) spectrum_.resize(fftSize);
+    CJComplex* const s = symbols_.data();
+    const std::span<const CJComplex> samples = input_.GetSamples();
+    for (int k = 0; k < numSymbols; ++k) s[k] = samples[static_cast<std::size_t>(k) * oversample_];
+    if (!NormaliseRMS(s, numSymbols)) return;
+    for (int k = 0; k < numSymbols; ++k) {
+      const CJComplex symbol = s[k];
+      for (int m = 1; m < search.power; ++m) s[k] = s[k] * symbol;
+    }
+    if (!NormaliseRMS(s, numSymbols)) return;
+
+    CJComplex* const spectrum = spectrum_.data();
+    CJArrayMath::ZeroFill(spectrum, fftSize);
+    CJArrayMath::CopyArray(s, spectrum, numSymbols);
+    fft_->ComputeInPlace(spectrum, fftSize, CJFFT::Type::Forward);
+    CJFFT::PutInAscendingOrder(spectrum, fftSize);
+    fft_->FreeMemory();
+
+    // Index i holds (i - L/2 + 1) bins; the window covers -L/8 + 1 .. L/8 + 1 bins.
+    const int halfWidth = fftSize / 8;
+    const int start = fftSize / 2 - halfWidth;
+    const int length = 2 * halfWidth + 1;
+    const float mean = CJArrayMath::CalcMagAverage(spectrum + start, length);
+    int index = 0;
+    const float peak = CJArrayMath::FindMaxMag(spectrum + start, length, &index);
+    const int line = start + index;
+    if (!(mean > 0.0f && peak / mean > search.threshold)) return;
+    found_ = true;
+    TakeLine((line - fftSize / 2 + 1) * binHz, spectrum[line], search.power);
+    if (zoomOn_) Zoom(numSymbols, symbolRateHz, search.power);
+  }
+  CJ_RETHROW_WITH("CJCarrierDetect::Compute")
+}
+
+void CJCarrierDetect::TakeLine(double lineHz, const CJComplex& line, int power) {
+  frequencyOffsetHz_ = lineHz / power;
+  double phaseDeg = PhaseFromLineAngle(SymbolAngleDeg(line), power);
+  if (symbolType_ == SYMBOL_8PSK_ROTATED) phaseDeg += kRotated8PSKDeg;
+  phaseDeg_ = static_cast<float>(phaseDeg);
+}
+
+void CJCarrierDetect::Zoom(int numSymbols, double symbolRateHz, int power) {
+  if (!zoom_) zoom_ = std::make_unique<CJCZT>();
+  const double halfWidthHz = kZoomHalfWidth * symbolRateHz / numSymbols;
+  const double centreHz = power * frequencyOffsetHz_;
+  const double startHz = centreHz - halfWidthHz;
+  const double stepHz = (centreHz + halfWidthHz - startHz) / (kZoomPoints - 1);
+  zoom_->SetTimeParameters(0.0, 1.0 / symbolRateHz, numSymbols);
+  zoom_->SetFreqParameters(startHz, stepHz, kZoomPoints);
+  zoom_->Initialize(CJCZT::Type::TimeToFreq);
+  zoom_->Compute(symbols_.data());
+  int k = 0;
+  CJArrayMath::FindMaxMag(zoom_->GetOutputData(), kZoomPoints, &k);
+  TakeLine(startHz + k * stepHz, zoom_->GetOutputData()[k], power);
+  zoom_->FreeMemory();
+}
+
+void CJCarrierDetect::FreeMemory() {
+  input_.Free();
+  std::vector<CJComplex>().swap(symbols_);
+  std::vector<CJComplex>().swap(spectrum_);
+  if (zoom_) zoom_->FreeMemory();
+  if (fft_) fft_->FreeMemory();
+}

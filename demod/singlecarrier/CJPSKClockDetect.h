@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/CJComplex.h"
+#include "demod/singlecarrier/SampleCopy.h"
+
+class CJCArrayTD;
+class CJCZT;
+class CJDFT;
+class CJFFT;
+
+// Finds the symbol clock of a filtered single-carrier block: the squared magnitude of a
+// band-limited PSK/QAM signal carries a spectral line at the symbol rate, whose phase gives the
+// timing of the symbol instants. With the rate known, DoSingleFreq only measures that line;
+// DoSearch looks for the strongest line against its smoothed neighbourhood (optionally between a
+// minimum and maximum frequency) and refines it with a 101-point chirp-z zoom over +-2.5 fs / N.
+//
+// The timing offset is the phase of the line / (2 pi) / symbol rate: used as the delay of a
+// resampler whose output starts at -delay, it puts sample 0 on a symbol instant (modulo one
+// symbol). Receivers resample to int(fs / symbol rate + 0.01) samples per symbol at the detected
+// rate with that delay.
+class CJPSKClockDetect {
+ public:
+  CJPSKClockDetect();
+  ~CJPSKClockDetect();
+  CJPSKClockDetect(const CJPSKClockDetect&) = delete;
+  CJPSKClockDetect& operator=(const CJPSKClockDetect&) = delete;
+
+  // DoSearch looks only between the minimum and maximum frequency (default false).
+  void SetConstrained(bool constrained) { constrained_ = constrained; }
+  [[nodiscard]] bool IsConstrained() const { return constrained_; }
+  // Search limits in Hz (default 0, 0).
+  void SetMinFrequency(double minFrequencyHz) { minFrequencyHz_ = minFrequencyHz; }
+  void SetMaxFrequency(double maxFrequencyHz) { maxFrequencyHz_ = maxFrequencyHz; }
+  // The caller's choice between DoSingleFreq and DoSearch; the detector only keeps it.
+  void SetUseExactRate(bool useExactRate) { useExactRate_ = useExactRate; }
+  [[nodiscard]] bool GetUseExactRate() const { return useExactRate_; }
+  // The symbol rate in Hz that DoSingleFreq measures.
+  void SetKnownRate(double knownRateHz) { knownRateHz_ = knownRateHz; }
+
+  // Copies numPoints samples taken at sampleRateHz. Checks: "Null pointer to input data.",
+  // "Invalid number of input points." (numPoints <= 0), "Invalid sample rate." (<= 0); on an error
+  // the previous copy stays. "CJPSKClockDetect::SetInput" on the trail.
+  void SetInput(const CJComplex* data, int numPoints, double sampleRateHz);
+  // The same from a block's samples, count and rate ("Null pointer to input data." for null).
+  void SetInput(const CJCArrayTD* block);
+
+  // Measures the line at the known rate; always reports found. Errors: "Null pointer to input
+  // data." (no input), "Invalid symbol rate." (known rate <= 0), with
+  // "CJPSKClockDetect::DoSingleFreq" on the trail.
+  void DoSingleFreq();
+  // Searches the line; found when it stands more than 5 times above its smoothed neighbourhood.
+  // Unconstrained it never looks below fs / 64. Errors: "Null pointer to input data.", "Invalid
+  // frequency constraints for clock detection." (constrained with minimum < 0, maximum <= 0 or
+  // minimum >= maximum), with "CJPSKClockDetect::DoSearch" on the trail.
+  void DoSearch();
+
+  // A clock line was found by the last detection.
+  [[nodiscard]] bool IsFound() const { return found_; }
+  // Detected symbol rate, Hz.
+  [[nodiscard]] double GetSymbolRate() const { return symbolRateHz_; }
+  // Time of a symbol instant before sample 0, seconds (modulo one symbol): the resampling delay.
+  [[nodiscard]] double GetTimingOffset() const { return timingOffsetSec_; }
+  [[nodiscard]] int GetNumPoints() const { return input_.GetNumPoints(); }
+  [[nodiscard]] double GetSampleRate() const { return input_.GetSampleRate(); }
+
+ private:
+  // "Null pointer to input data." without an input copy.
+  void CheckInput() const;
+  // Rate and timing of the strongest output of a zoom around symbolRateHz_ over the squared
+  // magnitudes.
+  void Zoom(const std::vector<float>& magSqr);
+
+  bool constrained_ = false;
+  bool useExactRate_ = false;
+  bool found_ = false;
+  double symbolRateHz_ = 0.0;
+  double timingOffsetSec_ = 0.0;
+  double minFrequencyHz_ = 0.0;
+  double maxFrequencyHz_ = 0.0;
+  double knownRateHz_ = 0.0;
+  SampleCopy input_;
+  std::unique_ptr<CJCZT> zoom_;  // made on first use
+  std::unique_ptr<CJFFT> fft_;
+  std::unique_ptr<CJDFT> dft_;
+};

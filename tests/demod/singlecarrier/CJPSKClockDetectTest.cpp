@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "ReceiveFront.h"
+#include "core/CJCArrayTD.h"
+#include "demod/singlecarrier/CJPSKClockDetect.h"
+#include "dsp/CJFFT.h"
+#include "dsp/CJSymbol.h"
+#include "support/ErrorExpectations.h"
+#include "support/ShapedWaveform.h"
+
+namespace {
+
+constexpr double kSymbolRate = 1.0e6;
+
+struct ClockCase {
+  int symbolType;
+  double samplesPerSymbol;
+  double delaySymbols;
+  double rollOff;
+};
+
+// Received and filtered as the receivers do before their clock detection.
+struct FilteredWave {
+  ShapedWaveform wave;
+  CJCArrayTD filtered;
+  int dropped = 0;
+
+  explicit FilteredWave(const ClockCase& c)
+      : wave([&c] {
+          WaveformSettings s;
+          s.symbolType = c.symbolType;
+          s.numSymbols = 1500;
+          s.symbolRateHz = kSymbolRate;
+          s.samplesPerSymbol = c.samplesPerSymbol;
+          s.rollOff = c.rollOff;
+          s.delaySymbols = c.delaySymbols;
+          s.esNodB = 30.0;
+          s.seed = static_cast<std::uint32_t>(c.samplesPerSymbol * 100 + c.delaySymbols * 10);
+          return s;
+        }()) {
+    dropped = ReceiveFilter(wave.block, kSymbolRate, static_cast<float>(c.rollOff), filtered);
+  }
+
+  // Symbols from the nearest symbol instant to the first output sample of a resampler that
+  // starts at -timing from the filtered block's first sample.
+  [[nodiscard]] double InstantError(double timingSec) const {
+    const double startSec = dropped / wave.block.GetSampleRate() - timingSec;
+    return SymbolInstantDistance(startSec, wave.firstSymbolTimeSec, kSymbolRate);
+  }
+};
+
+const ClockCase kClockCases[] = {
+    {SYMBOL_QPSK, 2.0, 0.0, 0.35},   {SYMBOL_QPSK, 2.5, 0.3, 0.35},
+    {SYMBOL_16QAM, 3.0, 0.77, 0.25}, {SYMBOL_8PSK, 4.0, 0.5, 0.35},
+    {SYMBOL_64QAM, 5.3, 0.13, 0.35}, {SYMBOL_256QAM, 8.0, 0.91, 0.25},
+};
+
+std::string Name(const ClockCase& c) {
+  return std::string(CJSymbol::TypeToString(c.symbolType)) + " at " +
+         std::to_string(c.samplesPerSymbol) + " samples per symbol, delay " +
+         std::to_string(c.delaySymbols);
+}
+
+}  // namespace
+
+// Searched between 0.95 and 1.05 of the nominal rate, the rate comes within 0.05 fs / N of the
+// true one; both modes give a timing that, as a resampling delay, lands sample 0 within 0.05
+// symbol of a symbol instant.
+TEST(CJPSKClockDetect, FindsRateAndTimingOfFilteredBlocks) {
+  for (const ClockCase& c : kClockCases) {
+    SCOPED_TRACE(Name(c));
+    const FilteredWave w(c);
+    const double fs = w.filtered.GetSampleRate();
+    const int n = w.filtered.GetNumPoints();
+
+    CJPSKClockDetect search;
+    search.SetConstrained(true);
+    search.SetMinFrequency(0.95 * kSymbolRate);
+    search.SetMaxFrequency(1.05 * kSymbolRate);
+    search.SetInput(&w.filtered);
+    search.DoSearch();
+    ASSERT_TRUE(search.IsFound());
+    EXPECT_NEAR(search.GetSymbolRate(), kSymbolRate, 0.05 * fs / n);
+    EXPECT_LE(w.InstantError(search.GetTimingOffset()), 0.05);
+
+    CJPSKClockDetect exact;
+    exact.SetUseExactRate(true);
+    exact.SetKnownRate(kSymbolRate);
+    exact.SetInput(w.filtered.GetData(), n, fs);
+    exact.DoSingleFreq();
+    ASSERT_TRUE(exact.IsFound());
+    EXPECT_EQ(exact.GetSymbolRate(), kSymbolRate);
+    EXPECT_LE(w.InstantError(exact.GetTimingOffset()), 0.05);
+  }
+}
+
+// The squared magnitude of 1 + 0.2 cos(2 pi f t) has its line at f = fs / 200: below fs / 64,
+// where an unconstrained search never looks, and found by a search constrained around it.
+// A constant magnitude has no line at all, yet the single-frequency measure reports one.
+TEST(CJPSKClockDetect, SearchRangeAndLinelessBlocks) {
+  constexpr int kN = 4096;
+  constexpr double kFs = 1.0e6;
+  const double f = kFs / 200.0;
+  std::vector<CJComplex> am(kN);
+  std::vector<CJComplex> constant(kN);
+  for (int i = 0; i < kN; ++i) {
+    am[i].Set(1.0 + 0.2 * std::cos(2.0 * std::numbers::pi * f * i / kFs), 0.0);
+    constant[i].Set(1.0f, 0.0f);
+  }
+  CJPSKClockDetect detector;
+  detector.SetInput(am.data(), kN, kFs);
+  detector.DoSearch();
+  EXPECT_FALSE(detector.IsFound());
+  EXPECT_GE(detector.GetSymbolRate(), kFs / 64.0);
+
+  detector.SetConstrained(true);
+  detector.SetMinFrequency(0.9 * f);
+  detector.SetMaxFrequency(1.1 * f);
+  detector.DoSearch();
+  ASSERT_TRUE(detector.IsFound());
+  EXPECT_NEAR(detector.GetSymbolRate(), f, 0.05 * kFs / kN);
+  // The line peaks at t = 0: a timing offset of 0 periods.
+  EXPECT_NEAR(detector.GetTimingOffset() * f, 0.0, 0.05);
+
+  // A range narrower than one bin still compares two bins, the lower one first.
+  const double bin = kFs / CJFFT::NextPowerOf2(kN);
+  detector.SetInput(constant.data(), kN, kFs);
+  detector.SetMinFrequency(100.2 * bin);
+  detector.SetMaxFrequency(100.4 * bin);
+  detector.DoSearch();
+  EXPECT_FALSE(detector.IsFound());
+  EXPECT_DOUBLE_EQ(detector.GetSymbolRate(), 100 * bin);
+
+  detector.SetKnownRate(1.0e5);
+  detector.DoSingleFreq();
+  EXPECT_TRUE(detector.IsFound());
+  EXPECT_EQ(detector.GetSymbolRate(), 1.0e5);
+}
+
+TEST(CJPSKClockDetect, Errors) {
+  const std::vector<CJComplex> x(100, CJComplex(1.0f, 0.0f));
+  CJPSKClockDetect detector;
+  const auto set = [&detector](const CJComplex* data, int n, double fs) {
+    return [&detector, data, n, fs] { detector.SetInput(data, n, fs); };
+  };
+  const auto search = [&detector](double minHz, double maxHz) {
+    return [&detector, minHz, maxHz] {
+      detector.SetConstrained(true);
+      detector.SetMinFrequency(minHz);
+      detector.SetMaxFrequency(maxHz);
+      detector.DoSearch();
+    };
+  };
+  const std::string setTrail = "CJPSKClockDetect::SetInput\n";
+  const std::string searchTrail = "CJPSKClockDetect::DoSearch\n";
+  const std::string constraints = "Invalid frequency constraints for clock detection.";
+  const ExpectedError beforeInput[] = {
+      {"search without input", search(0.95e6, 1.05e6), 0, "Null pointer to input data.",
+       searchTrail},
+      {"single frequency without input", [&detector] { detector.DoSingleFreq(); }, 0,
+       "Null pointer to input data.", "CJPSKClockDetect::DoSingleFreq\n"},
+      {"null data", set(nullptr, 100, 1e6), 0, "Null pointer to input data.", setTrail},
+      {"no points", set(x.data(), 0, 1e6), 0, "Invalid number of input points.", setTrail},
+      {"no rate", set(x.data(), 100, 0.0), 0, "Invalid sample rate.", setTrail},
+      {"null block", [&detector] { detector.SetInput(static_cast<const CJCArrayTD*>(nullptr)); }, 0,
+       "Null pointer to input data.", setTrail},
+  };
+  ExpectErrors(beforeInput);
+
+  detector.SetInput(x.data(), 100, 4e6);
+  const ExpectedError withInput[] = {
+      {"minimum above maximum", search(1.05e6, 0.95e6), 0, constraints, searchTrail},
+      {"maximum 0", search(0.0, 0.0), 0, constraints, searchTrail},
+      {"negative minimum", search(-1.0, 1.05e6), 0, constraints, searchTrail},
+      {"equal limits", search(1e6, 1e6), 0, constraints, searchTrail},
+      {"no known rate", [&detector] { detector.DoSingleFreq(); }, 0, "Invalid symbol rate.",
+       "CJPSKClockDetect::DoSingleFreq\n"},
+  };
+  ExpectErrors(withInput);
+}

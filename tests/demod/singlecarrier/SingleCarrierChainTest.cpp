@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ReceiveFront.h"
+#include "core/CJCArrayTD.h"
+#include "demod/singlecarrier/CJCarrierCorrect.h"
+#include "demod/singlecarrier/CJCarrierDetect.h"
+#include "demod/singlecarrier/CJPSKClockDetect.h"
+#include "demod/singlecarrier/CJPSKIdealSymbolsFromSymbols.h"
+#include "demod/singlecarrier/CJSymbolMeas.h"
+#include "dsp/CJCResampleCZT.h"
+#include "dsp/CJSymbol.h"
+#include "support/ShapedWaveform.h"
+
+namespace {
+
+constexpr double kSymbolRate = 1.0e6;
+
+struct ChainCase {
+  const char* name;
+  int symbolType;
+  double esNodB;
+  int numSymbols;
+  double samplesPerSymbol;
+  double delaySymbols;
+  double rangeFraction;  // carrier offset as a fraction of the carrier search range Rs / (8 M)
+  double phaseDeg;
+  double rollOff;
+  bool exactRate;  // the clock measured at the known rate rather than searched
+};
+
+// The power of the carrier search: M = 8 for 8-PSK, 4 for QPSK and the square QAMs.
+int PowerOf(int symbolType) { return symbolType == SYMBOL_8PSK ? 8 : 4; }
+
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+// Slices a carrier-corrected block and measures its Es/No.
+struct Sliced {
+  CJPSKIdealSymbolsFromSymbols slicer;
+  float snrdB = 0.0f;
+
+  void Run(int symbolType, int ovs, const CJCArrayTD* block) {
+    slicer.SetOversample(ovs);
+    slicer.SetSymbolType(symbolType);
+    slicer.SetInput(block);
+    slicer.Compute();
+    CJSymbolMeas meas;
+    meas.SetSymbolType(symbolType);
+    meas.SetSymbols(&slicer.GetSymbols());
+    meas.SetIdealSymbols(&slicer.GetIdealSymbols());
+    meas.Compute();
+    snrdB = meas.GetSNR();
+  }
+};
+
+// What the chain made of one block: the symbols after its own carrier correction, and, to tell
+// the carrier stage apart from the rest, the symbols after removing the true carrier instead.
+struct ChainOutcome {
+  Sliced chain;
+  Sliced trueCarrier;
+  // Time of the first sliced symbol from sample 0 of the sent block.
+  double firstSymbolSec = 0.0;
+};
+
+void Correct(const CJCArrayTD& block, double phaseDeg, double offsetHz, int symbolType, int ovs,
+             Sliced& out) {
+  CJCarrierCorrect correct;
+  correct.SetPhase(static_cast<float>(-phaseDeg));
+  correct.SetFrequencyShift(-offsetHz);
+  correct.SetInput(&block);
+  correct.Compute();
+  out.Run(symbolType, ovs, correct.GetOutput());
+}
+
+// The PSK/QAM receive chain on a block as the receivers run it: receive filter, clock,
+// resampling to a whole number of samples per symbol with the timing as delay, 2 symbols dropped
+// at each end, carrier detection and correction, slicing and measurement.
+void RunChain(const ChainCase& c, const WaveformSettings& sent, const ShapedWaveform& wave,
+              ChainOutcome& out) {
+  CJCArrayTD filtered;
+  const int dropped =
+      ReceiveFilter(wave.block, kSymbolRate, static_cast<float>(c.rollOff), filtered);
+
+  CJPSKClockDetect clock;
+  clock.SetInput(&filtered);
+  if (c.exactRate) {
+    clock.SetKnownRate(kSymbolRate);
+    clock.DoSingleFreq();
+  } else {
+    clock.SetConstrained(true);
+    clock.SetMinFrequency(0.95 * kSymbolRate);
+    clock.SetMaxFrequency(1.05 * kSymbolRate);
+    clock.DoSearch();
+  }
+  ASSERT_TRUE(clock.IsFound());
+  const double fs = filtered.GetSampleRate();
+  const double rate = clock.GetSymbolRate();
+  const int ovs = static_cast<int>(fs / rate + 0.01);
+
+  CJCResampleCZT resampler;
+  resampler.SetOutputParameters(ovs * rate, clock.GetTimingOffset());
+  resampler.SetInput(&filtered);
+  resampler.Compute();
+  CJCArrayTD working;
+  working.Set(resampler.GetOutput());
+  working.RemoveData(2 * ovs, 2 * ovs);
+  out.firstSymbolSec = dropped / fs - clock.GetTimingOffset() + 2.0 / rate;
+
+  CJCarrierDetect detect;
+  detect.SetOversample(ovs);
+  detect.SetSymbolType(c.symbolType);
+  detect.SetInput(&working);
+  detect.Compute();
+  ASSERT_TRUE(detect.IsFound());
+  Correct(working, detect.GetPhase(), detect.GetFrequencyOffset(), c.symbolType, ovs, out.chain);
+  detect.FreeMemory();
+
+  const double truePhaseDeg =
+      sent.carrierPhaseDeg + 360.0 * sent.carrierOffsetHz * out.firstSymbolSec;
+  Correct(working, truePhaseDeg, sent.carrierOffsetHz, c.symbolType, ovs, out.trueCarrier);
+}
+
+// The largest fraction of decisions that equal the sent symbols, over the lags round the expected
+// one and the turns by multiples of 360 / M that the power-of-M search cannot tell apart.
+double CorrectFraction(const ShapedWaveform& wave, const ChainOutcome& out, int power) {
+  const CJCArrayTD& decided = out.chain.slicer.GetIdealSymbols();
+  const int expected =
+      static_cast<int>(std::lround((out.firstSymbolSec - wave.firstSymbolTimeSec) * kSymbolRate));
+  double best = 0.0;
+  for (int lag = expected - 2; lag <= expected + 2; ++lag) {
+    for (int turn = 0; turn < power; ++turn) {
+      const double angle = 2.0 * std::numbers::pi * turn / power;
+      const CJComplex rotation(static_cast<float>(std::cos(angle)),
+                               static_cast<float>(std::sin(angle)));
+      int compared = 0;
+      int equal = 0;
+      for (int j = 0; j < decided.GetNumPoints(); ++j) {
+        const int k = lag + j;
+        if (k < 0 || k >= static_cast<int>(wave.symbols.size())) continue;
+        ++compared;
+        const CJComplex sent = wave.symbols[k] * rotation;
+        if ((decided.GetData()[j] - sent).Mag() < 1e-3f) ++equal;
+      }
+      if (compared > 0) best = std::max(best, static_cast<double>(equal) / compared);
+    }
+  }
+  return best;
+}
+
+// The raised-cosine pulse (the transmit and receive filters together), t in symbols.
+double RaisedCosine(double t, double rollOff) {
+  const double sinc =
+      std::abs(t) < 1e-12 ? 1.0 : std::sin(std::numbers::pi * t) / (std::numbers::pi * t);
+  const double x = 2.0 * rollOff * t;
+  if (std::abs(1.0 - x * x) < 1e-9) return std::numbers::pi / 4.0 * sinc;
+  return sinc * std::cos(std::numbers::pi * rollOff * t) / (1.0 - x * x);
+}
+
+// Error power, relative to the signal, that the synchronisation may leave by its resolution. The
+// carrier: an offset one zoom step of the power-of-M search off, 0.05 Rs / (M Ns), turns the
+// constellation by a ramp of +-0.05 pi / M radians centred on the block's middle. A searched
+// clock: a rate one zoom step off, 0.05 fs / N, samples the symbols up to +-0.025 symbol off their
+// instants (a ramp over the block), which leaves intersymbol interference of the pulse.
+double ResolutionErrorPower(const ChainCase& c, bool carrier) {
+  double power = 0.0;
+  if (carrier) {
+    const double rampRms = 0.05 * std::numbers::pi / PowerOf(c.symbolType) / std::sqrt(3.0);
+    power += rampRms * rampRms;
+  }
+  if (!c.exactRate) {
+    constexpr int kSteps = 20;
+    double isi = 0.0;
+    for (int i = 0; i <= kSteps; ++i) {
+      const double tau = 0.025 * (2.0 * i / kSteps - 1.0);
+      for (int j = -60; j <= 60; ++j) {
+        const double e = RaisedCosine(j + tau, c.rollOff) - (j == 0 ? 1.0 : 0.0);
+        isi += e * e;
+      }
+    }
+    power += isi / (kSteps + 1);
+  }
+  return power;
+}
+
+// The Es/No of the sent noise together with that error power.
+double EsNoWithResolution(const ChainCase& c, bool carrier) {
+  return -10.0 * std::log10(std::pow(10.0, -c.esNodB / 10.0) + ResolutionErrorPower(c, carrier));
+}
+
+}  // namespace
+
+class SingleCarrierChainTest : public testing::TestWithParam<ChainCase> {};
+
+// Shaped blocks at any oversampling (2 only with a symbol instant on a sample), with a fractional
+// delay and a carrier offset and phase within the search range, come out of the chain with at
+// least 99.9 % of the decisions right. The measured Es/No lies within 0.5 dB of the sent one where
+// the synchronisation is exact (the carrier taken off with its true values, the clock measured
+// at the known rate); otherwise within 0.5 dB of what the sent noise and the resolution of the
+// searches leave. Dense QAM needs longer blocks: the pattern noise of its fourth power moves the
+// carrier line.
+TEST_P(SingleCarrierChainTest, DecidesAndMeasures) {
+  const ChainCase& c = GetParam();
+  const int power = PowerOf(c.symbolType);
+  WaveformSettings s;
+  s.symbolType = c.symbolType;
+  s.numSymbols = c.numSymbols;
+  s.symbolRateHz = kSymbolRate;
+  s.samplesPerSymbol = c.samplesPerSymbol;
+  s.rollOff = c.rollOff;
+  s.delaySymbols = c.delaySymbols;
+  s.carrierOffsetHz = c.rangeFraction * kSymbolRate / (8.0 * power);
+  s.carrierPhaseDeg = c.phaseDeg;
+  s.esNodB = c.esNodB;
+  s.seed = static_cast<std::uint32_t>(std::hash<std::string>{}(c.name));
+  const ShapedWaveform wave(s);
+  ChainOutcome out;
+  RunChain(c, s, wave, out);
+  if (HasFatalFailure()) return;
+  EXPECT_GE(CorrectFraction(wave, out, power), 0.999);
+  EXPECT_LE(out.trueCarrier.snrdB, c.esNodB + 0.5);
+  EXPECT_GE(out.trueCarrier.snrdB, EsNoWithResolution(c, false) - 0.5);
+  EXPECT_LE(out.chain.snrdB, c.esNodB + 0.5);
+  EXPECT_GE(out.chain.snrdB, EsNoWithResolution(c, true) - 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShapedBlocks, SingleCarrierChainTest,
+    testing::Values(
+        ChainCase{"QPSK_2sps_searched", SYMBOL_QPSK, 30.0, 3000, 2.0, 0.0, 0.6, 20.0, 0.35, false},
+        ChainCase{"QPSK_2p5sps_searched", SYMBOL_QPSK, 30.0, 3000, 2.5, 0.37, -0.8, -70.0, 0.35,
+                  false},
+        ChainCase{"QPSK_8sps_exact", SYMBOL_QPSK, 30.0, 3000, 8.0, 0.81, 0.3, 5.0, 0.22, true},
+        ChainCase{"8PSK_4sps_searched", SYMBOL_8PSK, 30.0, 3000, 4.0, 0.6, 0.5, 33.0, 0.35, false},
+        ChainCase{"8PSK_3p3sps_exact", SYMBOL_8PSK, 30.0, 3000, 3.3, 0.15, -0.4, -100.0, 0.25,
+                  true},
+        ChainCase{"16QAM_3sps_searched", SYMBOL_16QAM, 30.0, 3000, 3.0, 0.25, -0.5, 12.0, 0.25,
+                  false},
+        ChainCase{"16QAM_2sps_exact", SYMBOL_16QAM, 30.0, 3000, 2.0, 0.0, 0.2, 140.0, 0.35, true},
+        ChainCase{"64QAM_5p5sps_searched", SYMBOL_64QAM, 30.0, 6000, 5.5, 0.8, 0.4, -45.0, 0.35,
+                  false},
+        ChainCase{"64QAM_6sps_exact", SYMBOL_64QAM, 30.0, 6000, 6.0, 0.5, -0.7, 60.0, 0.25, true},
+        ChainCase{"256QAM_2p5sps_searched", SYMBOL_256QAM, 35.0, 12000, 2.5, 0.45, 0.35, 80.0, 0.25,
+                  false},
+        ChainCase{"256QAM_3sps_exact", SYMBOL_256QAM, 35.0, 12000, 3.0, 0.66, -0.25, -15.0, 0.35,
+                  true}),
+    [](const testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
