@@ -11,28 +11,12 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-// The recurrences restart from sin and cos this often, bounding the growth of single-precision
-// error.
-constexpr int kReseedInterval = 50;
-
-// Generates count points of a quadratic-phase chirp without one sin/cos pair per point: at every
-// block start s the value e^(j valueAngle(s)) and the step e^(j stepAngle(s)) are seeded in double
-// precision, then each point multiplies the value by the step and the step by e^(j baseAngle), in
-// single precision. store(i, value) puts point i where it belongs.
-template <typename ValueAngle, typename StepAngle, typename Store>
-void GenerateChirp(int count, double baseAngle, ValueAngle valueAngle, StepAngle stepAngle,
-                   Store store) {
-  const CJComplex base = UnitPhasor(baseAngle);
-  for (int s = 0; s < count; s += kReseedInterval) {
-    CJComplex value = UnitPhasor(valueAngle(static_cast<double>(s)));
-    CJComplex step = UnitPhasor(stepAngle(static_cast<double>(s)));
-    const int end = std::min(s + kReseedInterval, count);
-    for (int i = s; i < end; ++i) {
-      store(i, value);
-      value = value * step;
-      step = step * base;
-    }
-  }
+// Evaluates count points of a quadratic-phase chirp, each from its own angle in double precision:
+// a single-precision recurrence across the points drifts by parts in 1e5, which resampling to the
+// same rate would show as a loss of exactness. store(i, value) puts point i where it belongs.
+template <typename ValueAngle, typename Store>
+void GenerateChirp(int count, ValueAngle valueAngle, Store store) {
+  for (int i = 0; i < count; ++i) store(i, UnitPhasor(valueAngle(static_cast<double>(i))));
 }
 
 }  // namespace
@@ -100,18 +84,14 @@ void CJCZT::Initialize(Type type) {
     // u[n] = e^(j (pi a n^2 - 2 pi b n))
     CJComplex* const u = inputChirp_.get();
     GenerateChirp(
-        numInputPoints_, kTwoPi12Digits * a,
-        [&](double s) { return (s * a - 2.0 * b) * (s * kPi); },
-        [&](double s) { return ((s + 0.5) * a - b) * kTwoPi12Digits; },
+        numInputPoints_, [&](double s) { return (s * a - 2.0 * b) * (s * kPi); },
         [u](int i, const CJComplex& value) { u[i] = value; });
     ComputeVArray(a);
     // w[k] = scale e^(j (pi a k^2 + 2 pi c k + 2 pi A))
     CJComplex* const w = outputChirp_.get();
     const CJComplex scaleFactor(scale, 0.0f);
     GenerateChirp(
-        numOutputPoints_, kTwoPi12Digits * a,
-        [&](double s) { return kPi * (a * s * s + 2.0 * c * s + 2.0 * A); },
-        [&](double s) { return kPi * ((2.0 * s + 1.0) * a + 2.0 * c); },
+        numOutputPoints_, [&](double s) { return kPi * (a * s * s + 2.0 * c * s + 2.0 * A); },
         [w, scaleFactor](int i, const CJComplex& value) { w[i] = scaleFactor * value; });
     initialised_ = true;
   }
@@ -124,15 +104,12 @@ void CJCZT::ComputeVArray(double a) {
     const int size = fftSize_;
     // Lags 0 .. numOut-1 at their own index.
     GenerateChirp(
-        numOutputPoints_, -kTwoPi12Digits * a, [&](double m) { return -kPi * a * m * m; },
-        [&](double m) { return (m + 0.5) * (-kTwoPi12Digits * a); },
+        numOutputPoints_, [&](double m) { return -kPi * a * m * m; },
         [v](int m, const CJComplex& value) { v[m] = value; });
     CJArrayMath::ZeroFill(v, numOutputPoints_, size - numInputPoints_);
     // Lags -1 .. -(numIn-1) wrap around to the end: lag -m at index L - m.
     GenerateChirp(
-        numInputPoints_ - 1, -kTwoPi12Digits * a,
-        [&](double i) { return -kPi * a * (i + 1.0) * (i + 1.0); },
-        [&](double i) { return (-(i + 1.0) - 0.5) * (kTwoPi12Digits * a); },
+        numInputPoints_ - 1, [&](double i) { return -kPi * a * (i + 1.0) * (i + 1.0); },
         [v, size](int i, const CJComplex& value) { v[size - 1 - i] = value; });
     fft_.ComputeInPlace(v, size, CJFFT::Type::Forward);
   }

@@ -90,7 +90,7 @@ TEST(CJCZT, MatchesDirectSumsOnArbitraryGrids) {
       const std::vector<CJComplex> input =
           RandomComplex(numIn, static_cast<std::uint32_t>(numIn + numOut));
       czt.Compute(input.data());
-      EXPECT_LE(PeakRelativeError(czt, g, type, input, AllIndices(numOut)), 1e-4);
+      EXPECT_LE(PeakRelativeError(czt, g, type, input, AllIndices(numOut)), 1e-5);
     }
   }
 }
@@ -106,7 +106,7 @@ TEST(CJCZT, LargeTransformAtRandomBins) {
   std::uniform_int_distribution<int> bin(0, g.numFreqPoints - 1);
   std::vector<int> bins(64);
   for (int& b : bins) b = bin(engine);
-  EXPECT_LE(PeakRelativeError(czt, g, Type::TimeToFreq, input, bins), 1e-4);
+  EXPECT_LE(PeakRelativeError(czt, g, Type::TimeToFreq, input, bins), 1e-5);
 }
 
 // To frequency and back on grids with df = 1/(N dt) returns the input: the 1/N of the forward form
@@ -129,7 +129,7 @@ TEST(CJCZT, RoundTripRestoresTheInput) {
   std::vector<std::complex<double>> expected;
   for (const CJComplex& v : x) expected.emplace_back(v.re, v.im);
   EXPECT_LE(RelativeRmsError({inverse.GetOutputData(), static_cast<std::size_t>(n)}, expected),
-            5e-5);
+            1e-5);
 }
 
 TEST(CJCZT, ToneOnTheGridKeepsItsAmplitude) {

@@ -22,11 +22,11 @@
 
 namespace {
 
-// The chirps of the transforms come from single-precision recurrences, which leave relative errors
-// of some 1e-5 (up to 1e-4 for unlucky grids); a wrong bin or weight costs percents.
-constexpr double kRelativeTolerance = 2e-4;
+// Single-precision transforms leave relative errors of a few 1e-6; a wrong bin or weight costs
+// percents.
+constexpr double kRelativeTolerance = 2e-5;
 // The same for the largest error of values of magnitude about 1.
-constexpr double kAbsoluteTolerance = 4e-4;
+constexpr double kAbsoluteTolerance = 4e-5;
 
 // A periodic band-limited complex signal: tones on bins k fs / N of a block of N samples, all
 // below fs / 2, so that the block's trigonometric interpolant is the signal itself.
@@ -191,9 +191,7 @@ TEST(CJResampleCZT, UpsamplingByTwoMatchesScipy) {
     const CJCArrayTD& out = *resampler.GetOutput();
     ASSERT_EQ(out.GetNumPoints(), 2 * n);
     EXPECT_EQ(out.GetSampleRate(), 2e6);
-    // 1000 points stay within 1e-4; 1001 points meet a less favourable rounding of the chirps.
-    EXPECT_LE(MaxAbsError(Points(out), ref.GetComplex("y" + std::to_string(n))),
-              n == 1000 ? 1e-4 : kAbsoluteTolerance);
+    EXPECT_LE(MaxAbsError(Points(out), ref.GetComplex("y" + std::to_string(n))), 1e-4);
   }
 }
 
