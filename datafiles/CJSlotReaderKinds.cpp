@@ -1,3 +1,4 @@
+#include "datafiles/CJGenericTxtSlotReader.h"
 #include "datafiles/CJIQBinSlotReader.h"
 #include "datafiles/CJSlotReader.h"
 #include "datafiles/InputFileType.h"
@@ -7,5 +8,7 @@
 std::vector<CJSlotReaderKind> StandardSlotReaderKinds() {
   return {
       {{INPUT_FILE_TYPE_IQBIN}, [] { return std::make_unique<CJIQBinSlotReader>(); }},
+      {{INPUT_FILE_TYPE_GENERIC_IQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_CSV},
+       [] { return std::make_unique<CJGenericTxtSlotReader>(); }},
   };
 }
