@@ -79,8 +79,9 @@ TEST(CJSymbolSlicer, MeasureSymbol) {
   const CJSymbolSlicer bpsk(Constellation::BPSK);
   for (int k = 0; k < m; ++k) in[k] = {k % 2 ? 1.0f : -1.0f, 0.5f};
   q = bpsk.Measure(in, corrected, errors);
+  // Normalised by the whole power, the in-phase parts shrink to 1/sqrt(1.25); only they count.
   for (const CJComplex& e : errors) EXPECT_EQ(e.im, 0.0f);
-  EXPECT_GT(q.ratio, 1e6f);
+  EXPECT_NEAR(q.evm, 1.0f - 1.0f / std::sqrt(1.25f), 1e-5f);
 
   std::vector<CJComplex> zeros(m);
   q = qpsk.Measure(zeros, corrected, errors);
