@@ -4,7 +4,6 @@
 #include "core/CJArrayStore.h"
 #include "core/CJCArray.h"
 #include "core/CJComplex.h"
-#include "core/CJFArray.h"
 #include "demod/ofdm/CJSubcarrierEVMStats.h"
 
 class CJCArrayTD;
