@@ -1,0 +1,279 @@
+#include "demod/ofdm/CJNRPUSCHRcvr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/CJArrayMath.h"
+#include "core/CJCArrayTD.h"
+#include "core/CJError.h"
+#include "demod/ofdm/CJNR.h"
+#include "demod/ofdm/CJNRBandlimitFilter.h"
+#include "demod/ofdm/CJNRBasebandProc.h"
+#include "demod/ofdm/CJNROFDMSymbol.h"
+#include "demod/ofdm/CJNRReferenceGen.h"
+#include "demod/ofdm/CJNRTransformPrecoder.h"
+#include "demod/ofdm/CJSymbolSlicer.h"
+#include "demod/ofdm/NumerologyCodes.h"
+#include "dsp/CJCorrelate.h"
+
+namespace {
+
+// The highest band-limit table; 120 and 240 kHz share it.
+constexpr int kLastBandlimitTable = NR_SCS_120KHZ;
+
+CJSymbolSlicer::Constellation ConstellationOf(int modulationType) {
+  switch (modulationType) {
+    case NR_MOD_BPSK: return CJSymbolSlicer::Constellation::BPSK;
+    case NR_MOD_QPSK: return CJSymbolSlicer::Constellation::QPSK;
+    case NR_MOD_16QAM: return CJSymbolSlicer::Constellation::QAM16;
+    case NR_MOD_64QAM: return CJSymbolSlicer::Constellation::QAM64;
+    case NR_MOD_256QAM: return CJSymbolSlicer::Constellation::QAM256;
+    default: throw CJError("Unknown modulation type.");
+  }
+}
+
+// The lag of the largest magnitude in the first run at or above threshold (first of equals).
+int FirstPeakLag(const float* magnitudes, int numLags, float threshold) {
+  int k = 0;
+  while (k < numLags && magnitudes[k] < threshold) ++k;
+  int best = k;
+  for (; k < numLags && magnitudes[k] >= threshold; ++k) {
+    if (magnitudes[k] > magnitudes[best]) best = k;
+  }
+  return best;
+}
+
+}  // namespace
+
+CJNRPUSCHRcvr::CJNRPUSCHRcvr() = default;
+
+CJNRPUSCHRcvr::~CJNRPUSCHRcvr() = default;
+
+const CJNR& CJNRPUSCHRcvr::Record() const {
+  if (nr_ == nullptr) throw CJError("Null pointer to NR configuration object.");
+  return *nr_;
+}
+
+int CJNRPUSCHRcvr::GetMaxInputPoints() const { return 2 * slotSamples_ + referenceLength_; }
+
+void CJNRPUSCHRcvr::Initialize() {
+  try {
+    initialised_ = false;
+    if (nr_ == nullptr) throw CJError("Null pointer to NR configuration object.");
+    CJNR& nr = *nr_;
+    const int scs = nr.GetSubcarrierSpacingType();
+    if (scs < NR_SCS_15KHZ || scs > NR_SCS_240KHZ)
+      throw CJError("Unknown subcarrier spacing type.");
+    if (nr.GetCPType() != CP_NORMAL && nr.GetCPType() != CP_EXTENDED)
+      throw CJError("Invalid NR cyclic prefix type.");
+    if (nr.GetModulationType() < NR_MOD_BPSK || nr.GetModulationType() > NR_MOD_256QAM)
+      throw CJError("Invalid NR modulation type.");
+    if (equalizationType_ != NR_EQ_PER_SUBCARRIER && equalizationType_ != NR_EQ_SMOOTHED)
+      equalizationType_ = NR_EQ_PER_SUBCARRIER;
+    const int numRB = nr.GetNumResourceBlocks();
+    if (numRB < nr.GetMinNumResourceBlocks() || numRB > nr.GetMaxNumResourceBlocks())
+      throw CJError("Invalid number of resource blocks.");
+    if (autoPointA_) nr.pointAHz = -(6.0 * numRB - 0.5) * nr.GetSubcarrierSpacing();
+
+    numSubcarriers_ = nr.GetNumSubcarriers();
+    referenceLength_ = nr.GetOtherSymbolLength();
+    // At 15 kHz symbol 7 carries the long prefix inside the slot.
+    const int longExtra =
+        scs == NR_SCS_15KHZ ? nr.GetFirstSymbolLength() - nr.GetOtherSymbolLength() : 0;
+    slotSamples_ = nr.GetSymbolsPerSlot() * nr.GetOtherSymbolLength() + longExtra;
+    for (CJArrayStore<CJComplex>* a :
+         {&equalizer_, &rawEqualizer_, &decoded_, &normalised_, &errors_})
+      a->SetSize(numSubcarriers_);
+    slotData_.SetSize(slotSamples_ - referenceLength_);
+    correctedSlot_.SetSize(slotSamples_);
+    stats_.Clear();
+    if (!symbol_) symbol_ = std::make_unique<CJNROFDMSymbol>();
+    if (!refSymbol_) refSymbol_ = std::make_unique<CJNROFDMSymbol>();
+    precoder_ = std::make_unique<CJNRTransformPrecoder>();
+    precoder_->SetNR(nr_);
+    baseband_ = std::make_unique<CJNRBasebandProc>();
+    referenceGen_ = std::make_unique<CJNRReferenceGen>();
+    if (!correlate_) correlate_ = std::make_unique<CJCorrelate>();
+    initialised_ = true;
+  }
+  CJ_RETHROW_WITH("CJNRPUSCHRcvr::Initialize")
+}
+
+void CJNRPUSCHRcvr::Compute() {
+  try {
+    referenceFound_ = false;
+    evmPercent_ = 0.0f;
+    signalToErrordB_ = 0.0f;
+    slotsMeasured_ = 0;
+    ratioSum_ = 0.0;
+    slotEVMSum_ = 0.0;
+    if (input_ == nullptr || input_->GetData() == nullptr)
+      throw CJError("Null pointer to input data.");
+    const int count = input_->GetNumPoints();
+    if (count <= 0) throw CJError("Invalid number of input points.");
+    const CJNR& nr = Record();
+    if (std::fabs(input_->GetSampleRate() - nr.GetSampleRate()) > 1.0)
+      throw CJError("Invalid input sample rate.");
+    if (!initialised_) Initialize();
+    if (count > GetMaxInputPoints()) throw CJError("Too many input points.");
+
+    reference_.SetSize(nr.GetOtherSymbolLength());
+    correctedSymbols_.Clear();
+    errorVectors_.Clear();
+    baseband_->SetNR(nr_);
+    MakeReference();
+    if (bandlimitOn_) {
+      CJNRBandlimitFilter::Apply(input_->GetData(), count,
+                                 std::min(nr.GetSubcarrierSpacingType(), kLastBandlimitTable));
+    }
+
+    correlate_->SetNormalizationType(CJCorrelate::Normalization::Coefficient);
+    correlate_->ComputeDefaultLags(input_->GetData(), count, reference_.Data(), referenceLength_);
+    correlate_->FindMax();
+    if (correlate_->GetMaxMagnitude() < kPeakThreshold) return;
+
+    const int numLags = correlate_->GetNumLags();
+    float* magnitudes = corrMag_.Obtain(numLags);
+    const CJComplex* coefficients = correlate_->GetCoefficients();
+    for (int k = 0; k < numLags; ++k) magnitudes[k] = coefficients[k].Mag();
+    referenceFound_ = true;
+    const int lag = FirstPeakLag(magnitudes, numLags, kPeakThreshold);
+    // atan2 gives +-pi/2 on the quadrature axis and 0 for a zero coefficient.
+    const float phaseRad = std::atan2(coefficients[lag].im, coefficients[lag].re);
+    if (count - lag < slotSamples_) return;
+
+    MeasureSlot(input_->GetData() + lag, count - lag, phaseRad);
+    const int symbolsPerSlot = nr.GetSymbolsPerSlot() - 1;
+    const double measured = static_cast<double>(symbolsPerSlot) * slotsMeasured_;
+    evmPercent_ = static_cast<float>(100.0 * std::sqrt(slotEVMSum_ / slotsMeasured_));
+    if (ratioSum_ > 0.0)
+      signalToErrordB_ = static_cast<float>(10.0 * std::log10(ratioSum_ / measured));
+    stats_.Finish(static_cast<int>(measured));
+  }
+  CJ_RETHROW_WITH("CJNRPUSCHRcvr::Compute")
+}
+
+void CJNRPUSCHRcvr::MeasureSlot(const CJComplex* samples, int count, float phaseRad) {
+  const CJNR& nr = Record();
+  CorrectLOPhase(samples, count, phaseRad);
+  CalculateEqualization(correctedSlot_.Data(), slotSamples_);
+  const int other = nr.GetOtherSymbolLength();
+  const int dataSamples = slotSamples_ - other;
+  std::memcpy(slotData_.Data(), correctedSlot_.Data() + other,
+              static_cast<std::size_t>(dataSamples) * sizeof(CJComplex));
+  const int longExtra = nr.GetSubcarrierSpacingType() == NR_SCS_15KHZ
+                            ? nr.GetFirstSymbolLength() - other
+                            : 0;
+  double slotEVM = 0.0;
+  const int numData = nr.GetSymbolsPerSlot() - 1;
+  for (int i = 1; i <= numData; ++i) {
+    const int offset = (i - 1) * other + (i >= nr.GetSecondLongCPSymbol() ? longExtra : 0);
+    baseband_->ReceiveCPOtherAndSymbol(slotData_.Data() + offset, dataSamples - offset,
+                                       symbol_.get());
+    ApplyEqualization();
+    DecodeSymbol();
+    MeasureOFDMSymbolEVM(nr.GetModulationType());
+    ratioSum_ += symbolRatio_;
+    slotEVM += static_cast<double>(symbolEVM_) * symbolEVM_;
+    correctedSymbols_.Append(normalised_.Data(), numSubcarriers_);
+    errorVectors_.Append(errors_.Data(), numSubcarriers_);
+    stats_.Update(errors_.View(), i == 1);
+  }
+  slotEVM = std::sqrt(slotEVM / numData);
+  slotEVM_ = static_cast<float>(slotEVM);
+  slotEVMSum_ += slotEVM * slotEVM;
+  slotsMeasured_ = 1;
+}
+
+void CJNRPUSCHRcvr::MakeReference() {
+  try {
+    const CJNR& nr = Record();
+    referenceGen_->SetNR(nr_);
+    referenceGen_->MakeFirstSlotDemodRef();
+    symbol_->Set(referenceGen_->GetDemodRefData(), referenceGen_->GetNumDemodRefPoints());
+    baseband_->TransmitPrefixAndSymbol(symbol_.get());
+    if (baseband_->GetNumOutputPoints() < referenceLength_)
+      throw CJError("Invalid number of reference points.");
+    reference_.Assign(baseband_->GetOutputData(), nr.GetOtherSymbolLength());
+  }
+  CJ_RETHROW_WITH("CJNRPUSCHRcvr::MakeReference")
+}
+
+void CJNRPUSCHRcvr::CorrectLOPhase(const CJComplex* samples, int count, float phaseRad) {
+  try {
+    if (samples == nullptr) throw CJError("Null pointer to input data.");
+    if (count < slotSamples_) throw CJError("Too few input samples to process.");
+    const CJComplex rotation(std::cos(phaseRad), -std::sin(phaseRad));
+    CJComplex* out = correctedSlot_.Data();
+    for (int n = 0; n < slotSamples_; ++n) out[n] = samples[n] * rotation;
+  }
+  CJ_RETHROW_WITH("CJNRPUSCHRcvr::CorrectLOPhase")
+}
+
+void CJNRPUSCHRcvr::CalculateEqualization(const CJComplex* samples, int count) {
+  try {
+    if (samples == nullptr) throw CJError("Null pointer to input data.");
+    if (count <= 0) throw CJError("Invalid number of input points.");
+    if (equalizer_.Data() == nullptr) throw CJError("Null pointer to equalization data.");
+    if (equalizationType_ != NR_EQ_PER_SUBCARRIER && equalizationType_ != NR_EQ_SMOOTHED)
+      throw CJError("Invalid NR receiver equalization type.");
+    baseband_->ReceiveCPOtherAndSymbol(reference_.Data(), referenceLength_, refSymbol_.get());
+    baseband_->ReceiveCPOtherAndSymbol(samples, count, symbol_.get());
+    const CJComplex* r = refSymbol_->GetData();
+    const CJComplex* y = symbol_->GetData();
+    CJComplex* eq = rawEqualizer_.Data();
+    // A subcarrier that received nothing gets zero gain: the quotient of a zero divisor is 0.
+    for (int k = 0; k < numSubcarriers_; ++k) eq[k] = r[k] / y[k];
+    if (equalizationType_ == NR_EQ_SMOOTHED) {
+      CJArrayMath::Smooth(eq, equalizer_.Data(), numSubcarriers_, 2 * kSmoothingHalfWidth + 1);
+    } else {
+      equalizer_.Assign(eq, numSubcarriers_);
+    }
+  }
+  CJ_RETHROW_WITH("CJNRPUSCHRcvr::CalculateEqualization")
+}
+
+void CJNRPUSCHRcvr::ApplyEqualization() {
+  try {
+    if (equalizer_.Data() == nullptr) throw CJError("Null pointer to equalization data.");
+    if (symbol_ == nullptr || symbol_->GetData() == nullptr)
+      throw CJError("Null pointer to OFDM data.");
+    CJComplex* x = symbol_->GetData();
+    const CJComplex* eq = equalizer_.Data();
+    for (int k = 0; k < numSubcarriers_; ++k) x[k] = x[k] * eq[k];
+  }
+  CJ_RETHROW_WITH("CJNRPUSCHRcvr::ApplyEqualization")
+}
+
+void CJNRPUSCHRcvr::DecodeSymbol() {
+  try {
+    if (symbol_ == nullptr || symbol_->GetData() == nullptr)
+      throw CJError("Null pointer to input data.");
+    if (decoded_.Data() == nullptr) throw CJError("Null pointer to output data.");
+    if (precoder_ == nullptr)
+      throw CJError("Null pointer to decoder object. Call Initialize() first.");
+    if (Record().precoderOn) {
+      precoder_->Decode(symbol_->GetData(), numSubcarriers_);
+      decoded_.Assign(precoder_->GetOutputData(), numSubcarriers_);
+    } else {
+      decoded_.Assign(symbol_->GetData(), numSubcarriers_);
+    }
+  }
+  CJ_RETHROW_WITH("CJNRPUSCHRcvr::DecodeSymbol")
+}
+
+void CJNRPUSCHRcvr::MeasureOFDMSymbolEVM(int modulationType) {
+  try {
+    symbolRatio_ = 0.0f;
+    if (decoded_.Data() == nullptr) throw CJError("Null pointer to input data.");
+    if (normalised_.Data() == nullptr) throw CJError("Null pointer to corrected symbol array.");
+    if (errors_.Data() == nullptr) throw CJError("Null pointer to symbol EVM array.");
+    const CJSymbolSlicer slicer(ConstellationOf(modulationType));
+    const CJSymbolSlicer::SymbolQuality q =
+        slicer.Measure(decoded_.View(), normalised_.View(), errors_.View());
+    symbolEVM_ = q.evm;
+    symbolRatio_ = q.ratio;
+  }
+  CJ_RETHROW_WITH("CJNRPUSCHRcvr::MeasureOFDMSymbolEVM")
+}
