@@ -1,13 +1,12 @@
 #include "datafiles/CJBitBinFile.h"
 
-#include <array>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <span>
 
 #include "core/CJChArrayTD.h"
 #include "core/CJError.h"
+#include "datafiles/BinHeaderFields.h"
 #include "datafiles/CJInputFile.h"
 
 static_assert(std::endian::native == std::endian::little, ".bitbin files are little-endian");
@@ -23,21 +22,15 @@ constexpr char kNoHeaderMessage[] =
     "Programming error: ReadFileParams() must be called prior to ReadFromFile().";
 constexpr char kBitsReadMessage[] = "Error reading the bits from a BitBin file.";
 
-using HeaderBytes = std::array<std::byte, CJBitBinFile::kHeaderBytes>;
+using HeaderBytes = BinHeaderBytes<CJBitBinFile::kHeaderBytes>;
 
 template <typename T>
 T Field(const HeaderBytes& bytes, std::size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
+  return BinHeaderField<T>(bytes, offset);
 }
 
-// Opens the file and reads its header; the file stays open for the caller.
 HeaderBytes OpenAndReadHeader(CJInputFile& file, const char* name) {
-  if (!file.Open(name)) throw CJError(kOpenMessage);
-  HeaderBytes header;
-  if (file.ReadAt(0, header) != header.size()) throw CJError(kHeaderReadMessage);
-  return header;
+  return OpenAndReadBinHeader<CJBitBinFile::kHeaderBytes>(file, name, kOpenMessage, kHeaderReadMessage);
 }
 
 }  // namespace

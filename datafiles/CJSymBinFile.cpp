@@ -1,13 +1,12 @@
 #include "datafiles/CJSymBinFile.h"
 
-#include <array>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <span>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "datafiles/BinHeaderFields.h"
 #include "datafiles/CJInputFile.h"
 
 static_assert(std::endian::native == std::endian::little, ".symbin files are little-endian");
@@ -25,20 +24,17 @@ constexpr char kNoHeaderMessage[] =
     "Programming error: ReadFileParams() must be called prior to ReadFromFile().";
 constexpr char kDataReadMessage[] = "Error reading the data from a symbol binary file.";
 
-using HeaderBytes = std::array<std::byte, CJSymBinFile::kHeaderBytes>;
+using HeaderBytes = BinHeaderBytes<CJSymBinFile::kHeaderBytes>;
 
 template <typename T>
 T Field(const HeaderBytes& bytes, std::size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
+  return BinHeaderField<T>(bytes, offset);
 }
 
-// Opens the file, reads its header and tests the version; the file stays open for the caller.
+// Also tests the version; the file stays open for the caller.
 HeaderBytes OpenAndReadHeader(CJInputFile& file, const char* name) {
-  if (!file.Open(name)) throw CJError(kOpenMessage);
-  HeaderBytes header;
-  if (file.ReadAt(0, header) != header.size()) throw CJError(kHeaderReadMessage);
+  const HeaderBytes header =
+      OpenAndReadBinHeader<CJSymBinFile::kHeaderBytes>(file, name, kOpenMessage, kHeaderReadMessage);
   if (Field<std::int32_t>(header, 0) != 1) throw CJError(kVersionMessage);
   return header;
 }
