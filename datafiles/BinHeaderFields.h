@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#include "core/CJError.h"
+#include "datafiles/CJInputFile.h"
+
+// The little-endian binary headers of the reference files: fields copied out by offset.
+template <std::size_t N>
+using BinHeaderBytes = std::array<std::byte, N>;
+
+template <typename T, std::size_t N>
+T BinHeaderField(const BinHeaderBytes<N>& bytes, std::size_t offset) {
+  T value;
+  std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+// Opens the file and reads its N-byte header; the file stays open for the caller.
+template <std::size_t N>
+BinHeaderBytes<N> OpenAndReadBinHeader(CJInputFile& file, const char* name, const char* openMessage,
+                                       const char* readMessage) {
+  if (!file.Open(name)) throw CJError(openMessage);
+  BinHeaderBytes<N> header;
+  if (file.ReadAt(0, header) != header.size()) throw CJError(readMessage);
+  return header;
+}
