@@ -7,10 +7,8 @@
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
 
-int CJFSKConvertToFrequency::SmoothingPoints(double sampleRateHz,
-                                             double symbolRateHz) {
-  const int points =
-      static_cast<int>(std::round(0.75 * sampleRateHz / symbolRateHz));
+int CJFSKConvertToFrequency::SmoothingPoints(double sampleRateHz, double symbolRateHz) {
+  const int points = static_cast<int>(std::round(0.75 * sampleRateHz / symbolRateHz));
   return std::max(1, points % 2 == 0 ? points + 1 : points);
 }
 
@@ -19,13 +17,10 @@ void CJFSKConvertToFrequency::Compute() {
     if (input_ == nullptr || input_->GetData() == nullptr)
       throw CJError("Null pointer to input data.");
     const int n = input_->GetNumPoints();
-    if (n < 1)
-      throw CJError("Invalid number of input points.");
+    if (n < 1) throw CJError("Invalid number of input points.");
     const double fs = input_->GetSampleRate();
-    if (fs <= 0.0)
-      throw CJError("Invalid sample rate for the input data.");
-    if (symbolRateHz_ <= 0.0)
-      throw CJError("Invalid symbol rate.");
+    if (fs <= 0.0) throw CJError("Invalid sample rate for the input data.");
+    if (symbolRateHz_ <= 0.0) throw CJError("Invalid symbol rate.");
     const int length = SmoothingPoints(fs, symbolRateHz_);
     const auto size = static_cast<std::size_t>(n);
     if (phase_.size() < size) {
@@ -45,10 +40,8 @@ void CJFSKConvertToFrequency::Compute() {
     prefixSum_[0] = 0.0;
     for (int i = 0; i < n; ++i) {
       const double d = phase_[i] - previous;
-      if (d > std::numbers::pi)
-        turns -= 2.0 * std::numbers::pi;
-      if (d < -std::numbers::pi)
-        turns += 2.0 * std::numbers::pi;
+      if (d > std::numbers::pi) turns -= 2.0 * std::numbers::pi;
+      if (d < -std::numbers::pi) turns += 2.0 * std::numbers::pi;
       prefixSum_[i + 1] = prefixSum_[i] + phase_[i] + turns;
       previous = phase_[i];
     }

@@ -12,7 +12,7 @@
 // last sample carries over, so the first value of the next block is measured
 // against it.
 class CJFSKConvertToFrequency {
-public:
+ public:
   // Complex block, not owned.
   void SetInput(const CJCArrayTD *input) { input_ = input; }
   // Hz; sets the smoothing length.
@@ -21,8 +21,7 @@ public:
 
   // Odd smoothing length in samples: round(0.75 fs / symbol rate), made odd by
   // adding one.
-  [[nodiscard]] static int SmoothingPoints(double sampleRateHz,
-                                           double symbolRateHz);
+  [[nodiscard]] static int SmoothingPoints(double sampleRateHz, double symbolRateHz);
 
   // Converts the input into the output. Errors in this order: "Null pointer to
   // input data.", "Invalid number of input points.", "Invalid sample rate for
@@ -33,13 +32,13 @@ public:
   // Hz, one value per input sample, on the input's time axis.
   [[nodiscard]] const CJFArrayTD &GetOutput() const { return output_; }
 
-private:
+ private:
   bool firstBlock_ = true;
   double storedPhaseRad_ = 0.0;
   double symbolRateHz_ = 0.0;
-  std::vector<float> phase_;      // grows only
-  std::vector<double> prefixSum_; // of the unwrapped phase; grows only
-  std::vector<float> frequency_;  // grows only
+  std::vector<float> phase_;       // grows only
+  std::vector<double> prefixSum_;  // of the unwrapped phase; grows only
+  std::vector<float> frequency_;   // grows only
   const CJCArrayTD *input_ = nullptr;
   CJFArrayTD output_;
 };

@@ -5,7 +5,7 @@
 // Measures the mean of a frequency signal (the carrier offset) and subtracts
 // it, optionally averaging the offset over successive blocks.
 class CJFSKFreqOffsetRemove {
-public:
+ public:
   // Frequency signal, not owned.
   void SetInput(const CJFArrayTD *input) { input_ = input; }
   // Average the offset over successive blocks (default off).
@@ -23,7 +23,7 @@ public:
   [[nodiscard]] double GetOffset() const { return offsetHz_; }
   [[nodiscard]] const CJFArrayTD &GetOutput() const { return output_; }
 
-private:
+ private:
   bool averagingOn_ = false;
   double averagingTimeSec_ = 0.001;
   double accumulatedTimeSec_ = 0.0;

@@ -9,7 +9,7 @@
 // reaches the block's mean power; the kept span keeps one quiet sample beyond
 // the burst on each side.
 class CJRemoveLowSignal {
-public:
+ public:
   // The block to trim, not owned.
   void SetInput(const CJCArrayTD *input) { input_ = input; }
 
@@ -27,12 +27,12 @@ public:
   [[nodiscard]] int GetEndIndex() const { return endIndex_; }
   [[nodiscard]] const CJCArrayTD &GetOutput() const { return output_; }
 
-private:
+ private:
   bool startTrimmed_ = false;
   bool endTrimmed_ = false;
   int startIndex_ = 0;
   int endIndex_ = 0;
-  std::vector<float> power_; // grows only
+  std::vector<float> power_;  // grows only
   const CJCArrayTD *input_ = nullptr;
   CJCArrayTD output_;
 };

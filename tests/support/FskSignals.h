@@ -7,14 +7,13 @@
 
 // Continuous-phase M-level FSK and GFSK bursts with known symbols.
 struct FskSpec {
-  int levels = 2; // 2, 4 or 8 equally spaced frequencies
+  int levels = 2;  // 2, 4 or 8 equally spaced frequencies
   double sampleRateHz = 1e6;
   double symbolRateHz = 1e5;
-  double deviationHz = 50e3; // frequency of the outermost level
+  double deviationHz = 50e3;  // frequency of the outermost level
   double carrierOffsetHz = 0.0;
-  double gaussianBT =
-      0.0; // 0: rectangular frequency pulses; else GFSK with this BT
-  double snrDb = 200.0; // per sample, against the unit signal power
+  double gaussianBT = 0.0;  // 0: rectangular frequency pulses; else GFSK with this BT
+  double snrDb = 200.0;     // per sample, against the unit signal power
   int numSymbols = 200;
   std::uint32_t seed = 1;
 };

@@ -13,8 +13,7 @@
 
 namespace {
 
-void Tone(CJCArrayTD &a, double freqHz, double fs, int n,
-          double startPhase = 0.0) {
+void Tone(CJCArrayTD &a, double freqHz, double fs, int n, double startPhase = 0.0) {
   std::vector<CJComplex> z(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const double ph = startPhase + 2.0 * std::numbers::pi * freqHz * i / fs;
@@ -23,7 +22,7 @@ void Tone(CJCArrayTD &a, double freqHz, double fs, int n,
   a.Set(z.data(), n, fs, 0.0);
 }
 
-} // namespace
+}  // namespace
 
 TEST(CJFSKConvertToFrequency, LongToneHoldsItsFrequencyToAHertz) {
   for (const double f : {10e3, -10e3}) {
@@ -61,15 +60,14 @@ TEST(CJFSKConvertToFrequency, NextBlockIsUnwrappedAgainstTheStoredPhase) {
   Tone(first, f, fs, 64);
   Tone(second, f, fs, 64, 2.0 * std::numbers::pi * f * 64 / fs);
   CJFSKConvertToFrequency conv;
-  conv.SetSymbolRate(fs / 0.75); // length 1: no smoothing
+  conv.SetSymbolRate(fs / 0.75);  // length 1: no smoothing
   conv.SetInput(&first);
   conv.Compute();
   EXPECT_NEAR(conv.GetOutput().GetData()[0], 0.0,
-              1e-3); // the first block starts from itself
+              1e-3);  // the first block starts from itself
   conv.SetInput(&second);
   conv.Compute();
-  for (int i = 0; i < 64; ++i)
-    EXPECT_NEAR(conv.GetOutput().GetData()[i], f, 5.0) << i;
+  for (int i = 0; i < 64; ++i) EXPECT_NEAR(conv.GetOutput().GetData()[i], f, 5.0) << i;
 }
 
 TEST(CJFSKConvertToFrequency, RefusesBadInput) {
@@ -91,8 +89,7 @@ TEST(CJFSKConvertToFrequency, RefusesBadInput) {
   const ExpectedError cases[] = {
       {"no input", run(nullptr, 1e5), 0, "Null pointer to input data.", trail},
       {"empty", run(&empty, 1e5), 0, "Null pointer to input data.", trail},
-      {"no rate", run(&noRate, 1e5), 0,
-       "Invalid sample rate for the input data.", trail},
+      {"no rate", run(&noRate, 1e5), 0, "Invalid sample rate for the input data.", trail},
       {"no symbol rate", run(&tone, 0.0), 0, "Invalid symbol rate.", trail},
   };
   ExpectErrors(cases);
@@ -101,8 +98,7 @@ TEST(CJFSKConvertToFrequency, RefusesBadInput) {
 TEST(CJRemoveLowSignal, TrimsQuietEdgesAndMovesTheOrigin) {
   const int n = 1000;
   std::vector<CJComplex> z(n, CJComplex{0.0F, 0.0F});
-  for (int i = 300; i < 700; ++i)
-    z[i] = {1.0F, 0.0F};
+  for (int i = 300; i < 700; ++i) z[i] = {1.0F, 0.0F};
   CJCArrayTD in;
   in.Set(z.data(), n, 1e6, 0.0);
   CJRemoveLowSignal trim;
@@ -132,16 +128,15 @@ TEST(CJRemoveLowSignal, TrimsQuietEdgesAndMovesTheOrigin) {
 
 TEST(CJRemoveLowSignal, RefusesBadInput) {
   const ExpectedError cases[] = {
-      {"no input", [] { CJRemoveLowSignal().Compute(); }, 0,
-       "Null pointer to input data.", "CJRemoveLowSignal::Compute\n"},
+      {"no input", [] { CJRemoveLowSignal().Compute(); }, 0, "Null pointer to input data.",
+       "CJRemoveLowSignal::Compute\n"},
   };
   ExpectErrors(cases);
 }
 
 TEST(CJFSKFreqOffsetRemove, RemovesTheBlockMeanAndAveragesWhenAsked) {
   std::vector<float> v(1000, 2500.0F);
-  for (int i = 0; i < 1000; i += 2)
-    v[i] = 7500.0F; // mean 5 kHz
+  for (int i = 0; i < 1000; i += 2) v[i] = 7500.0F;  // mean 5 kHz
   CJFArrayTD in;
   in.Set(v.data(), 1000, 1e6, 0.0);
   CJFSKFreqOffsetRemove remove;
