@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CJCArrayTD.h"
+#include "core/CJFArrayTD.h"
+#include "demod/singlecarrier/CJFSKConvertToFrequency.h"
+#include "demod/singlecarrier/CJFSKDemod.h"
+#include "dsp/CJSymbol.h"
+#include "support/ErrorExpectations.h"
+#include "support/FskSignals.h"
+
+namespace {
+
+struct SliceCase {
+  int symbolType;
+  float value;  // normalised, after the offset and gain are fixed by the other symbols
+  float level;
+};
+
+// Decides one probe symbol among an alphabet run that pins offset 0 and deviation 1: the probe is
+// the last of many copies of every level, so it hardly moves the fit.
+float DecideProbe(int symbolType, int levels, float probe) {
+  std::vector<float> v;
+  for (int r = 0; r < 2000; ++r) {
+    for (int i = 0; i < levels; ++i) v.push_back(FskLevel(levels, i));
+  }
+  v.push_back(probe);
+  std::vector<float> d(v.size());
+  if (symbolType == SYMBOL_FSK2) CJFSKDemod::Demod2Level(v, d);
+  if (symbolType == SYMBOL_FSK4) CJFSKDemod::Demod4Level(v, d);
+  if (symbolType == SYMBOL_FSK8) CJFSKDemod::Demod8Level(v, d);
+  return d.back();
+}
+
+}  // namespace
+
+TEST(CJFSKDemod, SlicesToTheNearestLevelWithTiesGoingUp) {
+  const SliceCase cases[] = {
+      {SYMBOL_FSK2, 0.3F, 1.0F},        {SYMBOL_FSK2, -0.01F, -1.0F},
+      {SYMBOL_FSK4, -0.7F, -1.0F},      {SYMBOL_FSK4, -0.6F, -0.333333F},
+      {SYMBOL_FSK4, 0.01F, 0.333333F},  {SYMBOL_FSK4, 0.7F, 1.0F},
+      {SYMBOL_FSK4, 5.0F, 1.0F},        {SYMBOL_FSK8, -0.9F, -1.0F},
+      {SYMBOL_FSK8, -0.3F, -0.428571F}, {SYMBOL_FSK8, 0.01F, 0.142857F},
+      {SYMBOL_FSK8, 0.6F, 0.714286F},   {SYMBOL_FSK8, 0.88F, 1.0F},
+  };
+  for (const SliceCase& c : cases) {
+    const int levels = c.symbolType == SYMBOL_FSK2 ? 2 : c.symbolType == SYMBOL_FSK4 ? 4 : 8;
+    EXPECT_NEAR(DecideProbe(c.symbolType, levels, c.value), c.level, 1e-5)
+        << c.symbolType << " " << c.value;
+  }
+  // Exactly on a threshold: FSK-2 goes down, the others up.
+  std::vector<float> v = {-1.0F, 1.0F, 0.0F};
+  std::vector<float> d(3);
+  CJFSKDemod::Demod2Level(v, d);
+  EXPECT_EQ(d[2], -1.0F);
+}
+
+TEST(CJFSKDemod, TwoLevelFitsOffsetDeviationAndUnequalLevelCounts) {
+  struct Case {
+    const char* what;
+    int numUpperOfTen;
+  };
+  for (const Case c : {Case{"alternating", 5}, Case{"70 % upper", 7}}) {
+    std::vector<float> f;
+    for (int k = 0; k < 100; ++k)
+      f.push_back(3000.0F + (k % 10 < c.numUpperOfTen ? 50e3F : -50e3F));
+    CJFArrayTD in;
+    in.Set(f.data(), 100, 1e5, 0.0);
+    CJFSKDemod demod;
+    demod.SetInput(&in);
+    demod.SetOversample(1);
+    demod.SetSymbolType(SYMBOL_FSK2);
+    demod.Compute();
+    ASSERT_TRUE(demod.IsValid()) << c.what;
+    EXPECT_NEAR(demod.GetFrequencyOffset(), 3000.0, 0.05) << c.what;
+    EXPECT_NEAR(demod.GetFrequencyDeviation(), 50e3, 0.05) << c.what;
+    EXPECT_NEAR(demod.GetFrequencyError(), 0.0, 0.05) << c.what;
+    const CJCArrayTD& ideal = demod.GetIdealSymbols();
+    ASSERT_EQ(ideal.GetNumPoints(), 100);
+    for (int k = 0; k < 100; ++k) {
+      EXPECT_EQ(ideal.GetData()[k].re, f[k] > 3000.0F ? 1.0F : -1.0F) << c.what << k;
+    }
+  }
+}
+
+TEST(CJFSKDemod, DecidesSentSymbolsOfNoisyFskBursts) {
+  // 10 samples per symbol at 25 dB SNR; sample 5 onwards are the symbol middles.
+  struct Case {
+    int levels;
+    int symbolType;
+    double deviationHz;
+  };
+  for (const Case c :
+       {Case{2, SYMBOL_FSK2, 50e3}, Case{4, SYMBOL_FSK4, 70e3}, Case{8, SYMBOL_FSK8, 70e3}}) {
+    FskSpec spec;
+    spec.levels = c.levels;
+    spec.deviationHz = c.deviationHz;
+    spec.carrierOffsetHz = 4000.0;
+    spec.snrDb = 25.0;
+    spec.numSymbols = 400;
+    const FskSignal sig = MakeFsk(spec);
+    CJCArrayTD iq;
+    iq.Set(sig.samples.data(), static_cast<int>(sig.samples.size()), spec.sampleRateHz, 0.0);
+    CJFSKConvertToFrequency conv;
+    conv.SetInput(&iq);
+    conv.SetSymbolRate(spec.symbolRateHz);
+    conv.Compute();
+    CJFArrayTD freq;
+    freq.Set(&conv.GetOutput());
+    freq.SkipNumPoints(5);
+    CJFSKDemod demod;
+    demod.SetInput(&freq);
+    demod.SetOversample(10);
+    demod.SetSymbolType(c.symbolType);
+    demod.Compute();
+    ASSERT_TRUE(demod.IsValid());
+    EXPECT_NEAR(demod.GetFrequencyOffset(), 4000.0, 1500.0) << c.levels;
+    EXPECT_NEAR(demod.GetFrequencyDeviation(), c.deviationHz, 0.05 * c.deviationHz) << c.levels;
+    const CJCArrayTD& ideal = demod.GetIdealSymbols();
+    ASSERT_EQ(ideal.GetNumPoints(), 399);
+    int wrong = 0;
+    for (int k = 1; k < 398; ++k)
+      wrong += std::abs(ideal.GetData()[k].re - sig.levelValues[k]) > 1e-3F;
+    EXPECT_EQ(wrong, 0) << c.levels;
+  }
+}
+
+TEST(CJFSKDemod, RefusesBadSettingsAndIgnoresShortBlocks) {
+  std::vector<float> f(8, 1000.0F);
+  CJFArrayTD in;
+  in.Set(f.data(), 8, 1e5, 0.0);
+  const std::string trail = "CJFSKDemod::Compute\n";
+  const auto run = [&in](int type, int oversample, bool withInput) {
+    return [&in, type, oversample, withInput] {
+      CJFSKDemod d;
+      if (withInput) d.SetInput(&in);
+      d.SetSymbolType(type);
+      d.SetOversample(oversample);
+      d.Compute();
+    };
+  };
+  const ExpectedError cases[] = {
+      {"type", run(SYMBOL_FSK16, 1, true), 0, "Invalid symbol type.", trail},
+      {"no input", run(SYMBOL_FSK2, 1, false), 0, "Null pointer to input data.", trail},
+      {"oversample", run(SYMBOL_FSK2, 0, true), 0, "Invalid symbol oversample rate.", trail},
+      {"null signal", [] { CJFSKDemod().SetInput(nullptr); }, 0, "Null pointer to input data.",
+       "CJFSKDemod::SetInput\n"},
+  };
+  ExpectErrors(cases);
+  CJFSKDemod d;
+  d.SetInput(&in);
+  d.SetSymbolType(SYMBOL_FSK4);
+  d.SetOversample(9);
+  d.Compute();
+  EXPECT_FALSE(d.IsValid());
+  EXPECT_EQ(d.GetSymbols().GetNumPoints(), 0);
+  // A block without spread decides without dividing by a zero deviation.
+  d.SetOversample(1);
+  d.Compute();
+  EXPECT_TRUE(d.IsValid());
+  EXPECT_EQ(d.GetFrequencyDeviation(), 0.0);
+  EXPECT_NEAR(d.GetFrequencyOffset(), 1000.0, 1e-3);
+}

@@ -1,0 +1,71 @@
+#include "support/FskSignals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "support/AwgnSource.h"
+
+float FskLevel(int levels, int index) {
+  return static_cast<float>(-1.0 + 2.0 * index / (levels - 1));
+}
+
+namespace {
+
+// Frequency in units of the deviation at every sample, optionally
+// Gaussian-filtered.
+std::vector<double> FrequencyPulses(const FskSpec &spec, const std::vector<int> &symbols, int n) {
+  const double samplesPerSymbol = spec.sampleRateHz / spec.symbolRateHz;
+  std::vector<double> f(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const auto k =
+        static_cast<std::size_t>(std::min<double>(i / samplesPerSymbol, symbols.size() - 1));
+    f[i] = FskLevel(spec.levels, symbols[k]);
+  }
+  if (spec.gaussianBT <= 0.0) return f;
+  // Gaussian of standard deviation sqrt(ln 2) / (2 pi BT) symbols.
+  const double sigma =
+      std::sqrt(std::log(2.0)) / (2.0 * std::numbers::pi * spec.gaussianBT) * samplesPerSymbol;
+  const int reach = static_cast<int>(std::ceil(4.0 * sigma));
+  std::vector<double> taps(static_cast<std::size_t>(2 * reach + 1));
+  double sum = 0.0;
+  for (int j = -reach; j <= reach; ++j)
+    sum += taps[j + reach] = std::exp(-0.5 * j * j / (sigma * sigma));
+  std::vector<double> out(f.size());
+  for (int i = 0; i < n; ++i) {
+    double acc = 0.0;
+    for (int j = -reach; j <= reach; ++j) acc += taps[j + reach] * f[std::clamp(i - j, 0, n - 1)];
+    out[i] = acc / sum;
+  }
+  return out;
+}
+
+}  // namespace
+
+FskSignal MakeFsk(const FskSpec &spec) {
+  FskSignal signal;
+  std::mt19937 engine(spec.seed);
+  for (int k = 0; k < spec.numSymbols; ++k) {
+    // The engine's raw output, not a library distribution, keeps the symbols
+    // the same everywhere.
+    signal.symbols.push_back(static_cast<int>(engine() % static_cast<unsigned>(spec.levels)));
+    signal.levelValues.push_back(FskLevel(spec.levels, signal.symbols.back()));
+  }
+  const int n =
+      static_cast<int>(std::lround(spec.numSymbols * spec.sampleRateHz / spec.symbolRateHz));
+  const std::vector<double> f = FrequencyPulses(spec, signal.symbols, n);
+  AwgnSource noise(spec.seed + 1000);
+  const double noisePower = std::pow(10.0, -spec.snrDb / 10.0);
+  double phase = 0.0;
+  signal.samples.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const CJComplex z = noise.Next(noisePower);
+    signal.samples[i] = {static_cast<float>(std::cos(phase) + z.re),
+                         static_cast<float>(std::sin(phase) + z.im)};
+    phase += 2.0 * std::numbers::pi * (spec.carrierOffsetHz + spec.deviationHz * f[i]) /
+             spec.sampleRateHz;
+    phase = std::remainder(phase, 2.0 * std::numbers::pi);
+  }
+  return signal;
+}
