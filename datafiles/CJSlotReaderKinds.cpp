@@ -1,4 +1,8 @@
+#include "datafiles/CJAgilentBinFile.h"
+#include "datafiles/CJCaptureSlotReader.h"
 #include "datafiles/CJIQBinSlotReader.h"
+#include "datafiles/CJReadXdatFile.h"
+#include "datafiles/CJSIQFile.h"
 #include "datafiles/CJSlotReader.h"
 #include "datafiles/InputFileType.h"
 
@@ -7,5 +11,9 @@
 std::vector<CJSlotReaderKind> StandardSlotReaderKinds() {
   return {
       {{INPUT_FILE_TYPE_IQBIN}, [] { return std::make_unique<CJIQBinSlotReader>(); }},
+      {{INPUT_FILE_TYPE_XDAT}, [] { return std::make_unique<CJCaptureSlotReader<CJReadXdatFile>>(); }},
+      {{INPUT_FILE_TYPE_SIQ}, [] { return std::make_unique<CJCaptureSlotReader<CJSIQFile>>(); }},
+      {{INPUT_FILE_TYPE_AGILENT_BIN},
+       [] { return std::make_unique<CJCaptureSlotReader<CJAgilentBinFile>>(); }},
   };
 }
