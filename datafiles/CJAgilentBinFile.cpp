@@ -17,8 +17,8 @@ enum Key { kYScale, kXDelta, kCenter, kFreqMin, kFreqMax, kXStart };
 
 void RequireFileName(const std::string& baseName, const char* method) {
   if (baseName.size() < 2) {
-    throw CJError(std::string("Programming error: file name must be set before calling ") +
-                  method + "().");
+    throw CJError(std::string("Programming error: file name must be set before calling ") + method +
+                  "().");
   }
 }
 
@@ -36,12 +36,10 @@ void CJAgilentBinFile::ReadHeader() {
   try {
     RequireFileName(baseName_, "ReadHeader");
     using Kind = CJHeaderKey::Kind;
-    std::vector<CJHeaderKey> keys = {{"YScale", Kind::DigitNumber},
-                                     {"XDelta", Kind::SignedNumber},
-                                     {"InputCenter", Kind::SignedNumber},
-                                     {"FreqValidMin", Kind::SignedNumber},
-                                     {"FreqValidMax", Kind::SignedNumber},
-                                     {"XStart", Kind::SignedNumber}};
+    std::vector<CJHeaderKey> keys = {
+        {"YScale", Kind::DigitNumber},        {"XDelta", Kind::SignedNumber},
+        {"InputCenter", Kind::SignedNumber},  {"FreqValidMin", Kind::SignedNumber},
+        {"FreqValidMax", Kind::SignedNumber}, {"XStart", Kind::SignedNumber}};
     if (!CJCaptureRules::ScanHeaderFile(MakeHeaderFileName(baseName_), kLineBufferBytes, keys)) {
       throw CJError("Error opening Agilent bin header file.");
     }
@@ -59,8 +57,8 @@ void CJAgilentBinFile::ReadHeader() {
     header.centerFreqHz = keys[kCenter].value;
     header.bandwidthHz = header.sampleRateHz;
     if (keys[kFreqMin].found && keys[kFreqMax].found) {
-      const double band = std::min(header.sampleRateHz,
-                                   std::fabs(keys[kFreqMax].value - keys[kFreqMin].value));
+      const double band =
+          std::min(header.sampleRateHz, std::fabs(keys[kFreqMax].value - keys[kFreqMin].value));
       if (band != 0.0) header.bandwidthHz = band;
     }
     header.timeOriginSec = -keys[kXStart].value;

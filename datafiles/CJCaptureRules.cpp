@@ -130,8 +130,8 @@ bool CJCaptureRules::ParseDateTime(std::string_view line, std::string_view keywo
 }
 
 void CJInt16BlockReader::Read(CJInputFile& file, const CJCaptureHeader& header, bool incremental,
-                              std::int64_t startSample, std::int32_t sampleCount,
-                              CJCArrayTD& block, const char* readError) {
+                              std::int64_t startSample, std::int32_t sampleCount, CJCArrayTD& block,
+                              const char* readError) {
   const CJReadWindow window =
       CJReadWindow::Make(incremental, startSample, sampleCount, header.numSamples);
   const std::size_t values = 2 * static_cast<std::size_t>(window.samplesToRead);

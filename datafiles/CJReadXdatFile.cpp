@@ -60,8 +60,8 @@ std::optional<CJDateTime> Time(std::string_view text, std::string_view name) {
 
 void RequireFileName(const std::string& baseName, const char* method) {
   if (baseName.empty()) {
-    throw CJError(std::string("Programming error: file name must be set before calling ") +
-                  method + "().");
+    throw CJError(std::string("Programming error: file name must be set before calling ") + method +
+                  "().");
   }
 }
 
@@ -119,7 +119,8 @@ CJReadXdatFile::Parsed CJReadXdatFile::Parse(const std::string& headerName) {
   if (ExtractMarkerFiles(text, markers)) {
     const std::size_t at = markers.find(" count=\"");
     int count = 0;
-    if (at != std::string::npos && CJCaptureRules::ToInt(std::string_view(markers).substr(at + 8), count)) {
+    if (at != std::string::npos &&
+        CJCaptureRules::ToInt(std::string_view(markers).substr(at + 8), count)) {
       parsed.markerCount = count;
     }
   }
@@ -149,12 +150,7 @@ void CJReadXdatFile::SetFileName(const std::string& name) {
 void CJReadXdatFile::ReadHeader() {
   try {
     RequireFileName(baseName_, "ReadHeader");
-    const Parsed parsed = Parse(MakeHeaderFileName(baseName_));
-    header_ = parsed.header;
-    attenuation_ = parsed.attenuation;
-    bitsPerComponent_ = parsed.bitsPerComponent;
-    markerCount_ = parsed.markerCount;
-    calibrationTime_ = parsed.calibrationTime;
+    Take(Parse(MakeHeaderFileName(baseName_)));
   }
   CJ_RETHROW_WITH("CJReadXdatFile::ReadHeader")
 }
@@ -162,21 +158,30 @@ void CJReadXdatFile::ReadHeader() {
 void CJReadXdatFile::GetFileInfo(CJDataFileInfo& info) {
   try {
     RequireFileName(baseName_, "GetFileInfo");
-    GetFileInfo(MakeHeaderFileName(baseName_), info);
+    TakeWithoutMarkers(Parse(MakeHeaderFileName(baseName_)));
+    FillInfo(info);
   }
   CJ_RETHROW_WITH("CJReadXdatFile::GetFileInfo")
 }
 
 void CJReadXdatFile::GetFileInfo(const std::string& headerName, CJDataFileInfo& info) {
   try {
-    const Parsed parsed = Parse(headerName);
-    header_ = parsed.header;
-    attenuation_ = parsed.attenuation;
-    bitsPerComponent_ = parsed.bitsPerComponent;
-    calibrationTime_ = parsed.calibrationTime;
+    TakeWithoutMarkers(Parse(headerName));
     FillInfo(info);
   }
   CJ_RETHROW_WITH("CJReadXdatFile::GetFileInfo")
+}
+
+void CJReadXdatFile::Take(const Parsed& parsed) {
+  TakeWithoutMarkers(parsed);
+  markerCount_ = parsed.markerCount;
+}
+
+void CJReadXdatFile::TakeWithoutMarkers(const Parsed& parsed) {
+  header_ = parsed.header;
+  attenuation_ = parsed.attenuation;
+  bitsPerComponent_ = parsed.bitsPerComponent;
+  calibrationTime_ = parsed.calibrationTime;
 }
 
 void CJReadXdatFile::FillInfo(CJDataFileInfo& info) const {
@@ -205,8 +210,8 @@ void CJReadXdatFile::OpenDataFile() {
   CJ_RETHROW_WITH("CJReadXdatFile::OpenDataFile")
 }
 
-void CJReadXdatFile::ReadData(bool incremental, std::int64_t startSample,
-                              std::int32_t sampleCount, CJCArrayTD& block) {
+void CJReadXdatFile::ReadData(bool incremental, std::int64_t startSample, std::int32_t sampleCount,
+                              CJCArrayTD& block) {
   try {
     if (!incremental) {
       throw CJError("Programming error: full reads of xdat files are not supported.");

@@ -52,6 +52,9 @@ class CJReadXdatFile {
  private:
   struct Parsed;
   [[nodiscard]] static Parsed Parse(const std::string& headerName);
+  // The header results of parsed; the information requests keep the marker count of ReadHeader.
+  void Take(const Parsed& parsed);
+  void TakeWithoutMarkers(const Parsed& parsed);
   void FillInfo(CJDataFileInfo& info) const;
 
   std::string baseName_;

@@ -25,8 +25,8 @@ std::vector<CJHeaderKey> Keys() {
 
 void RequireFileName(const std::string& baseName, const char* method) {
   if (baseName.empty()) {
-    throw CJError(std::string("Programming error: file name must be set before calling ") +
-                  method + "().");
+    throw CJError(std::string("Programming error: file name must be set before calling ") + method +
+                  "().");
   }
 }
 

@@ -11,7 +11,8 @@
 std::vector<CJSlotReaderKind> StandardSlotReaderKinds() {
   return {
       {{INPUT_FILE_TYPE_IQBIN}, [] { return std::make_unique<CJIQBinSlotReader>(); }},
-      {{INPUT_FILE_TYPE_XDAT}, [] { return std::make_unique<CJCaptureSlotReader<CJReadXdatFile>>(); }},
+      {{INPUT_FILE_TYPE_XDAT},
+       [] { return std::make_unique<CJCaptureSlotReader<CJReadXdatFile>>(); }},
       {{INPUT_FILE_TYPE_SIQ}, [] { return std::make_unique<CJCaptureSlotReader<CJSIQFile>>(); }},
       {{INPUT_FILE_TYPE_AGILENT_BIN},
        [] { return std::make_unique<CJCaptureSlotReader<CJAgilentBinFile>>(); }},
