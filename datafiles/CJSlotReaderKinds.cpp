@@ -1,5 +1,9 @@
+#include "datafiles/CJAgilentBinFile.h"
+#include "datafiles/CJCaptureSlotReader.h"
 #include "datafiles/CJGenericTxtSlotReader.h"
 #include "datafiles/CJIQBinSlotReader.h"
+#include "datafiles/CJReadXdatFile.h"
+#include "datafiles/CJSIQFile.h"
 #include "datafiles/CJSlotReader.h"
 #include "datafiles/InputFileType.h"
 
@@ -8,6 +12,11 @@
 std::vector<CJSlotReaderKind> StandardSlotReaderKinds() {
   return {
       {{INPUT_FILE_TYPE_IQBIN}, [] { return std::make_unique<CJIQBinSlotReader>(); }},
+      {{INPUT_FILE_TYPE_XDAT},
+       [] { return std::make_unique<CJCaptureSlotReader<CJReadXdatFile>>(); }},
+      {{INPUT_FILE_TYPE_SIQ}, [] { return std::make_unique<CJCaptureSlotReader<CJSIQFile>>(); }},
+      {{INPUT_FILE_TYPE_AGILENT_BIN},
+       [] { return std::make_unique<CJCaptureSlotReader<CJAgilentBinFile>>(); }},
       {{INPUT_FILE_TYPE_GENERIC_IQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_CSV},
        [] { return std::make_unique<CJGenericTxtSlotReader>(); }},
   };

@@ -171,7 +171,7 @@ TEST_F(CJMultiDataMgrTest, InformationRequestsNeedANameAndASupportedType) {
        0, CJMultiDataMgr::kUnsupportedOpenMessage, trail("OpenDataFile")},
       {"info of a recognised format without reader",
        [&] {
-         mgr_.SetIQFileName("/d/capture.xdat", 1);
+         mgr_.SetIQFileName("/d/capture.wvh", 1);
          (void)mgr_.GetIQFileInfo(1);
        },
        0, CJMultiDataMgr::kUnsupportedTypeMessage, trail("GetIQFileInfo")},
@@ -193,7 +193,7 @@ TEST_F(CJMultiDataMgrTest, InformationRequestsNeedANameAndASupportedType) {
 
   // A recognised format without reader still opens and closes (nothing to do) and gives a new
   // modulation record.
-  mgr_.SetIQFileName("/d/capture.siqh", 2);
+  mgr_.SetIQFileName("/d/capture.wvh", 2);
   mgr_.OpenDataFile(2);
   mgr_.CloseDataFile(2);
   EXPECT_EQ(mgr_.GetModFileInfo(2), CJModFileInfo());

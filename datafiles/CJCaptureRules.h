@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/CJDateTime.h"
+
+class CJCArrayTD;
+class CJInputFile;
+
+// What every 16-bit capture reader knows once its header was read.
+struct CJCaptureHeader {
+  std::int64_t numSamples = 0;
+  float scaleFactor = 0.0f;
+  double sampleRateHz = 0.0;
+  double centerFreqHz = 0.0;
+  double bandwidthHz = 0.0;
+  double timeOriginSec = 0.0;
+  CJDateTime dateTime;
+};
+
+// One key of a text header: a flag text, or a number after the key text.
+struct CJHeaderKey {
+  enum class Kind { Flag, SignedNumber, DigitNumber };
+  const char* text;
+  Kind kind;
+  bool found = false;
+  double value = 0.0;
+};
+
+// The rules the 16-bit capture readers (Xdat, SIQ, Agilent ".bin") share: file-name pairing, the
+// line-by-line key scan of text headers, the date text, and cutting a block out of a file of
+// little-endian 16-bit I/Q pairs.
+class CJCaptureRules {
+ public:
+  // name cut at the last '.' of its last path component when that component, upper-cased, holds
+  // one of the markers; otherwise name unchanged. Folders never take part.
+  [[nodiscard]] static std::string MakeBaseFileName(std::string_view name,
+                                                    std::initializer_list<const char*> markers);
+  // True when the upper-cased last path component of name holds one of the markers.
+  [[nodiscard]] static bool HasMarker(std::string_view name,
+                                      std::initializer_list<const char*> markers);
+
+  // Scans the text file path line by line (lines longer than lineBufferBytes - 1 arrive in pieces)
+  // until every key is found (and dateLine, when given, returned true once) or the file ends; false
+  // when it cannot be opened.
+  [[nodiscard]] static bool ScanHeaderFile(
+      const std::string& path, int lineBufferBytes, std::vector<CJHeaderKey>& keys,
+      const std::function<bool(std::string_view)>& dateLine = nullptr);
+  // Tries every key not yet found on one line.
+  static void ScanLine(std::string_view line, std::vector<CJHeaderKey>& keys);
+
+  // The date after keyword on line: year-month-day, separator, hour:minute:seconds; false when the
+  // line holds none.
+  [[nodiscard]] static bool ParseDateTime(std::string_view line, std::string_view keyword,
+                                          char separator, CJDateTime& dateTime);
+
+  // Decimal number at the start of text in the C locale; false when none converts.
+  [[nodiscard]] static bool ToDouble(std::string_view text, double& value);
+  [[nodiscard]] static bool ToInt(std::string_view text, int& value);
+};
+
+// Cuts blocks out of a file of little-endian 16-bit I/Q pairs. Keeps its integer buffer from one
+// read to the next while the window size stays within a factor of two.
+class CJInt16BlockReader {
+ public:
+  // Fills block with the window of an incremental read (or the whole file) from file, each integer
+  // times scaleFactor; throws readError when fewer samples arrive than the window needs.
+  void Read(CJInputFile& file, const CJCaptureHeader& header, bool incremental,
+            std::int64_t startSample, std::int32_t sampleCount, CJCArrayTD& block,
+            const char* readError);
+
+ private:
+  std::vector<std::int16_t> integers_;
+};

@@ -1,0 +1,153 @@
+#include "datafiles/CJSIQFile.h"
+
+#include <vector>
+
+#include "core/CJError.h"
+#include "datafiles/CJDataFileInfo.h"
+
+namespace {
+
+constexpr int kLineBufferBytes = 128;
+constexpr const char* kHeaderFileError = "Error opening SIQ header file.";
+
+enum Key { kDesignation, kNumberFormat, kSampleRate, kDataScale, kCenter, kBandwidth, kBigEndian };
+
+std::vector<CJHeaderKey> Keys() {
+  using Kind = CJHeaderKey::Kind;
+  return {{"RSASIQHT:", Kind::Flag},
+          {"NumberFormat:IQ-Int16", Kind::Flag},
+          {"SampleRate", Kind::SignedNumber},
+          {"DataScale", Kind::SignedNumber},
+          {"CenterFrequency", Kind::SignedNumber},
+          {"AcqBandwidth", Kind::SignedNumber},
+          {"DataByteOrder:BigEndian", Kind::Flag}};
+}
+
+void RequireFileName(const std::string& baseName, const char* method) {
+  if (baseName.empty()) {
+    throw CJError(std::string("Programming error: file name must be set before calling ") + method +
+                  "().");
+  }
+}
+
+}  // namespace
+
+void CJSIQFile::SetFileName(const std::string& name) {
+  try {
+    baseName_.clear();
+    baseName_ = MakeBaseFileName(name);
+  }
+  CJ_RETHROW_WITH("CJSIQFile::SetFileName")
+}
+
+void CJSIQFile::GetFileInfo(CJDataFileInfo& info) {
+  try {
+    RequireFileName(baseName_, "GetFileInfo");
+    CJCaptureHeader header = ScanHeader(MakeHeaderFileName(baseName_));
+    CJInputFile data;
+    if (!data.Open(MakeDataFileName(baseName_).c_str()) || data.Size() < 0) {
+      throw CJError("Error opening SIQ data file.");
+    }
+    header.numSamples = data.Size() / 4;
+    header_ = header;
+    FillInfo(header_, info);
+  }
+  CJ_RETHROW_WITH("CJSIQFile::GetFileInfo")
+}
+
+void CJSIQFile::GetFileInfo(const std::string& headerName, CJDataFileInfo& info) {
+  try {
+    header_ = ScanHeader(headerName);
+    FillInfo(header_, info);
+  }
+  CJ_RETHROW_WITH("CJSIQFile::GetFileInfo")
+}
+
+CJCaptureHeader CJSIQFile::ScanHeader(const std::string& headerName) {
+  std::vector<CJHeaderKey> keys = Keys();
+  CJCaptureHeader header;
+  const bool opened = CJCaptureRules::ScanHeaderFile(
+      headerName, kLineBufferBytes, keys,
+      [&header](std::string_view line) { return ParseDateTime(line, header.dateTime); });
+  if (!opened) throw CJError(kHeaderFileError);
+  if (!keys[kDesignation].found) {
+    throw CJError("The file designation \"RSASIQHT\" was not found in the SIQ file.");
+  }
+  if (!keys[kNumberFormat].found) {
+    throw CJError("The number format was not found, or was not a known format, in the SIQ file.");
+  }
+  if (!keys[kSampleRate].found) {
+    throw CJError("The parameter \"SampleRate\" was not found in the SIQ file.");
+  }
+  if (!keys[kDataScale].found) {
+    throw CJError("The parameter \"DataScale\" was not found in the SIQ file.");
+  }
+  // The samples are always read as little-endian; a header that says otherwise would give noise.
+  if (keys[kBigEndian].found) {
+    throw CJError("Big-endian sample data is not supported in SIQ files.");
+  }
+  header.sampleRateHz = keys[kSampleRate].value;
+  header.scaleFactor = static_cast<float>(keys[kDataScale].value);
+  header.centerFreqHz = keys[kCenter].value;
+  header.bandwidthHz = keys[kBandwidth].value;
+  return header;
+}
+
+void CJSIQFile::FillInfo(const CJCaptureHeader& header, CJDataFileInfo& info) {
+  info.isComplex = true;
+  info.isFloatingPoint = false;
+  info.numSamples = header.numSamples;
+  info.scaleFactor = header.scaleFactor;
+  info.sampleRateHz = header.sampleRateHz;
+  info.centerFreqHz = header.centerFreqHz;
+  info.bandwidthHz = header.bandwidthHz;
+  info.timeOriginSec = 0.0;
+  info.startTime = header.dateTime;
+  info.referenceTime = header.dateTime;
+}
+
+void CJSIQFile::OpenDataFile() {
+  try {
+    RequireFileName(baseName_, "OpenDataFile");
+    const std::string dataName = MakeDataFileName(baseName_);
+    if (!dataFile_.Open(dataName.c_str())) {
+      throw CJError("Error opening SIQ data file: " + dataName);
+    }
+  }
+  CJ_RETHROW_WITH("CJSIQFile::OpenDataFile")
+}
+
+void CJSIQFile::ReadData(bool incremental, std::int64_t startSample, std::int32_t sampleCount,
+                         CJCArrayTD& block) {
+  try {
+    if (header_.scaleFactor == 0.0f || header_.sampleRateHz == 0.0) {
+      throw CJError(
+          "Programming error: ReadHeader() must be called before calling ReadData() for SIQ data "
+          "files.");
+    }
+    if (!dataFile_.IsOpen()) OpenDataFile();
+    blocks_.Read(dataFile_, header_, incremental, startSample, sampleCount, block,
+                 "Error reading data from SIQ data file.");
+  }
+  CJ_RETHROW_WITH("CJSIQFile::ReadData")
+}
+
+bool CJSIQFile::IsSIQFile(const std::string& name) {
+  return CJCaptureRules::HasMarker(name, {".SIQH", ".SIQD"});
+}
+
+std::string CJSIQFile::MakeBaseFileName(const std::string& name) {
+  return CJCaptureRules::MakeBaseFileName(name, {".SIQH", ".SIQD"});
+}
+
+std::string CJSIQFile::MakeHeaderFileName(const std::string& name) {
+  return MakeBaseFileName(name) + ".siqh";
+}
+
+std::string CJSIQFile::MakeDataFileName(const std::string& name) {
+  return MakeBaseFileName(name) + ".siqd";
+}
+
+bool CJSIQFile::ParseDateTime(std::string_view line, CJDateTime& dateTime) {
+  return CJCaptureRules::ParseDateTime(line, "TimeRefWallTime", 'T', dateTime);
+}
