@@ -14,6 +14,7 @@
 
 #include "core/ArrayMathChecks.h"
 #include "core/CJError.h"
+#include "support/ErrorExpectations.h"
 
 namespace {
 
@@ -26,16 +27,6 @@ constexpr char kCount[] = "Invalid number of input points.";
 constexpr int kLen = 8;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-CJError CatchError(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const CJError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no CJError thrown";
-  return CJError();
-}
 
 bool SameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
@@ -201,7 +192,7 @@ TEST(CJArrayMathChecks, EveryRoutineChecksPointersAndCountInOrderWithExactMessag
       }
       for (const int n : badCount ? std::vector<int>{0, -1} : std::vector<int>{kLen}) {
         Buffers buffers;
-        const CJError e = CatchError([&] { routine.call(buffers, Nulls{mask}, n); });
+        const CJError e = CatchCJError([&] { routine.call(buffers, Nulls{mask}, n); });
         EXPECT_EQ(e.GetCode(), 0) << "routine #" << r << " " << routine.context;
         EXPECT_EQ(e.GetMessage(), routine.order[failing].message)
             << "routine #" << r << " " << routine.context << ", check " << failing << ", n " << n;
@@ -245,7 +236,7 @@ TEST(CJArrayMathAlloc, EveryAllocatorAligns64BytesAndRefusesCountsBelowOne) {
       M::Free(p);
     }
     for (const int n : {0, -1, INT_MIN}) {
-      const CJError e = CatchError([&] { a.alloc(n); });
+      const CJError e = CatchCJError([&] { a.alloc(n); });
       EXPECT_EQ(e.GetCode(), 1);
       EXPECT_EQ(e.GetMessage(), "Error allocating memory.");
       EXPECT_EQ(e.GetCallStack(), std::string(a.context) + "\n");
@@ -269,7 +260,7 @@ TEST(CJArrayMathAlloc, LargestRequestIsRecordedUntilReset) {
 TEST(CJArrayMathAlloc, InPlaceTemporaryFailureKeepsDataAndNamesAllocatorThenRoutine) {
   float data[3] = {1.0f, 2.0f, 3.0f};
   bool computed = false;
-  const CJError e = CatchError([&] {
+  const CJError e = CatchCJError([&] {
     try {
       arraymath::InPlaceThroughTemporary(data, 0, [&](float*) { computed = true; });
     }
@@ -303,17 +294,17 @@ TEST(CJArrayMathDivision, ZeroDivisorReportsCode2AndInPlaceFormsLeaveDataUnchang
 
   float aBefore[n];
   std::memcpy(aBefore, a, sizeof a);
-  expectNumericFailure(CatchError([&] { M::ArrayDiv(a, b, n); }));
+  expectNumericFailure(CatchCJError([&] { M::ArrayDiv(a, b, n); }));
   EXPECT_EQ(std::memcmp(a, aBefore, sizeof a), 0);
 
   CJComplex caBefore[n];
   std::memcpy(caBefore, ca, sizeof ca);
-  expectNumericFailure(CatchError([&] { M::ArrayDiv(ca, cb, n); }));
+  expectNumericFailure(CatchCJError([&] { M::ArrayDiv(ca, cb, n); }));
   EXPECT_EQ(std::memcmp(ca, caBefore, sizeof ca), 0);
 
   // The out-of-place form has written every quotient when it reports the zero divisor.
   CJComplex out[n];
-  expectNumericFailure(CatchError([&] { M::ArrayDiv(ca, cb, out, n); }));
+  expectNumericFailure(CatchCJError([&] { M::ArrayDiv(ca, cb, out, n); }));
   for (int i = 0; i < n; ++i) {
     if (i == 3) {
       EXPECT_TRUE(std::isnan(out[i].re) && std::isnan(out[i].im));
