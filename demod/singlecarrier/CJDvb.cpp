@@ -1,0 +1,63 @@
+#include "demod/singlecarrier/CJDvb.h"
+
+#include <array>
+
+#include "core/CJError.h"
+#include "dsp/CJSymbol.h"
+
+namespace {
+
+constexpr int kNormalFrameBits = 64800;
+constexpr int kShortFrameBits = 16200;
+constexpr int kMediumFrameBits = 32400;
+
+bool IsNormalFrameType(int symbolType) {
+  switch (symbolType) {
+    case SYMBOL_QPSK:
+    case SYMBOL_8PSK:
+    case SYMBOL_8PSK_ROTATED:
+    case SYMBOL_16APSK:
+    case SYMBOL_32APSK:
+    case SYMBOL_64APSK:
+    case SYMBOL_256APSK:
+    case SYMBOL_16QAM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int CJDvb::DvbsNumSlotsPerFrame(int frameLength, int symbolType) {
+  try {
+    int frameBits = 0;
+    bool accepted = false;
+    switch (frameLength) {
+      case DVB_FRAME_NORMAL:
+        frameBits = kNormalFrameBits;
+        accepted = IsNormalFrameType(symbolType);
+        break;
+      case DVB_FRAME_SHORT:
+        frameBits = kShortFrameBits;
+        accepted = IsNormalFrameType(symbolType) && symbolType != SYMBOL_64APSK &&
+                   symbolType != SYMBOL_256APSK;
+        break;
+      case DVB_FRAME_MEDIUM:
+        frameBits = kMediumFrameBits;
+        accepted = symbolType == SYMBOL_BPSK;
+        break;
+      default:
+        throw CJError("Unsupported frame length.");
+    }
+    if (!accepted) throw CJError("Unsupported symbol type for the frame length.");
+    return frameBits / (kSlotSymbols * CJSymbol::BitsPerSymbol(symbolType));
+  }
+  CJ_RETHROW_WITH("CJDvb::DvbsNumSlotsPerFrame")
+}
+
+double CJDvb::RollOffOfCode(int rollOffCode) {
+  constexpr std::array<double, 6> kRollOffs = {0.20, 0.25, 0.35, 0.05, 0.10, 0.15};
+  if (rollOffCode < 1 || rollOffCode > static_cast<int>(kRollOffs.size())) return 0.0;
+  return kRollOffs[static_cast<std::size_t>(rollOffCode - 1)];
+}
