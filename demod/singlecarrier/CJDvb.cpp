@@ -11,23 +11,12 @@ constexpr int kNormalFrameBits = 64800;
 constexpr int kShortFrameBits = 16200;
 constexpr int kMediumFrameBits = 32400;
 
-bool IsNormalFrameType(int symbolType) {
-  switch (symbolType) {
-    case SYMBOL_QPSK:
-    case SYMBOL_8PSK:
-    case SYMBOL_8PSK_ROTATED:
-    case SYMBOL_16APSK:
-    case SYMBOL_32APSK:
-    case SYMBOL_64APSK:
-    case SYMBOL_256APSK:
-    case SYMBOL_16QAM:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
+
+bool CJDvb::IsDvbConstellation(int symbolType) {
+  return symbolType == SYMBOL_QPSK || symbolType == SYMBOL_8PSK ||
+         (symbolType >= SYMBOL_8PSK_ROTATED && symbolType <= SYMBOL_16QAM);
+}
 
 int CJDvb::DvbsNumSlotsPerFrame(int frameLength, int symbolType) {
   try {
@@ -36,11 +25,11 @@ int CJDvb::DvbsNumSlotsPerFrame(int frameLength, int symbolType) {
     switch (frameLength) {
       case DVB_FRAME_NORMAL:
         frameBits = kNormalFrameBits;
-        accepted = IsNormalFrameType(symbolType);
+        accepted = IsDvbConstellation(symbolType);
         break;
       case DVB_FRAME_SHORT:
         frameBits = kShortFrameBits;
-        accepted = IsNormalFrameType(symbolType) && symbolType != SYMBOL_64APSK &&
+        accepted = IsDvbConstellation(symbolType) && symbolType != SYMBOL_64APSK &&
                    symbolType != SYMBOL_256APSK;
         break;
       case DVB_FRAME_MEDIUM:

@@ -28,6 +28,9 @@ class CJDvb {
   static constexpr int kPilotBlockSymbols = 36;
   static constexpr int kSlotsPerPilotBlock = 16;
 
+  // True for the eight payload constellations of the DVB tools: QPSK, 8-PSK, 8-PSK rotated, 16-,
+  // 32-, 64- and 256-APSK and 16-QAM (types 2, 5, 7 .. 12).
+  static bool IsDvbConstellation(int symbolType);
   // Data slots of 90 symbols in one frame (frame bits / (90 x bits per symbol)): normal frames of
   // QPSK, 8-PSK (both forms), 16-APSK, 16-QAM, 32-, 64- and 256-APSK; short frames of those up to
   // 32-APSK; medium frames of BPSK only. "Unsupported frame length." for a length other than 1..3,

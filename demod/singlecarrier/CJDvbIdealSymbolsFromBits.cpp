@@ -6,6 +6,7 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "demod/singlecarrier/CJDvb.h"
 #include "dsp/CJSymbol.h"
 
 namespace {
@@ -79,23 +80,6 @@ CJComplex OnRing(const DvbApskRings& rings, const RingAngle& point, double angle
   return DvbPolarPoint(rings.radius[static_cast<std::size_t>(point.ring)], angleDeg);
 }
 
-bool IsMapped(int symbolType) {
-  switch (symbolType) {
-    case SYMBOL_QPSK:
-    case SYMBOL_8PSK:
-    case SYMBOL_8PSK_ROTATED:
-    case SYMBOL_16APSK:
-    case SYMBOL_32APSK:
-    case SYMBOL_64APSK:
-    case SYMBOL_256APSK:
-    case SYMBOL_16QAM:
-    case SYMBOL_PI2_BPSK:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The point of one label (b0 its most significant bit); pi/2-BPSK also needs the symbol's position.
 CJComplex MapLabel(int symbolType, unsigned label, int symbolIndex, const DvbApskRings& rings) {
   switch (symbolType) {
@@ -156,7 +140,7 @@ void CJDvbIdealSymbolsFromBits::Compute() {
     if (bits_ == nullptr) throw CJError("Null pointer to input data.");
     if (numBits_ < 1) throw CJError("Invalid number of input bits.");
     if (!(bitRateHz_ > 0.0)) throw CJError("Invalid bit rate.");
-    if (!IsMapped(symbolType_)) throw CJError("Unsupported symbol type.");
+    if (!CJDvb::IsDvbConstellation(symbolType_) && symbolType_ != SYMBOL_PI2_BPSK) throw CJError("Unsupported symbol type.");
     const int bitsPerSymbol = GetBitsPerSymbol();
     if (numBits_ < bitsPerSymbol) throw CJError("Invalid number of symbols to be created.");
 

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
+#include "demod/singlecarrier/CJDvb.h"
 #include "demod/singlecarrier/CJPSKIdealSymbolsFromSymbols.h"
 #include "demod/singlecarrier/SlicerSteps.h"
 #include "demod/singlecarrier/SymbolAngle.h"
@@ -102,11 +102,6 @@ CJComplex PointOf(const DvbApskRings& rings, const RingDecision& decision) {
   return DvbPolarPoint(rings.radius[static_cast<std::size_t>(decision.ring)], decision.angleDeg);
 }
 
-bool IsSliced(int symbolType) {
-  return symbolType == SYMBOL_QPSK || symbolType == SYMBOL_8PSK ||
-         (symbolType >= SYMBOL_8PSK_ROTATED && symbolType <= SYMBOL_16QAM);
-}
-
 // The mean magnitude that the first scaling of an APSK type gives the symbols: 1 for 16-APSK, 0.76
 // for 32-APSK, the RMS radius of the constellation for 64- and 256-APSK.
 double FirstScaleTarget(int symbolType, std::span<const RingLayout> layout,
@@ -130,7 +125,7 @@ int Count(std::span<const CJComplex> s) { return static_cast<int>(s.size()); }
 CJComplex CJDvbIdealSymbolsFromSymbols::Decide(int symbolType, const DvbRingRatios& ratios,
                                                const CJComplex& symbol) {
   try {
-    if (!IsSliced(symbolType)) throw CJError("Unknown symbol type.");
+    if (!CJDvb::IsDvbConstellation(symbolType)) throw CJError("Unknown symbol type.");
     if (symbolType == SYMBOL_16QAM) return CJPSKIdealSymbolsFromSymbols::Decide(symbolType, symbol);
     const DvbApskRings rings = RingsOf(symbolType, ratios);
     return PointOf(rings, DecideOnRings(LayoutOf(symbolType), rings, SymbolAngleDeg(symbol),
@@ -144,7 +139,7 @@ void CJDvbIdealSymbolsFromSymbols::Compute() {
     gain_ = 1.0f;
     if (input_ == nullptr || input_->GetData() == nullptr)
       throw CJError("Null pointer to input data.");
-    if (!IsSliced(symbolType_)) throw CJError("Unknown symbol type.");
+    if (!CJDvb::IsDvbConstellation(symbolType_)) throw CJError("Unknown symbol type.");
     if (oversample_ < 1) throw CJError("Invalid symbol oversample rate.");
     receivedSymbols_.Clear();
     idealSymbols_.Clear();
@@ -172,14 +167,8 @@ void CJDvbIdealSymbolsFromSymbols::Compute() {
         break;
     }
 
-    const double symbolRate = input_->GetSampleRate() / oversample_;
-    for (CJCArrayTD* out : {&receivedSymbols_, &idealSymbols_}) {
-      out->SetIsComplex(true);
-      out->SetSampleRate(symbolRate);
-      out->SetTimeOrigin(0.0);
-    }
-    scaledInput_.Set(input_);
-    scaledInput_.Multiply(gain_);
+    DescribeSlicerOutputs(*input_, oversample_, gain_, receivedSymbols_, idealSymbols_,
+                          scaledInput_);
   }
   CJ_RETHROW_WITH("CJDvbIdealSymbolsFromSymbols::Compute")
 }

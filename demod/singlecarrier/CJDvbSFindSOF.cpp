@@ -8,16 +8,10 @@
 #include "core/ScalarHelpers.h"
 #include "demod/singlecarrier/CJDvb.h"
 #include "demod/singlecarrier/SymbolAngle.h"
-#include "dsp/CJSymbol.h"
 
 namespace {
 
 constexpr double kRateToleranceHz = 1.0;
-
-bool IsSearchedType(int symbolType) {
-  return symbolType == SYMBOL_QPSK || symbolType == SYMBOL_8PSK ||
-         (symbolType >= SYMBOL_8PSK_ROTATED && symbolType <= SYMBOL_16QAM);
-}
 
 // Symbols of a real frame beyond its data slots: the header slot and the pilot blocks, one after
 // every 16 data slots but the last ones.
@@ -37,7 +31,7 @@ void CJDvbSFindSOF::Compute() {
     const double sampleRateHz = input_->GetSampleRate();
     if (!(sampleRateHz > 0.0)) throw CJError("Invalid input sample rate.");
     if (!(symbolRateHz_ > 0.0)) throw CJError("Invalid symbol rate.");
-    if (!IsSearchedType(symbolType_)) throw CJError("Unsupported symbol type.");
+    if (!CJDvb::IsDvbConstellation(symbolType_)) throw CJError("Unsupported symbol type.");
     if (frameLength_ < DVB_FRAME_NORMAL || frameLength_ > DVB_FRAME_MEDIUM)
       throw CJError("Unsupported frame length.");
 

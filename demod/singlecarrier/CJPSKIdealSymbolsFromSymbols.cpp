@@ -215,14 +215,7 @@ void CJPSKIdealSymbolsFromSymbols::Compute() {
         break;
     }
 
-    const double symbolRate = input_->GetSampleRate() / oversample_;
-    for (CJCArrayTD* out : {&symbols_, &idealSymbols_}) {
-      out->SetIsComplex(true);
-      out->SetSampleRate(symbolRate);
-      out->SetTimeOrigin(0.0);
-    }
-    scaledInput_.Set(input_);
-    scaledInput_.Multiply(gain_);
+    DescribeSlicerOutputs(*input_, oversample_, gain_, symbols_, idealSymbols_, scaledInput_);
   }
   CJ_RETHROW_WITH("CJPSKIdealSymbolsFromSymbols::Compute")
 }

@@ -8,6 +8,18 @@ constexpr float k16QAMInner = 0.33385f;
 
 }  // namespace
 
+void DescribeSlicerOutputs(const CJCArrayTD& input, int oversample, float gain,
+                           CJCArrayTD& symbols, CJCArrayTD& ideal, CJCArrayTD& scaledInput) {
+  const double symbolRate = input.GetSampleRate() / oversample;
+  for (CJCArrayTD* out : {&symbols, &ideal}) {
+    out->SetIsComplex(true);
+    out->SetSampleRate(symbolRate);
+    out->SetTimeOrigin(0.0);
+  }
+  scaledInput.Set(&input);
+  scaledInput.Multiply(gain);
+}
+
 void ScaleSymbols(std::span<CJComplex> s, float factor) {
   for (CJComplex& v : s) {
     v.re *= factor;

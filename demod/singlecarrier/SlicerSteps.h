@@ -3,11 +3,17 @@
 #include <span>
 
 #include "core/CJArrayMath.h"
+#include "core/CJCArrayTD.h"
 #include "core/CJComplex.h"
 #include "demod/singlecarrier/SymbolAngle.h"
 #include "dsp/DSPMath.h"
 
 // Normalisation steps that the PSK/QAM slicer and the DVB slicer share.
+
+// Gives the sliced symbols and their decisions the symbol rate of the input (its rate over the
+// oversample) and time origin 0, and makes the scaled input a copy of the input times the gain.
+void DescribeSlicerOutputs(const CJCArrayTD& input, int oversample, float gain,
+                           CJCArrayTD& symbols, CJCArrayTD& ideal, CJCArrayTD& scaledInput);
 
 // Multiplies every symbol by factor.
 void ScaleSymbols(std::span<CJComplex> s, float factor);
