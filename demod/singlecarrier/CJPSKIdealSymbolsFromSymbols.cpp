@@ -5,6 +5,7 @@
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
+#include "demod/singlecarrier/SlicerSteps.h"
 #include "demod/singlecarrier/SymbolAngle.h"
 #include "dsp/CJSymbol.h"
 #include "dsp/DSPMath.h"
@@ -130,13 +131,6 @@ float DecideSquareComponent(const SquareQAM& q, float v) {
   return static_cast<float>(2 * index + 1 - q.levelsPerAxis) * q.a;
 }
 
-void Scale(std::span<CJComplex> s, float factor) {
-  for (CJComplex& v : s) {
-    v.re *= factor;
-    v.im *= factor;
-  }
-}
-
 double MeanPower(std::span<const CJComplex> s) {
   double sum = 0.0;
   for (const CJComplex& v : s) sum += v.MagSqr();
@@ -221,14 +215,7 @@ void CJPSKIdealSymbolsFromSymbols::Compute() {
         break;
     }
 
-    const double symbolRate = input_->GetSampleRate() / oversample_;
-    for (CJCArrayTD* out : {&symbols_, &idealSymbols_}) {
-      out->SetIsComplex(true);
-      out->SetSampleRate(symbolRate);
-      out->SetTimeOrigin(0.0);
-    }
-    scaledInput_.Set(input_);
-    scaledInput_.Multiply(gain_);
+    DescribeSlicerOutputs(*input_, oversample_, gain_, symbols_, idealSymbols_, scaledInput_);
   }
   CJ_RETHROW_WITH("CJPSKIdealSymbolsFromSymbols::Compute")
 }
@@ -246,7 +233,7 @@ void CJPSKIdealSymbolsFromSymbols::SlicePSK(std::span<CJComplex> s, std::span<CJ
   const float rms = CJArrayMath::CalcRMSAverage(s.data(), Count(s));
   if (rms == 0.0f) return;
   gain_ = 1.0f / rms;
-  Scale(s, gain_);
+  ScaleSymbols(s, gain_);
   const std::span<const AngleSector> sectors = SectorsOf(symbolType_);
   double errorSumDeg = 0.0;
   for (int k = 0; k < Count(s); ++k) {
@@ -259,34 +246,9 @@ void CJPSKIdealSymbolsFromSymbols::SlicePSK(std::span<CJComplex> s, std::span<CJ
 }
 
 void CJPSKIdealSymbolsFromSymbols::Slice16QAM(std::span<CJComplex> s, std::span<CJComplex> d) {
-  const float meanMag = CJArrayMath::CalcMagAverage(s.data(), Count(s));
-  if (meanMag == 0.0f) return;
-  gain_ = 1.0f / meanMag;
-  Scale(s, gain_);
-  // The spread of |I|, |Q| about their means is sqrt(2) times half the level spacing for a clean
-  // constellation, whatever the noise does to the mean magnitude.
-  double sumAbsI = 0.0;
-  double sumAbsQ = 0.0;
-  for (const CJComplex& v : s) {
-    sumAbsI += std::fabs(v.re);
-    sumAbsQ += std::fabs(v.im);
-  }
-  const auto meanAbsI = static_cast<float>(sumAbsI / Count(s));
-  const auto meanAbsQ = static_cast<float>(sumAbsQ / Count(s));
-  double spreadSum = 0.0;
-  for (const CJComplex& v : s) {
-    const float dI = std::fabs(v.re) - meanAbsI;
-    const float dQ = std::fabs(v.im) - meanAbsQ;
-    spreadSum += std::sqrt(static_cast<double>(dI) * dI + static_cast<double>(dQ) * dQ);
-  }
-  const double spread = spreadSum / Count(s);
-  // A block whose points all share one |I| and |Q| (a single symbol, or corners only) has no
-  // spread to match; it keeps the mean-magnitude scaling.
-  if (spread > 0.0) {
-    const auto c = static_cast<float>(std::sqrt(2.0) * k16QAMInner / spread);
-    Scale(s, c);
-    gain_ *= c;
-  }
+  const float gain = Normalize16QAM(s);
+  if (gain == 0.0f) return;
+  gain_ = gain;
   for (int k = 0; k < Count(s); ++k)
     d[k] = {Decide16QAMComponent(s[k].re), Decide16QAMComponent(s[k].im)};
 }
@@ -300,12 +262,12 @@ void CJPSKIdealSymbolsFromSymbols::SliceSquareQAM(std::span<CJComplex> s, std::s
       d[k] = {DecideSquareComponent(q, s[k].re), DecideSquareComponent(q, s[k].im)};
   };
   gain_ = static_cast<float>(1.0 / std::sqrt(power));
-  Scale(s, gain_);
+  ScaleSymbols(s, gain_);
   decideAll();
   // Noise raises the mean power of the symbols above that of their decisions; matching the two
   // puts the symbols back on the decisions' scale before the final decisions.
   const auto match = static_cast<float>(std::sqrt(MeanPower(d)) / std::sqrt(MeanPower(s)));
-  Scale(s, match);
+  ScaleSymbols(s, match);
   gain_ *= match;
   decideAll();
 }
@@ -314,46 +276,12 @@ void CJPSKIdealSymbolsFromSymbols::Slice16APSK(std::span<CJComplex> s, std::span
   const float meanMag = CJArrayMath::CalcMagAverage(s.data(), Count(s));
   if (meanMag == 0.0f) return;
   gain_ = 1.0f / meanMag;
-  Scale(s, gain_);
-  // The outer ring carries the scale: bring its mean radius to 1, twice, since the first scaling
-  // moves symbols across the ring boundary.
-  for (int pass = 0; pass < 2; ++pass) {
-    double outerSum = 0.0;
-    int outerCount = 0;
-    for (const CJComplex& v : s) {
-      const float magnitude = v.Mag();
-      if (magnitude > kApskRingBoundary) {
-        outerSum += magnitude;
-        ++outerCount;
-      }
-    }
-    if (outerCount == 0) continue;
-    const auto factor = static_cast<float>(outerCount / outerSum);
-    Scale(s, factor);
-    gain_ *= factor;
-  }
-  // The outer ring looks the same turned by 30 degrees; the inner ring tells which turn is right.
-  double bestRotationDeg = 0.0;
-  double bestMetric = 0.0;
-  for (const double rotationDeg : {-30.0, 0.0, 30.0}) {
-    double errorSum = 0.0;
-    for (const CJComplex& v : s) {
-      // The angle the symbol would have once turned, back in -180 .. 180 as the decisions expect.
-      double angleDeg = SymbolAngleDeg(v) + rotationDeg;
-      if (angleDeg > 180.0) {
-        angleDeg -= 360.0;
-      } else if (angleDeg < -180.0) {
-        angleDeg += 360.0;
-      }
-      errorSum += angleDeg - DecideApsk(angleDeg, v.Mag()).angleDeg;
-    }
-    const double metric = std::fabs(errorSum / Count(s));
-    if (rotationDeg == -30.0 || metric < bestMetric) {
-      bestMetric = metric;
-      bestRotationDeg = rotationDeg;
-    }
-  }
-  CJArrayMath::ArrayScalarMult(s.data(), UnitPhasor(bestRotationDeg / kDegPerRad), Count(s));
+  ScaleSymbols(s, gain_);
+  // The outer ring carries the scale.
+  gain_ *= NormalizeOuterRing(s, kApskRingBoundary);
+  ResolveApskTurn(s, [](double angleDeg, float magnitude) {
+    return DecideApsk(angleDeg, magnitude).angleDeg;
+  });
   double errorSumDeg = 0.0;
   for (int k = 0; k < Count(s); ++k) {
     const double angleDeg = SymbolAngleDeg(s[k]);

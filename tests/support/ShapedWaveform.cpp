@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "support/AwgnSource.h"
 #include "support/SymbolMapper.h"
@@ -36,11 +37,22 @@ ShapedWaveform::ShapedWaveform(const WaveformSettings& s) {
   const SymbolMapper mapper(s.symbolType);
   indices = mapper.RandomIndices(s.numSymbols, s.seed);
   symbols = mapper.Map(indices);
+  Shape(s, mapper.GetMeanPower());
+}
 
+ShapedWaveform::ShapedWaveform(const WaveformSettings& s, std::vector<CJComplex> givenSymbols)
+    : symbols(std::move(givenSymbols)) {
+  double power = 0.0;
+  for (const CJComplex& v : symbols) power += static_cast<double>(v.MagSqr());
+  Shape(s, symbols.empty() ? 0.0 : power / static_cast<double>(symbols.size()));
+}
+
+void ShapedWaveform::Shape(const WaveformSettings& s, double symbolPower) {
+  const int numSymbols = static_cast<int>(symbols.size());
   const double sps = s.samplesPerSymbol;
   const double sampleRateHz = sps * s.symbolRateHz;
   burstFirstSample = s.idleSamplesBefore;
-  burstNumSamples = static_cast<int>(std::ceil((s.delaySymbols + s.numSymbols) * sps));
+  burstNumSamples = static_cast<int>(std::ceil((s.delaySymbols + numSymbols) * sps));
   const int n = s.idleSamplesBefore + burstNumSamples + s.idleSamplesAfter;
   // In symbol periods from sample 0.
   const double firstInstant = s.idleSamplesBefore / sps + s.delaySymbols;
@@ -51,7 +63,7 @@ ShapedWaveform::ShapedWaveform(const WaveformSettings& s) {
   for (int i = 0; i < n; ++i) {
     const double t = i / sps - firstInstant;  // symbol periods after symbol 0
     const int first = std::max(0, static_cast<int>(std::ceil(t - reach)));
-    const int last = std::min(s.numSymbols - 1, static_cast<int>(std::floor(t + reach)));
+    const int last = std::min(numSymbols - 1, static_cast<int>(std::floor(t + reach)));
     double re = 0.0;
     double im = 0.0;
     for (int k = first; k <= last; ++k) {
@@ -69,8 +81,8 @@ ShapedWaveform::ShapedWaveform(const WaveformSettings& s) {
   if (std::isfinite(s.esNodB)) {
     // Behind a matched filter of unit gain at the symbol instants, white noise of power P per
     // sample leaves P / sps per symbol.
-    const double symbolPower = mapper.GetMeanPower() * s.amplitude * s.amplitude;
-    const double noisePower = symbolPower * sps / std::pow(10.0, s.esNodB / 10.0);
+    const double noisePower =
+        symbolPower * s.amplitude * s.amplitude * sps / std::pow(10.0, s.esNodB / 10.0);
     AwgnSource noise(s.seed + 1);
     for (CJComplex& v : samples) v += noise.Next(noisePower);
   }

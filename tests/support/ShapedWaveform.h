@@ -40,6 +40,9 @@ struct WaveformSettings {
 // The block of one setting with what a test compares against.
 struct ShapedWaveform {
   explicit ShapedWaveform(const WaveformSettings& settings);
+  // The same for symbols a test made itself (symbolType and numSymbols are not used; indices stay
+  // empty); Es/No is taken against the mean power of these symbols.
+  ShapedWaveform(const WaveformSettings& settings, std::vector<CJComplex> givenSymbols);
 
   std::vector<int> indices;        // symbol indices in the mapper's order
   std::vector<CJComplex> symbols;  // the mapped symbols, before amplitude and carrier
@@ -50,6 +53,10 @@ struct ShapedWaveform {
   int burstFirstSample = 0;
   int burstNumSamples = 0;
   CJCArrayTD block;  // at samplesPerSymbol x symbolRateHz, time origin 0
+
+ private:
+  // Shapes symbols into block; noise for symbols of mean power symbolPower.
+  void Shape(const WaveformSettings& settings, double symbolPower);
 };
 
 // The root-raised-cosine pulse of unit energy per symbol period, t in symbol periods.
