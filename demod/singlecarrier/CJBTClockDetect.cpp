@@ -38,6 +38,7 @@ void CJBTClockDetect::Compute() {
     if (fs <= 2.0 * kMaxRateHz) throw CJError("Invalid sample rate.");
     if (!fft_) fft_ = std::make_unique<CJFFT>();
     if (!zoom_) zoom_ = std::make_unique<CJCZT>();
+    const ZoomRelease release(*zoom_);
     if (!hasPower) return;
 
     std::vector<CJComplex> spectrum;

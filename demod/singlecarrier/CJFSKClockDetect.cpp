@@ -54,6 +54,7 @@ void CJFSKClockDetect::Compute() {
     const bool hasPower = NormalisedSquares(input_, x);
     if (!fft_) fft_ = std::make_unique<CJFFT>();
     if (!zoom_) zoom_ = std::make_unique<CJCZT>();
+    const ZoomRelease release(*zoom_);
 
     const int n = input_.GetNumPoints();
     const double fs = input_.GetSampleRate();

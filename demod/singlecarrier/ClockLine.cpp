@@ -30,11 +30,6 @@ void ClockSpectrum(CJFFT& fft, std::span<const float> values, std::vector<CJComp
 
 ClockLine ZoomClockLine(CJCZT& zoom, std::span<const float> values, double sampleRateHz,
                         double centreHz, int numPoints) {
-  // The grid changes with every line, so the zoom keeps no memory between calls.
-  struct Release {
-    CJCZT& zoom;
-    ~Release() { zoom.FreeMemory(); }
-  } release{zoom};
   const int n = static_cast<int>(values.size());
   const double halfWidthHz = kZoomHalfWidth * sampleRateHz / n;
   const double startHz = centreHz - halfWidthHz;
@@ -52,6 +47,8 @@ ClockLine ZoomClockLine(CJCZT& zoom, std::span<const float> values, double sampl
   line.timingSec = ClockTiming(zoom.GetOutputData()[k], line.rateHz);
   return line;
 }
+
+ZoomRelease::~ZoomRelease() { zoom_.FreeMemory(); }
 
 bool NormalisedSquares(const CJFArrayTD& signal, std::vector<float>& squares) {
   if (signal.GetData() == nullptr) throw CJError("Null pointer to input data.");

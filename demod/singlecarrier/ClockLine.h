@@ -27,10 +27,22 @@ double ClockTiming(const CJComplex& line, double rateHz);
 void ClockSpectrum(CJFFT& fft, std::span<const float> values, std::vector<CJComplex>& spectrum);
 
 // Refines a line near centreHz: a chirp-z zoom of values (taken at sampleRateHz) over numPoints
-// frequencies spanning +-2.5 sampleRate / size, the strongest of which is returned. The zoom's
-// memory is freed on return, whatever the outcome.
+// frequencies spanning +-2.5 sampleRate / size, the strongest of which is returned.
 ClockLine ZoomClockLine(CJCZT& zoom, std::span<const float> values, double sampleRateHz,
                         double centreHz, int numPoints);
+
+// Frees a zoom's working memory when it leaves scope, whatever the outcome: the FSK detectors
+// keep none between blocks.
+class ZoomRelease {
+ public:
+  explicit ZoomRelease(CJCZT& zoom) : zoom_(zoom) {}
+  ~ZoomRelease();
+  ZoomRelease(const ZoomRelease&) = delete;
+  ZoomRelease& operator=(const ZoomRelease&) = delete;
+
+ private:
+  CJCZT& zoom_;
+};
 
 // The squared frequency signal scaled to mean 1, which the FSK clock detectors search: false when
 // the signal has no power at all (no line can exist). Checks: "Null pointer to input data." (no
