@@ -40,6 +40,20 @@ bool CJTextLineReader::Refill() {
   return got > 0;
 }
 
+bool CJTextLineReader::HandOut(std::size_t lineEnd, std::size_t next, std::string_view& line) {
+  std::size_t length = lineEnd - pos_;
+  if (length > 0 && buffer_[lineEnd - 1] == '\r') --length;
+  if (pieceBytes_ > 0 && length > pieceBytes_) {
+    // The rest of the line stays for the next call.
+    line = std::string_view(buffer_.data() + pos_, pieceBytes_);
+    pos_ += pieceBytes_;
+    return true;
+  }
+  line = std::string_view(buffer_.data() + pos_, length);
+  pos_ = next;
+  return true;
+}
+
 bool CJTextLineReader::Next(std::string_view& line) {
   std::size_t searchFrom = pos_;
   for (;;) {
@@ -48,20 +62,12 @@ bool CJTextLineReader::Next(std::string_view& line) {
                             : nullptr;
     if (found != nullptr) {
       const auto newline = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
-      std::size_t length = newline - pos_;
-      if (length > 0 && buffer_[newline - 1] == '\r') --length;
-      line = std::string_view(buffer_.data() + pos_, length);
-      pos_ = newline + 1;
-      return true;
+      return HandOut(newline, newline + 1, line);
     }
     const std::size_t scanned = end_ - pos_;
     if (!Refill()) break;
     searchFrom = scanned;
   }
   if (pos_ == end_) return false;
-  std::size_t length = end_ - pos_;
-  if (buffer_[end_ - 1] == '\r') --length;
-  line = std::string_view(buffer_.data() + pos_, length);
-  pos_ = end_;
-  return true;
+  return HandOut(end_, end_, line);
 }
