@@ -1,19 +1,25 @@
 #include "datafiles/CJTextLineReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
 namespace {
-constexpr std::size_t kChunkBytes = 1 << 16;
-}
+constexpr std::int64_t kChunkBytes = 1 << 16;
+// Small files get buffers of their own size, so that opening one costs little.
+constexpr std::int64_t kSmallestChunkBytes = 512;
+}  // namespace
 
 bool CJTextLineReader::Open(const char* path) {
   Close();
-  return file_.Open(path);
+  if (!file_.Open(path)) return false;
+  fileBytes_ = file_.Size();
+  return true;
 }
 
 void CJTextLineReader::Close() {
   file_.Close();
+  fileBytes_ = -1;
   Seek(0);
 }
 
@@ -31,10 +37,14 @@ bool CJTextLineReader::Refill() {
   bufferOffset_ += static_cast<std::int64_t>(pos_);
   pos_ = 0;
   end_ = kept;
-  if (buffer_.size() < end_ + kChunkBytes) buffer_.resize(end_ + kChunkBytes);
-  const std::size_t got = file_.ReadAt(
-      bufferOffset_ + static_cast<std::int64_t>(end_),
-      std::as_writable_bytes(std::span<char>(buffer_.data() + end_, kChunkBytes)));
+  const std::int64_t readOffset = bufferOffset_ + static_cast<std::int64_t>(end_);
+  // A file that grew since it was opened is still read to its end, in full chunks.
+  const std::int64_t remaining = fileBytes_ < 0 ? kChunkBytes : fileBytes_ - readOffset;
+  const auto chunk =
+      static_cast<std::size_t>(std::clamp(remaining, kSmallestChunkBytes, kChunkBytes));
+  if (buffer_.size() < end_ + chunk) buffer_.resize(end_ + chunk);
+  const std::size_t got =
+      file_.ReadAt(readOffset, std::as_writable_bytes(std::span<char>(buffer_.data() + end_, chunk)));
   if (got == 0) atEnd_ = true;
   end_ += got;
   return got > 0;

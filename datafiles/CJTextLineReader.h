@@ -35,6 +35,8 @@ class CJTextLineReader {
   bool HandOut(std::size_t lineEnd, std::size_t next, std::string_view& line);
 
   CJInputFile file_;
+  // The length when opened; -1 when it could not be told.
+  std::int64_t fileBytes_ = -1;
   std::vector<char> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
