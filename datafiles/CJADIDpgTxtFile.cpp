@@ -63,14 +63,8 @@ void CJADIDpgTxtFile::ReadFileParams() {
 void CJADIDpgTxtFile::GetFileInfo(CJDataFileInfo& info) {
   try {
     if (!paramsRead_) ReadFileParams();
-    info = CJDataFileInfo{};
-    info.isComplex = true;
-    info.isFloatingPoint = true;
-    info.numSamples = numSamples_;
-    info.scaleFactor = 1.0f;
-    info.sampleRateHz = sampleRateHz_;
-    info.centerFreqHz = centerFreqHz_;
-    info.bandwidthHz = bandwidthHz_;
+    info = CJDataFileInfo::FloatingPointComplex(numSamples_, sampleRateHz_, centerFreqHz_,
+                                                bandwidthHz_);
   }
   CJ_RETHROW_WITH("CJADIDpgTxtFile::GetFileInfo")
 }

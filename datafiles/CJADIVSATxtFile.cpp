@@ -10,6 +10,7 @@
 #include "core/CJError.h"
 #include "core/NumberText.h"
 #include "datafiles/CJAtomicFileWriter.h"
+#include "datafiles/CJDataFileInfo.h"
 #include "datafiles/CJTextNumbers.h"
 #include "datafiles/CJVSATxtScan.h"
 
@@ -73,7 +74,8 @@ void CJADIVSATxtFile::ReadHeader() {
 void CJADIVSATxtFile::GetFileInfo(CJDataFileInfo& info) {
   try {
     ReadHeader();
-    CJVSATxtScan::FillInfo(header_, info);
+    info = CJDataFileInfo::FloatingPointComplex(header_.numSamples, header_.sampleRateHz,
+                                                header_.centerFreqHz, header_.sampleRateHz);
   }
   CJ_RETHROW_WITH("CJADIVSATxtFile::GetFileInfo")
 }

@@ -1,6 +1,7 @@
 #include "datafiles/CJAgilentVSATxtFile.h"
 
 #include "core/CJError.h"
+#include "datafiles/CJDataFileInfo.h"
 #include "datafiles/CJTextNumbers.h"
 #include "datafiles/CJVSATxtScan.h"
 
@@ -47,7 +48,8 @@ void CJAgilentVSATxtFile::ReadHeader() {
 void CJAgilentVSATxtFile::GetFileInfo(CJDataFileInfo& info) {
   try {
     ReadHeader();
-    CJVSATxtScan::FillInfo(header_, info);
+    info = CJDataFileInfo::FloatingPointComplex(header_.numSamples, header_.sampleRateHz,
+                                                header_.centerFreqHz, header_.sampleRateHz);
   }
   CJ_RETHROW_WITH("CJAgilentVSATxtFile::GetFileInfo")
 }

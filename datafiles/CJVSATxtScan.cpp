@@ -6,7 +6,6 @@
 #include "core/CJArrayMath.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
-#include "datafiles/CJDataFileInfo.h"
 #include "datafiles/CJReadWindow.h"
 #include "datafiles/CJTextLineReader.h"
 
@@ -79,17 +78,6 @@ void ReadData(const std::string& path, const CJVSATxtLayout& layout, const CJCap
   });
   block.SetCenterFreq(header.centerFreqHz);
   block.SetBandwidth(header.bandwidthHz);
-}
-
-void FillInfo(const CJCaptureHeader& header, CJDataFileInfo& info) {
-  info = CJDataFileInfo{};
-  info.isComplex = true;
-  info.isFloatingPoint = true;
-  info.numSamples = header.numSamples;
-  info.scaleFactor = 1.0f;
-  info.sampleRateHz = header.sampleRateHz;
-  info.centerFreqHz = header.centerFreqHz;
-  info.bandwidthHz = header.sampleRateHz;
 }
 
 }  // namespace CJVSATxtScan

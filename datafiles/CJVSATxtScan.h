@@ -6,7 +6,6 @@
 #include "datafiles/CJCaptureRules.h"
 
 class CJCArrayTD;
-class CJDataFileInfo;
 
 // What tells the two VSA text layouts apart (Agilent's export and ADI's): what makes a data line, and
 // the layout's own messages.
@@ -37,9 +36,5 @@ namespace CJVSATxtScan {
 // a file without samples (layout.noDataMessage) and a rate of 0 ("Invalid sample rate.").
 void ReadData(const std::string& path, const CJVSATxtLayout& layout, const CJCaptureHeader& header,
               const char* openMessage, CJCArrayTD& block);
-
-// The information of a header: floating-point complex samples, the bandwidth given as the sample rate,
-// time origin and stamps 0.
-void FillInfo(const CJCaptureHeader& header, CJDataFileInfo& info);
 
 }  // namespace CJVSATxtScan
