@@ -13,13 +13,6 @@ constexpr const char* kDataFileError = "Error opening Agilent bin data file.";
 
 enum Key { kYScale, kXDelta, kCenter, kFreqMin, kFreqMax, kXStart };
 
-void RequireFileName(const std::string& baseName, const char* method) {
-  if (baseName.size() < 2) {
-    throw CJError(std::string("Programming error: file name must be set before calling ") + method +
-                  "().");
-  }
-}
-
 }  // namespace
 
 void CJAgilentBinFile::SetFileName(const std::string& name) {
@@ -32,7 +25,7 @@ void CJAgilentBinFile::SetFileName(const std::string& name) {
 
 void CJAgilentBinFile::ReadHeader() {
   try {
-    RequireFileName(baseName_, "ReadHeader");
+    CJCaptureRules::RequireFileName(baseName_, "ReadHeader", 2);
     using Kind = CJHeaderKey::Kind;
     std::vector<CJHeaderKey> keys = {
         {"YScale", Kind::DigitNumber},        {"XDelta", Kind::SignedNumber},
@@ -63,12 +56,9 @@ void CJAgilentBinFile::ReadHeader() {
 
 void CJAgilentBinFile::ReadNumDataPoints() {
   try {
-    RequireFileName(baseName_, "ReadNumDataPoints");
-    CJInputFile data;
-    if (!data.Open(MakeDataFileName(baseName_).c_str()) || data.Size() < 0) {
-      throw CJError(kDataFileError);
-    }
-    header_.numSamples = data.Size() / 4;
+    CJCaptureRules::RequireFileName(baseName_, "ReadNumDataPoints", 2);
+    header_.numSamples =
+        CJCaptureRules::CountSamples(MakeDataFileName(baseName_), kDataFileError);
   }
   CJ_RETHROW_WITH("CJAgilentBinFile::ReadNumDataPoints")
 }
@@ -77,16 +67,8 @@ void CJAgilentBinFile::GetFileInfo(CJDataFileInfo& info) {
   try {
     ReadHeader();
     ReadNumDataPoints();
-    info.isComplex = true;
-    info.isFloatingPoint = false;
-    info.numSamples = header_.numSamples;
-    info.scaleFactor = header_.scaleFactor;
-    info.sampleRateHz = header_.sampleRateHz;
-    info.centerFreqHz = header_.centerFreqHz;
-    info.bandwidthHz = header_.bandwidthHz;
-    info.timeOriginSec = header_.timeOriginSec;
-    info.startTime = CJDateTime{};
-    info.referenceTime = CJDateTime{};
+    // The header carries no date: start and reference time stay 0.
+    CJCaptureRules::FillInfo(header_, info);
   }
   CJ_RETHROW_WITH("CJAgilentBinFile::GetFileInfo")
 }
@@ -94,7 +76,7 @@ void CJAgilentBinFile::GetFileInfo(CJDataFileInfo& info) {
 void CJAgilentBinFile::ReadData(bool incremental, std::int64_t startSample,
                                 std::int32_t sampleCount, CJCArrayTD& block) {
   try {
-    RequireFileName(baseName_, "ReadData");
+    CJCaptureRules::RequireFileName(baseName_, "ReadData", 2);
     if (header_.scaleFactor == 0.0f || header_.sampleRateHz == 0.0) {
       throw CJError(
           "Programming error: ReadHeader() must be called before calling ReadData() for Agilent "

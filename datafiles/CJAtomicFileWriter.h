@@ -22,6 +22,10 @@ class CJAtomicFileWriter {
   // Appends bytes; a failure throws CJError(failureMessage) with code 4 (QERR_FILE_WRITE) and removes
   // the temporary file.
   void Write(std::span<const std::byte> bytes, const char* failureMessage);
+  // Appends the characters of text, as Write does.
+  void Write(std::string_view text, const char* failureMessage) {
+    Write(std::as_bytes(std::span<const char>(text.data(), text.size())), failureMessage);
+  }
   // Closes the file and renames it to the target; a failure throws as Write does.
   void Commit(const char* failureMessage);
 

@@ -11,21 +11,12 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "datafiles/CJDataFileInfo.h"
+#include "datafiles/CJFileUtils.h"
 #include "datafiles/CJInputFile.h"
 #include "datafiles/CJReadWindow.h"
 
 namespace {
-
-std::string_view LastComponent(std::string_view name) {
-  const std::size_t slash = name.find_last_of('/');
-  return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -47,18 +38,44 @@ bool SkipToDigit(std::string_view line, std::size_t& pos) {
 }  // namespace
 
 bool CJCaptureRules::HasMarker(std::string_view name, std::initializer_list<const char*> markers) {
-  const std::string upper = Upper(LastComponent(name));
   return std::any_of(markers.begin(), markers.end(),
-                     [&](const char* m) { return upper.find(m) != std::string::npos; });
+                     [&](const char* m) { return CJFileUtils::NameHasMarker(name, m); });
 }
 
 std::string CJCaptureRules::MakeBaseFileName(std::string_view name,
                                              std::initializer_list<const char*> markers) {
   if (!HasMarker(name, markers)) return std::string(name);
-  const std::string_view last = LastComponent(name);
+  const std::string_view last = CJFileUtils::LastComponent(name);
   const std::size_t dot = last.find_last_of('.');
   const std::size_t folderLength = name.size() - last.size();
   return std::string(name.substr(0, folderLength + dot));
+}
+
+void CJCaptureRules::RequireFileName(std::string_view name, const char* method,
+                                     std::size_t minLength) {
+  if (name.size() < minLength) {
+    throw CJError(std::string("Programming error: file name must be set before calling ") + method +
+                  "().");
+  }
+}
+
+std::int64_t CJCaptureRules::CountSamples(const std::string& dataName, const char* openError) {
+  CJInputFile data;
+  if (!data.Open(dataName.c_str()) || data.Size() < 0) throw CJError(openError);
+  return data.Size() / 4;
+}
+
+void CJCaptureRules::FillInfo(const CJCaptureHeader& header, CJDataFileInfo& info) {
+  info.isComplex = true;
+  info.isFloatingPoint = false;
+  info.numSamples = header.numSamples;
+  info.scaleFactor = header.scaleFactor;
+  info.sampleRateHz = header.sampleRateHz;
+  info.centerFreqHz = header.centerFreqHz;
+  info.bandwidthHz = header.bandwidthHz;
+  info.timeOriginSec = header.timeOriginSec;
+  info.startTime = header.dateTime;
+  info.referenceTime = header.dateTime;
 }
 
 bool CJCaptureRules::ToDouble(std::string_view text, double& value) {
@@ -109,8 +126,8 @@ bool CJCaptureRules::ScanHeaderFile(const std::string& path, int lineBufferBytes
   std::vector<char> line(static_cast<std::size_t>(lineBufferBytes));
   bool dateFound = !dateLine;
   const auto allFound = [&] {
-    return dateFound &&
-           std::all_of(keys.begin(), keys.end(), [](const CJHeaderKey& k) { return k.found; });
+    return dateFound && std::all_of(keys.begin(), keys.end(),
+                                    [](const CJHeaderKey& k) { return k.found || !k.stopKey; });
   };
   while (!allFound() && std::fgets(line.data(), lineBufferBytes, file.get()) != nullptr) {
     const std::string_view text(line.data(), std::strlen(line.data()));
@@ -139,14 +156,15 @@ bool CJCaptureRules::ParseDateTime(std::string_view line, std::string_view keywo
 
 void CJInt16BlockReader::Read(CJInputFile& file, const CJCaptureHeader& header, bool incremental,
                               std::int64_t startSample, std::int32_t sampleCount, CJCArrayTD& block,
-                              const char* readError) {
+                              const char* readError, std::int64_t dataOffsetBytes) {
   const CJReadWindow window =
       CJReadWindow::Make(incremental, startSample, sampleCount, header.numSamples);
   const std::size_t values = 2 * static_cast<std::size_t>(window.samplesToRead);
   // A header's sample count is only a claim: the file must hold the samples before any buffer is
   // sized for them.
   if (window.samplesToRead > 0 &&
-      file.Size() / 4 < window.firstSample + static_cast<std::int64_t>(window.samplesToRead)) {
+      (file.Size() - dataOffsetBytes) / 4 <
+          window.firstSample + static_cast<std::int64_t>(window.samplesToRead)) {
     throw CJError(readError);
   }
   if (integers_.size() < values || integers_.size() > 2 * values) {
@@ -156,7 +174,9 @@ void CJInt16BlockReader::Read(CJInputFile& file, const CJCaptureHeader& header, 
   }
   window.Fill(block, header.sampleRateHz, header.timeOriginSec, [&](CJComplex* points) {
     const std::span<std::byte> bytes = std::as_writable_bytes(std::span(integers_.data(), values));
-    if (file.ReadAt(4 * window.firstSample, bytes) != bytes.size()) throw CJError(readError);
+    if (file.ReadAt(dataOffsetBytes + 4 * window.firstSample, bytes) != bytes.size()) {
+      throw CJError(readError);
+    }
     // Little-endian on every host: assembled from the bytes.
     const auto* raw = reinterpret_cast<const unsigned char*>(integers_.data());
     const auto value = [&](std::size_t i) {

@@ -10,6 +10,7 @@
 #include "core/CJDateTime.h"
 
 class CJCArrayTD;
+class CJDataFileInfo;
 class CJInputFile;
 
 // What every 16-bit capture reader knows once its header was read.
@@ -30,10 +31,13 @@ struct CJHeaderKey {
   Kind kind;
   bool found = false;
   double value = 0.0;
+  // A scan ends after the line on which the last stop key was found; a key that is no stop key is
+  // taken only from the lines read up to then.
+  bool stopKey = true;
 };
 
-// The rules the 16-bit capture readers (Xdat, SIQ, Agilent ".bin") share: file-name pairing, the
-// line-by-line key scan of text headers, the date text, and cutting a block out of a file of
+// The rules the 16-bit capture readers (Xdat, SIQ, Agilent ".bin", R&S) share: file-name pairing,
+// the line-by-line key scan of text headers, the date text, and cutting a block out of a file of
 // little-endian 16-bit I/Q pairs.
 class CJCaptureRules {
  public:
@@ -45,9 +49,20 @@ class CJCaptureRules {
   [[nodiscard]] static bool HasMarker(std::string_view name,
                                       std::initializer_list<const char*> markers);
 
+  // "Programming error: file name must be set before calling <method>()." when name is shorter
+  // than minLength.
+  static void RequireFileName(std::string_view name, const char* method, std::size_t minLength = 1);
+  // The number of 16-bit I/Q pairs the data file dataName holds (its length over 4);
+  // CJError(openError) when it cannot be opened or its length told.
+  [[nodiscard]] static std::int64_t CountSamples(const std::string& dataName,
+                                                 const char* openError);
+  // The description of a 16-bit capture: complex integer samples with the header's values; start
+  // and reference time both the header's date.
+  static void FillInfo(const CJCaptureHeader& header, CJDataFileInfo& info);
+
   // Scans the text file path line by line (lines longer than lineBufferBytes - 1 arrive in pieces)
-  // until every key is found (and dateLine, when given, returned true once) or the file ends; false
-  // when it cannot be opened.
+  // until every stop key is found (and dateLine, when given, returned true once) or the file ends;
+  // false when it cannot be opened.
   [[nodiscard]] static bool ScanHeaderFile(
       const std::string& path, int lineBufferBytes, std::vector<CJHeaderKey>& keys,
       const std::function<bool(std::string_view)>& dateLine = nullptr);
@@ -73,11 +88,12 @@ class CJCaptureRules {
 // read to the next while the window size stays within a factor of two.
 class CJInt16BlockReader {
  public:
-  // Fills block with the window of an incremental read (or the whole file) from file, each integer
-  // times scaleFactor; throws readError when fewer samples arrive than the window needs.
+  // Fills block with the window of an incremental read (or the whole file) from file, whose sample
+  // data begin dataOffsetBytes into it, each integer times scaleFactor; throws readError when the
+  // file holds fewer samples than the window needs.
   void Read(CJInputFile& file, const CJCaptureHeader& header, bool incremental,
             std::int64_t startSample, std::int32_t sampleCount, CJCArrayTD& block,
-            const char* readError);
+            const char* readError, std::int64_t dataOffsetBytes = 0);
 
  private:
   std::vector<std::int16_t> integers_;

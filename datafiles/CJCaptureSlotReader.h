@@ -5,7 +5,7 @@
 #include "datafiles/CJSlotReader.h"
 
 // The data manager's reader of one 16-bit capture format (CJReadXdatFile, CJSIQFile,
-// CJAgilentBinFile): blocks go straight into the request's block.
+// CJAgilentBinFile, CJRSWvdhFile, CJReadRSWvFile): blocks go straight into the request's block.
 template <typename Reader>
 class CJCaptureSlotReader final : public CJSlotReader {
  public:

@@ -58,13 +58,6 @@ std::optional<CJDateTime> Time(std::string_view text, std::string_view name) {
   return time;
 }
 
-void RequireFileName(const std::string& baseName, const char* method) {
-  if (baseName.empty()) {
-    throw CJError(std::string("Programming error: file name must be set before calling ") + method +
-                  "().");
-  }
-}
-
 std::string ReadHeaderText(const std::string& headerName) {
   CJInputFile file;
   if (!file.Open(headerName.c_str())) {
@@ -149,7 +142,7 @@ void CJReadXdatFile::SetFileName(const std::string& name) {
 
 void CJReadXdatFile::ReadHeader() {
   try {
-    RequireFileName(baseName_, "ReadHeader");
+    CJCaptureRules::RequireFileName(baseName_, "ReadHeader");
     Take(Parse(MakeHeaderFileName(baseName_)));
   }
   CJ_RETHROW_WITH("CJReadXdatFile::ReadHeader")
@@ -157,7 +150,7 @@ void CJReadXdatFile::ReadHeader() {
 
 void CJReadXdatFile::GetFileInfo(CJDataFileInfo& info) {
   try {
-    RequireFileName(baseName_, "GetFileInfo");
+    CJCaptureRules::RequireFileName(baseName_, "GetFileInfo");
     TakeWithoutMarkers(Parse(MakeHeaderFileName(baseName_)));
     FillInfo(info);
   }
@@ -185,23 +178,15 @@ void CJReadXdatFile::TakeWithoutMarkers(const Parsed& parsed) {
 }
 
 void CJReadXdatFile::FillInfo(CJDataFileInfo& info) const {
-  info.isComplex = true;
-  info.isFloatingPoint = false;
+  CJCaptureRules::FillInfo(header_, info);
   info.numMarkers = markerCount_;
-  info.numSamples = header_.numSamples;
-  info.scaleFactor = header_.scaleFactor;
   info.attenuation = attenuation_;
-  info.sampleRateHz = header_.sampleRateHz;
-  info.centerFreqHz = header_.centerFreqHz;
-  info.bandwidthHz = header_.bandwidthHz;
-  info.timeOriginSec = 0.0;
-  info.startTime = header_.dateTime;
   info.referenceTime = calibrationTime_;
 }
 
 void CJReadXdatFile::OpenDataFile() {
   try {
-    RequireFileName(baseName_, "OpenDataFile");
+    CJCaptureRules::RequireFileName(baseName_, "OpenDataFile");
     const std::string dataName = MakeDataFileName(baseName_);
     if (!dataFile_.Open(dataName.c_str())) {
       throw CJError("Error opening Xdat data file: " + dataName);

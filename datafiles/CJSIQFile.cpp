@@ -23,13 +23,6 @@ std::vector<CJHeaderKey> Keys() {
           {"DataByteOrder:BigEndian", Kind::Flag}};
 }
 
-void RequireFileName(const std::string& baseName, const char* method) {
-  if (baseName.empty()) {
-    throw CJError(std::string("Programming error: file name must be set before calling ") + method +
-                  "().");
-  }
-}
-
 }  // namespace
 
 void CJSIQFile::SetFileName(const std::string& name) {
@@ -42,15 +35,12 @@ void CJSIQFile::SetFileName(const std::string& name) {
 
 void CJSIQFile::GetFileInfo(CJDataFileInfo& info) {
   try {
-    RequireFileName(baseName_, "GetFileInfo");
+    CJCaptureRules::RequireFileName(baseName_, "GetFileInfo");
     CJCaptureHeader header = ScanHeader(MakeHeaderFileName(baseName_));
-    CJInputFile data;
-    if (!data.Open(MakeDataFileName(baseName_).c_str()) || data.Size() < 0) {
-      throw CJError("Error opening SIQ data file.");
-    }
-    header.numSamples = data.Size() / 4;
+    header.numSamples =
+        CJCaptureRules::CountSamples(MakeDataFileName(baseName_), "Error opening SIQ data file.");
     header_ = header;
-    FillInfo(header_, info);
+    CJCaptureRules::FillInfo(header_, info);
   }
   CJ_RETHROW_WITH("CJSIQFile::GetFileInfo")
 }
@@ -58,7 +48,7 @@ void CJSIQFile::GetFileInfo(CJDataFileInfo& info) {
 void CJSIQFile::GetFileInfo(const std::string& headerName, CJDataFileInfo& info) {
   try {
     header_ = ScanHeader(headerName);
-    FillInfo(header_, info);
+    CJCaptureRules::FillInfo(header_, info);
   }
   CJ_RETHROW_WITH("CJSIQFile::GetFileInfo")
 }
@@ -93,22 +83,9 @@ CJCaptureHeader CJSIQFile::ScanHeader(const std::string& headerName) {
   return header;
 }
 
-void CJSIQFile::FillInfo(const CJCaptureHeader& header, CJDataFileInfo& info) {
-  info.isComplex = true;
-  info.isFloatingPoint = false;
-  info.numSamples = header.numSamples;
-  info.scaleFactor = header.scaleFactor;
-  info.sampleRateHz = header.sampleRateHz;
-  info.centerFreqHz = header.centerFreqHz;
-  info.bandwidthHz = header.bandwidthHz;
-  info.timeOriginSec = 0.0;
-  info.startTime = header.dateTime;
-  info.referenceTime = header.dateTime;
-}
-
 void CJSIQFile::OpenDataFile() {
   try {
-    RequireFileName(baseName_, "OpenDataFile");
+    CJCaptureRules::RequireFileName(baseName_, "OpenDataFile");
     const std::string dataName = MakeDataFileName(baseName_);
     if (!dataFile_.Open(dataName.c_str())) {
       throw CJError("Error opening SIQ data file: " + dataName);

@@ -38,7 +38,6 @@ class CJSIQFile {
  private:
   // The header's results; the sample count stays 0.
   [[nodiscard]] static CJCaptureHeader ScanHeader(const std::string& headerName);
-  static void FillInfo(const CJCaptureHeader& header, CJDataFileInfo& info);
 
   std::string baseName_;
   CJCaptureHeader header_;

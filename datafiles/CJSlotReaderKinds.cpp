@@ -3,6 +3,8 @@
 #include "datafiles/CJDpgTxtSlotReader.h"
 #include "datafiles/CJGenericTxtSlotReader.h"
 #include "datafiles/CJIQBinSlotReader.h"
+#include "datafiles/CJRSWvdhFile.h"
+#include "datafiles/CJReadRSWvFile.h"
 #include "datafiles/CJReadXdatFile.h"
 #include "datafiles/CJSIQFile.h"
 #include "datafiles/CJSlotReader.h"
@@ -19,6 +21,10 @@ std::vector<CJSlotReaderKind> StandardSlotReaderKinds() {
       {{INPUT_FILE_TYPE_SIQ}, [] { return std::make_unique<CJCaptureSlotReader<CJSIQFile>>(); }},
       {{INPUT_FILE_TYPE_AGILENT_BIN},
        [] { return std::make_unique<CJCaptureSlotReader<CJAgilentBinFile>>(); }},
+      {{INPUT_FILE_TYPE_RS_WVDH},
+       [] { return std::make_unique<CJCaptureSlotReader<CJRSWvdhFile>>(); }},
+      {{INPUT_FILE_TYPE_RS_WV},
+       [] { return std::make_unique<CJCaptureSlotReader<CJReadRSWvFile>>(); }},
       {{INPUT_FILE_TYPE_GENERIC_IQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_CSV},
        [] { return std::make_unique<CJGenericTxtSlotReader>(); }},
       {{INPUT_FILE_TYPE_AGILENT_VSA_TXT, INPUT_FILE_TYPE_ADRV9009_VSA_TXT,

@@ -4,6 +4,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "demod/singlecarrier/SymbolAngle.h"
+#include "demod/singlecarrier/ZoomLine.h"
 #include "dsp/CJCZT.h"
 #include "dsp/CJFFT.h"
 #include "dsp/CJSymbol.h"
@@ -140,13 +141,9 @@ void CJCarrierDetect::Zoom(int numSymbols, double symbolRateHz, int power) {
   const double centreHz = power * frequencyOffsetHz_;
   const double startHz = centreHz - halfWidthHz;
   const double stepHz = (centreHz + halfWidthHz - startHz) / (kZoomPoints - 1);
-  zoom_->SetTimeParameters(0.0, 1.0 / symbolRateHz, numSymbols);
-  zoom_->SetFreqParameters(startHz, stepHz, kZoomPoints);
-  zoom_->Initialize(CJCZT::Type::TimeToFreq);
-  zoom_->Compute(symbols_.data());
-  int k = 0;
-  CJArrayMath::FindMaxMag(zoom_->GetOutputData(), kZoomPoints, &k);
-  TakeLine(startHz + k * stepHz, zoom_->GetOutputData()[k], power);
+  const ZoomLine line = FindZoomLine(*zoom_, symbols_.data(), numSymbols, 1.0 / symbolRateHz,
+                                     startHz, stepHz, kZoomPoints);
+  TakeLine(line.frequencyHz, line.value, power);
   zoom_->FreeMemory();
 }
 

@@ -15,8 +15,9 @@ class CJFFT;
 // strips the modulation (BPSK 2; QPSK, OQPSK and the square QAMs 4; DQPSK and both 8-PSKs 8;
 // 16-APSK 12), which leaves a spectral line at M times the carrier offset. The line is found in
 // an FFT of 4 x NextPowerOf2(symbols) points within +-Rs / (8 M) and refined by a 101-point
-// chirp-z zoom over +-2.5 Rs / (M Ns) in steps of 0.05 Rs / (M Ns). Its angle over M is the
-// constellation phase, known modulo 360 / M degrees.
+// chirp-z zoom over +-2.5 Rs / (M Ns) in steps of 0.05 Rs / (M Ns), then between the zoom's
+// outputs (see FindZoomLine). Its angle over M, measured there, is the constellation phase, known
+// modulo 360 / M degrees.
 // Calling order per block: SetOversample, SetSymbolType, SetInput, Compute, then FreeMemory.
 class CJCarrierDetect {
  public:

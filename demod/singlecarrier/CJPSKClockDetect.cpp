@@ -5,6 +5,7 @@
 #include "core/CJArrayMath.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "demod/singlecarrier/ZoomLine.h"
 #include "dsp/CJCZT.h"
 #include "dsp/CJDFT.h"
 #include "dsp/CJFFT.h"
@@ -126,17 +127,14 @@ void CJPSKClockDetect::DoSearch() {
 void CJPSKClockDetect::Zoom(const std::vector<float>& magSqr) {
   if (!zoom_) zoom_ = std::make_unique<CJCZT>();
   const int n = GetNumPoints();
-  const double halfWidthHz = kZoomHalfWidth * input_.GetSampleRate() / n;
+  const double fs = input_.GetSampleRate();
+  const double halfWidthHz = kZoomHalfWidth * fs / n;
   const double startHz = symbolRateHz_ - halfWidthHz;
   const double stepHz = 2.0 * halfWidthHz / (kZoomPoints - 1);
-  zoom_->SetTimeParameters(0.0, 1.0 / input_.GetSampleRate(), n);
-  zoom_->SetFreqParameters(startHz, stepHz, kZoomPoints);
-  zoom_->Initialize(CJCZT::Type::TimeToFreq);
   std::vector<CJComplex> values(magSqr.size());
   CJArrayMath::CopyArray(magSqr.data(), values.data(), n);
-  zoom_->Compute(values.data());
-  int k = 0;
-  CJArrayMath::FindMaxMag(zoom_->GetOutputData(), kZoomPoints, &k);
-  symbolRateHz_ = startHz + k * stepHz;
-  timingOffsetSec_ = TimingFromLine(zoom_->GetOutputData()[k], symbolRateHz_);
+  const ZoomLine line =
+      FindZoomLine(*zoom_, values.data(), n, 1.0 / fs, startHz, stepHz, kZoomPoints);
+  symbolRateHz_ = line.frequencyHz;
+  timingOffsetSec_ = TimingFromLine(line.value, symbolRateHz_);
 }

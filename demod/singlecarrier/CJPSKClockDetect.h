@@ -15,7 +15,8 @@ class CJFFT;
 // band-limited PSK/QAM signal carries a spectral line at the symbol rate, whose phase gives the
 // timing of the symbol instants. With the rate known, DoSingleFreq only measures that line;
 // DoSearch looks for the strongest line against its smoothed neighbourhood (optionally between a
-// minimum and maximum frequency) and refines it with a 101-point chirp-z zoom over +-2.5 fs / N.
+// minimum and maximum frequency) and refines it with a 101-point chirp-z zoom over +-2.5 fs / N,
+// then between the zoom's outputs (see FindZoomLine).
 //
 // The timing offset is the phase of the line / (2 pi) / symbol rate: used as the delay of a
 // resampler whose output starts at -delay, it puts sample 0 on a symbol instant (modulo one

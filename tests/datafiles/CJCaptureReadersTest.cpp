@@ -23,9 +23,9 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Sample k is (k, -k) as little-endian 16-bit pairs.
-void WriteSamples(const std::filesystem::path& path, int count) {
-  std::string bytes;
+// Sample k is (k, -k) as little-endian 16-bit pairs, after the text prefix.
+void WriteSamples(const std::filesystem::path& path, int count, const std::string& prefix = "") {
+  std::string bytes = prefix;
   for (int k = 0; k < count; ++k) {
     for (const int v : {k, -k}) {
       const auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
@@ -46,18 +46,23 @@ const char kXdatHeader[] =
     "<x sample_rate=\"1000\" scale_factor=\"7.62939453125e-06\" samples=\"1000\" "
     "center_frequency=\"2.4 GHz\" span=\"\" acquisition_bandwidth=\"40e6\" "
     "time_calibration=\"2023:97:13:05:09.25\"/>\n";
+const char kWvhHeader[] = "{TYPE:RAW16LE}{CLOCK:1000}{FREQUENCY:2.4e9}\n";
+const char kWvHeader[] = "{TYPE: SMU-WV,0}{CLOCK:1000}{FREQUENCY:2.4e9}{SAMPLES:1000}{WAVEFORM-4001:#";
 
-// One capture of 1,000 samples (k, -k) × 0.5 at 1 kHz in each of the three formats.
+// One capture of 1,000 samples (k, -k) × scale at 1 kHz in each of the formats.
 struct Format {
   const char* name;
   const char* header;
-  const char* headerName;
+  const char* headerName;  // null: the header stands in front of the samples
   const char* dataName;
+  float scale;
 };
 const Format kFormats[] = {
-    {"SIQ", kSiqHeader, "cap.siqh", "cap.siqd"},
-    {"Agilent", kAgilentHeader, "cap.bin.txt", "cap.bin"},
-    {"Xdat", kXdatHeader, "cap.xhdr", "cap.xdat"},
+    {"SIQ", kSiqHeader, "cap.siqh", "cap.siqd", 0.5f},
+    {"Agilent", kAgilentHeader, "cap.bin.txt", "cap.bin", 0.5f},
+    {"Xdat", kXdatHeader, "cap.xhdr", "cap.xdat", 0.5f},
+    {"RSPair", kWvhHeader, "cap.wvh", "cap.wvd", 1.0f / 32767.0f},
+    {"RSWaveform", kWvHeader, nullptr, "cap.wv", 1.0f / 32767.0f},
 };
 
 class CaptureWindowTest : public ::testing::TestWithParam<Format> {};
@@ -65,8 +70,8 @@ class CaptureWindowTest : public ::testing::TestWithParam<Format> {};
 TEST_P(CaptureWindowTest, BlocksAreTheWindowPaddedWithZeros) {
   const Format& f = GetParam();
   TempFolder folder;
-  WriteText(folder.Path() / f.headerName, f.header);
-  WriteSamples(folder.Path() / f.dataName, 1000);
+  if (f.headerName != nullptr) WriteText(folder.Path() / f.headerName, f.header);
+  WriteSamples(folder.Path() / f.dataName, 1000, f.headerName != nullptr ? "" : f.header);
   CJMultiDataMgr mgr;
   mgr.SetIQFileName((folder.Path() / f.dataName).string(), 0);
   const CJDataFileInfo info = mgr.GetIQFileInfo(0);
@@ -99,8 +104,8 @@ TEST_P(CaptureWindowTest, BlocksAreTheWindowPaddedWithZeros) {
     for (int i = 0; i < c.count; ++i) {
       const bool inFile = i >= c.leading && i < c.leading + c.read;
       const float k = inFile ? static_cast<float>(c.firstSample + i - c.leading) : 0.0f;
-      ASSERT_FLOAT_EQ(block.GetData()[i].re, 0.5f * k) << f.name << " " << c.start << " " << i;
-      ASSERT_FLOAT_EQ(block.GetData()[i].im, -0.5f * k) << f.name << " " << c.start << " " << i;
+      ASSERT_FLOAT_EQ(block.GetData()[i].re, f.scale * k) << f.name << " " << c.start << " " << i;
+      ASSERT_FLOAT_EQ(block.GetData()[i].im, -f.scale * k) << f.name << " " << c.start << " " << i;
     }
   }
   mgr.CloseDataFile(0);

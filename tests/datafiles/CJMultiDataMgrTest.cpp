@@ -151,6 +151,8 @@ TEST_F(CJMultiDataMgrTest, ANewNameSetsRootNameAndTypeAndAnEmptyNameOnlyClearsTh
 TEST_F(CJMultiDataMgrTest, InformationRequestsNeedANameAndASupportedType) {
   CJFileDataRequest request;
   request.sampleCount = 10;
+  // Every format is recognised by name, whether a reader of it is built or not.
+  CJMultiDataMgr withoutReaders{std::vector<CJSlotReaderKind>{}};
   const auto trail = [](const char* method) { return std::string("CJMultiDataMgr::") + method + "\n"; };
   const ExpectedError cases[] = {
       {"info without name", [&] { (void)mgr_.GetIQFileInfo(0); }, 0,
@@ -171,14 +173,14 @@ TEST_F(CJMultiDataMgrTest, InformationRequestsNeedANameAndASupportedType) {
        0, CJMultiDataMgr::kUnsupportedOpenMessage, trail("OpenDataFile")},
       {"info of a recognised format without reader",
        [&] {
-         mgr_.SetIQFileName("/d/capture.wvh", 1);
-         (void)mgr_.GetIQFileInfo(1);
+         withoutReaders.SetIQFileName("/d/capture.wvh", 1);
+         (void)withoutReaders.GetIQFileInfo(1);
        },
        0, CJMultiDataMgr::kUnsupportedTypeMessage, trail("GetIQFileInfo")},
       {"read of a recognised format without reader",
        [&] {
-         mgr_.SetIQFileName("/d/capture.wv", 1);
-         mgr_.ReadFileData(request, 1);
+         withoutReaders.SetIQFileName("/d/capture.wv", 1);
+         withoutReaders.ReadFileData(request, 1);
        },
        0, CJMultiDataMgr::kUnsupportedTypeMessage, trail("ReadFileData")},
       {"a reader's error passes with the manager's trail line",
@@ -193,10 +195,10 @@ TEST_F(CJMultiDataMgrTest, InformationRequestsNeedANameAndASupportedType) {
 
   // A recognised format without reader still opens and closes (nothing to do) and gives a new
   // modulation record.
-  mgr_.SetIQFileName("/d/capture.wvh", 2);
-  mgr_.OpenDataFile(2);
-  mgr_.CloseDataFile(2);
-  EXPECT_EQ(mgr_.GetModFileInfo(2), CJModFileInfo());
+  withoutReaders.SetIQFileName("/d/capture.wvh", 2);
+  withoutReaders.OpenDataFile(2);
+  withoutReaders.CloseDataFile(2);
+  EXPECT_EQ(withoutReaders.GetModFileInfo(2), CJModFileInfo());
 }
 
 TEST_F(CJMultiDataMgrTest, IQTextFilesAreRecognisedButNeverRead) {

@@ -186,3 +186,25 @@ TEST(CJCarrierDetect, Errors) {
   EXPECT_EQ(CatchCJError([&detector] { detector.Compute(); }).GetMessage(),
             "Null pointer to input data.");
 }
+
+// The zoom's grid alone would leave the line up to half a step off; the line is found between
+// its outputs. Noiseless QPSK with offsets a fifth of a zoom step apart: the offset within a
+// fiftieth of a step and the phase within a tenth of a degree.
+TEST(CJCarrierDetect, FindsTheLineBetweenTheZoomOutputs) {
+  constexpr int kNumSymbols = 1000;
+  constexpr int kPower = 4;
+  const double step = 0.05 * kSymbolRate / (kPower * kNumSymbols);
+  CJCarrierDetect detector;
+  detector.SetOversample(2);
+  detector.SetSymbolType(SYMBOL_QPSK);
+  for (int i = 0; i <= 5; ++i) {
+    const double offsetHz = 1234.0 + 0.2 * i * step;
+    SCOPED_TRACE(offsetHz);
+    const ShapedWaveform w = Resampled(SYMBOL_QPSK, kNumSymbols, 2, offsetHz, 20.0, kNoNoise, 9);
+    detector.SetInput(&w.block);
+    detector.Compute();
+    ASSERT_TRUE(detector.IsFound());
+    EXPECT_NEAR(detector.GetFrequencyOffset(), offsetHz, step / 50.0);
+    EXPECT_NEAR(Folded(detector.GetPhase(), 20.0, 90.0), 0.0, 0.1);
+  }
+}

@@ -183,3 +183,31 @@ TEST(CJPSKClockDetect, Errors) {
   };
   ExpectErrors(withInput);
 }
+
+// The zoom's grid alone would leave the rate up to half a step, 0.025 fs / N, off; the line is
+// found between its outputs. The squared magnitude 1 + 0.2 cos(2 pi f (t - t0)) with f a fifth of
+// a step apart: the rate within a tenth of a step (the constant part's leakage pulls the line by
+// about a twentieth) and the timing within 0.002 period of t0.
+TEST(CJPSKClockDetect, FindsTheLineBetweenTheZoomOutputs) {
+  constexpr int kN = 4000;
+  constexpr double kFs = 4.0e6;
+  const double step = 0.05 * kFs / kN;
+  CJPSKClockDetect detector;
+  detector.SetConstrained(true);
+  detector.SetMinFrequency(0.95e6);
+  detector.SetMaxFrequency(1.05e6);
+  std::vector<CJComplex> am(kN);
+  for (int k = 0; k <= 5; ++k) {
+    const double f = 1.0e6 + 7.0 + 0.2 * k * step;
+    const double t0 = 0.3 / f;
+    SCOPED_TRACE(f);
+    for (int i = 0; i < kN; ++i) {
+      am[i].Set(std::sqrt(1.0 + 0.2 * std::cos(2.0 * std::numbers::pi * f * (i / kFs - t0))), 0.0);
+    }
+    detector.SetInput(am.data(), kN, kFs);
+    detector.DoSearch();
+    ASSERT_TRUE(detector.IsFound());
+    EXPECT_NEAR(detector.GetSymbolRate(), f, step / 10.0);
+    EXPECT_NEAR(std::remainder(detector.GetTimingOffset() * f + 0.3, 1.0), 0.0, 0.002);
+  }
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <numbers>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "dsp/CJCResampleCZT.h"
 #include "dsp/CJSymbol.h"
 #include "support/ShapedWaveform.h"
+#include "support/SymbolMapper.h"
 
 namespace {
 
@@ -153,44 +156,40 @@ double CorrectFraction(const ShapedWaveform& wave, const ChainOutcome& out, int 
   return best;
 }
 
-// The raised-cosine pulse (the transmit and receive filters together), t in symbols.
-double RaisedCosine(double t, double rollOff) {
-  const double sinc =
-      std::abs(t) < 1e-12 ? 1.0 : std::sin(std::numbers::pi * t) / (std::numbers::pi * t);
-  const double x = 2.0 * rollOff * t;
-  if (std::abs(1.0 - x * x) < 1e-9) return std::numbers::pi / 4.0 * sinc;
-  return sinc * std::cos(std::numbers::pi * rollOff * t) / (1.0 - x * x);
+// Error power, relative to the signal, that the power-of-M carrier estimate leaves on average
+// over numSymbols. Raised to its power a PSK constellation collapses onto one point, a square QAM
+// one does not: the pattern noise round the line, where it stands in quadrature with the line,
+// moves the line's phase by 1 / (2 rho N) and tilts its frequency by as much again over the block,
+// rho being the line's power over that quadrature noise per symbol; M^2 times smaller at the
+// symbols.
+double CarrierSelfNoisePower(int symbolType, int power, int numSymbols) {
+  const SymbolMapper mapper(symbolType);
+  const std::span<const CJComplex> points = mapper.GetPoints();
+  const auto raised = [power](const CJComplex& point) {
+    std::complex<double> v = 1.0;
+    for (int m = 0; m < power; ++m) v *= std::complex<double>(point.re, point.im);
+    return v;
+  };
+  std::complex<double> line = 0.0;
+  for (const CJComplex& point : points) line += raised(point);
+  line /= static_cast<double>(points.size());
+  // Mean power of the pattern noise in quadrature with the line.
+  double quadrature = 0.0;
+  for (const CJComplex& point : points) {
+    quadrature += std::pow(((raised(point) - line) * std::conj(line)).imag() / std::abs(line), 2);
+  }
+  quadrature /= static_cast<double>(points.size());
+  const double rho = std::norm(line) / (2.0 * quadrature);
+  return 1.0 / (rho * numSymbols * power * power);
 }
 
-// Error power, relative to the signal, that the synchronisation may leave by its resolution. The
-// carrier: an offset one zoom step of the power-of-M search off, 0.05 Rs / (M Ns), turns the
-// constellation by a ramp of +-0.05 pi / M radians centred on the block's middle. A searched
-// clock: a rate one zoom step off, 0.05 fs / N, samples the symbols up to +-0.025 symbol off their
-// instants (a ramp over the block), which leaves intersymbol interference of the pulse.
-double ResolutionErrorPower(const ChainCase& c, bool carrier) {
-  double power = 0.0;
-  if (carrier) {
-    const double rampRms = 0.05 * std::numbers::pi / PowerOf(c.symbolType) / std::sqrt(3.0);
-    power += rampRms * rampRms;
-  }
-  if (!c.exactRate) {
-    constexpr int kSteps = 20;
-    double isi = 0.0;
-    for (int i = 0; i <= kSteps; ++i) {
-      const double tau = 0.025 * (2.0 * i / kSteps - 1.0);
-      for (int j = -60; j <= 60; ++j) {
-        const double e = RaisedCosine(j + tau, c.rollOff) - (j == 0 ? 1.0 : 0.0);
-        isi += e * e;
-      }
-    }
-    power += isi / (kSteps + 1);
-  }
-  return power;
-}
-
-// The Es/No of the sent noise together with that error power.
-double EsNoWithResolution(const ChainCase& c, bool carrier) {
-  return -10.0 * std::log10(std::pow(10.0, -c.esNodB / 10.0) + ResolutionErrorPower(c, carrier));
+// The Es/No of the sent noise together with the carrier estimate's pattern noise counted at four
+// times its mean power, which the estimate (its phase and frequency errors, each Gaussian)
+// exceeds in about 2 % of blocks.
+double EsNoWithCarrierNoise(const ChainCase& c) {
+  constexpr double kMeans = 4.0;
+  const double selfNoise = CarrierSelfNoisePower(c.symbolType, PowerOf(c.symbolType), c.numSymbols);
+  return -10.0 * std::log10(std::pow(10.0, -c.esNodB / 10.0) + kMeans * selfNoise);
 }
 
 }  // namespace
@@ -199,11 +198,11 @@ class SingleCarrierChainTest : public testing::TestWithParam<ChainCase> {};
 
 // Shaped blocks at any oversampling (2 only with a symbol instant on a sample), with a fractional
 // delay and a carrier offset and phase within the search range, come out of the chain with at
-// least 99.9 % of the decisions right. The measured Es/No lies within 0.5 dB of the sent one where
-// the synchronisation is exact (the carrier taken off with its true values, the clock measured
-// at the known rate); otherwise within 0.5 dB of what the sent noise and the resolution of the
-// searches leave. Dense QAM needs longer blocks: the pattern noise of its fourth power moves the
-// carrier line.
+// least 99.9 % of the decisions right and a measured Es/No within 0.5 dB of the sent one, with the
+// clock searched or measured and the carrier taken off either with its true values or as
+// detected. The power-of-M search leaves PSK nothing but the noise, while the fourth power of a
+// square QAM keeps a pattern noise that moves the carrier line: there the detected carrier may
+// cost what that pattern noise is expected to, and dense QAM takes longer blocks.
 TEST_P(SingleCarrierChainTest, DecidesAndMeasures) {
   const ChainCase& c = GetParam();
   const int power = PowerOf(c.symbolType);
@@ -223,10 +222,9 @@ TEST_P(SingleCarrierChainTest, DecidesAndMeasures) {
   RunChain(c, s, wave, out);
   if (HasFatalFailure()) return;
   EXPECT_GE(CorrectFraction(wave, out, power), 0.999);
-  EXPECT_LE(out.trueCarrier.snrdB, c.esNodB + 0.5);
-  EXPECT_GE(out.trueCarrier.snrdB, EsNoWithResolution(c, false) - 0.5);
+  EXPECT_NEAR(out.trueCarrier.snrdB, c.esNodB, 0.5);
   EXPECT_LE(out.chain.snrdB, c.esNodB + 0.5);
-  EXPECT_GE(out.chain.snrdB, EsNoWithResolution(c, true) - 0.5);
+  EXPECT_GE(out.chain.snrdB, EsNoWithCarrierNoise(c) - 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
