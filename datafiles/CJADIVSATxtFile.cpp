@@ -62,9 +62,7 @@ void CJADIVSATxtFile::SetFileName(std::string_view name) {
 void CJADIVSATxtFile::ReadHeader() {
   try {
     headerRead_ = false;
-    if (!name_.IsSet()) {
-      throw CJError("Programming error: file name must be set before calling ReadHeader().");
-    }
+    CJCaptureRules::RequireFileName(name_.Get(), "ReadHeader");
     header_ = CJVSATxtScan::ReadHeader(name_.Get(), kLayout, timeUnit_, "Error opening ADI txt file.");
     headerRead_ = true;
   }
@@ -82,9 +80,7 @@ void CJADIVSATxtFile::GetFileInfo(CJDataFileInfo& info) {
 
 void CJADIVSATxtFile::ReadData(CJCArrayTD& block) {
   try {
-    if (!name_.IsSet()) {
-      throw CJError("Programming error: file name must be set before calling ReadData().");
-    }
+    CJCaptureRules::RequireFileName(name_.Get(), "ReadData");
     if (!headerRead_) {
       throw CJError(
           "Programming error: ReadHeader() must be called before calling ReadData() for ADI VSA "
@@ -103,9 +99,7 @@ void CJADIVSATxtFile::ReadData(CJCArrayTD& block) {
 
 void CJADIVSATxtFile::WriteToFile(const CJCArrayTD& array) const {
   try {
-    if (!name_.IsSet()) {
-      throw CJError("Programming error: file name must be set before calling WriteToFile().");
-    }
+    CJCaptureRules::RequireFileName(name_.Get(), "WriteToFile");
     const double rateHz = array.GetSampleRate();
     // 1 / rate would write an XDelta that no reader can take back.
     if (!(rateHz > 0.0)) throw CJError("Invalid sample rate.");

@@ -36,9 +36,7 @@ void CJAgilentVSATxtFile::SetFileName(std::string_view name) {
 void CJAgilentVSATxtFile::ReadHeader() {
   try {
     headerRead_ = false;
-    if (!name_.IsSet()) {
-      throw CJError("Programming error: file name must be set before calling ReadHeader().");
-    }
+    CJCaptureRules::RequireFileName(name_.Get(), "ReadHeader");
     header_ = CJVSATxtScan::ReadHeader(name_.Get(), kLayout, 1.0, kOpenMessage);
     headerRead_ = true;
   }
@@ -56,9 +54,7 @@ void CJAgilentVSATxtFile::GetFileInfo(CJDataFileInfo& info) {
 
 void CJAgilentVSATxtFile::ReadData(CJCArrayTD& block) {
   try {
-    if (!name_.IsSet()) {
-      throw CJError("Programming error: file name must be set before calling ReadData().");
-    }
+    CJCaptureRules::RequireFileName(name_.Get(), "ReadData");
     if (!headerRead_) {
       throw CJError(
           "Programming error: ReadHeader() must be called before calling ReadData() for Agilent "
