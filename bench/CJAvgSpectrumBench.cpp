@@ -103,7 +103,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 // scipy's best time in seconds from the reference script, 0 when it could not run.
 double TimeScipyWelch() {
   const std::filesystem::path script =
-      std::filesystem::path(__FILE__).parent_path() / "welch_reference.py";
+      std::filesystem::path(PELTA_BENCH_DIR) / "welch_reference.py";
   const std::string command = "/usr/bin/python3 '" + script.string() + "'";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return 0.0;

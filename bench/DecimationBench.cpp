@@ -63,7 +63,7 @@ void ScipyDecimateBy8(benchmark::State& state) {
               static_cast<std::streamsize>(Block().size() * sizeof(CJComplex)));
   }
   const std::filesystem::path script =
-      std::filesystem::path(__FILE__).parent_path() / "decimate_scipy.py";
+      std::filesystem::path(PELTA_BENCH_DIR) / "decimate_scipy.py";
   const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + blockFile.string() +
                               "' " + std::to_string(kFactor) + " 3";
   double seconds = 0.0;

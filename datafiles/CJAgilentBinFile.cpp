@@ -1,7 +1,5 @@
 #include "datafiles/CJAgilentBinFile.h"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "core/CJError.h"
@@ -48,12 +46,8 @@ void CJAgilentBinFile::ReadHeader() {
     const double xDelta = keys[kXDelta].value;
     header.sampleRateHz = xDelta == 0.0 ? 0.0 : 1.0 / xDelta;
     header.centerFreqHz = keys[kCenter].value;
-    header.bandwidthHz = header.sampleRateHz;
-    if (keys[kFreqMin].found && keys[kFreqMax].found) {
-      const double band =
-          std::min(header.sampleRateHz, std::fabs(keys[kFreqMax].value - keys[kFreqMin].value));
-      if (band != 0.0) header.bandwidthHz = band;
-    }
+    header.bandwidthHz =
+        CJCaptureRules::ValidBandwidth(header.sampleRateHz, keys[kFreqMin], keys[kFreqMax]);
     header.timeOriginSec = -keys[kXStart].value;
     header_ = header;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -107,6 +108,13 @@ void CJCaptureRules::ScanLine(std::string_view line, std::vector<CJHeaderKey>& k
     while (pos < line.size() && !IsDigit(line[pos]) && !(signAllowed && line[pos] == '-')) ++pos;
     if (pos < line.size() && ToDouble(line.substr(pos), key.value)) key.found = true;
   }
+}
+
+double CJCaptureRules::ValidBandwidth(double sampleRateHz, const CJHeaderKey& freqMin,
+                                      const CJHeaderKey& freqMax) {
+  if (!freqMin.found || !freqMax.found) return sampleRateHz;
+  const double band = std::min(sampleRateHz, std::fabs(freqMax.value - freqMin.value));
+  return band != 0.0 ? band : sampleRateHz;
 }
 
 bool CJCaptureRules::ScanHeaderFile(const std::string& path, int lineBufferBytes,

@@ -68,6 +68,11 @@ class CJCaptureRules {
       const std::function<bool(std::string_view)>& dateLine = nullptr);
   // Tries every key not yet found on one line.
   static void ScanLine(std::string_view line, std::vector<CJHeaderKey>& keys);
+  // The signal bandwidth of the Agilent headers: the width of the valid band between freqMin and
+  // freqMax when both were found and it is narrower than the sample rate, else the sample rate (also
+  // when the narrower value is 0).
+  [[nodiscard]] static double ValidBandwidth(double sampleRateHz, const CJHeaderKey& freqMin,
+                                             const CJHeaderKey& freqMax);
 
   // The date after keyword on line: year-month-day, separator, hour:minute:seconds; false when the
   // line holds none.

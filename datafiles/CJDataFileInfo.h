@@ -8,6 +8,19 @@
 // says: complex, not floating point, every number 0, scale factor 1; the file's reader fills it.
 class CJDataFileInfo {
  public:
+  // A capture stored as floating-point complex numbers or text, with scale factor 1; every other field
+  // as in a new record.
+  [[nodiscard]] static CJDataFileInfo FloatingPointComplex(std::int64_t numSamples, double sampleRateHz,
+                                                           double centerFreqHz, double bandwidthHz) {
+    CJDataFileInfo info;
+    info.isFloatingPoint = true;
+    info.numSamples = numSamples;
+    info.sampleRateHz = sampleRateHz;
+    info.centerFreqHz = centerFreqHz;
+    info.bandwidthHz = bandwidthHz;
+    return info;
+  }
+
   // False for files that hold one real value per sample.
   bool isComplex = true;
   // True for formats stored as floating-point numbers or text; false for 16-bit integer formats.

@@ -67,13 +67,8 @@ void CJGenericTxtIQInputFile::ReadFileParams() {
 void CJGenericTxtIQInputFile::GetFileInfo(CJDataFileInfo& info) {
   try {
     if (!headerRead_) ReadFileParams();
-    info = CJDataFileInfo{};
-    info.isComplex = true;
-    info.isFloatingPoint = true;
-    info.numSamples = numSamples_;
-    info.scaleFactor = 1.0f;
-    info.sampleRateHz = foundSampleRateHz_;
-    info.bandwidthHz = foundSampleRateHz_;
+    info = CJDataFileInfo::FloatingPointComplex(numSamples_, foundSampleRateHz_, 0.0,
+                                                foundSampleRateHz_);
     info.startTime.seconds = firstTimeSec_;
     info.referenceTime.seconds = firstTimeSec_;
   }

@@ -81,14 +81,8 @@ void CJIQTxtFile::ReadFileParams(std::string_view name) {
 void CJIQTxtFile::GetFileInfo(std::string_view name, CJDataFileInfo& info) {
   try {
     ReadFileParams(name);
-    info = CJDataFileInfo{};
-    info.isComplex = true;
-    info.isFloatingPoint = true;
-    info.numSamples = numSamples_;
-    info.scaleFactor = 1.0f;
-    info.sampleRateHz = sampleRateHz_;
-    info.centerFreqHz = centerFreqHz_;
-    info.bandwidthHz = sampleRateHz_;
+    info = CJDataFileInfo::FloatingPointComplex(numSamples_, sampleRateHz_, centerFreqHz_,
+                                                sampleRateHz_);
   }
   CJ_RETHROW_WITH("CJIQTxtFile::GetFileInfo")
 }

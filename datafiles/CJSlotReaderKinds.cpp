@@ -1,5 +1,6 @@
 #include "datafiles/CJAgilentBinFile.h"
 #include "datafiles/CJCaptureSlotReader.h"
+#include "datafiles/CJDpgTxtSlotReader.h"
 #include "datafiles/CJGenericTxtSlotReader.h"
 #include "datafiles/CJIQBinSlotReader.h"
 #include "datafiles/CJRSWvdhFile.h"
@@ -7,6 +8,7 @@
 #include "datafiles/CJReadXdatFile.h"
 #include "datafiles/CJSIQFile.h"
 #include "datafiles/CJSlotReader.h"
+#include "datafiles/CJVSATxtSlotReader.h"
 #include "datafiles/InputFileType.h"
 
 // A format whose reader is not listed here is still recognised by name; the manager refuses its
@@ -25,5 +27,10 @@ std::vector<CJSlotReaderKind> StandardSlotReaderKinds() {
        [] { return std::make_unique<CJCaptureSlotReader<CJReadRSWvFile>>(); }},
       {{INPUT_FILE_TYPE_GENERIC_IQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_CSV},
        [] { return std::make_unique<CJGenericTxtSlotReader>(); }},
+      {{INPUT_FILE_TYPE_AGILENT_VSA_TXT, INPUT_FILE_TYPE_ADRV9009_VSA_TXT,
+        INPUT_FILE_TYPE_ADRV9026_VSA_TXT},
+       [] { return std::make_unique<CJVSATxtSlotReader>(); }},
+      {{INPUT_FILE_TYPE_DPG_ALT_TXT, INPUT_FILE_TYPE_DPG_BLOCK_TXT},
+       [] { return std::make_unique<CJDpgTxtSlotReader>(); }},
   };
 }
