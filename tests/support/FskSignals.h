@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/CJComplex.h"
@@ -32,3 +33,14 @@ FskSignal MakeFsk(const FskSpec &spec);
 
 // The normalised level of index i of an M-level alphabet: -1 + 2 i / (M - 1).
 float FskLevel(int levels, int index);
+
+// Frequency in units of the deviation at each of numSamples samples: symbol k, of level
+// symbolLevels[k], holds over samples [k, k + 1) * samplesPerSymbol (the last one also beyond);
+// with gaussianBT above 0 the pulses pass a Gaussian filter of that bandwidth-time product.
+std::vector<double> ShapeFrequencyPulses(std::span<const double> symbolLevels,
+                                         double samplesPerSymbol, int numSamples,
+                                         double gaussianBT);
+
+// Unit-magnitude samples whose phase starts at 0 and advances by 2 pi frequencyHz[i] / fs after
+// sample i.
+std::vector<CJComplex> IntegrateFrequency(std::span<const double> frequencyHz, double sampleRateHz);
