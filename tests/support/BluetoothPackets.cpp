@@ -91,15 +91,20 @@ std::vector<CJComplex> DqpskPart(int count, double samplesPerSymbol, double star
   return out;
 }
 
-// Linear amplitude ramps over the first rampUp and the last rampDown samples.
-void ApplyRamps(std::vector<CJComplex> &samples, int rampUp, int rampDown) {
-  const int n = static_cast<int>(samples.size());
-  for (int i = 0; i < n; ++i) {
-    double gain = 1.0;
-    if (i < rampUp) gain = (i + 1.0) / rampUp;
-    if (n - 1 - i < rampDown) gain = std::min(gain, (n - i) / static_cast<double>(rampDown + 1));
-    samples[i] = {static_cast<float>(samples[i].re * gain), static_cast<float>(samples[i].im * gain)};
-  }
+// Amplitude 1 with linear ramps over the first rampUp and the last rampDown of n samples.
+std::vector<float> RampedEnvelope(int n, int rampUp, int rampDown) {
+  std::vector<float> envelope(static_cast<std::size_t>(n), 1.0F);
+  for (int i = 0; i < rampUp; ++i) envelope[i] = static_cast<float>((i + 1.0) / rampUp);
+  for (int i = 0; i < rampDown; ++i)
+    envelope[n - 1 - i] = std::min(envelope[n - 1 - i], static_cast<float>((i + 1.0) / (rampDown + 1)));
+  return envelope;
+}
+
+// Hz: the phase step from sample i to i + 1 of a unit-magnitude signal.
+double StepFrequency(const std::vector<CJComplex> &s, std::size_t i, double fs) {
+  const std::complex<double> a(s[i].re, s[i].im);
+  const std::complex<double> b(s[i + 1].re, s[i + 1].im);
+  return std::arg(b * std::conj(a)) * fs / (2.0 * std::numbers::pi);
 }
 
 }  // namespace
@@ -160,32 +165,39 @@ BtPacket::BtPacket(const BtPacketSpec &spec) {
   // amplitude falls.
   const int tailSymbols =
       enhanced ? static_cast<int>(std::lround(spec.guardSec * kSymbolRateHz)) : 1;
-  std::vector<double> levels(static_cast<std::size_t>(rampSymbols), 0.0);
-  for (const int b : gfskBits) levels.push_back(b != 0 ? 1.0 : -1.0);
-  levels.insert(levels.end(), static_cast<std::size_t>(tailSymbols), 0.0);
+  std::vector<float> levels(static_cast<std::size_t>(rampSymbols), 0.0F);
+  for (const int b : gfskBits) levels.push_back(b != 0 ? 1.0F : -1.0F);
+  levels.insert(levels.end(), static_cast<std::size_t>(tailSymbols), 0.0F);
   const int gfskSamples = static_cast<int>(std::lround(levels.size() * samplesPerSymbol));
-  std::vector<double> f =
-      ShapeFrequencyPulses(levels, samplesPerSymbol, gfskSamples, spec.gaussianBT);
-  const double deviationHz = spec.modulationIndex * kSymbolRateHz / 2.0;
-  for (double &v : f) v *= deviationHz;
+  const int symbolSamples = static_cast<int>(std::lround(samplesPerSymbol));
+  FrequencyModulation modulation;
+  modulation.sampleRateHz = fs;
+  modulation.symbolRateHz = kSymbolRateHz;
+  modulation.deviationHz = spec.modulationIndex * kSymbolRateHz / 2.0;
+  modulation.gaussianBT = spec.gaussianBT;
+  // The noise of the capture comes later, over the whole block.
+  std::vector<CJComplex> burst =
+      ModulateFrequency(modulation, levels, gfskSamples,
+                        RampedEnvelope(gfskSamples, symbolSamples, enhanced ? 0 : symbolSamples));
 
   double sumAbs = 0.0;
   for (int j = 0; j < numBits; ++j) {
-    // f[i] is the frequency over samples i to i + 1, centred at i + 0.5.
+    // The step from sample i to i + 1 is the frequency at i + 0.5.
     const double position = (rampSymbols + j + 0.5) * samplesPerSymbol - 0.5;
     const auto i = static_cast<std::size_t>(position);
     const double frac = position - static_cast<double>(i);
-    sumAbs += std::abs(f[i] * (1.0 - frac) + f[i + 1] * frac);
+    sumAbs += std::abs(StepFrequency(burst, i, fs) * (1.0 - frac) +
+                       StepFrequency(burst, i + 1, fs) * frac);
   }
   meanAbsFrequencyHz = sumAbs / numBits;
 
-  std::vector<CJComplex> burst = IntegrateFrequency(f, fs);
-  const int symbolSamples = static_cast<int>(std::lround(samplesPerSymbol));
-  ApplyRamps(burst, symbolSamples, enhanced ? 0 : symbolSamples);
   if (enhanced) {
     std::mt19937 engine(spec.seed + 2);
-    const double endPhase = std::atan2(burst.back().im, burst.back().re) +
-                            2.0 * std::numbers::pi * f.back() / fs;
+    // The DPSK part starts where the guard's carrier would go on.
+    const std::size_t last = burst.size() - 1;
+    const double endPhase =
+        std::atan2(burst[last].im, burst[last].re) +
+        2.0 * std::numbers::pi * StepFrequency(burst, last - 1, fs) / fs;
     const std::vector<CJComplex> dpsk = DqpskPart(spec.edrSymbols, samplesPerSymbol, endPhase, engine);
     burst.insert(burst.end(), dpsk.begin(), dpsk.end());
   }
