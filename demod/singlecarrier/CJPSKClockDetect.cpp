@@ -5,10 +5,10 @@
 #include "core/CJArrayMath.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "demod/singlecarrier/ClockLine.h"
 #include "dsp/CJCZT.h"
 #include "dsp/CJDFT.h"
 #include "dsp/CJFFT.h"
-#include "dsp/DSPMath.h"
 
 namespace {
 
@@ -18,14 +18,8 @@ constexpr float kLineThreshold = 5.0f;
 constexpr int kNeighbourhoodPoints = 41;
 // Keeps the ratio finite where the neighbourhood is empty.
 constexpr float kNeighbourhoodFloor = 1e-20f;
-// Zoom: outputs and half-width in units of the natural resolution fs / N.
+// Outputs of the zoom that refines the line.
 constexpr int kZoomPoints = 101;
-constexpr double kZoomHalfWidth = 2.5;
-
-// Seconds from the phase of the clock line at rateHz; 0 without a rate.
-double TimingFromLine(const CJComplex& line, double rateHz) {
-  return rateHz > 0.0 ? line.Phase() / kTwoPi12Digits / rateHz : 0.0;
-}
 
 }  // namespace
 
@@ -56,7 +50,7 @@ void CJPSKClockDetect::DoSingleFreq() {
     dft_->InitForward(n, 0.0, 1.0 / input_.GetSampleRate(), knownRateHz_);
     dft_->Compute(magSqr.data(), n);
     symbolRateHz_ = knownRateHz_;
-    timingOffsetSec_ = TimingFromLine(dft_->GetResult(), knownRateHz_);
+    timingOffsetSec_ = ClockTiming(dft_->GetResult(), knownRateHz_);
     found_ = true;
   }
   CJ_RETHROW_WITH("CJPSKClockDetect::DoSingleFreq")
@@ -95,11 +89,8 @@ void CJPSKClockDetect::DoSearch() {
     if (rms > 0.0f) CJArrayMath::ArrayScalarMult(scaled.data(), 1.0f / rms, n);
     std::vector<float> magSqr(static_cast<std::size_t>(n));
     CJArrayMath::MagSqr(scaled.data(), magSqr.data(), n);
-    std::vector<CJComplex> lineSpectrum(static_cast<std::size_t>(fftSize));
-    CJArrayMath::CopyArray(magSqr.data(), lineSpectrum.data(), n);
-    fft_->Compute(lineSpectrum.data(), n, CJFFT::Type::Forward);
-    CJArrayMath::ArrayScalarMult(fft_->GetOutputData(), 1.0f / static_cast<float>(n),
-                                 lineSpectrum.data(), fftSize);
+    std::vector<CJComplex> lineSpectrum;
+    ClockSpectrum(*fft_, magSqr, lineSpectrum);
 
     std::vector<float> power(static_cast<std::size_t>(half) + 1);
     CJArrayMath::MagSqr(lineSpectrum.data(), power.data(), half + 1);
@@ -115,7 +106,7 @@ void CJPSKClockDetect::DoSearch() {
       }
     }
     symbolRateHz_ = best * binHz;
-    timingOffsetSec_ = TimingFromLine(lineSpectrum[best], symbolRateHz_);
+    timingOffsetSec_ = ClockTiming(lineSpectrum[best], symbolRateHz_);
     if (bestRatio <= kLineThreshold) return;
     found_ = true;
     Zoom(magSqr);
@@ -125,18 +116,8 @@ void CJPSKClockDetect::DoSearch() {
 
 void CJPSKClockDetect::Zoom(const std::vector<float>& magSqr) {
   if (!zoom_) zoom_ = std::make_unique<CJCZT>();
-  const int n = GetNumPoints();
-  const double halfWidthHz = kZoomHalfWidth * input_.GetSampleRate() / n;
-  const double startHz = symbolRateHz_ - halfWidthHz;
-  const double stepHz = 2.0 * halfWidthHz / (kZoomPoints - 1);
-  zoom_->SetTimeParameters(0.0, 1.0 / input_.GetSampleRate(), n);
-  zoom_->SetFreqParameters(startHz, stepHz, kZoomPoints);
-  zoom_->Initialize(CJCZT::Type::TimeToFreq);
-  std::vector<CJComplex> values(magSqr.size());
-  CJArrayMath::CopyArray(magSqr.data(), values.data(), n);
-  zoom_->Compute(values.data());
-  int k = 0;
-  CJArrayMath::FindMaxMag(zoom_->GetOutputData(), kZoomPoints, &k);
-  symbolRateHz_ = startHz + k * stepHz;
-  timingOffsetSec_ = TimingFromLine(zoom_->GetOutputData()[k], symbolRateHz_);
+  const ClockLine line =
+      ZoomClockLine(*zoom_, magSqr, input_.GetSampleRate(), symbolRateHz_, kZoomPoints);
+  symbolRateHz_ = line.rateHz;
+  timingOffsetSec_ = line.timingSec;
 }

@@ -1,0 +1,67 @@
+#include "demod/singlecarrier/ClockLine.h"
+
+#include "core/CJArrayMath.h"
+#include "core/CJError.h"
+#include "core/CJFArrayTD.h"
+#include "dsp/CJCZT.h"
+#include "dsp/CJFFT.h"
+#include "dsp/DSPMath.h"
+
+namespace {
+
+// Half-width of a zoom in units of the natural resolution fs / N.
+constexpr double kZoomHalfWidth = 2.5;
+
+}  // namespace
+
+double ClockTiming(const CJComplex& line, double rateHz) {
+  return rateHz > 0.0 ? line.Phase() / kTwoPi12Digits / rateHz : 0.0;
+}
+
+void ClockSpectrum(CJFFT& fft, std::span<const float> values, std::vector<CJComplex>& spectrum) {
+  const int n = static_cast<int>(values.size());
+  const int fftSize = CJFFT::NextPowerOf2(n);
+  spectrum.assign(static_cast<std::size_t>(fftSize), CJComplex());
+  CJArrayMath::CopyArray(values.data(), spectrum.data(), n);
+  fft.Compute(spectrum.data(), n, CJFFT::Type::Forward);
+  CJArrayMath::ArrayScalarMult(fft.GetOutputData(), 1.0f / static_cast<float>(n), spectrum.data(),
+                               fftSize);
+}
+
+ClockLine ZoomClockLine(CJCZT& zoom, std::span<const float> values, double sampleRateHz,
+                        double centreHz, int numPoints) {
+  // The grid changes with every line, so the zoom keeps no memory between calls.
+  struct Release {
+    CJCZT& zoom;
+    ~Release() { zoom.FreeMemory(); }
+  } release{zoom};
+  const int n = static_cast<int>(values.size());
+  const double halfWidthHz = kZoomHalfWidth * sampleRateHz / n;
+  const double startHz = centreHz - halfWidthHz;
+  const double stepHz = 2.0 * halfWidthHz / (numPoints - 1);
+  zoom.SetTimeParameters(0.0, 1.0 / sampleRateHz, n);
+  zoom.SetFreqParameters(startHz, stepHz, numPoints);
+  zoom.Initialize(CJCZT::Type::TimeToFreq);
+  std::vector<CJComplex> input(values.size());
+  CJArrayMath::CopyArray(values.data(), input.data(), n);
+  zoom.Compute(input.data());
+  int k = 0;
+  CJArrayMath::FindMaxMag(zoom.GetOutputData(), numPoints, &k);
+  ClockLine line;
+  line.rateHz = startHz + k * stepHz;
+  line.timingSec = ClockTiming(zoom.GetOutputData()[k], line.rateHz);
+  return line;
+}
+
+bool NormalisedSquares(const CJFArrayTD& signal, std::vector<float>& squares) {
+  if (signal.GetData() == nullptr) throw CJError("Null pointer to input data.");
+  const int n = signal.GetNumPoints();
+  if (n < 1) throw CJError("Invalid number of input points.");
+  if (signal.GetSampleRate() <= 0.0) throw CJError("Invalid sample rate.");
+  squares.assign(signal.GetData(), signal.GetData() + n);
+  CJArrayMath::ArrayMult(squares.data(), squares.data(), n);
+  const float sum = CJArrayMath::Sum(squares.data(), n);
+  if (!(sum > 0.0f)) return false;
+  CJArrayMath::ArrayScalarMult(squares.data(), static_cast<float>(n) / sum, n);
+  return true;
+}

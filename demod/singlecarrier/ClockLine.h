@@ -1,0 +1,38 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/CJComplex.h"
+
+class CJCZT;
+class CJFFT;
+class CJFArrayTD;
+
+// The spectral line at the symbol rate that a squared signal carries (the squared magnitude of a
+// PSK/QAM block, the squared frequency of an FSK burst), shared by the clock detectors. Its phase
+// gives the timing: the line's maxima lie at t = m / rate - phase / (2 pi rate).
+
+// Frequency and timing of one clock line.
+struct ClockLine {
+  double rateHz = 0.0;
+  double timingSec = 0.0;
+};
+
+// Seconds from the phase of the line at rateHz: phase / (2 pi) / rate; 0 without a rate.
+double ClockTiming(const CJComplex& line, double rateHz);
+
+// spectrum := the FFT of values zero-padded to NextPowerOf2(size), scaled by 1 / size, so that a
+// line of amplitude A has magnitude A / 2. values must not be empty.
+void ClockSpectrum(CJFFT& fft, std::span<const float> values, std::vector<CJComplex>& spectrum);
+
+// Refines a line near centreHz: a chirp-z zoom of values (taken at sampleRateHz) over numPoints
+// frequencies spanning +-2.5 sampleRate / size, the strongest of which is returned. The zoom's
+// memory is freed on return, whatever the outcome.
+ClockLine ZoomClockLine(CJCZT& zoom, std::span<const float> values, double sampleRateHz,
+                        double centreHz, int numPoints);
+
+// The squared frequency signal scaled to mean 1, which the FSK clock detectors search: false when
+// the signal has no power at all (no line can exist). Checks: "Null pointer to input data." (no
+// values), "Invalid number of input points.", "Invalid sample rate.".
+bool NormalisedSquares(const CJFArrayTD& signal, std::vector<float>& squares);
