@@ -1,101 +1,9 @@
 #include "demod/singlecarrier/CJFSKDemod.h"
 
-#include <cmath>
+#include <vector>
 
 #include "core/CJError.h"
 #include "dsp/CJSymbol.h"
-
-namespace {
-
-// A value on a threshold goes to the level above it.
-float Slice4(float x) {
-  if (x < -0.666667F) return -1.0F;
-  if (x < 0.0F) return -0.333333F;
-  if (x < 0.666667F) return 0.333333F;
-  return 1.0F;
-}
-
-float Slice8(float x) {
-  if (x < -0.857143F) return -1.0F;
-  if (x < -0.571429F) return -0.714286F;
-  if (x < -0.285714F) return -0.428571F;
-  if (x < 0.0F) return -0.142857F;
-  if (x < 0.285714F) return 0.142857F;
-  if (x < 0.571429F) return 0.428571F;
-  if (x < 0.857143F) return 0.714286F;
-  return 1.0F;
-}
-
-double Mean(std::span<const float> v) {
-  double sum = 0.0;
-  for (const float x : v) sum += x;
-  return sum / static_cast<double>(v.size());
-}
-
-void Add(std::span<float> v, double value) {
-  for (float& x : v) x = static_cast<float>(x + value);
-}
-
-void Scale(std::span<float> v, double factor) {
-  for (float& x : v) x = static_cast<float>(x * factor);
-}
-
-double MeanAbs(std::span<const float> v) {
-  double sum = 0.0;
-  for (const float x : v) sum += std::abs(x);
-  return sum / static_cast<double>(v.size());
-}
-
-// d = slice(v); returns the RMS of v - d.
-template <typename Slicer>
-double Decide(std::span<const float> v, std::span<float> d, Slicer slice) {
-  double sum = 0.0;
-  for (std::size_t k = 0; k < v.size(); ++k) {
-    d[k] = slice(v[k]);
-    const double e = static_cast<double>(v[k]) - d[k];
-    sum += e * e;
-  }
-  return std::sqrt(sum / static_cast<double>(v.size()));
-}
-
-void CheckRun(std::span<float> values, std::span<float> decisions) {
-  if ((values.data() == nullptr && !values.empty()) || decisions.size() < values.size()) {
-    throw CJError("Null pointer to input data.");
-  }
-}
-
-// Four or eight levels: equalise the mean magnitude to that of equally likely levels, then remove
-// the residual offset and gain measured against the decisions.
-template <typename Slicer>
-CJFSKDemod::LevelFit DemodMultiLevel(std::span<float> v, std::span<float> d, double meanMagnitude,
-                                     Slicer slice) {
-  CJFSKDemod::LevelFit fit;
-  if (v.empty()) return fit;
-  const double mu = Mean(v);
-  Add(v, -mu);
-  fit.offsetHz = mu;
-  const double spread = MeanAbs(v);
-  if (spread == 0.0) {
-    Decide(v, d, slice);
-    return fit;
-  }
-  const double g = meanMagnitude / spread;
-  Scale(v, g);
-  double u = 0.0;
-  for (const float x : v) u += static_cast<double>(x) - slice(x);
-  u /= static_cast<double>(v.size());
-  Add(v, -u);
-  double w = 0.0;
-  for (const float x : v) w += static_cast<double>(x) / slice(x);
-  w /= static_cast<double>(v.size());
-  if (w != 0.0) Scale(v, 1.0 / w);
-  fit.offsetHz = mu + u / g;
-  fit.deviationHz = (w != 0.0 ? w : 1.0) / g;
-  fit.errorHz = Decide(v, d, slice) * fit.deviationHz;
-  return fit;
-}
-
-}  // namespace
 
 void CJFSKDemod::SetInput(const CJFArrayTD* signal) {
   try {
@@ -107,72 +15,35 @@ void CJFSKDemod::SetInput(const CJFArrayTD* signal) {
 
 CJFSKDemod::LevelFit CJFSKDemod::Demod2Level(std::span<float> v, std::span<float> d) {
   try {
-    CheckRun(v, d);
-    LevelFit fit;
-    if (v.empty()) return fit;
-    const double mu = Mean(v);
-    Add(v, -mu);
-    // The midpoint of the two level means, so that unequal numbers of each level bias nothing.
-    double upper = 0.0;
-    double lower = 0.0;
-    int numUpper = 0;
-    for (const float x : v) {
-      if (x > 0.0F) {
-        upper += x;
-        ++numUpper;
-      } else {
-        lower += x;
-      }
-    }
-    const int numLower = static_cast<int>(v.size()) - numUpper;
-    const double c =
-        0.5 * ((numUpper > 0 ? upper / numUpper : 0.0) + (numLower > 0 ? lower / numLower : 0.0));
-    Add(v, -c);
-    fit.offsetHz = mu + c;
-    fit.deviationHz = MeanAbs(v);
-    if (fit.deviationHz > 0.0) Scale(v, 1.0 / fit.deviationHz);
-    fit.errorHz = Decide(v, d, [](float x) { return x > 0.0F ? 1.0F : -1.0F; }) * fit.deviationHz;
-    return fit;
+    return FitTwoLevels(v, d);
   }
   CJ_RETHROW_WITH("CJFSKDemod::Demod2Level")
 }
 
 CJFSKDemod::LevelFit CJFSKDemod::Demod4Level(std::span<float> v, std::span<float> d) {
   try {
-    CheckRun(v, d);
-    return DemodMultiLevel(v, d, 0.6666666666666666, Slice4);
+    return FitFourLevels(v, d);
   }
   CJ_RETHROW_WITH("CJFSKDemod::Demod4Level")
 }
 
 CJFSKDemod::LevelFit CJFSKDemod::Demod8Level(std::span<float> v, std::span<float> d) {
   try {
-    CheckRun(v, d);
-    return DemodMultiLevel(v, d, 0.5714285714285714, Slice8);
+    return FitEightLevels(v, d);
   }
   CJ_RETHROW_WITH("CJFSKDemod::Demod8Level")
 }
 
 void CJFSKDemod::Compute() {
   try {
-    valid_ = false;
-    fit_ = LevelFit{};
-    symbols_.Clear();
-    idealSymbols_.Clear();
+    ResetDecisions();
     if (symbolType_ != SYMBOL_FSK2 && symbolType_ != SYMBOL_FSK4 && symbolType_ != SYMBOL_FSK8) {
       throw CJError("Invalid symbol type.");
     }
-    if (input_.GetData() == nullptr) throw CJError("Null pointer to input data.");
-    const int n = input_.GetNumPoints();
-    if (n <= 0) throw CJError("Invalid number of input points.");
-    const double fs = input_.GetSampleRate();
-    if (fs <= 0.0) throw CJError("Invalid sample rate.");
-    if (oversample_ <= 0) throw CJError("Invalid symbol oversample rate.");
-    const int m = n / oversample_;
+    const int m = CountSymbols(input_, oversample_);
     if (m == 0) return;
-    std::vector<float> v(static_cast<std::size_t>(m));
-    std::vector<float> d(static_cast<std::size_t>(m));
-    for (int k = 0; k < m; ++k) v[k] = input_.GetData()[static_cast<std::size_t>(k) * oversample_];
+    std::vector<float> v = SymbolValues(input_, oversample_, 0, m);
+    std::vector<float> d(v.size());
     switch (symbolType_) {
       case SYMBOL_FSK2:
         fit_ = Demod2Level(v, d);
@@ -185,9 +56,7 @@ void CJFSKDemod::Compute() {
         break;
     }
     valid_ = true;
-    const double symbolRate = fs / oversample_;
-    symbols_.Set(v.data(), m, symbolRate, 0.0);
-    idealSymbols_.Set(d.data(), m, symbolRate, 0.0);
+    StoreDecisions(v, d, input_.GetSampleRate() / oversample_);
   }
   CJ_RETHROW_WITH("CJFSKDemod::Compute")
 }

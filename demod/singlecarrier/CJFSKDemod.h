@@ -1,22 +1,18 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
-#include "core/CJCArrayTD.h"
 #include "core/CJFArrayTD.h"
+#include "demod/singlecarrier/FskDecisionSet.h"
+#include "demod/singlecarrier/FskLevelFit.h"
 
 // Decides 2-, 4- or 8-level FSK symbols from a frequency signal resampled so that symbol k lies on
 // sample k * oversample: removes the remaining carrier offset, scales the outermost level to +-1
 // and slices to equally spaced levels.
-class CJFSKDemod {
+class CJFSKDemod : public FskDecisionSet {
  public:
   // Offset, deviation and RMS error, in Hz, of one decision run.
-  struct LevelFit {
-    double offsetHz = 0.0;
-    double deviationHz = 0.0;
-    double errorHz = 0.0;
-  };
+  using LevelFit = FskLevelFit;
 
   // Copies the frequency signal. Error: "Null pointer to input data." ("CJFSKDemod::SetInput").
   void SetInput(const CJFArrayTD* signal);
@@ -31,28 +27,13 @@ class CJFSKDemod {
   // stays false and both outputs are empty.
   void Compute();
 
-  // The level routines: values (Hz in, normalised out) are decided into decisions (same size).
-  // A signal without spread (deviation 0) keeps its values at 0 and reports error 0.
+  // The level routines of FskLevelFit, with these names on the trail.
   static LevelFit Demod2Level(std::span<float> values, std::span<float> decisions);
   static LevelFit Demod4Level(std::span<float> values, std::span<float> decisions);
   static LevelFit Demod8Level(std::span<float> values, std::span<float> decisions);
 
-  [[nodiscard]] bool IsValid() const { return valid_; }
-  // Hz: offset removed before slicing, frequency of the outermost level, RMS distance of the
-  // symbols from their levels.
-  [[nodiscard]] double GetFrequencyOffset() const { return fit_.offsetHz; }
-  [[nodiscard]] double GetFrequencyDeviation() const { return fit_.deviationHz; }
-  [[nodiscard]] double GetFrequencyError() const { return fit_.errorHz; }
-  // Normalised symbol values and their decided levels, real, at fs / oversample, origin 0.
-  [[nodiscard]] const CJCArrayTD& GetSymbols() const { return symbols_; }
-  [[nodiscard]] const CJCArrayTD& GetIdealSymbols() const { return idealSymbols_; }
-
  private:
-  bool valid_ = false;
   int oversample_ = 0;
   int symbolType_ = 0;
-  LevelFit fit_;
   CJFArrayTD input_;
-  CJCArrayTD symbols_;
-  CJCArrayTD idealSymbols_;
 };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayTD.h"
+#include "demod/singlecarrier/CJBTDemodHeader.h"
 #include "demod/singlecarrier/CJFSKConvertToFrequency.h"
 #include "demod/singlecarrier/CJFSKDemod.h"
 #include "dsp/CJSymbol.h"
@@ -13,48 +15,111 @@
 
 namespace {
 
+using LevelRoutine = FskLevelFit (*)(std::span<float>, std::span<float>);
+
 struct SliceCase {
-  int symbolType;
+  const char* routine;
+  LevelRoutine fit;
+  int levels;
   float value;  // normalised, after the offset and gain are fixed by the other symbols
   float level;
 };
 
 // Decides one probe symbol among an alphabet run that pins offset 0 and deviation 1: the probe is
 // the last of many copies of every level, so it hardly moves the fit.
-float DecideProbe(int symbolType, int levels, float probe) {
+float DecideProbe(LevelRoutine fit, int levels, float probe) {
   std::vector<float> v;
   for (int r = 0; r < 2000; ++r) {
     for (int i = 0; i < levels; ++i) v.push_back(FskLevel(levels, i));
   }
   v.push_back(probe);
   std::vector<float> d(v.size());
-  if (symbolType == SYMBOL_FSK2) CJFSKDemod::Demod2Level(v, d);
-  if (symbolType == SYMBOL_FSK4) CJFSKDemod::Demod4Level(v, d);
-  if (symbolType == SYMBOL_FSK8) CJFSKDemod::Demod8Level(v, d);
+  fit(v, d);
   return d.back();
 }
 
 }  // namespace
 
 TEST(CJFSKDemod, SlicesToTheNearestLevelWithTiesGoingUp) {
+  const LevelRoutine fsk2 = CJFSKDemod::Demod2Level;
+  const LevelRoutine bt2 = CJBTDemodHeader::Demod2Level;
+  const LevelRoutine fsk4 = CJFSKDemod::Demod4Level;
+  const LevelRoutine fsk8 = CJFSKDemod::Demod8Level;
   const SliceCase cases[] = {
-      {SYMBOL_FSK2, 0.3F, 1.0F},        {SYMBOL_FSK2, -0.01F, -1.0F},
-      {SYMBOL_FSK4, -0.7F, -1.0F},      {SYMBOL_FSK4, -0.6F, -0.333333F},
-      {SYMBOL_FSK4, 0.01F, 0.333333F},  {SYMBOL_FSK4, 0.7F, 1.0F},
-      {SYMBOL_FSK4, 5.0F, 1.0F},        {SYMBOL_FSK8, -0.9F, -1.0F},
-      {SYMBOL_FSK8, -0.3F, -0.428571F}, {SYMBOL_FSK8, 0.01F, 0.142857F},
-      {SYMBOL_FSK8, 0.6F, 0.714286F},   {SYMBOL_FSK8, 0.88F, 1.0F},
+      {"FSK-2", fsk2, 2, 0.3F, 1.0F},
+      {"FSK-2", fsk2, 2, -0.01F, -1.0F},
+      {"BT", bt2, 2, 0.3F, 1.0F},
+      {"BT", bt2, 2, -0.01F, -1.0F},
+      {"BT", bt2, 2, 4.0F, 1.0F},
+      {"FSK-4", fsk4, 4, -0.7F, -1.0F},
+      {"FSK-4", fsk4, 4, -0.6F, -0.333333F},
+      {"FSK-4", fsk4, 4, 0.01F, 0.333333F},
+      {"FSK-4", fsk4, 4, 0.7F, 1.0F},
+      {"FSK-4", fsk4, 4, 5.0F, 1.0F},
+      {"FSK-8", fsk8, 8, -0.9F, -1.0F},
+      {"FSK-8", fsk8, 8, -0.3F, -0.428571F},
+      {"FSK-8", fsk8, 8, 0.01F, 0.142857F},
+      {"FSK-8", fsk8, 8, 0.6F, 0.714286F},
+      {"FSK-8", fsk8, 8, 0.88F, 1.0F},
   };
   for (const SliceCase& c : cases) {
-    const int levels = c.symbolType == SYMBOL_FSK2 ? 2 : c.symbolType == SYMBOL_FSK4 ? 4 : 8;
-    EXPECT_NEAR(DecideProbe(c.symbolType, levels, c.value), c.level, 1e-5)
-        << c.symbolType << " " << c.value;
+    EXPECT_NEAR(DecideProbe(c.fit, c.levels, c.value), c.level, 1e-5)
+        << c.routine << " " << c.value;
   }
   // Exactly on a threshold: FSK-2 goes down, the others up.
-  std::vector<float> v = {-1.0F, 1.0F, 0.0F};
-  std::vector<float> d(3);
-  CJFSKDemod::Demod2Level(v, d);
-  EXPECT_EQ(d[2], -1.0F);
+  for (const LevelRoutine fit : {fsk2, bt2}) {
+    std::vector<float> v = {-1.0F, 1.0F, 0.0F};
+    std::vector<float> d(3);
+    fit(v, d);
+    EXPECT_EQ(d[2], -1.0F);
+  }
+}
+
+// Runs of known levels on a carrier offset: the fit returns offset, outer level and zero error,
+// whatever the share of each level.
+TEST(CJFSKDemod, LevelFitsRecoverOffsetAndDeviation) {
+  struct Case {
+    const char* what;
+    LevelRoutine fit;
+    std::vector<float> periodHz;  // one period of the symbol frequencies, repeated
+    double offsetHz;
+    double deviationHz;
+  };
+  const Case cases[] = {
+      {"FSK-2 alternating", CJFSKDemod::Demod2Level, {50e3F, -50e3F}, 3e3, 50e3},
+      {"BT alternating", CJBTDemodHeader::Demod2Level, {50e3F, -50e3F}, 3e3, 50e3},
+      {"BT 70 % upper",
+       CJBTDemodHeader::Demod2Level,
+       {50e3F, 50e3F, 50e3F, 50e3F, 50e3F, 50e3F, 50e3F, -50e3F, -50e3F, -50e3F},
+       -2e3,
+       50e3},
+      {"FSK-4 equal", CJFSKDemod::Demod4Level, {-30e3F, -10e3F, 10e3F, 30e3F}, 2e3, 30e3},
+      {"FSK-4 inner twice",
+       CJFSKDemod::Demod4Level,
+       {-30e3F, -10e3F, -10e3F, 10e3F, 10e3F, 30e3F},
+       -1e3,
+       30e3},
+      {"FSK-8 equal",
+       CJFSKDemod::Demod8Level,
+       {-70e3F, -50e3F, -30e3F, -10e3F, 10e3F, 30e3F, 50e3F, 70e3F},
+       500.0,
+       70e3},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> v;
+    for (int r = 0; r < 20; ++r) {
+      for (const float f : c.periodHz) v.push_back(static_cast<float>(f + c.offsetHz));
+    }
+    std::vector<float> d(v.size());
+    const FskLevelFit fit = c.fit(v, d);
+    EXPECT_NEAR(fit.offsetHz, c.offsetHz, 0.05) << c.what;
+    EXPECT_NEAR(fit.deviationHz, c.deviationHz, 0.05) << c.what;
+    EXPECT_NEAR(fit.errorHz, 0.0, 0.05) << c.what;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+      const double level = c.periodHz[k % c.periodHz.size()] / c.deviationHz;
+      EXPECT_NEAR(d[k], level, 1e-5) << c.what << " " << k;
+    }
+  }
 }
 
 TEST(CJFSKDemod, TwoLevelFitsOffsetDeviationAndUnequalLevelCounts) {

@@ -9,6 +9,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayTD.h"
 #include "demod/singlecarrier/CJBTClockDetect.h"
+#include "demod/singlecarrier/CJBTDemodHeader.h"
 #include "demod/singlecarrier/CJFSKClockDetect.h"
 #include "demod/singlecarrier/CJFSKConvertToFrequency.h"
 #include "demod/singlecarrier/CJFSKDemod.h"
@@ -39,23 +40,43 @@ void FrequencySignal(const FskSpec& spec, const FskSignal& sig, int skipSamples,
   freq.Set(&offset.GetOutput());
 }
 
-// Resamples at the detected clock, decides, and counts decisions that differ from the symbols
-// sent, leaving out the first and last symbol of the burst and the decisions before the signal
-// (the resampler treats the block as periodic). Decision k lies at k / rate - timing from the
-// first sample of the frequency signal.
+// Decisions that differ from the symbols sent, leaving out the first and last symbol of the burst
+// and the decisions before the signal (the resampler treats the block as periodic). Resampled
+// symbol k lies at k / rate - timing from the first sample of the frequency signal; decision j is
+// symbol firstSymbol + j.
 struct DecisionCheck {
   int compared = 0;
   int wrong = 0;
 };
 
-DecisionCheck DecideAtClock(const FskSpec& spec, const FskSignal& sig, const CJFArrayTD& freq,
-                            int skipSamples, double rateHz, double timingSec, int symbolType) {
-  CJFSKResample resample;
+DecisionCheck CompareWithSent(const FskSpec& spec, const FskSignal& sig, int skipSamples,
+                              double rateHz, double timingSec, const CJCArrayTD& ideal,
+                              int firstSymbol) {
+  DecisionCheck check;
+  for (int j = 0; j < ideal.GetNumPoints(); ++j) {
+    const double t = (firstSymbol + j) / rateHz - timingSec + skipSamples / spec.sampleRateHz;
+    const auto sent = static_cast<int>(std::floor(t * spec.symbolRateHz));
+    if (sent < 1 || sent >= spec.numSymbols - 1) continue;
+    ++check.compared;
+    check.wrong += std::abs(ideal.GetData()[j].re - sig.levelValues[sent]) > 1e-3F;
+  }
+  return check;
+}
+
+void ResampleAtClock(const CJFArrayTD& freq, double rateHz, double timingSec,
+                     CJFSKResample& resample) {
   resample.SetOversample(kOversample);
   resample.SetSymbolRate(rateHz);
   resample.SetTimeDelay(timingSec);
   resample.SetInput(&freq);
   resample.Compute();
+}
+
+// Resamples at the detected clock and decides every symbol.
+DecisionCheck DecideAtClock(const FskSpec& spec, const FskSignal& sig, const CJFArrayTD& freq,
+                            int skipSamples, double rateHz, double timingSec, int symbolType) {
+  CJFSKResample resample;
+  ResampleAtClock(freq, rateHz, timingSec, resample);
   CJFSKDemod demod;
   demod.SetInput(&resample.GetOutput());
   demod.SetOversample(kOversample);
@@ -66,16 +87,7 @@ DecisionCheck DecideAtClock(const FskSpec& spec, const FskSignal& sig, const CJF
   if (spec.gaussianBT == 0.0) {
     EXPECT_NEAR(demod.GetFrequencyDeviation(), spec.deviationHz, 0.05 * spec.deviationHz);
   }
-  DecisionCheck check;
-  const CJCArrayTD& ideal = demod.GetIdealSymbols();
-  for (int k = 0; k < ideal.GetNumPoints(); ++k) {
-    const double t = k / rateHz - timingSec + skipSamples / spec.sampleRateHz;
-    const auto sent = static_cast<int>(std::floor(t * spec.symbolRateHz));
-    if (sent < 1 || sent >= spec.numSymbols - 1) continue;
-    ++check.compared;
-    check.wrong += std::abs(ideal.GetData()[k].re - sig.levelValues[sent]) > 1e-3F;
-  }
-  return check;
+  return CompareWithSent(spec, sig, skipSamples, rateHz, timingSec, demod.GetIdealSymbols(), 0);
 }
 
 }  // namespace
@@ -237,14 +249,19 @@ TEST(CJFSKClockDetect, RefusesBadConstraintsAndInput) {
 }
 
 // Bluetooth: 1 Msym/s GFSK (BT 0.5, modulation index 0.32) at 8 MHz; the clock comes within
-// 0.1 % and puts the FSK-2 decisions on the symbols sent.
+// 0.1 % and puts the FSK-2 decisions, of the whole burst and of its header run, on the symbols
+// sent.
 TEST(CJBTClockDetect, FindsTheBluetoothClock) {
   struct Case {
     double symbolRateHz;
     double snrDb;
     int skipSamples;
+    int minHeaderRun;  // symbols
   };
-  for (const Case c : {Case{1e6, 25.0, 0}, Case{1e6, 20.0, 3}, Case{0.99e6, 25.0, 5}}) {
+  // At 20 dB noise soon pulls a lone symbol, whose Gaussian pulse falls short of the deviation,
+  // below the header range, which ends the run.
+  for (const Case c :
+       {Case{1e6, 25.0, 0, 390}, Case{1e6, 20.0, 3, 3}, Case{0.99e6, 25.0, 5, 100}}) {
     SCOPED_TRACE(std::to_string(c.symbolRateHz) + " " + std::to_string(c.skipSamples));
     FskSpec spec;
     spec.sampleRateHz = 8e6;
@@ -267,6 +284,20 @@ TEST(CJBTClockDetect, FindsTheBluetoothClock) {
                                               clock.GetTimingOffset(), SYMBOL_FSK2);
     EXPECT_GE(check.compared, spec.numSymbols - 4);
     EXPECT_EQ(check.wrong, 0);
+
+    CJFSKResample resample;
+    ResampleAtClock(freq, clock.GetSymbolRate(), clock.GetTimingOffset(), resample);
+    CJBTDemodHeader header;
+    header.SetInput(&resample.GetOutput());
+    header.SetOversample(kOversample);
+    header.Compute();
+    EXPECT_TRUE(header.IsValid());
+    EXPECT_EQ(header.GetSymbolType(), SYMBOL_FSK2);
+    const DecisionCheck headerCheck =
+        CompareWithSent(spec, sig, c.skipSamples, clock.GetSymbolRate(), clock.GetTimingOffset(),
+                        header.GetIdealSymbols(), header.GetFirstSymbol());
+    EXPECT_GE(headerCheck.compared, c.minHeaderRun);
+    EXPECT_EQ(headerCheck.wrong, 0);
   }
 }
 

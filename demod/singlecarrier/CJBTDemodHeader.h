@@ -1,0 +1,46 @@
+#pragma once
+
+#include <span>
+
+#include "core/CJFArrayTD.h"
+#include "demod/singlecarrier/FskDecisionSet.h"
+#include "demod/singlecarrier/FskLevelFit.h"
+
+// Decides the basic-rate GFSK header of a Bluetooth burst from a frequency signal resampled so that
+// symbol k lies on sample k * oversample: finds the first run of at least three symbols whose
+// frequency magnitude lies between 80 and 300 kHz (the basic-rate deviation, which leaves out the
+// quiet guard and the phase-modulated payload of enhanced-data-rate packets) and decides that run
+// on two levels.
+class CJBTDemodHeader : public FskDecisionSet {
+ public:
+  // Frequency magnitudes, Hz, of a header symbol, both ends included.
+  static constexpr double kMinHeaderHz = 80000.0;
+  static constexpr double kMaxHeaderHz = 300000.0;
+
+  // Copies the frequency signal. Error: "Null pointer to input data."
+  // ("CJBTDemodHeader::SetInput").
+  void SetInput(const CJFArrayTD* signal);
+  // Input samples per symbol.
+  void SetOversample(int oversample) { oversample_ = oversample; }
+
+  // Decides the header. Errors in this order: "Null pointer to input data.", "Invalid number of
+  // input points.", "Invalid sample rate.", "Invalid symbol oversample rate."; with
+  // "CJBTDemodHeader::Compute". Fewer than four symbols, or no run of three in-range symbols after
+  // the first, is no error: valid stays false and both outputs stay empty. A run is valid when its
+  // RMS error lies below a third of its deviation; the outputs hold the run either way.
+  void Compute();
+
+  // Two-level fit of FskLevelFit, with "CJBTDemodHeader::Demod2Level" on the trail.
+  static FskLevelFit Demod2Level(std::span<float> values, std::span<float> decisions);
+
+  // Input symbol (sample / oversample) of the run's first decision; 0 when no run was found.
+  [[nodiscard]] int GetFirstSymbol() const { return firstSymbol_; }
+  // SYMBOL_FSK2 once a run was decided, else 0.
+  [[nodiscard]] int GetSymbolType() const { return symbolType_; }
+
+ private:
+  int oversample_ = 0;
+  int symbolType_ = 0;
+  int firstSymbol_ = 0;
+  CJFArrayTD input_;
+};
