@@ -65,7 +65,8 @@ void CJBTFindFrame::Compute() {
     durationSec_ = (endIndex_ - startIndex_ + 1) / fs;
     if (enhancedPartFound_) constantEnvelopeSec_ = (enhancedPartIndex_ - startIndex_) / fs;
     output_.Set(input_);
-    if (startIndex_ != 0 || endIndex_ != n - 1) output_.RemoveData(startIndex_, n - 1 - endIndex_, true);
+    if (startIndex_ != 0 || endIndex_ != n - 1)
+      output_.RemoveData(startIndex_, n - 1 - endIndex_, true);
   }
   CJ_RETHROW_WITH("CJBTFindFrame::Compute")
 }

@@ -97,7 +97,8 @@ std::vector<float> RampedEnvelope(int n, int rampUp, int rampDown) {
   std::vector<float> envelope(static_cast<std::size_t>(n), 1.0F);
   for (int i = 0; i < rampUp; ++i) envelope[i] = static_cast<float>((i + 1.0) / rampUp);
   for (int i = 0; i < rampDown; ++i)
-    envelope[n - 1 - i] = std::min(envelope[n - 1 - i], static_cast<float>((i + 1.0) / (rampDown + 1)));
+    envelope[n - 1 - i] =
+        std::min(envelope[n - 1 - i], static_cast<float>((i + 1.0) / (rampDown + 1)));
   return envelope;
 }
 
@@ -185,16 +186,17 @@ BtPacket::BtPacket(const BtPacketSpec &spec) {
   firstBitInstant_ = (rampSymbols + 0.5) * samplesPerSymbol;
   phaseRad_.assign(1, 0.0);
   for (std::size_t i = 0; i + 1 < burst.size(); ++i)
-    phaseRad_.push_back(phaseRad_.back() + 2.0 * std::numbers::pi * StepFrequency(burst, i, fs) / fs);
+    phaseRad_.push_back(phaseRad_.back() +
+                        2.0 * std::numbers::pi * StepFrequency(burst, i, fs) / fs);
 
   if (enhanced) {
     std::mt19937 engine(spec.seed + 2);
     // The DPSK part starts where the guard's carrier would go on.
     const std::size_t last = burst.size() - 1;
-    const double endPhase =
-        std::atan2(burst[last].im, burst[last].re) +
-        2.0 * std::numbers::pi * StepFrequency(burst, last - 1, fs) / fs;
-    const std::vector<CJComplex> dpsk = DqpskPart(spec.edrSymbols, samplesPerSymbol, endPhase, engine);
+    const double endPhase = std::atan2(burst[last].im, burst[last].re) +
+                            2.0 * std::numbers::pi * StepFrequency(burst, last - 1, fs) / fs;
+    const std::vector<CJComplex> dpsk =
+        DqpskPart(spec.edrSymbols, samplesPerSymbol, endPhase, engine);
     burst.insert(burst.end(), dpsk.begin(), dpsk.end());
   }
 

@@ -49,8 +49,7 @@ TEST(CJBTRcvr, BasicRatePacketOnChannel39) {
     // The frequency converter averages the frequency over its smoothing length (7/8 of a symbol
     // at 8 MHz), which lowers the deviation at the symbol instants by about 12 %; the kit's
     // noiseless figure averaged the same way is the reference.
-    const double averagingSec =
-        CJFSKConvertToFrequency::SmoothingPoints(8e6, 1e6) / 8e6;
+    const double averagingSec = CJFSKConvertToFrequency::SmoothingPoints(8e6, 1e6) / 8e6;
     const double reference = packet.MeanAbsFrequencyHz(averagingSec);
     EXPECT_NEAR(r.freqDeviationHz, reference, 0.03 * reference) << whitening;
     // The Gaussian pulses leave intersymbol spread of about 15 % of the deviation.

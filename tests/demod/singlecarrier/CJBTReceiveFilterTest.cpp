@@ -20,10 +20,12 @@ TEST(CJBTReceiveFilter, TapsAreSymmetricWithUnitGainAndTheirMask) {
   const auto taps = CJBTReceiveFilter::Taps();
   for (int k = 0; k < CJBTReceiveFilter::kNumTaps; ++k)
     EXPECT_EQ(taps[k], taps[CJBTReceiveFilter::kNumTaps - 1 - k]) << k;
-  EXPECT_NEAR(std::accumulate(taps.begin(), taps.end(), 0.0), 1.00004, 1e-5);  // as the table is written, to 5 decimals
+  EXPECT_NEAR(std::accumulate(taps.begin(), taps.end(), 0.0), 1.00004,
+              1e-5);  // as the table is written, to 5 decimals
   EXPECT_LT(WorstPassbandDeviationDb(taps, 750e3 / kRate), 0.1);
   EXPECT_NEAR(FrequencyWhereMagnitudeFalls(taps, std::pow(10.0, -3.0 / 20.0), 750e3 / kRate,
-                                           950e3 / kRate) * kRate,
+                                           950e3 / kRate) *
+                  kRate,
               857e3, 2e3);
   EXPECT_GT(LeastStopbandAttenuationDb(taps, 1e6 / kRate), 42.0);
 }
