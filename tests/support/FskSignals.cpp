@@ -15,18 +15,19 @@ namespace {
 
 // Frequency in units of the deviation at every sample, optionally
 // Gaussian-filtered.
-std::vector<double> FrequencyPulses(const FskSpec &spec, const std::vector<int> &symbols, int n) {
-  const double samplesPerSymbol = spec.sampleRateHz / spec.symbolRateHz;
+std::vector<double> FrequencyPulses(const FrequencyModulation &mod, std::span<const float> levels,
+                                    int n) {
+  const double samplesPerSymbol = mod.sampleRateHz / mod.symbolRateHz;
   std::vector<double> f(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const auto k =
-        static_cast<std::size_t>(std::min<double>(i / samplesPerSymbol, symbols.size() - 1));
-    f[i] = FskLevel(spec.levels, symbols[k]);
+        static_cast<std::size_t>(std::min<double>(i / samplesPerSymbol, levels.size() - 1));
+    f[i] = levels[k];
   }
-  if (spec.gaussianBT <= 0.0) return f;
+  if (mod.gaussianBT <= 0.0) return f;
   // Gaussian of standard deviation sqrt(ln 2) / (2 pi BT) symbols.
   const double sigma =
-      std::sqrt(std::log(2.0)) / (2.0 * std::numbers::pi * spec.gaussianBT) * samplesPerSymbol;
+      std::sqrt(std::log(2.0)) / (2.0 * std::numbers::pi * mod.gaussianBT) * samplesPerSymbol;
   const int reach = static_cast<int>(std::ceil(4.0 * sigma));
   std::vector<double> taps(static_cast<std::size_t>(2 * reach + 1));
   double sum = 0.0;
@@ -43,6 +44,26 @@ std::vector<double> FrequencyPulses(const FskSpec &spec, const std::vector<int> 
 
 }  // namespace
 
+std::vector<CJComplex> ModulateFrequency(const FrequencyModulation &mod,
+                                         std::span<const float> levels, int numSamples,
+                                         std::span<const float> envelope) {
+  const std::vector<double> f = FrequencyPulses(mod, levels, numSamples);
+  AwgnSource noise(mod.noiseSeed);
+  const double noisePower = std::pow(10.0, -mod.snrDb / 10.0);
+  double phase = 0.0;
+  std::vector<CJComplex> samples(static_cast<std::size_t>(numSamples));
+  for (int i = 0; i < numSamples; ++i) {
+    const double a = static_cast<std::size_t>(i) < envelope.size() ? envelope[i] : 1.0;
+    const CJComplex z = noise.Next(noisePower);
+    samples[i] = {static_cast<float>(a * std::cos(phase) + z.re),
+                  static_cast<float>(a * std::sin(phase) + z.im)};
+    phase +=
+        2.0 * std::numbers::pi * (mod.carrierOffsetHz + mod.deviationHz * f[i]) / mod.sampleRateHz;
+    phase = std::remainder(phase, 2.0 * std::numbers::pi);
+  }
+  return samples;
+}
+
 FskSignal MakeFsk(const FskSpec &spec) {
   FskSignal signal;
   std::mt19937 engine(spec.seed);
@@ -54,18 +75,9 @@ FskSignal MakeFsk(const FskSpec &spec) {
   }
   const int n =
       static_cast<int>(std::lround(spec.numSymbols * spec.sampleRateHz / spec.symbolRateHz));
-  const std::vector<double> f = FrequencyPulses(spec, signal.symbols, n);
-  AwgnSource noise(spec.seed + 1000);
-  const double noisePower = std::pow(10.0, -spec.snrDb / 10.0);
-  double phase = 0.0;
-  signal.samples.resize(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const CJComplex z = noise.Next(noisePower);
-    signal.samples[i] = {static_cast<float>(std::cos(phase) + z.re),
-                         static_cast<float>(std::sin(phase) + z.im)};
-    phase += 2.0 * std::numbers::pi * (spec.carrierOffsetHz + spec.deviationHz * f[i]) /
-             spec.sampleRateHz;
-    phase = std::remainder(phase, 2.0 * std::numbers::pi);
-  }
+  const FrequencyModulation mod{spec.sampleRateHz,    spec.symbolRateHz, spec.deviationHz,
+                                spec.carrierOffsetHz, spec.gaussianBT,   spec.snrDb,
+                                spec.seed + 1000};
+  signal.samples = ModulateFrequency(mod, signal.levelValues, n);
   return signal;
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "demod/singlecarrier/CJFSKPipeline.h"
+#include "demod/singlecarrier/CJGSMFindTimeslot.h"
+
+// GSM receiver: GMSK demodulated as 2-level FSK by the FSK pipeline, on the span from the start of
+// the first burst to the end of the n-th; a block with fewer bursts ends after the cut with only
+// the carrier frequency in its results. Trails name "CJGSMRcvr::<Method>".
+//
+// The clock search lies within 2 % of the symbol rate, so the receiver must be built with the GSM
+// rate: it fails or finds no clock at any other. Even so, bursts separated by noise-only guards
+// (no modulation between them) hide the clock line, and such a capture ends with no clock and no
+// error; captures whose modulation runs on through the guards, as from a base station sending
+// adjacent slots, demodulate.
+class CJGSMRcvr : public CJFSKPipeline {
+ public:
+  // GSM symbol rate, 13 MHz / 48 (about 270.833 ksym/s).
+  static constexpr double kGSMSymbolRateHz = 13e6 / 48.0;
+  // Bursts gathered into one span unless the engine sets another count.
+  static constexpr int kDefaultNumTimeslots = 7;
+
+  CJGSMRcvr();
+
+  // Bursts to gather into one span; below 1 counts as 1.
+  void SetNumTimeslots(int numTimeslots) { numTimeslots_ = numTimeslots; }
+  [[nodiscard]] int GetNumTimeslots() const { return numTimeslots_; }
+
+ private:
+  int numTimeslots_ = kDefaultNumTimeslots;
+  CJGSMFindTimeslot finder_;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/CJCArrayTD.h"
+
+// The step machine of the FSK, GSM and Bluetooth receivers: each ComputeIncremental does one step
+// (set-up, start, one stage, finish) and says whether more remain, so the engine can interleave a
+// long demodulation with its other work. The receiver supplies its set-up and its stages; an
+// error in any step leaves the machine idle and travels on with the receiver's name on its trail.
+class CJRcvrStepMachine {
+ public:
+  // The state numbers are those the engine shows.
+  enum class State : int { SetUp = 1, Start = 2, Compute = 3, Finish = 4, Idle = 5 };
+
+  // The receiver's steps: setUp clears its outputs and makes its blocks; runStage does one stage
+  // (1 .. finishStage - 1) and returns the next; stage finishStage ends the run.
+  struct Steps {
+    std::function<void()> setUp;
+    std::function<int(int stage)> runStage;
+    int finishStage = 0;
+  };
+
+  CJRcvrStepMachine(const CJRcvrStepMachine&) = delete;
+  CJRcvrStepMachine& operator=(const CJRcvrStepMachine&) = delete;
+
+  // Keeps a copy of the block (none for a null block); an error clears the copy and carries
+  // "<Receiver>::SetInputData".
+  void SetInputData(const CJCArrayTD* block);
+  // Runs set-up and every stage; returns false. Errors carry "<Receiver>::ComputeIncremental" and
+  // "<Receiver>::ComputeAll".
+  bool ComputeAll();
+  // One step; true while steps remain.
+  bool ComputeIncremental();
+  // The next step starts again from set-up.
+  void Restart() { restart_ = true; }
+
+  [[nodiscard]] State GetState() const { return state_; }
+  // The current stage while computing, else 0.
+  [[nodiscard]] int GetStage() const { return stage_; }
+
+ protected:
+  CJRcvrStepMachine(std::string receiverName, Steps steps);
+  ~CJRcvrStepMachine();
+
+  // The block given to SetInputData, for the first stage. Errors: "No input data supplied." before
+  // any SetInputData, "No valid input data found." for an empty block.
+  [[nodiscard]] const CJCArrayTD& CheckedInput() const;
+
+ private:
+  std::string receiverName_;
+  Steps steps_;
+  bool restart_ = false;
+  State state_ = State::Idle;
+  int stage_ = 0;
+  std::unique_ptr<CJCArrayTD> input_;
+};

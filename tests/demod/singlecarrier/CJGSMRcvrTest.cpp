@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "core/CJCArrayTD.h"
+#include "demod/singlecarrier/CJGSMRcvr.h"
+#include "support/GsmBursts.h"
+
+namespace {
+
+constexpr double kCentreHz = 935.2e6;
+constexpr double kDeviationHz = CJGSMRcvr::kGSMSymbolRateHz / 4.0;
+
+std::unique_ptr<CJCArrayTD> Block(const GsmCapture& capture, double fs) {
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(capture.samples.data(), static_cast<int>(capture.samples.size()), fs, 0.0);
+  block->SetCenterFreq(kCentreHz);
+  return block;
+}
+
+// Index of the first decision where the 25 training signs begin, searched within reach of the
+// expected index; -1 when they are not there.
+int FindTrainingSigns(const CJCArrayTD& ideal, const std::array<int, 25>& signs, int expected,
+                      int reach) {
+  for (int k = std::max(0, expected - reach); k <= expected + reach; ++k) {
+    if (k + 25 > ideal.GetNumPoints()) break;
+    bool all = true;
+    for (int j = 0; j < 25 && all; ++j) all = ideal.GetData()[k + j].re == signs[j];
+    if (all) return k;
+  }
+  return -1;
+}
+
+CJGSMRcvr& RunToIdle(CJGSMRcvr& rcvr, const CJCArrayTD& block) {
+  rcvr.SetInputData(&block);
+  EXPECT_FALSE(rcvr.ComputeAll());
+  EXPECT_EQ(rcvr.GetState(), CJRcvrStepMachine::State::Idle);
+  return rcvr;
+}
+
+}  // namespace
+
+TEST(GsmBursts, TrainingBitsSetTheFrequencySigns) {
+  GsmCaptureSpec spec;
+  spec.numSlots = 3;
+  const GsmCapture capture = MakeGsmCapture(spec);
+  const int sps = 12;
+  for (std::size_t b = 0; b < capture.tsc.size(); ++b) {
+    const std::array<int, 25> signs = GsmTrainingSigns(capture.tsc[b]);
+    for (int j = 0; j < 25; ++j) {
+      const int mid = capture.trainingSignSample[b] + j * sps + sps / 2;
+      const std::complex<float> a(capture.samples[mid].re, capture.samples[mid].im);
+      const std::complex<float> z(capture.samples[mid + 1].re, capture.samples[mid + 1].im);
+      const double step = std::arg(z * std::conj(a));
+      EXPECT_EQ(step > 0 ? 1 : -1, signs[j]) << b << " " << j;
+    }
+  }
+}
+
+TEST(CJGSMRcvr, FindsTimeslotsAndTrainingSequencesAtTheGsmCaptureRates) {
+  for (const double fs : {1.625e6, 3.25e6, 6.5e6}) {
+    GsmCaptureSpec spec;
+    spec.sampleRateHz = fs;
+    spec.carrierOffsetHz = 3e3;
+    spec.firstTsc = 1;
+    const GsmCapture capture = MakeGsmCapture(spec);
+    const auto blockOwner = Block(capture, fs);
+    const CJCArrayTD& block = *blockOwner;
+    CJGSMRcvr rcvr;
+    RunToIdle(rcvr, block);
+
+    const CJFSKMeasResults& r = rcvr.GetFSKResults();
+    ASSERT_TRUE(r.clockFound) << fs;
+    EXPECT_NEAR(r.symbolRateSps, CJGSMRcvr::kGSMSymbolRateHz, 1e-3 * CJGSMRcvr::kGSMSymbolRateHz);
+    ASSERT_TRUE(r.demodulated) << fs;
+    EXPECT_EQ(r.symbolType, SYMBOL_FSK2);
+    // The level means of random GMSK data carry some intersymbol interference: a few per cent of
+    // the deviation.
+    EXPECT_NEAR(r.carrierFreqHz, kCentreHz + spec.carrierOffsetHz, 0.03 * kDeviationHz) << fs;
+
+    // The span holds the first seven bursts, not the eighth.
+    const CJCArrayTD& span = rcvr.GetProcessedBlock();
+    const int first = static_cast<int>(std::lround(span.GetTimeOrigin() * fs));
+    const int last = first + span.GetNumPoints() - 1;
+    EXPECT_LE(first, capture.burstFirstSample[0]) << fs;
+    EXPECT_GE(last, capture.burstLastSample[6]) << fs;
+    EXPECT_LT(last, capture.burstFirstSample[7]) << fs;
+
+    const CJCArrayTD& ideal = rcvr.GetIdealSymbols();
+    const double sps = fs / CJGSMRcvr::kGSMSymbolRateHz;
+    for (int b = 0; b < 7; ++b) {
+      const int expected =
+          static_cast<int>(std::lround((capture.trainingSignSample[b] - first) / sps));
+      EXPECT_GE(FindTrainingSigns(ideal, GsmTrainingSigns(capture.tsc[b]), expected, 3), 0)
+          << fs << " burst " << b;
+    }
+  }
+}
+
+TEST(CJGSMRcvr, TooFewBurstsEndAfterTheCut) {
+  GsmCaptureSpec spec;
+  spec.numSlots = 3;
+  const auto blockOwner = Block(MakeGsmCapture(spec), spec.sampleRateHz);
+  const CJCArrayTD& block = *blockOwner;
+  CJGSMRcvr rcvr;
+  RunToIdle(rcvr, block);
+  const CJFSKMeasResults& r = rcvr.GetFSKResults();
+  EXPECT_FALSE(r.clockFound);
+  EXPECT_FALSE(r.demodulated);
+  EXPECT_EQ(r.carrierFreqHz, kCentreHz);
+  EXPECT_EQ(r.estCenterFreqHz, 0.0);
+  EXPECT_EQ(rcvr.GetSymbols().GetNumPoints(), 0);
+  EXPECT_EQ(rcvr.GetProcessedBlock().GetNumPoints(), 0);
+
+  // Three requested bursts are there.
+  rcvr.SetNumTimeslots(3);
+  RunToIdle(rcvr, block);
+  EXPECT_TRUE(rcvr.GetFSKResults().demodulated);
+}
+
+TEST(CJGSMRcvr, TimeslotCountBelowOneGathersOneBurst) {
+  GsmCaptureSpec spec;
+  const GsmCapture capture = MakeGsmCapture(spec);
+  const auto blockOwner = Block(capture, spec.sampleRateHz);
+  const CJCArrayTD& block = *blockOwner;
+  CJGSMRcvr rcvr;
+  rcvr.SetNumTimeslots(0);
+  RunToIdle(rcvr, block);
+  const CJCArrayTD& span = rcvr.GetProcessedBlock();
+  const int first = static_cast<int>(std::lround(span.GetTimeOrigin() * spec.sampleRateHz));
+  EXPECT_LT(first + span.GetNumPoints() - 1, capture.burstFirstSample[1]);
+  EXPECT_GE(first + span.GetNumPoints() - 1, capture.burstLastSample[0]);
+}
+
+TEST(CJGSMRcvr, QuietGuardsHideTheClockWithoutError) {
+  // The same bursts with the modulation running on through the guards give a clock.
+  for (const bool quiet : {false, true}) {
+    GsmCaptureSpec spec;
+    spec.quietGuards = quiet;
+    spec.snrDb = 40.0;
+    const auto blockOwner = Block(MakeGsmCapture(spec), spec.sampleRateHz);
+    CJGSMRcvr rcvr;
+    RunToIdle(rcvr, *blockOwner);
+    const CJFSKMeasResults& r = rcvr.GetFSKResults();
+    EXPECT_GT(rcvr.GetProcessedBlock().GetNumPoints(), 0) << quiet;
+    EXPECT_EQ(r.clockFound, !quiet);
+    EXPECT_EQ(r.demodulated, !quiet);
+    EXPECT_EQ(rcvr.GetIdealSymbols().GetNumPoints() == 0, quiet);
+  }
+}
+
+TEST(CJGSMRcvr, BuiltAtTheGsmSymbolRate) {
+  EXPECT_DOUBLE_EQ(CJGSMRcvr().GetSymbolRate(), 13e6 / 48.0);
+  EXPECT_EQ(CJGSMRcvr().GetNumTimeslots(), 7);
+}
