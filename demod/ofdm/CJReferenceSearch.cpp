@@ -18,12 +18,25 @@ bool CJReferenceSearch::Search(const CJComplex* samples, int count, const CJComp
                                int referenceLength) {
   correlate_->SetNormalizationType(CJCorrelate::Normalization::Coefficient);
   correlate_->ComputeDefaultLags(samples, count, reference, referenceLength);
-  correlate_->FindMax();
-  if (correlate_->GetMaxMagnitude() < kPeakThreshold) return false;
   const int numLags = correlate_->GetNumLags();
-  float* magnitudes = magnitudes_.Obtain(numLags);
   const CJComplex* coefficients = correlate_->GetCoefficients();
-  for (int k = 0; k < numLags; ++k) magnitudes[k] = coefficients[k].Mag();
+  const auto magnitudeAt = [coefficients](int k) {
+    const float magnitude = coefficients[k].Mag();
+    return magnitude > kMaxMagnitude ? 0.0f : magnitude;
+  };
+  int maxLag = 0;
+  float maxMagnitude = magnitudeAt(0);
+  for (int k = 1; k < numLags; ++k) {
+    const float magnitude = magnitudeAt(k);
+    if (magnitude > maxMagnitude) {
+      maxMagnitude = magnitude;
+      maxLag = k;
+    }
+  }
+  if (maxMagnitude < kPeakThreshold) return false;
+  maxLag_ = maxLag;
+  float* magnitudes = magnitudes_.Obtain(numLags);
+  for (int k = 0; k < numLags; ++k) magnitudes[k] = magnitudeAt(k);
   return true;
 }
 
@@ -44,4 +57,4 @@ float CJReferenceSearch::GetPhaseRad(int lag) const {
   return AngleOf(correlate_->GetCoefficients()[lag]);
 }
 
-float CJReferenceSearch::GetMaxPhaseRad() const { return AngleOf(correlate_->GetMaxCoefficient()); }
+float CJReferenceSearch::GetMaxPhaseRad() const { return GetPhaseRad(maxLag_); }

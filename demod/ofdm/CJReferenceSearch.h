@@ -19,10 +19,15 @@ class CJReferenceSearch {
   CJReferenceSearch(const CJReferenceSearch&) = delete;
   CJReferenceSearch& operator=(const CJReferenceSearch&) = delete;
 
+  // A normalised coefficient cannot exceed 1; a larger magnitude comes of a window without energy
+  // (digital silence), where the normalisation divides rounding noise by almost nothing.
+  static constexpr float kMaxMagnitude = 1.01f;
+
   // Correlates count samples with the reference of referenceLength samples over count -
   // referenceLength + 1 lags (the correlator's errors, among them a block shorter than the
-  // reference). True when the largest magnitude reaches kPeakThreshold; only then are the
-  // magnitudes of every lag stored, otherwise those of the last successful search stay.
+  // reference). A lag whose magnitude exceeds kMaxMagnitude counts as 0. True when the largest
+  // magnitude reaches kPeakThreshold; only then are the magnitudes of every lag stored, otherwise
+  // those of the last successful search stay.
   bool Search(const CJComplex* samples, int count, const CJComplex* reference, int referenceLength);
 
   // The lag of the largest magnitude (the first of equals) in the first run of magnitudes at or
@@ -32,7 +37,7 @@ class CJReferenceSearch {
   // The angle of the coefficient at lag (atan2: +-pi/2 on the quadrature axis, 0 for a zero
   // coefficient), radians.
   [[nodiscard]] float GetPhaseRad(int lag) const;
-  // The angle of the largest coefficient of the last search, radians.
+  // The angle of the coefficient of the largest magnitude of the last search, radians.
   [[nodiscard]] float GetMaxPhaseRad() const;
   [[nodiscard]] int GetNumLags() const { return magnitudes_.Size(); }
   // |coefficient| of every lag of the last successful search.
@@ -41,4 +46,5 @@ class CJReferenceSearch {
  private:
   std::unique_ptr<CJCorrelate> correlate_;
   CJArrayStore<float> magnitudes_;
+  int maxLag_ = 0;  // the first lag of the largest magnitude of the last search
 };

@@ -103,19 +103,26 @@ TEST(CJLTEPUSCHRcvr, CountsEachCompleteSlotOnce) {
 }
 
 // A gain on the data symbols that the reference symbol does not share: the whole-slot equaliser
-// removes it, the reference-symbol equaliser leaves its phase (0.2 rad: EVM |e^(j0.2) - 1|).
+// removes it, the reference-symbol equaliser leaves its phase (0.2 rad: EVM |e^(j0.2) - 1|). Silent
+// data symbols are not taken for the reference, and leave the whole-slot equaliser nothing to fit:
+// both equalisers measure them 100 % off their decisions, never an undefined figure.
 TEST(CJLTEPUSCHRcvr, WholeSlotEqualiserRemovesADataGain) {
   struct Case {
     int eqType;
+    CJComplex dataGain;
     float expectedEVMPercent;
     float tolerance;
   };
-  const Case cases[] = {{LTE_EQ_WHOLE_SLOT, 0.0f, 0.3f},
-                        {LTE_EQ_REF_SEQ_ONLY, 100.0f * 2.0f * std::sin(0.1f), 0.2f}};
+  const Case cases[] = {
+      {LTE_EQ_WHOLE_SLOT, Polar(0.5f, 0.2f), 0.0f, 0.3f},
+      {LTE_EQ_REF_SEQ_ONLY, Polar(0.5f, 0.2f), 100.0f * 2.0f * std::sin(0.1f), 0.2f},
+      {LTE_EQ_WHOLE_SLOT, {0.0f, 0.0f}, 100.0f, 0.01f},
+      {LTE_EQ_REF_SEQ_ONLY, {0.0f, 0.0f}, 100.0f, 0.01f},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "equaliser " << c.eqType);
+    SCOPED_TRACE(testing::Message() << "equaliser " << c.eqType << " gain " << c.dataGain.re);
     Receiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, c.eqType);
-    r.Run(BuildLTEPUSCHSlots(r.lte, 1, 21, Polar(0.5f, 0.2f)));
+    r.Run(BuildLTEPUSCHSlots(r.lte, 1, 21, c.dataGain));
     ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 1);
     EXPECT_NEAR(r.rcvr.GetEVMPercent(), c.expectedEVMPercent, c.tolerance);
   }
