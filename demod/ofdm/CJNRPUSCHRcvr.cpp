@@ -15,7 +15,6 @@
 #include "demod/ofdm/CJNRTransformPrecoder.h"
 #include "demod/ofdm/CJSymbolSlicer.h"
 #include "demod/ofdm/NumerologyCodes.h"
-#include "dsp/CJCorrelate.h"
 
 namespace {
 
@@ -31,17 +30,6 @@ CJSymbolSlicer::Constellation ConstellationOf(int modulationType) {
     case NR_MOD_256QAM: return CJSymbolSlicer::Constellation::QAM256;
     default: throw CJError("Unknown modulation type.");
   }
-}
-
-// The lag of the largest magnitude in the first run at or above threshold (first of equals).
-int FirstPeakLag(const float* magnitudes, int numLags, float threshold) {
-  int k = 0;
-  while (k < numLags && magnitudes[k] < threshold) ++k;
-  int best = k;
-  for (; k < numLags && magnitudes[k] >= threshold; ++k) {
-    if (magnitudes[k] > magnitudes[best]) best = k;
-  }
-  return best;
 }
 
 }  // namespace
@@ -87,14 +75,13 @@ void CJNRPUSCHRcvr::Initialize() {
       a->SetSize(numSubcarriers_);
     slotData_.SetSize(slotSamples_ - referenceLength_);
     correctedSlot_.SetSize(slotSamples_);
-    stats_.Clear();
+    ClearSubcarrierStats();
     if (!symbol_) symbol_ = std::make_unique<CJNROFDMSymbol>();
     if (!refSymbol_) refSymbol_ = std::make_unique<CJNROFDMSymbol>();
     precoder_ = std::make_unique<CJNRTransformPrecoder>();
     precoder_->SetNR(nr_);
     baseband_ = std::make_unique<CJNRBasebandProc>();
     referenceGen_ = std::make_unique<CJNRReferenceGen>();
-    if (!correlate_) correlate_ = std::make_unique<CJCorrelate>();
     initialised_ = true;
   }
   CJ_RETHROW_WITH("CJNRPUSCHRcvr::Initialize")
@@ -102,25 +89,13 @@ void CJNRPUSCHRcvr::Initialize() {
 
 void CJNRPUSCHRcvr::Compute() {
   try {
-    referenceFound_ = false;
-    evmPercent_ = 0.0f;
-    signalToErrordB_ = 0.0f;
-    slotsMeasured_ = 0;
-    ratioSum_ = 0.0;
-    slotEVMSum_ = 0.0;
-    if (input_ == nullptr || input_->GetData() == nullptr)
-      throw CJError("Null pointer to input data.");
-    const int count = input_->GetNumPoints();
-    if (count <= 0) throw CJError("Invalid number of input points.");
+    BeginMeasurement();
     const CJNR& nr = Record();
-    if (std::fabs(input_->GetSampleRate() - nr.GetSampleRate()) > 1.0)
-      throw CJError("Invalid input sample rate.");
+    const int count = CheckInput(input_, nr.GetSampleRate());
     if (!initialised_) Initialize();
     if (count > GetMaxInputPoints()) throw CJError("Too many input points.");
 
     reference_.SetSize(nr.GetOtherSymbolLength());
-    correctedSymbols_.Clear();
-    errorVectors_.Clear();
     baseband_->SetNR(nr_);
     MakeReference();
     if (bandlimitOn_) {
@@ -128,28 +103,13 @@ void CJNRPUSCHRcvr::Compute() {
                                  std::min(nr.GetSubcarrierSpacingType(), kLastBandlimitTable));
     }
 
-    correlate_->SetNormalizationType(CJCorrelate::Normalization::Coefficient);
-    correlate_->ComputeDefaultLags(input_->GetData(), count, reference_.Data(), referenceLength_);
-    correlate_->FindMax();
-    if (correlate_->GetMaxMagnitude() < kPeakThreshold) return;
-
-    const int numLags = correlate_->GetNumLags();
-    float* magnitudes = corrMag_.Obtain(numLags);
-    const CJComplex* coefficients = correlate_->GetCoefficients();
-    for (int k = 0; k < numLags; ++k) magnitudes[k] = coefficients[k].Mag();
-    referenceFound_ = true;
-    const int lag = FirstPeakLag(magnitudes, numLags, kPeakThreshold);
-    // atan2 gives +-pi/2 on the quadrature axis and 0 for a zero coefficient.
-    const float phaseRad = std::atan2(coefficients[lag].im, coefficients[lag].re);
+    if (!SearchReference(input_->GetData(), count, reference_.Data(), referenceLength_)) return;
+    const int lag = Search().FindPeak(0);
+    const float phaseRad = Search().GetPhaseRad(lag);
     if (count - lag < slotSamples_) return;
 
     MeasureSlot(input_->GetData() + lag, count - lag, phaseRad);
-    const int symbolsPerSlot = nr.GetSymbolsPerSlot() - 1;
-    const double measured = static_cast<double>(symbolsPerSlot) * slotsMeasured_;
-    evmPercent_ = static_cast<float>(100.0 * std::sqrt(slotEVMSum_ / slotsMeasured_));
-    if (ratioSum_ > 0.0)
-      signalToErrordB_ = static_cast<float>(10.0 * std::log10(ratioSum_ / measured));
-    stats_.Finish(static_cast<int>(measured));
+    FinishMeasurement();
   }
   CJ_RETHROW_WITH("CJNRPUSCHRcvr::Compute")
 }
@@ -165,7 +125,6 @@ void CJNRPUSCHRcvr::MeasureSlot(const CJComplex* samples, int count, float phase
   const int longExtra = nr.GetSubcarrierSpacingType() == NR_SCS_15KHZ
                             ? nr.GetFirstSymbolLength() - other
                             : 0;
-  double slotEVM = 0.0;
   const int numData = nr.GetSymbolsPerSlot() - 1;
   for (int i = 1; i <= numData; ++i) {
     const int offset = (i - 1) * other + (i >= nr.GetSecondLongCPSymbol() ? longExtra : 0);
@@ -173,17 +132,10 @@ void CJNRPUSCHRcvr::MeasureSlot(const CJComplex* samples, int count, float phase
                                        symbol_.get());
     ApplyEqualization();
     DecodeSymbol();
-    MeasureOFDMSymbolEVM(nr.GetModulationType());
-    ratioSum_ += symbolRatio_;
-    slotEVM += static_cast<double>(symbolEVM_) * symbolEVM_;
-    correctedSymbols_.Append(normalised_.Data(), numSubcarriers_);
-    errorVectors_.Append(errors_.Data(), numSubcarriers_);
-    stats_.Update(errors_.View(), i == 1);
+    RecordSymbol(MeasureOFDMSymbolEVM(nr.GetModulationType()), normalised_.Data(),
+                 errors_.Data());
   }
-  slotEVM = std::sqrt(slotEVM / numData);
-  slotEVM_ = static_cast<float>(slotEVM);
-  slotEVMSum_ += slotEVM * slotEVM;
-  slotsMeasured_ = 1;
+  CloseSlot();
 }
 
 void CJNRPUSCHRcvr::MakeReference() {
@@ -263,17 +215,10 @@ void CJNRPUSCHRcvr::DecodeSymbol() {
   CJ_RETHROW_WITH("CJNRPUSCHRcvr::DecodeSymbol")
 }
 
-void CJNRPUSCHRcvr::MeasureOFDMSymbolEVM(int modulationType) {
+CJSymbolSlicer::SymbolQuality CJNRPUSCHRcvr::MeasureOFDMSymbolEVM(int modulationType) {
   try {
-    symbolRatio_ = 0.0f;
-    if (decoded_.Data() == nullptr) throw CJError("Null pointer to input data.");
-    if (normalised_.Data() == nullptr) throw CJError("Null pointer to corrected symbol array.");
-    if (errors_.Data() == nullptr) throw CJError("Null pointer to symbol EVM array.");
-    const CJSymbolSlicer slicer(ConstellationOf(modulationType));
-    const CJSymbolSlicer::SymbolQuality q =
-        slicer.Measure(decoded_.View(), normalised_.View(), errors_.View());
-    symbolEVM_ = q.evm;
-    symbolRatio_ = q.ratio;
+    return MeasureSlicedSymbol(ConstellationOf(modulationType), decoded_.Data(),
+                               normalised_.Data(), errors_.Data(), numSubcarriers_);
   }
   CJ_RETHROW_WITH("CJNRPUSCHRcvr::MeasureOFDMSymbolEVM")
 }

@@ -2,12 +2,10 @@
 #include <memory>
 
 #include "core/CJArrayStore.h"
-#include "core/CJCArray.h"
 #include "core/CJComplex.h"
-#include "demod/ofdm/CJSubcarrierEVMStats.h"
+#include "demod/ofdm/CJOFDMSlotRcvr.h"
 
 class CJCArrayTD;
-class CJCorrelate;
 class CJNR;
 class CJNRBasebandProc;
 class CJNROFDMSymbol;
@@ -20,10 +18,8 @@ class CJNRTransformPrecoder;
 // the reference, de-precodes, slices and reports EVM per symbol, per subcarrier and overall, and a
 // signal-to-error figure. Every other symbol of the slot carries data of the record's modulation
 // over the whole allocation. Used on the engine thread; errors carry "CJNRPUSCHRcvr::<Method>".
-class CJNRPUSCHRcvr {
+class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
  public:
-  // A correlation peak of at least this magnitude marks the reference.
-  static constexpr float kPeakThreshold = 0.8f;
   // Smoothed equalisation averages each subcarrier with up to this many neighbours on each side.
   static constexpr int kSmoothingHalfWidth = 19;
 
@@ -47,29 +43,17 @@ class CJNRPUSCHRcvr {
   void Initialize();
   // Measures the input block: "Null pointer to input data.", "Invalid number of input points.",
   // "Invalid input sample rate." (more than 1 Hz off the record's), "Too many input points." above
-  // GetMaxInputPoints(). A block without a peak of kPeakThreshold is no error: nothing is measured.
+  // GetMaxInputPoints(). A block without a peak of CJReferenceSearch::kPeakThreshold is no error:
+  // nothing is measured.
   void Compute();
 
   // The longest block Compute accepts: two slots plus one reference symbol (valid after
   // Initialize), so a search always finds one whole slot without correlating unbounded input.
   [[nodiscard]] int GetMaxInputPoints() const;
 
-  // ---- Results of the last Compute --------------------------------------------------------------
-  [[nodiscard]] bool GetReferenceFound() const { return referenceFound_; }
-  [[nodiscard]] int GetNumSlotsMeasured() const { return slotsMeasured_; }
-  [[nodiscard]] float GetEVMPercent() const { return evmPercent_; }
-  [[nodiscard]] float GetSignalToErrordB() const { return signalToErrordB_; }
-  [[nodiscard]] float GetSymbolEVM() const { return symbolEVM_; }      // last symbol, fraction
-  [[nodiscard]] float GetSymbolRatio() const { return symbolRatio_; }  // last symbol, linear
-  [[nodiscard]] float GetSlotEVM() const { return slotEVM_; }          // last slot, fraction
-  [[nodiscard]] int GetNumSubcarriers() const { return numSubcarriers_; }
-  // Normalised values and error vectors of every measured data symbol, symbol after symbol.
-  [[nodiscard]] const CJCArray& GetCorrectedSymbols() const { return correctedSymbols_; }
-  [[nodiscard]] const CJCArray& GetErrorVectors() const { return errorVectors_; }
-  // Per-subcarrier minimum, maximum and RMS EVM %; kept when a Compute measures no slot.
-  [[nodiscard]] const CJSubcarrierEVMStats& GetSubcarrierStats() const { return stats_; }
-  // |coefficient| of every correlation lag of the last search.
-  [[nodiscard]] const CJArrayStore<float>& GetCorrelationMagnitudes() const { return corrMag_; }
+  // ---- Results of the last Compute beside those of CJOFDMSlotRcvr -------------------------------
+  using CJOFDMSlotRcvr::GetSignalToErrordB;
+  using CJOFDMSlotRcvr::GetSymbolRatio;
   // The equaliser of the last measured slot, one value per subcarrier.
   [[nodiscard]] const CJArrayStore<CJComplex>& GetEqualizer() const { return equalizer_; }
 
@@ -84,8 +68,8 @@ class CJNRPUSCHRcvr {
   void ApplyEqualization();
   // De-precodes (DFT-s-OFDM) or copies the working symbol into the decoded values.
   void DecodeSymbol();
-  // Slices the decoded values with the record's modulation; stores the symbol EVM and ratio.
-  void MeasureOFDMSymbolEVM(int modulationType);
+  // Slices the decoded values with the record's modulation: the symbol's EVM and ratio.
+  [[nodiscard]] CJSymbolSlicer::SymbolQuality MeasureOFDMSymbolEVM(int modulationType);
   // Measures the slot that starts at lag in the input.
   void MeasureSlot(const CJComplex* samples, int count, float phaseRad);
 
@@ -94,25 +78,11 @@ class CJNRPUSCHRcvr {
   bool initialised_ = false;
   bool bandlimitOn_ = false;
   bool autoPointA_ = false;
-  bool referenceFound_ = false;
-  int slotsMeasured_ = 0;
-  int numSubcarriers_ = 0;
   int referenceLength_ = 0;
   int slotSamples_ = 0;
   int equalizationType_ = 0;
-  float symbolEVM_ = 0.0f;
-  float slotEVM_ = 0.0f;
-  float evmPercent_ = 0.0f;
-  float symbolRatio_ = 0.0f;
-  float signalToErrordB_ = 0.0f;
-  double ratioSum_ = 0.0;    // symbol ratios of the measured symbols
-  double slotEVMSum_ = 0.0;  // squared slot EVMs of the measured slots
   CJNR* nr_ = nullptr;
   CJCArrayTD* input_ = nullptr;
-  CJSubcarrierEVMStats stats_;
-  CJCArray correctedSymbols_;
-  CJCArray errorVectors_;
-  CJArrayStore<float> corrMag_;
   CJArrayStore<CJComplex> reference_;
   CJArrayStore<CJComplex> equalizer_;
   CJArrayStore<CJComplex> rawEqualizer_;
@@ -126,5 +96,4 @@ class CJNRPUSCHRcvr {
   std::unique_ptr<CJNRTransformPrecoder> precoder_;
   std::unique_ptr<CJNRBasebandProc> baseband_;
   std::unique_ptr<CJNRReferenceGen> referenceGen_;
-  std::unique_ptr<CJCorrelate> correlate_;
 };

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "LTEReceiverHarness.h"
+#include "LTETestSignals.h"
+#include "demod/ofdm/CJLTE.h"
+#include "demod/ofdm/CJLTEPUSCHRcvr.h"
+#include "demod/ofdm/NumerologyCodes.h"
+#include "support/AwgnSource.h"
+
+namespace {
+
+struct Receiver : LTEReceiverHarness<CJLTEPUSCHRcvr> {
+  Receiver(int bandwidthType, int cpType, int modulationType, int eqType)
+      : LTEReceiverHarness(LTE_SIGNAL_PUSCH, bandwidthType, cpType, modulationType, eqType) {}
+  [[nodiscard]] int DataSymbolsPerSlot() const { return lte.GetSymbolsPerSlot() - 1; }
+};
+
+void Rotate(std::vector<CJComplex>& samples, CJComplex gain) {
+  for (CJComplex& s : samples) s = s * gain;
+}
+
+CJComplex Polar(float magnitude, float phaseRad) {
+  return {magnitude * std::cos(phaseRad), magnitude * std::sin(phaseRad)};
+}
+
+}  // namespace
+
+// Clean slots of every prefix and modulation measure EVM near zero after any common gain, with
+// either equaliser; an unknown equaliser type is taken as the reference-symbol one.
+TEST(CJLTEPUSCHRcvr, CleanSlotsHaveNearZeroEVM) {
+  struct Case {
+    int bandwidthType;
+    int cpType;
+    int modulationType;
+    int eqType;
+    int expectedEqType;
+  };
+  const Case cases[] = {
+      {LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY, LTE_EQ_REF_SEQ_ONLY},
+      {LTE_BW_1_4MHZ, CP_EXTENDED, LTE_MOD_16QAM, LTE_EQ_WHOLE_SLOT, LTE_EQ_WHOLE_SLOT},
+      {LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_64QAM, 7, LTE_EQ_REF_SEQ_ONLY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "bandwidth " << c.bandwidthType << " CP " << c.cpType
+                                    << " modulation " << c.modulationType);
+    Receiver r(c.bandwidthType, c.cpType, c.modulationType, c.eqType);
+    std::vector<CJComplex> samples = BuildLTEPUSCHSlots(r.lte, 2, 5);
+    Rotate(samples, Polar(3.0f, 2.3f));
+    r.Run(samples);
+    ASSERT_TRUE(r.rcvr.GetReferenceFound());
+    ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 2);
+    EXPECT_EQ(r.rcvr.GetEqualizationType(), c.expectedEqType);
+    EXPECT_LT(r.rcvr.GetEVMPercent(), 0.3f);
+    EXPECT_LT(r.rcvr.GetSymbolEVM(), 0.003f);
+    const int m = r.lte.GetNumSubcarriers();
+    EXPECT_EQ(r.rcvr.GetErrorVectors().GetNumPoints(), 2 * r.DataSymbolsPerSlot() * m);
+    EXPECT_EQ(r.rcvr.GetCorrectedSymbols().GetNumPoints(), 2 * r.DataSymbolsPerSlot() * m);
+    const CJFArray& maxEVM = r.rcvr.GetSubcarrierStats().GetMaxEVMPercent();
+    ASSERT_EQ(maxEVM.GetNumPoints(), m);
+    EXPECT_LT(*std::max_element(maxEVM.GetData(), maxEVM.GetData() + m), 1.0f);
+    EXPECT_EQ(r.rcvr.GetCorrelationMagnitudes().Size(),
+              static_cast<int>(samples.size()) - r.lte.GetFFTLength() + 1);
+  }
+}
+
+// Every complete slot of a block counts once, wherever the block begins: also when its first
+// reference lies at the very end of a slot length, where a search advancing by slot steps from its
+// previous start would come upon one reference twice; a slot cut at either end is skipped.
+TEST(CJLTEPUSCHRcvr, CountsEachCompleteSlotOnce) {
+  Receiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
+  const std::vector<CJComplex> capture = BuildLTEPUSCHSlots(r.lte, 5, 9);
+  const int slot = r.lte.GetSlotLength();
+  // The reference symbol's useful part begins this far into its slot; skipping 30 samples more puts
+  // the second slot's reference 30 samples before one slot length into the block.
+  const int referenceOffset = 160 + 2048 + 2 * (144 + 2048) + 144;
+  ASSERT_EQ(static_cast<int>(capture.size()), 5 * slot);
+  struct Case {
+    const char* what;
+    int skipStart;
+    int skipEnd;
+    int expectedSlots;
+  };
+  const Case cases[] = {
+      {"whole capture", 0, 0, 5},
+      {"first reference 30 samples before a slot length", referenceOffset + 30, 0, 4},
+      {"begins mid-slot", 3000, 0, 4},
+      {"ends mid-slot", 0, 5000, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    r.Run(capture.data() + c.skipStart,
+          static_cast<int>(capture.size()) - c.skipStart - c.skipEnd);
+    EXPECT_TRUE(r.rcvr.GetReferenceFound());
+    EXPECT_EQ(r.rcvr.GetNumSlotsMeasured(), c.expectedSlots);
+    EXPECT_EQ(r.rcvr.GetErrorVectors().GetNumPoints(),
+              c.expectedSlots * r.DataSymbolsPerSlot() * r.lte.GetNumSubcarriers());
+    EXPECT_LT(r.rcvr.GetEVMPercent(), 0.3f);
+  }
+}
+
+// A gain on the data symbols that the reference symbol does not share: the whole-slot equaliser
+// removes it, the reference-symbol equaliser leaves its phase (0.2 rad: EVM |e^(j0.2) - 1|). Silent
+// data symbols are not taken for the reference, and leave the whole-slot equaliser nothing to fit:
+// both equalisers measure them 100 % off their decisions, never an undefined figure.
+TEST(CJLTEPUSCHRcvr, WholeSlotEqualiserRemovesADataGain) {
+  struct Case {
+    int eqType;
+    CJComplex dataGain;
+    float expectedEVMPercent;
+    float tolerance;
+  };
+  const Case cases[] = {
+      {LTE_EQ_WHOLE_SLOT, Polar(0.5f, 0.2f), 0.0f, 0.3f},
+      {LTE_EQ_REF_SEQ_ONLY, Polar(0.5f, 0.2f), 100.0f * 2.0f * std::sin(0.1f), 0.2f},
+      {LTE_EQ_WHOLE_SLOT, {0.0f, 0.0f}, 100.0f, 0.01f},
+      {LTE_EQ_REF_SEQ_ONLY, {0.0f, 0.0f}, 100.0f, 0.01f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "equaliser " << c.eqType << " gain " << c.dataGain.re);
+    Receiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, c.eqType);
+    r.Run(BuildLTEPUSCHSlots(r.lte, 1, 21, c.dataGain));
+    ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 1);
+    EXPECT_NEAR(r.rcvr.GetEVMPercent(), c.expectedEVMPercent, c.tolerance);
+  }
+}
+
+// White noise at 25 dB per allocated subcarrier. The reference equaliser, a 19-subcarrier average
+// (fewer at the band edges), adds 1/W_k of the noise on subcarrier k; the whole-slot equaliser then
+// fits one gain per position to the slot's n data symbols, which takes away 1/n of what remains.
+TEST(CJLTEPUSCHRcvr, EVMInNoiseFollowsTheEqualiser) {
+  const double snr = std::pow(10.0, 2.5);
+  Receiver probe(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
+  const int m = probe.lte.GetNumSubcarriers();
+  double equaliserNoise = 0.0;
+  for (int k = 0; k < m; ++k) equaliserNoise += 1.0 / (std::min(k, 9) + std::min(m - 1 - k, 9) + 1);
+  equaliserNoise /= m;
+  const double n = probe.DataSymbolsPerSlot();
+  const double refSeqEVM = std::sqrt((1.0 + equaliserNoise) / snr);
+  struct Case {
+    int eqType;
+    double expectedEVM;
+  };
+  const Case cases[] = {{LTE_EQ_REF_SEQ_ONLY, refSeqEVM},
+                        {LTE_EQ_WHOLE_SLOT, refSeqEVM * std::sqrt((n - 1.0) / n)}};
+  std::vector<CJComplex> samples = BuildLTEPUSCHSlots(probe.lte, 4, 31);
+  // The receive transform averages over its FFT-length window: the subcarrier noise power is the
+  // sample noise power over the FFT length, and the subcarriers carry unit power.
+  AwgnSource noise(17);
+  const double noisePower = probe.lte.GetFFTLength() / snr;
+  for (CJComplex& s : samples) s = s + noise.Next(noisePower);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "equaliser " << c.eqType);
+    Receiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, c.eqType);
+    r.Run(samples);
+    ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 4);
+    EXPECT_NEAR(r.rcvr.GetEVMPercent() / 100.0, c.expectedEVM, 0.1 * c.expectedEVM);
+  }
+}
+
+// Noise alone finds nothing; a reference without a complete slot measures nothing and keeps the
+// per-subcarrier figures of the last measurement. Neither is an error.
+TEST(CJLTEPUSCHRcvr, NoReferenceOrNoCompleteSlotMeasuresNothing) {
+  Receiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
+  const std::vector<CJComplex> slot = BuildLTEPUSCHSlots(r.lte, 1, 3);
+  r.Run(slot);
+  ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 1);
+  const float rmsFirst = r.rcvr.GetSubcarrierStats().GetRMSEVMPercent().GetData()[0];
+
+  r.Run(slot.data(), static_cast<int>(slot.size()) - 1);
+  EXPECT_TRUE(r.rcvr.GetReferenceFound());
+  EXPECT_EQ(r.rcvr.GetNumSlotsMeasured(), 0);
+  EXPECT_EQ(r.rcvr.GetEVMPercent(), 0.0f);
+  EXPECT_EQ(r.rcvr.GetErrorVectors().GetNumPoints(), 0);
+  EXPECT_EQ(r.rcvr.GetSubcarrierStats().GetRMSEVMPercent().GetData()[0], rmsFirst);
+
+  std::vector<CJComplex> noise(20000);
+  AwgnSource source(8);
+  for (CJComplex& s : noise) s = source.Next(1.0);
+  r.Run(noise);
+  EXPECT_FALSE(r.rcvr.GetReferenceFound());
+  EXPECT_EQ(r.rcvr.GetNumSlotsMeasured(), 0);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "core/CJCArrayTD.h"
+#include "core/CJComplex.h"
+#include "demod/ofdm/CJLTE.h"
+
+// An LTE receiver (CJLTEPUSCHRcvr, CJLTEPDSCHRcvr) configured from its own record, with the block
+// it measures.
+template <typename Rcvr>
+struct LTEReceiverHarness {
+  CJLTE lte;
+  Rcvr rcvr;
+  CJCArrayTD block;
+
+  LTEReceiverHarness(int signalType, int bandwidthType, int cpType, int modulationType,
+                     int eqType) {
+    lte.Initialize(signalType, bandwidthType, cpType, modulationType);
+    rcvr.SetLTE(&lte);
+    rcvr.SetEqualizationType(eqType);
+    rcvr.Initialize();
+  }
+  // Measures a copy of count samples at the LTE rate.
+  void Run(const CJComplex* samples, int count) {
+    block.Set(samples, count, CJLTE::kSampleRateHz, 0.0);
+    rcvr.SetInput(&block);
+    rcvr.Compute();
+  }
+  void Run(const std::vector<CJComplex>& samples) {
+    Run(samples.data(), static_cast<int>(samples.size()));
+  }
+};

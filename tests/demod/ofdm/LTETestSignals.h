@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/CJComplex.h"
+
+class CJLTE;
+
+// Test-side LTE captures at 30.72e6 samples per second, written from the definition of the signal
+// (SynthesiseSymbol) rather than from the receivers' transforms. Symbol i of a slot lies behind
+// the first prefix for i = 0 and the other prefix for the rest; subcarriers on the centred
+// half-subcarrier grid of the record.
+
+// The single-carrier symbol type of SymbolMapper for an LTEModulationType.
+int MapperTypeOf(int lteModulationType);
+
+// numSlots back-to-back PUSCH slots: the first slot's DMRS in the record's DMRS symbol of every
+// slot, each other symbol the unitary DFT of random points of the record's modulation (a fresh
+// draw per symbol from seed), those subcarriers multiplied by dataGain.
+std::vector<CJComplex> BuildLTEPUSCHSlots(const CJLTE& lte, int numSlots, std::uint32_t seed,
+                                          CJComplex dataGain = {1.0f, 0.0f});
+
+// One PDSCH slot: random points of the record's modulation on every subcarrier of every symbol.
+std::vector<CJComplex> BuildLTEPDSCHSlot(const CJLTE& lte, std::uint32_t seed);
+// The PSS OFDM symbol behind the other prefix: the 62 PSS values (TS 36.211 6.11.1.1, root 25, from
+// its formula) on subcarriers M/2 - 31 .. M/2 + 30, the others 0.
+std::vector<CJComplex> BuildLTEPSSSymbol(const CJLTE& lte);
