@@ -42,11 +42,11 @@ struct BtPacketSpec {
   std::uint32_t seed = 1;
 };
 
-// Builds the packet of a spec.
+// Builds the packet that a BtPacketSpec describes.
 struct BtPacket {
   explicit BtPacket(const BtPacketSpec &spec);
 
-  CJCArrayTD block;  // at the spec's sample rate and capture centre frequency, origin 0
+  CJCArrayTD block;  // at the requested sample rate and capture centre frequency, origin 0
   // GFSK bits in air order from the first preamble bit; 1 is the upper frequency.
   std::vector<int> gfskBits;
   std::uint64_t syncWord = 0;  // basic and enhanced rate: air bit k of the sync word in bit k
