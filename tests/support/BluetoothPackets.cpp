@@ -49,12 +49,12 @@ class Whitener {
   unsigned state_;
 };
 
-std::vector<int> HeaderBits(const BtPacketSpec &spec) {
+std::vector<int> HeaderBits(const BtPacketSettings &settings) {
   std::vector<int> header;
-  AppendBits(header, static_cast<std::uint64_t>(spec.ltAddr), 3);
-  AppendBits(header, static_cast<std::uint64_t>(spec.packetType), 4);
+  AppendBits(header, static_cast<std::uint64_t>(settings.ltAddr), 3);
+  AppendBits(header, static_cast<std::uint64_t>(settings.packetType), 4);
   AppendBits(header, 0b101, 3);  // FLOW, ARQN, SEQN
-  unsigned hec = spec.uap;
+  unsigned hec = settings.uap;
   for (const int b : header) {
     const unsigned feedback = static_cast<unsigned>(b) ^ ((hec >> 7) & 1U);
     hec = (hec << 1) & 0xFFU;
@@ -123,50 +123,50 @@ std::uint64_t BtSyncWord(std::uint32_t lap) {
   return ((covered << 34) | remainder) ^ kPnOverlay;
 }
 
-std::vector<int> BtGfskBits(const BtPacketSpec &spec) {
+std::vector<int> BtGfskBits(const BtPacketSettings &settings) {
   std::vector<int> bits;
-  std::mt19937 engine(spec.seed);
-  if (spec.kind == BtPacketKind::LowEnergy) {
-    const int first = static_cast<int>(spec.accessAddress & 1U);
+  std::mt19937 engine(settings.seed);
+  if (settings.kind == BtPacketKind::LowEnergy) {
+    const int first = static_cast<int>(settings.accessAddress & 1U);
     AppendAlternating(bits, first, 8);
-    AppendBits(bits, spec.accessAddress, 32);
-    for (int k = 0; k < spec.payloadBits; ++k) bits.push_back(static_cast<int>(engine() & 1U));
+    AppendBits(bits, settings.accessAddress, 32);
+    for (int k = 0; k < settings.payloadBits; ++k) bits.push_back(static_cast<int>(engine() & 1U));
     return bits;
   }
-  const std::uint64_t sync = BtSyncWord(spec.lap);
+  const std::uint64_t sync = BtSyncWord(settings.lap);
   AppendAlternating(bits, static_cast<int>(sync & 1U), 4);
   AppendBits(bits, sync, 64);
   AppendAlternating(bits, 1 - static_cast<int>(sync >> 63), 4);
-  Whitener whitener(spec.clock);
-  const auto whiten = [&](int b) { return spec.whitening ? b ^ whitener.Next() : b; };
-  for (const int b : HeaderBits(spec)) {
+  Whitener whitener(settings.clock);
+  const auto whiten = [&](int b) { return settings.whitening ? b ^ whitener.Next() : b; };
+  for (const int b : HeaderBits(settings)) {
     const int sent = whiten(b);
     for (int r = 0; r < 3; ++r) bits.push_back(sent);
   }
-  if (spec.kind == BtPacketKind::BasicRate) {
-    for (int k = 0; k < spec.payloadBits; ++k)
+  if (settings.kind == BtPacketKind::BasicRate) {
+    for (int k = 0; k < settings.payloadBits; ++k)
       bits.push_back(whiten(static_cast<int>(engine() & 1U)));
   }
   return bits;
 }
 
-BtPacket::BtPacket(const BtPacketSpec &spec) {
-  gfskBits = BtGfskBits(spec);
-  const bool basicOrEnhanced = spec.kind != BtPacketKind::LowEnergy;
+BtPacket::BtPacket(const BtPacketSettings &settings) {
+  gfskBits = BtGfskBits(settings);
+  const bool basicOrEnhanced = settings.kind != BtPacketKind::LowEnergy;
   if (basicOrEnhanced) {
-    syncWord = BtSyncWord(spec.lap);
+    syncWord = BtSyncWord(settings.lap);
     // Header bit j is sent three times from air bit 72 + 3 j on.
     for (int k = 0; k < 4; ++k) typeOnAir |= gfskBits[72 + 3 * (3 + k)] << k;
   }
-  const bool enhanced = spec.kind == BtPacketKind::EnhancedRate;
-  const double fs = spec.sampleRateHz;
+  const bool enhanced = settings.kind == BtPacketKind::EnhancedRate;
+  const double fs = settings.sampleRateHz;
   const double samplesPerSymbol = fs / kSymbolRateHz;
-  const int rampSymbols = static_cast<int>(std::lround(spec.rampUpSec * kSymbolRateHz));
+  const int rampSymbols = static_cast<int>(std::lround(settings.rampUpSec * kSymbolRateHz));
   const int numBits = static_cast<int>(gfskBits.size());
   // Enhanced rate: the guard follows the bits; otherwise one unmodulated symbol while the
   // amplitude falls.
   const int tailSymbols =
-      enhanced ? static_cast<int>(std::lround(spec.guardSec * kSymbolRateHz)) : 1;
+      enhanced ? static_cast<int>(std::lround(settings.guardSec * kSymbolRateHz)) : 1;
   std::vector<float> levels(static_cast<std::size_t>(rampSymbols), 0.0F);
   for (const int b : gfskBits) levels.push_back(b != 0 ? 1.0F : -1.0F);
   levels.insert(levels.end(), static_cast<std::size_t>(tailSymbols), 0.0F);
@@ -175,8 +175,8 @@ BtPacket::BtPacket(const BtPacketSpec &spec) {
   FrequencyModulation modulation;
   modulation.sampleRateHz = fs;
   modulation.symbolRateHz = kSymbolRateHz;
-  modulation.deviationHz = spec.modulationIndex * kSymbolRateHz / 2.0;
-  modulation.gaussianBT = spec.gaussianBT;
+  modulation.deviationHz = settings.modulationIndex * kSymbolRateHz / 2.0;
+  modulation.gaussianBT = settings.gaussianBT;
   // The noise of the capture comes later, over the whole block.
   std::vector<CJComplex> burst =
       ModulateFrequency(modulation, levels, gfskSamples,
@@ -190,18 +190,18 @@ BtPacket::BtPacket(const BtPacketSpec &spec) {
                         2.0 * std::numbers::pi * StepFrequency(burst, i, fs) / fs);
 
   if (enhanced) {
-    std::mt19937 engine(spec.seed + 2);
+    std::mt19937 engine(settings.seed + 2);
     // The DPSK part starts where the guard's carrier would go on.
     const std::size_t last = burst.size() - 1;
     const double endPhase = std::atan2(burst[last].im, burst[last].re) +
                             2.0 * std::numbers::pi * StepFrequency(burst, last - 1, fs) / fs;
     const std::vector<CJComplex> dpsk =
-        DqpskPart(spec.edrSymbols, samplesPerSymbol, endPhase, engine);
+        DqpskPart(settings.edrSymbols, samplesPerSymbol, endPhase, engine);
     burst.insert(burst.end(), dpsk.begin(), dpsk.end());
   }
 
-  const int quietBefore = static_cast<int>(std::lround(spec.quietBeforeSec * fs));
-  const int quietAfter = static_cast<int>(std::lround(spec.quietAfterSec * fs));
+  const int quietBefore = static_cast<int>(std::lround(settings.quietBeforeSec * fs));
+  const int quietAfter = static_cast<int>(std::lround(settings.quietAfterSec * fs));
   const int n = quietBefore + static_cast<int>(burst.size()) + quietAfter;
   burstFirstSample = quietBefore;
   gfskEndSample =
@@ -209,9 +209,9 @@ BtPacket::BtPacket(const BtPacketSpec &spec) {
   burstEndSample = quietBefore + static_cast<int>(burst.size());
 
   std::vector<CJComplex> samples(static_cast<std::size_t>(n));
-  const double offsetHz = spec.channelHz - spec.captureCenterHz;
-  AwgnSource noise(spec.seed + 1);
-  const double noisePower = std::pow(10.0, -spec.snrDb / 10.0);
+  const double offsetHz = settings.channelHz - settings.captureCenterHz;
+  AwgnSource noise(settings.seed + 1);
+  const double noisePower = std::pow(10.0, -settings.snrDb / 10.0);
   for (int m = 0; m < n; ++m) {
     std::complex<double> s;
     if (m >= burstFirstSample && m < burstEndSample) {
@@ -224,7 +224,7 @@ BtPacket::BtPacket(const BtPacketSpec &spec) {
     samples[m] = {static_cast<float>(s.real() + z.re), static_cast<float>(s.imag() + z.im)};
   }
   block.Set(samples.data(), n, fs, 0.0);
-  block.SetCenterFreq(spec.captureCenterHz);
+  block.SetCenterFreq(settings.captureCenterHz);
 }
 
 double BtPacket::MeanAbsFrequencyHz(double averagingSec) const {

@@ -15,7 +15,7 @@ enum class BtPacketKind {
   LowEnergy,     // preamble, access address, GFSK payload (LE 1M)
 };
 
-struct BtPacketSpec {
+struct BtPacketSettings {
   BtPacketKind kind = BtPacketKind::BasicRate;
   double sampleRateHz = 20e6;
   double captureCenterHz = 2440e6;  // centre frequency of the block
@@ -42,9 +42,9 @@ struct BtPacketSpec {
   std::uint32_t seed = 1;
 };
 
-// Builds the packet that a BtPacketSpec describes.
+// Builds the packet that a BtPacketSettings describes.
 struct BtPacket {
-  explicit BtPacket(const BtPacketSpec &spec);
+  explicit BtPacket(const BtPacketSettings &settings);
 
   CJCArrayTD block;  // at the requested sample rate and capture centre frequency, origin 0
   // GFSK bits in air order from the first preamble bit; 1 is the upper frequency.
@@ -74,4 +74,4 @@ struct BtPacket {
 std::uint64_t BtSyncWord(std::uint32_t lap);
 
 // The GFSK bits of the packet in air order, as BtPacket sends them.
-std::vector<int> BtGfskBits(const BtPacketSpec &spec);
+std::vector<int> BtGfskBits(const BtPacketSettings &settings);

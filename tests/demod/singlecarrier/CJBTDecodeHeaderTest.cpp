@@ -37,17 +37,17 @@ std::uint64_t ReverseBits(std::uint64_t x) {
   return r;
 }
 
-BtPacketSpec BasicRate(bool whitening) {
-  BtPacketSpec spec;
-  spec.lap = 0x123456;
-  spec.whitening = whitening;
-  return spec;
+BtPacketSettings BasicRate(bool whitening) {
+  BtPacketSettings settings;
+  settings.lap = 0x123456;
+  settings.whitening = whitening;
+  return settings;
 }
 
-BtPacketSpec LowEnergy() {
-  BtPacketSpec spec;
-  spec.kind = BtPacketKind::LowEnergy;
-  return spec;
+BtPacketSettings LowEnergy() {
+  BtPacketSettings settings;
+  settings.kind = BtPacketKind::LowEnergy;
+  return settings;
 }
 
 // TYPE as sent: header bits 3 to 6 after the 72-bit access code.

@@ -130,13 +130,13 @@ TEST(CJBTFindFrame, SecondBurstIsReportedWhenAsked) {
 TEST(CJBTFindFrame, FindsBluetoothPacketsAndTheirEnhancedPart) {
   for (const BtPacketKind kind :
        {BtPacketKind::BasicRate, BtPacketKind::LowEnergy, BtPacketKind::EnhancedRate}) {
-    BtPacketSpec spec;
-    spec.kind = kind;
-    const BtPacket packet(spec);
+    BtPacketSettings settings;
+    settings.kind = kind;
+    const BtPacket packet(settings);
     CJBTFindFrame finder;
     finder.SetInput(&packet.block);
     finder.Compute();
-    const int window = CJBTFindFrame::WindowPoints(spec.sampleRateHz);
+    const int window = CJBTFindFrame::WindowPoints(settings.sampleRateHz);
     ASSERT_TRUE(finder.IsEndFound()) << static_cast<int>(kind);
     EXPECT_LE(std::abs(finder.GetStartIndex() - packet.burstFirstSample), window);
     EXPECT_LE(std::abs(finder.GetEndIndex() - (packet.burstEndSample - 1)), window);
@@ -144,7 +144,7 @@ TEST(CJBTFindFrame, FindsBluetoothPacketsAndTheirEnhancedPart) {
     EXPECT_EQ(finder.IsEnhancedPartFound(), enhanced) << static_cast<int>(kind);
     if (enhanced) {
       const int dpskStart =
-          packet.gfskEndSample + static_cast<int>(std::lround(spec.guardSec * spec.sampleRateHz));
+          packet.gfskEndSample + static_cast<int>(std::lround(settings.guardSec * settings.sampleRateHz));
       EXPECT_LE(std::abs(finder.GetEnhancedPartIndex() - dpskStart), window);
     }
   }

@@ -30,9 +30,9 @@ std::unique_ptr<CJBTRcvr> Receive(const CJCArrayTD &block) {
 
 TEST(CJBTRcvr, BasicRatePacketOnChannel39) {
   for (const bool whitening : {false, true}) {
-    BtPacketSpec spec;  // DH1 at 2441 MHz in a 20 MHz capture centred at 2440 MHz
-    spec.whitening = whitening;
-    const BtPacket packet(spec);
+    BtPacketSettings settings;  // DH1 at 2441 MHz in a 20 MHz capture centred at 2440 MHz
+    settings.whitening = whitening;
+    const BtPacket packet(settings);
     const auto rcvr = Receive(packet.block);
     const CJBTMeasResults &r = rcvr->GetBTResults();
     EXPECT_EQ(rcvr->GetCarrierFrequency(), 2441e6) << whitening;
@@ -67,12 +67,12 @@ TEST(CJBTRcvr, BasicRatePacketOnChannel39) {
 }
 
 TEST(CJBTRcvr, LowEnergyPacketReportsItsOwnChannelAndAddress) {
-  BtPacketSpec spec;
-  spec.kind = BtPacketKind::LowEnergy;
-  spec.modulationIndex = 0.5;
-  spec.captureCenterHz = 2425e6;
-  spec.channelHz = 2426e6;  // basic-rate channel 24
-  const BtPacket packet(spec);
+  BtPacketSettings settings;
+  settings.kind = BtPacketKind::LowEnergy;
+  settings.modulationIndex = 0.5;
+  settings.captureCenterHz = 2425e6;
+  settings.channelHz = 2426e6;  // basic-rate channel 24
+  const BtPacket packet(settings);
   const auto rcvr = Receive(packet.block);
   const CJBTMeasResults &r = rcvr->GetBTResults();
   EXPECT_EQ(r.version, kLowEnergy);
@@ -83,9 +83,9 @@ TEST(CJBTRcvr, LowEnergyPacketReportsItsOwnChannelAndAddress) {
 }
 
 TEST(CJBTRcvr, EnhancedRatePacketKeepsItsGfskPartForTheHeader) {
-  BtPacketSpec spec;
-  spec.kind = BtPacketKind::EnhancedRate;
-  const BtPacket packet(spec);
+  BtPacketSettings settings;
+  settings.kind = BtPacketKind::EnhancedRate;
+  const BtPacket packet(settings);
   const auto rcvr = Receive(packet.block);
   const CJBTMeasResults &r = rcvr->GetBTResults();
   EXPECT_EQ(r.version, kEnhancedRate);
@@ -95,22 +95,22 @@ TEST(CJBTRcvr, EnhancedRatePacketKeepsItsGfskPartForTheHeader) {
   // of the guard.
   const double fs = rcvr->GetResampledBurst().GetSampleRate();
   EXPECT_EQ(fs, 8e6);
-  const double wholeSec = (packet.burstEndSample - packet.burstFirstSample) / spec.sampleRateHz;
+  const double wholeSec = (packet.burstEndSample - packet.burstFirstSample) / settings.sampleRateHz;
   const double gfskSec =
-      (packet.gfskEndSample - packet.burstFirstSample) / spec.sampleRateHz + spec.guardSec;
+      (packet.gfskEndSample - packet.burstFirstSample) / settings.sampleRateHz + settings.guardSec;
   EXPECT_NEAR(rcvr->GetResampledBurst().GetNumPoints() / fs, wholeSec, 4e-6);
   EXPECT_NEAR(rcvr->GetFilteredBurst().GetNumPoints() / fs, gfskSec, 4e-6);
 }
 
 TEST(CJBTRcvr, AtEightMegahertzOnTheChannelNothingIsShiftedOrDecimated) {
-  BtPacketSpec spec;
-  spec.sampleRateHz = 8e6;
-  spec.captureCenterHz = spec.channelHz = 2402e6;
+  BtPacketSettings settings;
+  settings.sampleRateHz = 8e6;
+  settings.captureCenterHz = settings.channelHz = 2402e6;
   // Some packets (seed 1 among them) come out with a clock up to 0.08 % fast at this rate: the
   // symbol instants drift and the first preamble symbols fall below the 80 kHz floor of the
   // header run, so the sync word is read from the wrong bit. This one decodes.
-  spec.seed = 2;
-  const BtPacket packet(spec);
+  settings.seed = 2;
+  const BtPacket packet(settings);
   const auto rcvr = Receive(packet.block);
   const CJBTMeasResults &r = rcvr->GetBTResults();
   EXPECT_EQ(rcvr->GetChannelOffset(), 0.0);
