@@ -64,20 +64,20 @@ std::vector<CJComplex> ModulateFrequency(const FrequencyModulation &mod,
   return samples;
 }
 
-FskSignal MakeFsk(const FskSpec &spec) {
+FskSignal MakeFsk(const FskSettings &settings) {
   FskSignal signal;
-  std::mt19937 engine(spec.seed);
-  for (int k = 0; k < spec.numSymbols; ++k) {
+  std::mt19937 engine(settings.seed);
+  for (int k = 0; k < settings.numSymbols; ++k) {
     // The engine's raw output, not a library distribution, keeps the symbols
     // the same everywhere.
-    signal.symbols.push_back(static_cast<int>(engine() % static_cast<unsigned>(spec.levels)));
-    signal.levelValues.push_back(FskLevel(spec.levels, signal.symbols.back()));
+    signal.symbols.push_back(static_cast<int>(engine() % static_cast<unsigned>(settings.levels)));
+    signal.levelValues.push_back(FskLevel(settings.levels, signal.symbols.back()));
   }
   const int n =
-      static_cast<int>(std::lround(spec.numSymbols * spec.sampleRateHz / spec.symbolRateHz));
-  const FrequencyModulation mod{spec.sampleRateHz,    spec.symbolRateHz, spec.deviationHz,
-                                spec.carrierOffsetHz, spec.gaussianBT,   spec.snrDb,
-                                spec.seed + 1000};
+      static_cast<int>(std::lround(settings.numSymbols * settings.sampleRateHz / settings.symbolRateHz));
+  const FrequencyModulation mod{settings.sampleRateHz,    settings.symbolRateHz, settings.deviationHz,
+                                settings.carrierOffsetHz, settings.gaussianBT,   settings.snrDb,
+                                settings.seed + 1000};
   signal.samples = ModulateFrequency(mod, signal.levelValues, n);
   return signal;
 }

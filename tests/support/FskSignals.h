@@ -7,7 +7,7 @@
 #include "core/CJComplex.h"
 
 // Continuous-phase M-level FSK and GFSK bursts with known symbols.
-struct FskSpec {
+struct FskSettings {
   int levels = 2;  // 2, 4 or 8 equally spaced frequencies
   double sampleRateHz = 1e6;
   double symbolRateHz = 1e5;
@@ -29,7 +29,7 @@ struct FskSignal {
 
 // Symbol k occupies samples [k, k + 1) * fs / symbolRate; the phase starts at
 // 0.
-FskSignal MakeFsk(const FskSpec &spec);
+FskSignal MakeFsk(const FskSettings &settings);
 
 // The normalised level of index i of an M-level alphabet: -1 + 2 i / (M - 1).
 float FskLevel(int levels, int index);

@@ -49,23 +49,23 @@ std::array<int, 25> GsmTrainingSigns(int tsc) {
   return signs;
 }
 
-GsmCapture MakeGsmCapture(const GsmCaptureSpec& spec) {
-  const int samplesPerSymbol = static_cast<int>(std::lround(spec.sampleRateHz / kSymbolRateHz));
+GsmCapture MakeGsmCapture(const GsmCaptureSettings& settings) {
+  const int samplesPerSymbol = static_cast<int>(std::lround(settings.sampleRateHz / kSymbolRateHz));
   std::vector<int> slotStart;  // first symbol of each burst
-  for (int k = 0; k < spec.numSlots; ++k)
-    slotStart.push_back(spec.leadInSymbols + static_cast<int>(std::floor(k * kSlotSymbols)));
+  for (int k = 0; k < settings.numSlots; ++k)
+    slotStart.push_back(settings.leadInSymbols + static_cast<int>(std::floor(k * kSlotSymbols)));
   const int numSymbols =
-      spec.leadInSymbols + static_cast<int>(std::floor(spec.numSlots * kSlotSymbols));
+      settings.leadInSymbols + static_cast<int>(std::floor(settings.numSlots * kSlotSymbols));
 
   // Random bits everywhere (the raw engine output keeps them the same on every platform), then the
   // fixed fields of each burst.
-  std::mt19937 engine(spec.seed);
+  std::mt19937 engine(settings.seed);
   std::vector<int> bits(static_cast<std::size_t>(numSymbols));
   for (int& b : bits) b = static_cast<int>(engine() & 1U);
   GsmCapture capture;
-  for (int k = 0; k < spec.numSlots; ++k) {
+  for (int k = 0; k < settings.numSlots; ++k) {
     const int s = slotStart[k];
-    const int tsc = (spec.firstTsc + k) % 8;
+    const int tsc = (settings.firstTsc + k) % 8;
     for (int t = 0; t < kTailBits; ++t) bits[s + t] = bits[s + kBurstBits - 1 - t] = 0;
     const std::array<int, 26>& training = GsmTrainingSequence(tsc);
     std::copy(training.begin(), training.end(), bits.begin() + s + kTrainingFirstBit);
@@ -80,12 +80,12 @@ GsmCapture MakeGsmCapture(const GsmCaptureSpec& spec) {
 
   // Envelope: 1 over the bursts, the dip level in the guards, with ramps inside the guards.
   const int n = numSymbols * samplesPerSymbol;
-  const double dip = spec.quietGuards ? 0.0 : std::pow(10.0, -spec.guardDipDb / 20.0);
+  const double dip = settings.quietGuards ? 0.0 : std::pow(10.0, -settings.guardDipDb / 20.0);
   const double rampSamples = kRampSymbols * samplesPerSymbol;
   std::vector<float> envelope(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     double up = 0.0;  // 1 inside a burst, falling to 0 into the guards
-    for (int k = 0; k < spec.numSlots; ++k) {
+    for (int k = 0; k < settings.numSlots; ++k) {
       const double first = capture.burstFirstSample[k];
       const double last = capture.burstLastSample[k];
       if (i >= first && i <= last) {
@@ -97,9 +97,9 @@ GsmCapture MakeGsmCapture(const GsmCaptureSpec& spec) {
     }
     envelope[i] = static_cast<float>(dip + (1.0 - dip) * up);
   }
-  const FrequencyModulation mod{spec.sampleRateHz,    kSymbolRateHz, kSymbolRateHz / 4.0,
-                                spec.carrierOffsetHz, kBT,           spec.snrDb,
-                                spec.seed + 1000};
+  const FrequencyModulation mod{settings.sampleRateHz,    kSymbolRateHz, kSymbolRateHz / 4.0,
+                                settings.carrierOffsetHz, kBT,           settings.snrDb,
+                                settings.seed + 1000};
   capture.samples = ModulateFrequency(mod, levels, n, envelope);
   return capture;
 }

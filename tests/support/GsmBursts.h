@@ -8,7 +8,7 @@
 
 // GMSK captures of GSM normal bursts in consecutive timeslots, as a base station sending adjacent
 // slots produces them: the modulation runs on through the guard periods, where the envelope dips.
-struct GsmCaptureSpec {
+struct GsmCaptureSettings {
   double sampleRateHz = 3.25e6;  // a whole number of samples per symbol keeps slot edges on samples
   int numSlots = 8;              // each carries one normal burst
   int firstTsc = 0;              // slot k carries training sequence (firstTsc + k) mod 8
@@ -37,4 +37,4 @@ const std::array<int, 26>& GsmTrainingSequence(int tsc);
 // these do not depend on the data around the sequence.
 std::array<int, 25> GsmTrainingSigns(int tsc);
 
-GsmCapture MakeGsmCapture(const GsmCaptureSpec& spec);
+GsmCapture MakeGsmCapture(const GsmCaptureSettings& settings);

@@ -159,18 +159,18 @@ TEST(CJFSKDemod, DecidesSentSymbolsOfNoisyFskBursts) {
   };
   for (const Case c :
        {Case{2, SYMBOL_FSK2, 50e3}, Case{4, SYMBOL_FSK4, 70e3}, Case{8, SYMBOL_FSK8, 70e3}}) {
-    FskSpec spec;
-    spec.levels = c.levels;
-    spec.deviationHz = c.deviationHz;
-    spec.carrierOffsetHz = 4000.0;
-    spec.snrDb = 25.0;
-    spec.numSymbols = 400;
-    const FskSignal sig = MakeFsk(spec);
+    FskSettings settings;
+    settings.levels = c.levels;
+    settings.deviationHz = c.deviationHz;
+    settings.carrierOffsetHz = 4000.0;
+    settings.snrDb = 25.0;
+    settings.numSymbols = 400;
+    const FskSignal sig = MakeFsk(settings);
     CJCArrayTD iq;
-    iq.Set(sig.samples.data(), static_cast<int>(sig.samples.size()), spec.sampleRateHz, 0.0);
+    iq.Set(sig.samples.data(), static_cast<int>(sig.samples.size()), settings.sampleRateHz, 0.0);
     CJFSKConvertToFrequency conv;
     conv.SetInput(&iq);
-    conv.SetSymbolRate(spec.symbolRateHz);
+    conv.SetSymbolRate(settings.symbolRateHz);
     conv.Compute();
     CJFArrayTD freq;
     freq.Set(&conv.GetOutput());

@@ -54,29 +54,29 @@ TEST(CJFSKRcvr, DemodulatesTwoFourAndEightLevelsFromEndToEnd) {
     int symbolType;
   };
   for (const Case c : {Case{2, SYMBOL_FSK2}, Case{4, SYMBOL_FSK4}, Case{8, SYMBOL_FSK8}}) {
-    FskSpec spec;
-    spec.levels = c.levels;
-    spec.carrierOffsetHz = 7e3;
-    spec.numSymbols = 400;
-    spec.seed = 5;
-    const FskSignal sig = MakeFsk(spec);
-    const auto blockOwner = Block(sig.samples, spec.sampleRateHz);
+    FskSettings settings;
+    settings.levels = c.levels;
+    settings.carrierOffsetHz = 7e3;
+    settings.numSymbols = 400;
+    settings.seed = 5;
+    const FskSignal sig = MakeFsk(settings);
+    const auto blockOwner = Block(sig.samples, settings.sampleRateHz);
     const CJCArrayTD& block = *blockOwner;
     CJFSKRcvr rcvr;
-    rcvr.SetSymbolRate(spec.symbolRateHz);
+    rcvr.SetSymbolRate(settings.symbolRateHz);
     rcvr.SetSymbolType(c.symbolType);
     RunToIdle(rcvr, block);
 
     const CJFSKMeasResults& r = rcvr.GetFSKResults();
     ASSERT_TRUE(r.clockFound) << c.levels;
-    EXPECT_NEAR(r.symbolRateSps, spec.symbolRateHz, 1e-3 * spec.symbolRateHz) << c.levels;
+    EXPECT_NEAR(r.symbolRateSps, settings.symbolRateHz, 1e-3 * settings.symbolRateHz) << c.levels;
     ASSERT_TRUE(r.demodulated) << c.levels;
     EXPECT_EQ(r.symbolType, c.symbolType);
-    EXPECT_NEAR(r.carrierFreqHz, kCentreHz + spec.carrierOffsetHz, 0.005 * spec.deviationHz)
+    EXPECT_NEAR(r.carrierFreqHz, kCentreHz + settings.carrierOffsetHz, 0.005 * settings.deviationHz)
         << c.levels;
-    EXPECT_NEAR(r.freqDeviationHz, spec.deviationHz, 0.05 * spec.deviationHz) << c.levels;
-    EXPECT_LT(r.freqErrorHz, 0.05 * spec.deviationHz) << c.levels;
-    EXPECT_NEAR(r.estCenterFreqHz, kCentreHz + spec.carrierOffsetHz, 0.2 * spec.deviationHz)
+    EXPECT_NEAR(r.freqDeviationHz, settings.deviationHz, 0.05 * settings.deviationHz) << c.levels;
+    EXPECT_LT(r.freqErrorHz, 0.05 * settings.deviationHz) << c.levels;
+    EXPECT_NEAR(r.estCenterFreqHz, kCentreHz + settings.carrierOffsetHz, 0.2 * settings.deviationHz)
         << c.levels;
     EXPECT_TRUE(rcvr.GetSpectrumResults().valid) << c.levels;
     EXPECT_GT(rcvr.GetInputSpectrum().GetNumPoints(), 0);
@@ -84,7 +84,7 @@ TEST(CJFSKRcvr, DemodulatesTwoFourAndEightLevelsFromEndToEnd) {
     EXPECT_EQ(rcvr.GetProcessedBlock().GetNumPoints(), 0);
 
     const CJCArrayTD& ideal = rcvr.GetIdealSymbols();
-    EXPECT_NEAR(ideal.GetNumPoints(), spec.numSymbols, 1) << c.levels;
+    EXPECT_NEAR(ideal.GetNumPoints(), settings.numSymbols, 1) << c.levels;
     EXPECT_EQ(rcvr.GetSymbols().GetNumPoints(), ideal.GetNumPoints());
     EXPECT_DOUBLE_EQ(ideal.GetSampleRate(), r.symbolRateSps);
     EXPECT_EQ(DecisionErrors(ideal, sig.levelValues), 0) << c.levels;
@@ -92,7 +92,7 @@ TEST(CJFSKRcvr, DemodulatesTwoFourAndEightLevelsFromEndToEnd) {
 }
 
 TEST(CJFSKRcvr, StepsThroughEveryStageOnce) {
-  const FskSignal sig = MakeFsk(FskSpec{});
+  const FskSignal sig = MakeFsk(FskSettings{});
   const auto blockOwner = Block(sig.samples, 1e6);
   const CJCArrayTD& block = *blockOwner;
   CJFSKRcvr rcvr;
@@ -112,18 +112,18 @@ TEST(CJFSKRcvr, StepsThroughEveryStageOnce) {
 }
 
 TEST(CJFSKRcvr, PreProcessingShiftsAndDecimatesBeforeDemodulating) {
-  FskSpec spec;
-  spec.symbolRateHz = 25e3;
-  spec.deviationHz = 10e3;
-  spec.carrierOffsetHz = 120e3;
-  spec.numSymbols = 300;
-  const FskSignal sig = MakeFsk(spec);
-  const auto blockOwner = Block(sig.samples, spec.sampleRateHz);
+  FskSettings settings;
+  settings.symbolRateHz = 25e3;
+  settings.deviationHz = 10e3;
+  settings.carrierOffsetHz = 120e3;
+  settings.numSymbols = 300;
+  const FskSignal sig = MakeFsk(settings);
+  const auto blockOwner = Block(sig.samples, settings.sampleRateHz);
   const CJCArrayTD& block = *blockOwner;
   CJFSKRcvr rcvr;
-  rcvr.SetSymbolRate(spec.symbolRateHz);
+  rcvr.SetSymbolRate(settings.symbolRateHz);
   rcvr.SetPreProcessingOn(true);
-  rcvr.SetFrequencyOffset(-spec.carrierOffsetHz);
+  rcvr.SetFrequencyOffset(-settings.carrierOffsetHz);
   rcvr.SetDecimationTargetRate(200e3);
   RunToIdle(rcvr, block);
 
@@ -133,7 +133,7 @@ TEST(CJFSKRcvr, PreProcessingShiftsAndDecimatesBeforeDemodulating) {
   EXPECT_GT(rcvr.GetProcessedSpectrum().GetNumPoints(), 0);
   const CJFSKMeasResults& r = rcvr.GetFSKResults();
   ASSERT_TRUE(r.demodulated);
-  EXPECT_NEAR(r.carrierFreqHz, kCentreHz + spec.carrierOffsetHz, 0.005 * spec.deviationHz);
+  EXPECT_NEAR(r.carrierFreqHz, kCentreHz + settings.carrierOffsetHz, 0.005 * settings.deviationHz);
   EXPECT_EQ(DecisionErrors(rcvr.GetIdealSymbols(), sig.levelValues), 0);
 }
 
@@ -143,7 +143,7 @@ TEST(CJFSKRcvr, PreProcessingOffsetIsClampedAndTinyShiftsSkipped) {
     double storedHz;
     double carrierShiftHz;  // the results' carrier moves by minus the shift applied
   };
-  const FskSignal sig = MakeFsk(FskSpec{});
+  const FskSignal sig = MakeFsk(FskSettings{});
   const auto blockOwner = Block(sig.samples, 1e6);
   const CJCArrayTD& block = *blockOwner;
   for (const Case c : {Case{0.4, 0.4, 0.0}, Case{2e6, 5e5, 5e5}, Case{-3e6, -5e5, -5e5}}) {
@@ -168,11 +168,11 @@ TEST(CJFSKRcvr, PreProcessingOffsetIsClampedAndTinyShiftsSkipped) {
 }
 
 TEST(CJFSKRcvr, NoiseOnlyBlockFindsNoClockWithoutError) {
-  FskSpec spec;
-  spec.deviationHz = 0.0;
-  spec.snrDb = -60.0;  // the unit carrier drowns in the noise
-  const FskSignal noise = MakeFsk(spec);
-  const auto blockOwner = Block(noise.samples, spec.sampleRateHz);
+  FskSettings settings;
+  settings.deviationHz = 0.0;
+  settings.snrDb = -60.0;  // the unit carrier drowns in the noise
+  const FskSignal noise = MakeFsk(settings);
+  const auto blockOwner = Block(noise.samples, settings.sampleRateHz);
   const CJCArrayTD& block = *blockOwner;
   CJFSKRcvr rcvr;
   rcvr.SetSymbolRate(1e5);
@@ -189,7 +189,7 @@ TEST(CJFSKRcvr, NoiseOnlyBlockFindsNoClockWithoutError) {
 }
 
 TEST(CJFSKRcvr, ErrorsLeaveTheReceiverIdle) {
-  const FskSignal sig = MakeFsk(FskSpec{});
+  const FskSignal sig = MakeFsk(FskSettings{});
   const auto blockOwner = Block(sig.samples, 1e6);
   const CJCArrayTD& block = *blockOwner;
   CJCArrayTD empty;

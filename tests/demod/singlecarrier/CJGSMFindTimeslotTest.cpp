@@ -55,10 +55,10 @@ TEST(CJGSMFindTimeslot, EdgesNeedThreeSamplesInARow) {
 }
 
 TEST(CJGSMFindTimeslot, SpanRunsFromTheFirstToTheNthBurst) {
-  GsmCaptureSpec spec;
-  spec.sampleRateHz = 1.625e6;
-  const GsmCapture capture = MakeGsmCapture(spec);
-  const double fs = spec.sampleRateHz;
+  GsmCaptureSettings settings;
+  settings.sampleRateHz = 1.625e6;
+  const GsmCapture capture = MakeGsmCapture(settings);
+  const double fs = settings.sampleRateHz;
   const auto blockOwner = Block(capture.samples, fs, 0.25);
   const CJCArrayTD& block = *blockOwner;
   const int guardSamples = 8 * 6;
@@ -95,14 +95,14 @@ TEST(CJGSMFindTimeslot, SpanRunsFromTheFirstToTheNthBurst) {
 }
 
 TEST(CJGSMFindTimeslot, TooFewBurstsLeaveTheLastSpan) {
-  GsmCaptureSpec spec;
-  spec.sampleRateHz = 1.625e6;
-  const GsmCapture eight = MakeGsmCapture(spec);
-  spec.numSlots = 3;
-  const GsmCapture three = MakeGsmCapture(spec);
-  const auto fullOwner = Block(eight.samples, spec.sampleRateHz);
+  GsmCaptureSettings settings;
+  settings.sampleRateHz = 1.625e6;
+  const GsmCapture eight = MakeGsmCapture(settings);
+  settings.numSlots = 3;
+  const GsmCapture three = MakeGsmCapture(settings);
+  const auto fullOwner = Block(eight.samples, settings.sampleRateHz);
   const CJCArrayTD& full = *fullOwner;
-  const auto shortBlockOwner = Block(three.samples, spec.sampleRateHz);
+  const auto shortBlockOwner = Block(three.samples, settings.sampleRateHz);
   const CJCArrayTD& shortBlock = *shortBlockOwner;
 
   CJGSMFindTimeslot finder;
@@ -120,12 +120,12 @@ TEST(CJGSMFindTimeslot, TooFewBurstsLeaveTheLastSpan) {
 }
 
 TEST(CJGSMFindTimeslot, CaptureStartingInsideABurstStartsAtZero) {
-  GsmCaptureSpec spec;
-  spec.sampleRateHz = 1.625e6;
-  const GsmCapture capture = MakeGsmCapture(spec);
+  GsmCaptureSettings settings;
+  settings.sampleRateHz = 1.625e6;
+  const GsmCapture capture = MakeGsmCapture(settings);
   const int cut = capture.burstFirstSample[0] + 300;
   const std::vector<CJComplex> tail(capture.samples.begin() + cut, capture.samples.end());
-  const auto blockOwner = Block(tail, spec.sampleRateHz);
+  const auto blockOwner = Block(tail, settings.sampleRateHz);
   const CJCArrayTD& block = *blockOwner;
   CJGSMFindTimeslot finder;
   finder.SetInput(&block);

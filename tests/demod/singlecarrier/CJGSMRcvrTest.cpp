@@ -46,9 +46,9 @@ CJGSMRcvr& RunToIdle(CJGSMRcvr& rcvr, const CJCArrayTD& block) {
 }  // namespace
 
 TEST(GsmBursts, TrainingBitsSetTheFrequencySigns) {
-  GsmCaptureSpec spec;
-  spec.numSlots = 3;
-  const GsmCapture capture = MakeGsmCapture(spec);
+  GsmCaptureSettings settings;
+  settings.numSlots = 3;
+  const GsmCapture capture = MakeGsmCapture(settings);
   const int sps = 12;
   for (std::size_t b = 0; b < capture.tsc.size(); ++b) {
     const std::array<int, 25> signs = GsmTrainingSigns(capture.tsc[b]);
@@ -64,11 +64,11 @@ TEST(GsmBursts, TrainingBitsSetTheFrequencySigns) {
 
 TEST(CJGSMRcvr, FindsTimeslotsAndTrainingSequencesAtTheGsmCaptureRates) {
   for (const double fs : {1.625e6, 3.25e6, 6.5e6}) {
-    GsmCaptureSpec spec;
-    spec.sampleRateHz = fs;
-    spec.carrierOffsetHz = 3e3;
-    spec.firstTsc = 1;
-    const GsmCapture capture = MakeGsmCapture(spec);
+    GsmCaptureSettings settings;
+    settings.sampleRateHz = fs;
+    settings.carrierOffsetHz = 3e3;
+    settings.firstTsc = 1;
+    const GsmCapture capture = MakeGsmCapture(settings);
     const auto blockOwner = Block(capture, fs);
     const CJCArrayTD& block = *blockOwner;
     CJGSMRcvr rcvr;
@@ -81,7 +81,7 @@ TEST(CJGSMRcvr, FindsTimeslotsAndTrainingSequencesAtTheGsmCaptureRates) {
     EXPECT_EQ(r.symbolType, SYMBOL_FSK2);
     // The level means of random GMSK data carry some intersymbol interference: a few per cent of
     // the deviation.
-    EXPECT_NEAR(r.carrierFreqHz, kCentreHz + spec.carrierOffsetHz, 0.03 * kDeviationHz) << fs;
+    EXPECT_NEAR(r.carrierFreqHz, kCentreHz + settings.carrierOffsetHz, 0.03 * kDeviationHz) << fs;
 
     // The span holds the first seven bursts, not the eighth.
     const CJCArrayTD& span = rcvr.GetProcessedBlock();
@@ -103,9 +103,9 @@ TEST(CJGSMRcvr, FindsTimeslotsAndTrainingSequencesAtTheGsmCaptureRates) {
 }
 
 TEST(CJGSMRcvr, TooFewBurstsEndAfterTheCut) {
-  GsmCaptureSpec spec;
-  spec.numSlots = 3;
-  const auto blockOwner = Block(MakeGsmCapture(spec), spec.sampleRateHz);
+  GsmCaptureSettings settings;
+  settings.numSlots = 3;
+  const auto blockOwner = Block(MakeGsmCapture(settings), settings.sampleRateHz);
   const CJCArrayTD& block = *blockOwner;
   CJGSMRcvr rcvr;
   RunToIdle(rcvr, block);
@@ -124,15 +124,15 @@ TEST(CJGSMRcvr, TooFewBurstsEndAfterTheCut) {
 }
 
 TEST(CJGSMRcvr, TimeslotCountBelowOneGathersOneBurst) {
-  GsmCaptureSpec spec;
-  const GsmCapture capture = MakeGsmCapture(spec);
-  const auto blockOwner = Block(capture, spec.sampleRateHz);
+  GsmCaptureSettings settings;
+  const GsmCapture capture = MakeGsmCapture(settings);
+  const auto blockOwner = Block(capture, settings.sampleRateHz);
   const CJCArrayTD& block = *blockOwner;
   CJGSMRcvr rcvr;
   rcvr.SetNumTimeslots(0);
   RunToIdle(rcvr, block);
   const CJCArrayTD& span = rcvr.GetProcessedBlock();
-  const int first = static_cast<int>(std::lround(span.GetTimeOrigin() * spec.sampleRateHz));
+  const int first = static_cast<int>(std::lround(span.GetTimeOrigin() * settings.sampleRateHz));
   EXPECT_LT(first + span.GetNumPoints() - 1, capture.burstFirstSample[1]);
   EXPECT_GE(first + span.GetNumPoints() - 1, capture.burstLastSample[0]);
 }
@@ -140,10 +140,10 @@ TEST(CJGSMRcvr, TimeslotCountBelowOneGathersOneBurst) {
 TEST(CJGSMRcvr, QuietGuardsHideTheClockWithoutError) {
   // The same bursts with the modulation running on through the guards give a clock.
   for (const bool quiet : {false, true}) {
-    GsmCaptureSpec spec;
-    spec.quietGuards = quiet;
-    spec.snrDb = 40.0;
-    const auto blockOwner = Block(MakeGsmCapture(spec), spec.sampleRateHz);
+    GsmCaptureSettings settings;
+    settings.quietGuards = quiet;
+    settings.snrDb = 40.0;
+    const auto blockOwner = Block(MakeGsmCapture(settings), settings.sampleRateHz);
     CJGSMRcvr rcvr;
     RunToIdle(rcvr, *blockOwner);
     const CJFSKMeasResults& r = rcvr.GetFSKResults();

@@ -26,13 +26,13 @@ constexpr int kOversample = 8;
 
 // The frequency signal the receivers search: a burst received from skipSamples on (so that the
 // symbol boundaries fall anywhere), turned into frequency and freed of its mean.
-void FrequencySignal(const FskSpec& spec, const FskSignal& sig, int skipSamples, CJFArrayTD& freq) {
+void FrequencySignal(const FskSettings& settings, const FskSignal& sig, int skipSamples, CJFArrayTD& freq) {
   CJCArrayTD iq;
   iq.Set(sig.samples.data() + skipSamples, static_cast<int>(sig.samples.size()) - skipSamples,
-         spec.sampleRateHz, 0.0);
+         settings.sampleRateHz, 0.0);
   CJFSKConvertToFrequency conv;
   conv.SetInput(&iq);
-  conv.SetSymbolRate(spec.symbolRateHz);
+  conv.SetSymbolRate(settings.symbolRateHz);
   conv.Compute();
   CJFSKFreqOffsetRemove offset;
   offset.SetInput(&conv.GetOutput());
@@ -49,14 +49,14 @@ struct DecisionCheck {
   int wrong = 0;
 };
 
-DecisionCheck CompareWithSent(const FskSpec& spec, const FskSignal& sig, int skipSamples,
+DecisionCheck CompareWithSent(const FskSettings& settings, const FskSignal& sig, int skipSamples,
                               double rateHz, double timingSec, const CJCArrayTD& ideal,
                               int firstSymbol) {
   DecisionCheck check;
   for (int j = 0; j < ideal.GetNumPoints(); ++j) {
-    const double t = (firstSymbol + j) / rateHz - timingSec + skipSamples / spec.sampleRateHz;
-    const auto sent = static_cast<int>(std::floor(t * spec.symbolRateHz));
-    if (sent < 1 || sent >= spec.numSymbols - 1) continue;
+    const double t = (firstSymbol + j) / rateHz - timingSec + skipSamples / settings.sampleRateHz;
+    const auto sent = static_cast<int>(std::floor(t * settings.symbolRateHz));
+    if (sent < 1 || sent >= settings.numSymbols - 1) continue;
     ++check.compared;
     check.wrong += std::abs(ideal.GetData()[j].re - sig.levelValues[sent]) > 1e-3F;
   }
@@ -73,7 +73,7 @@ void ResampleAtClock(const CJFArrayTD& freq, double rateHz, double timingSec,
 }
 
 // Resamples at the detected clock and decides every symbol.
-DecisionCheck DecideAtClock(const FskSpec& spec, const FskSignal& sig, const CJFArrayTD& freq,
+DecisionCheck DecideAtClock(const FskSettings& settings, const FskSignal& sig, const CJFArrayTD& freq,
                             int skipSamples, double rateHz, double timingSec, int symbolType) {
   CJFSKResample resample;
   ResampleAtClock(freq, rateHz, timingSec, resample);
@@ -84,10 +84,10 @@ DecisionCheck DecideAtClock(const FskSpec& spec, const FskSignal& sig, const CJF
   demod.Compute();
   EXPECT_TRUE(demod.IsValid());
   // Gaussian pulses of neighbouring symbols overlap, so GFSK symbols fall short of the deviation.
-  if (spec.gaussianBT == 0.0) {
-    EXPECT_NEAR(demod.GetFrequencyDeviation(), spec.deviationHz, 0.05 * spec.deviationHz);
+  if (settings.gaussianBT == 0.0) {
+    EXPECT_NEAR(demod.GetFrequencyDeviation(), settings.deviationHz, 0.05 * settings.deviationHz);
   }
-  return CompareWithSent(spec, sig, skipSamples, rateHz, timingSec, demod.GetIdealSymbols(), 0);
+  return CompareWithSent(settings, sig, skipSamples, rateHz, timingSec, demod.GetIdealSymbols(), 0);
 }
 
 }  // namespace
@@ -109,17 +109,17 @@ TEST(CJFSKClockDetect, ClockAndResamplingRecoverTheSentSymbols) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.levels) + " levels at " + std::to_string(c.symbolRateHz));
-    FskSpec spec;
-    spec.levels = c.levels;
-    spec.symbolRateHz = c.symbolRateHz;
-    spec.deviationHz = c.deviationHz;
-    spec.carrierOffsetHz = 6000.0;
-    spec.snrDb = 25.0;
-    spec.numSymbols = 300;
-    spec.seed = static_cast<std::uint32_t>(c.levels * 10 + c.skipSamples);
-    const FskSignal sig = MakeFsk(spec);
+    FskSettings settings;
+    settings.levels = c.levels;
+    settings.symbolRateHz = c.symbolRateHz;
+    settings.deviationHz = c.deviationHz;
+    settings.carrierOffsetHz = 6000.0;
+    settings.snrDb = 25.0;
+    settings.numSymbols = 300;
+    settings.seed = static_cast<std::uint32_t>(c.levels * 10 + c.skipSamples);
+    const FskSignal sig = MakeFsk(settings);
     CJFArrayTD freq;
-    FrequencySignal(spec, sig, c.skipSamples, freq);
+    FrequencySignal(settings, sig, c.skipSamples, freq);
 
     CJFSKClockDetect clock;
     clock.SetUseConstraints(true);
@@ -130,24 +130,24 @@ TEST(CJFSKClockDetect, ClockAndResamplingRecoverTheSentSymbols) {
     ASSERT_TRUE(clock.IsFound());
     EXPECT_NEAR(clock.GetSymbolRate(), c.symbolRateHz, 1e-3 * c.symbolRateHz);
 
-    const DecisionCheck check = DecideAtClock(spec, sig, freq, c.skipSamples, clock.GetSymbolRate(),
+    const DecisionCheck check = DecideAtClock(settings, sig, freq, c.skipSamples, clock.GetSymbolRate(),
                                               clock.GetTimingOffset(), c.symbolType);
-    EXPECT_GE(check.compared, spec.numSymbols - 4);
+    EXPECT_GE(check.compared, settings.numSymbols - 4);
     EXPECT_EQ(check.wrong, 0);
   }
 }
 
 TEST(CJFSKClockDetect, SpectrumRunsFromDCToHalfTheSampleRate) {
-  FskSpec spec;
-  spec.numSymbols = 400;  // 4000 samples: transforms of 4096 points
-  const FskSignal sig = MakeFsk(spec);
+  FskSettings settings;
+  settings.numSymbols = 400;  // 4000 samples: transforms of 4096 points
+  const FskSignal sig = MakeFsk(settings);
   CJFArrayTD freq;
-  FrequencySignal(spec, sig, 0, freq);
+  FrequencySignal(settings, sig, 0, freq);
   CJFSKClockDetect clock;
   clock.SetInput(&freq);
   clock.Compute();
   EXPECT_TRUE(clock.IsFound());
-  EXPECT_NEAR(clock.GetSymbolRate(), spec.symbolRateHz, 1e-3 * spec.symbolRateHz);
+  EXPECT_NEAR(clock.GetSymbolRate(), settings.symbolRateHz, 1e-3 * settings.symbolRateHz);
   const CJCArrayFD& spectrum = clock.GetClockSpectrum();
   ASSERT_EQ(spectrum.GetNumPoints(), 2049);
   EXPECT_EQ(spectrum.GetStartFreq(), 0.0);
@@ -158,11 +158,11 @@ TEST(CJFSKClockDetect, SpectrumRunsFromDCToHalfTheSampleRate) {
 
 // Outside the constraints no line stands out; an unmodulated carrier has no line at all.
 TEST(CJFSKClockDetect, FindsNoClockWhereThereIsNone) {
-  FskSpec spec;
-  spec.snrDb = 25.0;
-  const FskSignal sig = MakeFsk(spec);
+  FskSettings settings;
+  settings.snrDb = 25.0;
+  const FskSignal sig = MakeFsk(settings);
   CJFArrayTD freq;
-  FrequencySignal(spec, sig, 0, freq);
+  FrequencySignal(settings, sig, 0, freq);
   CJFSKClockDetect clock;
   clock.SetUseConstraints(true);
   clock.SetMinFrequency(10e3);
@@ -263,26 +263,26 @@ TEST(CJBTClockDetect, FindsTheBluetoothClock) {
   for (const Case c :
        {Case{1e6, 25.0, 0, 390}, Case{1e6, 20.0, 3, 3}, Case{0.99e6, 25.0, 5, 100}}) {
     SCOPED_TRACE(std::to_string(c.symbolRateHz) + " " + std::to_string(c.skipSamples));
-    FskSpec spec;
-    spec.sampleRateHz = 8e6;
-    spec.symbolRateHz = c.symbolRateHz;
-    spec.deviationHz = 160e3;
-    spec.gaussianBT = 0.5;
-    spec.carrierOffsetHz = -20e3;
-    spec.snrDb = c.snrDb;
-    spec.numSymbols = 400;
-    spec.seed = static_cast<std::uint32_t>(c.skipSamples + 7);
-    const FskSignal sig = MakeFsk(spec);
+    FskSettings settings;
+    settings.sampleRateHz = 8e6;
+    settings.symbolRateHz = c.symbolRateHz;
+    settings.deviationHz = 160e3;
+    settings.gaussianBT = 0.5;
+    settings.carrierOffsetHz = -20e3;
+    settings.snrDb = c.snrDb;
+    settings.numSymbols = 400;
+    settings.seed = static_cast<std::uint32_t>(c.skipSamples + 7);
+    const FskSignal sig = MakeFsk(settings);
     CJFArrayTD freq;
-    FrequencySignal(spec, sig, c.skipSamples, freq);
+    FrequencySignal(settings, sig, c.skipSamples, freq);
     CJBTClockDetect clock;
     clock.SetInput(&freq);
     clock.Compute();
     ASSERT_TRUE(clock.IsFound());
     EXPECT_NEAR(clock.GetSymbolRate(), c.symbolRateHz, 1e-3 * c.symbolRateHz);
-    const DecisionCheck check = DecideAtClock(spec, sig, freq, c.skipSamples, clock.GetSymbolRate(),
+    const DecisionCheck check = DecideAtClock(settings, sig, freq, c.skipSamples, clock.GetSymbolRate(),
                                               clock.GetTimingOffset(), SYMBOL_FSK2);
-    EXPECT_GE(check.compared, spec.numSymbols - 4);
+    EXPECT_GE(check.compared, settings.numSymbols - 4);
     EXPECT_EQ(check.wrong, 0);
 
     CJFSKResample resample;
@@ -294,7 +294,7 @@ TEST(CJBTClockDetect, FindsTheBluetoothClock) {
     EXPECT_TRUE(header.IsValid());
     EXPECT_EQ(header.GetSymbolType(), SYMBOL_FSK2);
     const DecisionCheck headerCheck =
-        CompareWithSent(spec, sig, c.skipSamples, clock.GetSymbolRate(), clock.GetTimingOffset(),
+        CompareWithSent(settings, sig, c.skipSamples, clock.GetSymbolRate(), clock.GetTimingOffset(),
                         header.GetIdealSymbols(), header.GetFirstSymbol());
     EXPECT_GE(headerCheck.compared, c.minHeaderRun);
     EXPECT_EQ(headerCheck.wrong, 0);
