@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
@@ -12,8 +13,14 @@ namespace {
 
 // The running window energy starts afresh this often.
 constexpr int kEnergyRestartInterval = 200;
-// Keeps the coefficient factor finite for a reference or window without energy.
+// Bounds the coefficient factor where the reference and window energies are both minute.
 constexpr float kEnergyFloor = 1e-20f;
+// A window whose root energy lies within a few single-precision rounding units of the largest
+// window's holds nothing that the FFT correlation resolves from its rounding noise, and where the
+// signal stops the running sum leaves a residue far below this (about restart interval x double
+// epsilon of the largest): such a window counts as holding no energy.
+constexpr double kNoEnergyRatio = (8.0 * std::numeric_limits<float>::epsilon()) *
+                                  (8.0 * std::numeric_limits<float>::epsilon());
 
 int ClampToInt(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
@@ -33,6 +40,7 @@ int CJCorrelate::DefaultNumLags(int numSignalPoints, int numRefPoints) {
 void CJCorrelate::SlidingWindowEnergy(const float* energy, int windowLength, int numLags,
                                       int restartInterval, double* windowEnergy) {
   double sum = 0.0;
+  double largest = 0.0;
   for (int k = 0; k < numLags; ++k) {
     if (k % restartInterval == 0) {
       sum = 0.0;
@@ -41,6 +49,11 @@ void CJCorrelate::SlidingWindowEnergy(const float* energy, int windowLength, int
       sum = sum - energy[k - 1] + energy[k + windowLength - 1];
     }
     windowEnergy[k] = sum;
+    largest = std::max(largest, sum);
+  }
+  const double noEnergy = largest * kNoEnergyRatio;
+  for (int k = 0; k < numLags; ++k) {
+    if (windowEnergy[k] <= noEnergy) windowEnergy[k] = 0.0;
   }
 }
 
@@ -86,6 +99,7 @@ void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSigna
     CJArrayMath::ArrayMult(product, refSpectrum, fftLength);
     fft_.ComputeInPlace(product, fftLength, CJFFT::Type::Inverse);
     CJArrayMath::ArrayMult(product, norm_.Data(), coefficients_.Data(), numLags);
+    if (normType_ == Normalization::Coefficient) LimitToUnitMagnitude();
     FindMax();
   }
   CJ_RETHROW_WITH("CJCorrelate::ComputeWithNormalization")
@@ -121,12 +135,20 @@ void CJCorrelate::ComputeNorm(const CJComplex* signal, const CJComplex* referenc
     CJArrayMath::MagSqr(signal, energy, numLags + numRefPoints - 1);
     double* const windowEnergy = windowEnergy_.Data();
     SlidingWindowEnergy(energy, numRefPoints, numLags, kEnergyRestartInterval, windowEnergy);
+    // Without window energy the correlation holds only rounding noise, which no factor may blow up.
     for (int k = 0; k < numLags; ++k) {
       const float product = static_cast<float>(refEnergy * windowEnergy[k]);
-      norm[k] = 1.0f / std::sqrt(product + kEnergyFloor);
+      norm[k] = windowEnergy[k] > 0.0 ? 1.0f / std::sqrt(product + kEnergyFloor) : 0.0f;
     }
   }
   CJ_RETHROW_WITH("CJCorrelate::ComputeNorm")
+}
+
+void CJCorrelate::LimitToUnitMagnitude() {
+  for (CJComplex& c : std::span<CJComplex>(coefficients_.Data(), coefficients_.Size())) {
+    const float magSqr = c.MagSqr();
+    if (magSqr > 1.0f) c = c * CJComplex(1.0f / std::sqrt(magSqr), 0.0f);
+  }
 }
 
 void CJCorrelate::FindMax() {

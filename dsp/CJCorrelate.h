@@ -10,7 +10,8 @@
 // M signal points. The coefficients are normalised so that their magnitude reads as a match
 // quality:
 //   Coefficient:     C[k] / sqrt(Er Es_k + 1e-20), Er the reference energy and Es_k that of the
-//                    signal window at lag k: magnitude 1 for a scaled copy of the reference;
+//                    signal window at lag k: magnitude 1 for a scaled copy of the reference, never
+//                    above 1, and 0 where the window holds no energy (see SlidingWindowEnergy);
 //   ReferenceEnergy: C[k] / Er: the complex gain of a scaled copy of the reference.
 // Each computation also finds the peak. Buffers persist and are reallocated only when a size
 // changes.
@@ -57,7 +58,9 @@ class CJCorrelate {
   static int DefaultNumLags(int numSignalPoints, int numRefPoints);
   // windowEnergy[k] = sum of energy[k .. k + windowLength - 1] for k < numLags, by a running sum in
   // double precision that starts afresh at every multiple of restartInterval lags, which bounds its
-  // rounding drift.
+  // rounding drift. A window energy at or below the rounding level of the largest (about 1e-12 of
+  // it: a window of exact zeros, the running sum's residue, energy too weak to correlate in single
+  // precision) is returned as exactly 0, meaning no energy.
   static void SlidingWindowEnergy(const float* energy, int windowLength, int numLags,
                                   int restartInterval, double* windowEnergy);
   // The unscaled FFT of numPoints of data zero-padded to fftLength (a power of two) into spectrum.
@@ -67,8 +70,10 @@ class CJCorrelate {
  private:
   // Sizes the buffers for numSignalPoints, numLags and fftLength points.
   void AllocateMemory(int numSignalPoints, int numLags, int fftLength);
-  // The real factor of every lag for the normalisation type.
+  // The real factor of every lag for the normalisation type; 0 for a window without energy.
   void ComputeNorm(const CJComplex* signal, const CJComplex* reference, int numRefPoints);
+  // Scales any coefficient of magnitude above 1 (rounding noise: Cauchy-Schwarz allows none) to 1.
+  void LimitToUnitMagnitude();
 
   int maxIndex_ = 0;
   float maxMagnitude_ = 0.0f;

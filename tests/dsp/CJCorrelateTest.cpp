@@ -131,6 +131,46 @@ TEST(CJCorrelate, AveragesTheFramePeaksAboveTheThreshold) {
   EXPECT_EQ(phase, 0.0f);
 }
 
+// A zero-padded capture: [zeros][noise of wide dynamic range][zeros][copy of the reference][zeros].
+// The windows of exact zeros (and the running energy sum's residue where the noise stops) hold no
+// energy: coefficient 0 there, not rounding noise blown up. The copy is found at its lag with
+// magnitude 1 and its phase, down to 60 dB below the noise burst, and no coefficient exceeds 1.
+TEST(CJCorrelate, ZeroStretchesGiveZeroCoefficients) {
+  constexpr int kNoiseStart = 611;
+  constexpr int kNoiseLength = 500;
+  constexpr int kCopyLag = 1873;
+  constexpr int kRefLength = 128;
+  constexpr int kLength = 3100;
+  const std::vector<CJComplex> reference = RandomComplex(kRefLength, 31);
+  const std::vector<CJComplex> noise = RandomComplex(kNoiseLength, 32);
+  const std::vector<float> spread = RandomReal(kNoiseLength, 33);
+  const double angle = std::numbers::pi / 6.0;
+  CJCorrelate correlate;
+  for (const double gainDb : {0.0, -60.0}) {
+    SCOPED_TRACE(gainDb);
+    std::vector<CJComplex> signal(kLength);
+    // Amplitudes spread over 60 dB, so that the running energy sum rounds.
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+      const double amplitude = std::pow(10.0, 1.5 * (spread[i] - 1.0));
+      signal[kNoiseStart + i] = noise[i] * Polar(amplitude, 0.0);
+    }
+    const CJComplex gain = Polar(std::pow(10.0, gainDb / 20.0), angle);
+    for (std::size_t i = 0; i < reference.size(); ++i) signal[kCopyLag + i] = reference[i] * gain;
+    correlate.ComputeDefaultLags(signal.data(), kLength, reference.data(), kRefLength);
+    EXPECT_EQ(correlate.GetMaxIndex(), kCopyLag);
+    EXPECT_NEAR(correlate.GetMaxMagnitude(), 1.0, 1e-5);
+    EXPECT_NEAR(Degrees(correlate.GetMaxCoefficient()), 30.0, 1e-2);
+    const std::span<const CJComplex> coefficients = Coefficients(correlate);
+    for (int k = 0; k < correlate.GetNumLags(); ++k) {
+      const bool zeroWindow = k + kRefLength <= kNoiseStart ||
+                              (k >= kNoiseStart + kNoiseLength && k + kRefLength <= kCopyLag) ||
+                              k >= kCopyLag + kRefLength;
+      const float magnitude = coefficients[static_cast<std::size_t>(k)].Mag();
+      ASSERT_LE(magnitude, zeroWindow ? 1e-6f : 1.0f + 1e-5f) << "lag " << k;
+    }
+  }
+}
+
 // A reference without energy matches nothing: coefficients 0 with either normalisation.
 TEST(CJCorrelate, ZeroReferenceGivesZeroCoefficients) {
   const std::vector<CJComplex> signal = RandomComplex(300, 4);
