@@ -20,10 +20,7 @@ bool CJReferenceSearch::Search(const CJComplex* samples, int count, const CJComp
   correlate_->ComputeDefaultLags(samples, count, reference, referenceLength);
   const int numLags = correlate_->GetNumLags();
   const CJComplex* coefficients = correlate_->GetCoefficients();
-  const auto magnitudeAt = [coefficients](int k) {
-    const float magnitude = coefficients[k].Mag();
-    return magnitude > kMaxMagnitude ? 0.0f : magnitude;
-  };
+  const auto magnitudeAt = [coefficients](int k) { return coefficients[k].Mag(); };
   int maxLag = 0;
   float maxMagnitude = magnitudeAt(0);
   for (int k = 1; k < numLags; ++k) {

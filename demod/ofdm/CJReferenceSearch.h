@@ -19,15 +19,11 @@ class CJReferenceSearch {
   CJReferenceSearch(const CJReferenceSearch&) = delete;
   CJReferenceSearch& operator=(const CJReferenceSearch&) = delete;
 
-  // A normalised coefficient cannot exceed 1; a larger magnitude comes of a window without energy
-  // (digital silence), where the normalisation divides rounding noise by almost nothing.
-  static constexpr float kMaxMagnitude = 1.01f;
-
   // Correlates count samples with the reference of referenceLength samples over count -
   // referenceLength + 1 lags (the correlator's errors, among them a block shorter than the
-  // reference). A lag whose magnitude exceeds kMaxMagnitude counts as 0. True when the largest
-  // magnitude reaches kPeakThreshold; only then are the magnitudes of every lag stored, otherwise
-  // those of the last successful search stay.
+  // reference; windows of digital silence give 0). True when the largest magnitude reaches
+  // kPeakThreshold; only then are the magnitudes of every lag stored, otherwise those of the last
+  // successful search stay.
   bool Search(const CJComplex* samples, int count, const CJComplex* reference, int referenceLength);
 
   // The lag of the largest magnitude (the first of equals) in the first run of magnitudes at or
