@@ -18,12 +18,23 @@ T BinHeaderField(const BinHeaderBytes<N>& bytes, std::size_t offset) {
   return value;
 }
 
+template <typename T, std::size_t N>
+void SetBinHeaderField(BinHeaderBytes<N>& bytes, std::size_t offset, T value) {
+  std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// Reads the N-byte header of an open file.
+template <std::size_t N>
+BinHeaderBytes<N> ReadBinHeader(const CJInputFile& file, const char* readMessage) {
+  BinHeaderBytes<N> header;
+  if (file.ReadAt(0, header) != header.size()) throw CJError(readMessage);
+  return header;
+}
+
 // Opens the file and reads its N-byte header; the file stays open for the caller.
 template <std::size_t N>
 BinHeaderBytes<N> OpenAndReadBinHeader(CJInputFile& file, const char* name, const char* openMessage,
                                        const char* readMessage) {
   if (!file.Open(name)) throw CJError(openMessage);
-  BinHeaderBytes<N> header;
-  if (file.ReadAt(0, header) != header.size()) throw CJError(readMessage);
-  return header;
+  return ReadBinHeader<N>(file, readMessage);
 }

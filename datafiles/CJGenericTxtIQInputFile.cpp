@@ -17,6 +17,20 @@ constexpr char kReadMessage[] = "Error reading data from file.";
 void CJGenericTxtIQInputFile::SetFileName(std::string_view name) {
   name_.Set(name);
   headerRead_ = false;
+  reader_.Close();
+}
+
+std::int64_t CJGenericTxtIQInputFile::PrepareReader(std::int64_t firstSample) {
+  // Sample lines before the block are passed over from the nearest known line on.
+  const bool fromNext = nextSampleIndex_ <= firstSample;
+  if (fromNext && reader_.IsOpen() && reader_.Offset() == nextSampleOffset_) {
+    return nextSampleIndex_;
+  }
+  // Opened again rather than sought, so that a file rewritten since is read as it is now.
+  if (!reader_.Open(name_.CStr())) throw CJError(kOpenMessage);
+  if (!fromNext) return 0;
+  reader_.Seek(nextSampleOffset_);
+  return nextSampleIndex_;
 }
 
 void CJGenericTxtIQInputFile::ReadFileParams() {
@@ -27,9 +41,9 @@ void CJGenericTxtIQInputFile::ReadFileParams() {
     if (format_ != GENERIC_TXT_FORMAT_IQ && format_ != GENERIC_TXT_FORMAT_TIQ) {
       throw CJError("Programming error: Data format be set before calling ReadFileParams().");
     }
-    CJTextLineReader reader;
-    if (!reader.Open(name_.CStr())) throw CJError(kOpenMessage);
-    if (reader.Size() < 0) throw CJError("Error determining total file size.");
+    // The scan leaves the reader at the end; the first block opens the file again.
+    if (!reader_.Open(name_.CStr())) throw CJError(kOpenMessage);
+    if (reader_.Size() < 0) throw CJError("Error determining total file size.");
     const int columns = Columns();
     std::int64_t count = 0;
     std::int64_t firstOffset = 0;
@@ -37,7 +51,7 @@ void CJGenericTxtIQInputFile::ReadFileParams() {
     double lastTime = 0.0;
     double values[3];
     std::string_view line;
-    for (std::int64_t offset = reader.Offset(); reader.Next(line); offset = reader.Offset()) {
+    for (std::int64_t offset = reader_.Offset(); reader_.Next(line); offset = reader_.Offset()) {
       if (!CJTextNumbers::ReadLeading(line, values, columns)) continue;
       if (count == 0) {
         firstOffset = offset;
@@ -87,22 +101,15 @@ void CJGenericTxtIQInputFile::ReadData(bool incremental, std::int64_t startSampl
     const double rate =
         format_ == GENERIC_TXT_FORMAT_TIQ ? foundSampleRateHz_ : givenSampleRateHz;
     const CJReadWindow window = CJReadWindow::Make(incremental, startSample, sampleCount, numSamples_);
-    CJTextLineReader reader;
-    if (!reader.Open(name_.CStr())) throw CJError(kOpenMessage);
+    std::int64_t index = PrepareReader(window.firstSample);
     window.Fill(block, rate, 0.0, [&](CJComplex* points) {
-      // Sample lines before the block are passed over from the nearest known line on.
-      std::int64_t index = 0;
-      if (nextSampleIndex_ <= window.firstSample) {
-        index = nextSampleIndex_;
-        reader.Seek(nextSampleOffset_);
-      }
       const int columns = Columns();
       const int iColumn = columns - 2;
       double values[3];
       std::string_view line;
       int stored = 0;
       while (stored < window.samplesToRead) {
-        if (!reader.Next(line)) throw CJError(kReadMessage);
+        if (!reader_.Next(line)) throw CJError(kReadMessage);
         if (!CJTextNumbers::ReadLeading(line, values, columns)) continue;
         if (index++ < window.firstSample) continue;
         points[stored].re = static_cast<float>(values[iColumn]);
@@ -110,7 +117,7 @@ void CJGenericTxtIQInputFile::ReadData(bool incremental, std::int64_t startSampl
         ++stored;
       }
       nextSampleIndex_ = index;
-      nextSampleOffset_ = reader.Offset();
+      nextSampleOffset_ = reader_.Offset();
     });
     // A rate of 0 gives no time axis; the block then starts at 0.
     block.SetTimeOrigin(rate > 0.0 ? static_cast<double>(window.startSample) / rate : 0.0);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "datafiles/CJFileName.h"
+#include "datafiles/CJTextLineReader.h"
 
 class CJCArrayTD;
 class CJDataFileInfo;
@@ -18,7 +19,8 @@ enum GENERIC_TXT_FORMAT : int {
 // Reads capture files that other tools write as plain columns of numbers, separated by blanks, tabs
 // or commas. A line is a sample line when the numbers of its layout can be read from its start; all
 // other lines (headers, comments, blank lines) are passed over wherever they stand. The sample numbers
-// of a block count sample lines only.
+// of a block count sample lines only. The file stays open while blocks follow one another, until
+// the name is set again.
 class CJGenericTxtIQInputFile {
  public:
   // Replaces the name (UTF-8; empty leaves none) and forgets the last scan.
@@ -44,6 +46,10 @@ class CJGenericTxtIQInputFile {
 
  private:
   [[nodiscard]] int Columns() const { return format_ == GENERIC_TXT_FORMAT_TIQ ? 3 : 2; }
+  // Makes reader_ ready for a block from sample line firstSample on and returns the number of the
+  // sample line it reaches next: the kept reader when it stands where the last block ended and the
+  // block starts there or later, the file opened again otherwise.
+  std::int64_t PrepareReader(std::int64_t firstSample);
 
   bool headerRead_ = false;
   std::int64_t numSamples_ = 0;
@@ -55,4 +61,6 @@ class CJGenericTxtIQInputFile {
   // the file once.
   std::int64_t nextSampleIndex_ = 0;
   std::int64_t nextSampleOffset_ = 0;
+  // Kept open between blocks, with its buffer, while the blocks follow one another.
+  CJTextLineReader reader_;
 };

@@ -4,11 +4,11 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <span>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "datafiles/BinHeaderFields.h"
 #include "datafiles/CJAtomicFileWriter.h"
 #include "datafiles/CJDataFileInfo.h"
 #include "datafiles/CJFileUtils.h"
@@ -37,19 +37,7 @@ constexpr char kDataReadMessage[] = "Error reading the data from an IQ binary fi
 constexpr std::int32_t kVersionPlain = 1;
 constexpr std::int32_t kVersionWithExtra = 2;
 
-using HeaderBytes = std::array<std::byte, CJIQBinFile::kHeaderBytes>;
-
-template <typename T>
-T ReadField(const HeaderBytes& bytes, std::size_t offset) {
-  T value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
-template <typename T>
-void WriteField(HeaderBytes& bytes, std::size_t offset, T value) {
-  std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
+using HeaderBytes = BinHeaderBytes<CJIQBinFile::kHeaderBytes>;
 
 }  // namespace
 
@@ -72,15 +60,15 @@ std::int64_t CJIQBinFile::DataOffset(std::int32_t version) {
 }
 
 CJIQBinFile::Header CJIQBinFile::OpenAndReadHeader(CJInputFile& file) const {
+  // Also refuses what has no length to check the sample count against (folders, devices, pipes).
   if (!file.Open(name_.CStr()) || file.Size() < 0) throw CJError(kOpenMessage);
-  HeaderBytes bytes{};
-  if (file.ReadAt(0, bytes) != bytes.size()) throw CJError(kHeaderReadMessage);
+  const HeaderBytes bytes = ReadBinHeader<kHeaderBytes>(file, kHeaderReadMessage);
   Header header;
-  header.version = ReadField<std::int32_t>(bytes, 0);
-  header.numSamples = ReadField<std::int32_t>(bytes, 4);
-  header.sampleRateHz = ReadField<double>(bytes, 8);
-  header.timeOriginSec = ReadField<double>(bytes, 16);
-  header.centerFreqHz = ReadField<double>(bytes, 24);
+  header.version = BinHeaderField<std::int32_t>(bytes, 0);
+  header.numSamples = BinHeaderField<std::int32_t>(bytes, 4);
+  header.sampleRateHz = BinHeaderField<double>(bytes, 8);
+  header.timeOriginSec = BinHeaderField<double>(bytes, 16);
+  header.centerFreqHz = BinHeaderField<double>(bytes, 24);
   if (header.version != kVersionPlain && header.version != kVersionWithExtra) {
     throw CJError(kVersionMessage);
   }
@@ -172,11 +160,11 @@ void CJIQBinFile::WriteToFile(const CJCArrayTD& array) {
     if (!name_.IsSet()) throw CJError(kNoNameMessage);
 
     HeaderBytes header{};
-    WriteField<std::int32_t>(header, 0, kVersionWithExtra);
-    WriteField<std::int32_t>(header, 4, array.GetNumPoints());
-    WriteField<double>(header, 8, array.GetSampleRate());
-    WriteField<double>(header, 16, array.GetTimeOrigin());
-    WriteField<double>(header, 24, array.GetCenterFreq());
+    SetBinHeaderField<std::int32_t>(header, 0, kVersionWithExtra);
+    SetBinHeaderField<std::int32_t>(header, 4, array.GetNumPoints());
+    SetBinHeaderField<double>(header, 8, array.GetSampleRate());
+    SetBinHeaderField<double>(header, 16, array.GetTimeOrigin());
+    SetBinHeaderField<double>(header, 24, array.GetCenterFreq());
     std::array<std::byte, kExtraHeaderBytes> extra{};
     if (modInfo_) {
       const CJModFileInfo::Bytes& record = modInfo_->GetBytes();

@@ -16,6 +16,7 @@ class CJTextLineReader {
   // Opens path (UTF-8); false when it cannot be opened.
   [[nodiscard]] bool Open(const char* path);
   void Close();
+  [[nodiscard]] bool IsOpen() const { return file_.IsOpen(); }
   // The file's length in bytes; -1 when it cannot be told.
   [[nodiscard]] std::int64_t Size() const { return file_.Size(); }
   // The next line, valid until the next call; false at the end of the file.

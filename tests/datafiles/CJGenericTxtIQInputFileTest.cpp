@@ -43,8 +43,9 @@ TEST_F(CJGenericTxtIQInputFileTest, ReadsACsvWithAHeaderBlockAfterBlock) {
   EXPECT_EQ(info.numSamples, 1000);
   EXPECT_NEAR(info.sampleRateHz, 1000.0, 1e-6);
   CJCArrayTD block;
-  // Consecutive blocks, then a jump back, all from the right lines.
-  for (const std::int64_t start : {0, 10, 20, 30, 990, 5}) {
+  // Consecutive blocks, then jumps back and forth with consecutive blocks after them, all from the
+  // right lines.
+  for (const std::int64_t start : {0, 10, 20, 30, 990, 5, 15, 3, 500, 510, 0}) {
     file.ReadData(true, start, 10, 0.0, 7.0, block);
     ASSERT_EQ(block.GetNumPoints(), 10) << start;
     for (int k = 0; k < 10; ++k) {
