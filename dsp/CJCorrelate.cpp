@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -38,13 +39,27 @@ int CJCorrelate::DefaultNumLags(int numSignalPoints, int numRefPoints) {
 }
 
 void CJCorrelate::SlidingWindowEnergy(const float* energy, int windowLength, int numLags,
-                                      int restartInterval, double* windowEnergy) {
+                                      int restartInterval, CJArrayStore<double>& blockSums,
+                                      double* windowEnergy) {
+  // Block b holds energy[b R .. b R + R - 1]; a fresh start at lag j R adds the whole blocks
+  // j .. j + wholeBlocks - 1 of its window and then the points of its last partial block.
+  const int wholeBlocks = windowLength / restartInterval;
+  const int numBlocks = wholeBlocks > 0 ? (numLags - 1) / restartInterval + wholeBlocks : 0;
+  double* const blocks = numBlocks > 0 ? blockSums.Obtain(numBlocks) : nullptr;
+  for (int b = 0; b < numBlocks; ++b) {
+    double blockSum = 0.0;
+    const float* const block = energy + static_cast<std::ptrdiff_t>(b) * restartInterval;
+    for (int i = 0; i < restartInterval; ++i) blockSum += block[i];
+    blocks[b] = blockSum;
+  }
   double sum = 0.0;
   double largest = 0.0;
   for (int k = 0; k < numLags; ++k) {
     if (k % restartInterval == 0) {
+      const int firstBlock = k / restartInterval;
       sum = 0.0;
-      for (int i = k; i < k + windowLength; ++i) sum += energy[i];
+      for (int b = firstBlock; b < firstBlock + wholeBlocks; ++b) sum += blocks[b];
+      for (int i = k + wholeBlocks * restartInterval; i < k + windowLength; ++i) sum += energy[i];
     } else {
       sum = sum - energy[k - 1] + energy[k + windowLength - 1];
     }
@@ -85,9 +100,9 @@ void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSigna
     if (numSignalPoints < std::int64_t{numLags} + numRefPoints - 1) {
       throw CJError("Too few signal points for the requested number of correlation points.");
     }
-    // L >= N + M: the linear correlation does not wrap round.
-    const int fftLength =
-        CJFFT::NextPowerOf2(ClampToInt(std::int64_t{numSignalPoints} + numRefPoints));
+    // L >= N is enough: the circular correlation reads s[(n + k) mod L] with n + k <= N - 1 for
+    // every lag asked for, so no lag wraps round.
+    const int fftLength = CJFFT::NextPowerOf2(numSignalPoints);
     AllocateMemory(numSignalPoints, numLags, fftLength);
     ComputeNorm(signal, reference, numRefPoints);
 
@@ -134,7 +149,8 @@ void CJCorrelate::ComputeNorm(const CJComplex* signal, const CJComplex* referenc
     }
     CJArrayMath::MagSqr(signal, energy, numLags + numRefPoints - 1);
     double* const windowEnergy = windowEnergy_.Data();
-    SlidingWindowEnergy(energy, numRefPoints, numLags, kEnergyRestartInterval, windowEnergy);
+    SlidingWindowEnergy(energy, numRefPoints, numLags, kEnergyRestartInterval, blockSums_,
+                        windowEnergy);
     // Without window energy the correlation holds only rounding noise, which no factor may blow up.
     for (int k = 0; k < numLags; ++k) {
       const float product = static_cast<float>(refEnergy * windowEnergy[k]);

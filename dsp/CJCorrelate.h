@@ -58,11 +58,14 @@ class CJCorrelate {
   static int DefaultNumLags(int numSignalPoints, int numRefPoints);
   // windowEnergy[k] = sum of energy[k .. k + windowLength - 1] for k < numLags, by a running sum in
   // double precision that starts afresh at every multiple of restartInterval lags, which bounds its
-  // rounding drift. A window energy at or below the rounding level of the largest (about 1e-12 of
-  // it: a window of exact zeros, the running sum's residue, energy too weak to correlate in single
-  // precision) is returned as exactly 0, meaning no energy.
+  // rounding drift. A fresh start adds the sums of whole restartInterval-long blocks, kept in
+  // blockSums, so its cost does not grow with windowLength times the number of restarts. A window
+  // energy at or below the rounding level of the largest (about 1e-12 of it: a window of exact
+  // zeros, the running sum's residue, energy too weak to correlate in single precision) is returned
+  // as exactly 0, meaning no energy.
   static void SlidingWindowEnergy(const float* energy, int windowLength, int numLags,
-                                  int restartInterval, double* windowEnergy);
+                                  int restartInterval, CJArrayStore<double>& blockSums,
+                                  double* windowEnergy);
   // The unscaled FFT of numPoints of data zero-padded to fftLength (a power of two) into spectrum.
   static void PaddedSpectrum(CJFFT& fft, const CJComplex* data, int numPoints, int fftLength,
                              CJComplex* spectrum);
@@ -83,6 +86,7 @@ class CJCorrelate {
   CJArrayStore<float> norm_;                // K
   CJArrayStore<float> energy_;              // N: squared magnitudes
   CJArrayStore<double> windowEnergy_;       // K: signal energy of the window of each lag
+  CJArrayStore<double> blockSums_;          // energy of each restart-long block of the signal
   CJArrayStore<CJComplex> coefficients_;    // K
   CJArrayStore<CJComplex> refSpectrum_;     // L
   CJArrayStore<CJComplex> signalSpectrum_;  // L, then the product and its inverse

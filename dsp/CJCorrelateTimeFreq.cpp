@@ -27,6 +27,7 @@ void CJCorrelateTimeFreq::Clear() {
   magnitude_.Clear();
   norm_.Clear();
   windowEnergy_.Clear();
+  blockSums_.Clear();
   coefficients_.Clear();
   energy_.Clear();
   refSpectrum_.Clear();
@@ -120,7 +121,7 @@ void CJCorrelateTimeFreq::ComputeNorm(const CJComplex* signal, float refEnergy, 
   float* const norm = norm_.Data();
   CJArrayMath::MagSqr(signal, energy, numLags + numRefPoints - 1);
   CJCorrelate::SlidingWindowEnergy(energy, numRefPoints, numLags, kEnergyRestartInterval,
-                                   windowEnergy);
+                                   blockSums_, windowEnergy);
   for (int k = 0; k < numLags; ++k) {
     norm[k] = windowEnergy[k] != 0.0
                   ? static_cast<float>(1.0 / std::sqrt(refEnergy * windowEnergy[k]))

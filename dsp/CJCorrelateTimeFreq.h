@@ -75,6 +75,7 @@ class CJCorrelateTimeFreq {
   CJArrayStore<float> magnitude_;           // K
   CJArrayStore<float> norm_;                // K
   CJArrayStore<double> windowEnergy_;       // K
+  CJArrayStore<double> blockSums_;          // energy of each restart-long block of the signal
   CJArrayStore<CJComplex> coefficients_;    // K
   CJArrayStore<float> energy_;              // L: squared magnitudes of reference and signal
   CJArrayStore<CJComplex> refSpectrum_;     // L: conjugated reference spectrum

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/CJArrayMath.h"
 #include "core/CJCArrayTD.h"
@@ -73,8 +72,8 @@ void CJNRPUSCHRcvr::Initialize() {
     for (CJArrayStore<CJComplex>* a :
          {&equalizer_, &rawEqualizer_, &decoded_, &normalised_, &errors_})
       a->SetSize(numSubcarriers_);
-    slotData_.SetSize(slotSamples_ - referenceLength_);
-    correctedSlot_.SetSize(slotSamples_);
+    // Every Compute writes the whole corrected slot before reading it.
+    correctedSlot_.Obtain(slotSamples_);
     ClearSubcarrierStats();
     if (!symbol_) symbol_ = std::make_unique<CJNROFDMSymbol>();
     if (!refSymbol_) refSymbol_ = std::make_unique<CJNROFDMSymbol>();
@@ -120,15 +119,14 @@ void CJNRPUSCHRcvr::MeasureSlot(const CJComplex* samples, int count, float phase
   CalculateEqualization(correctedSlot_.Data(), slotSamples_);
   const int other = nr.GetOtherSymbolLength();
   const int dataSamples = slotSamples_ - other;
-  std::memcpy(slotData_.Data(), correctedSlot_.Data() + other,
-              static_cast<std::size_t>(dataSamples) * sizeof(CJComplex));
+  const CJComplex* const slotData = correctedSlot_.Data() + other;
   const int longExtra = nr.GetSubcarrierSpacingType() == NR_SCS_15KHZ
                             ? nr.GetFirstSymbolLength() - other
                             : 0;
   const int numData = nr.GetSymbolsPerSlot() - 1;
   for (int i = 1; i <= numData; ++i) {
     const int offset = (i - 1) * other + (i >= nr.GetSecondLongCPSymbol() ? longExtra : 0);
-    baseband_->ReceiveCPOtherAndSymbol(slotData_.Data() + offset, dataSamples - offset,
+    baseband_->ReceiveCPOtherAndSymbol(slotData + offset, dataSamples - offset,
                                        symbol_.get());
     ApplyEqualization();
     DecodeSymbol();

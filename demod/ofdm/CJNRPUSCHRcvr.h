@@ -86,7 +86,6 @@ class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
   CJArrayStore<CJComplex> reference_;
   CJArrayStore<CJComplex> equalizer_;
   CJArrayStore<CJComplex> rawEqualizer_;
-  CJArrayStore<CJComplex> slotData_;
   CJArrayStore<CJComplex> decoded_;
   CJArrayStore<CJComplex> normalised_;
   CJArrayStore<CJComplex> errors_;

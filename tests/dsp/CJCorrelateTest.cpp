@@ -50,34 +50,51 @@ double Degrees(const CJComplex& c) { return c.Phase() * 180.0 / std::numbers::pi
 }  // namespace
 
 // Both normalisations against numpy.correlate (which conjugates its second argument), over every
-// lag and over a shorter range of lags.
+// lag and over a shorter range of lags. The second size fills its transform length exactly, so the
+// last lag reads the last point, and its reference spans two whole energy blocks and part of one.
 TEST(CJCorrelate, MatchesNumpyWithBothNormalizations) {
-  const std::vector<CJComplex> signal = RandomComplex(3000, 1);
-  const std::vector<CJComplex> reference = RandomComplex(200, 2);
+  struct Size {
+    int signalPoints;
+    int refPoints;
+  };
+  const Size sizes[] = {{3000, 200}, {4096, 450}};
+  std::vector<CJComplex> signals[2];
+  std::vector<CJComplex> references[2];
   PythonReference ref;
-  ref.SetInput("s", std::span<const CJComplex>(signal));
-  ref.SetInput("r", std::span<const CJComplex>(reference));
+  for (int i = 0; i < 2; ++i) {
+    signals[i] = RandomComplex(sizes[i].signalPoints, 1);
+    references[i] = RandomComplex(sizes[i].refPoints, 2);
+    ref.SetInput("s" + std::to_string(i), std::span<const CJComplex>(signals[i]));
+    ref.SetInput("r" + std::to_string(i), std::span<const CJComplex>(references[i]));
+  }
   ref.Run(
-      "c = np.correlate(s, r, 'valid')\n"
-      "er = np.sum(np.abs(r) ** 2)\n"
-      "es = np.convolve(np.abs(s) ** 2, np.ones(len(r)), 'valid')\n"
-      "emit('coefficient', c / np.sqrt(er * es))\n"
-      "emit('gain', c / er)\n");
+      "for i, (s, r) in enumerate([(s0, r0), (s1, r1)]):\n"
+      "    c = np.correlate(s, r, 'valid')\n"
+      "    er = np.sum(np.abs(r) ** 2)\n"
+      "    es = np.convolve(np.abs(s) ** 2, np.ones(len(r)), 'valid')\n"
+      "    emit(f'coefficient{i}', c / np.sqrt(er * es))\n"
+      "    emit(f'gain{i}', c / er)\n");
   CJCorrelate correlate;
-  for (const Normalization type : {Normalization::Coefficient, Normalization::ReferenceEnergy}) {
-    const bool coefficient = type == Normalization::Coefficient;
-    SCOPED_TRACE(coefficient ? "coefficient" : "reference energy");
-    const std::vector<std::complex<double>> expected =
-        ref.GetComplex(coefficient ? "coefficient" : "gain");
-    correlate.SetNormalizationType(type);
-    correlate.ComputeDefaultLags(signal.data(), 3000, reference.data(), 200);
-    ASSERT_EQ(correlate.GetNumLags(), 2801);
-    EXPECT_LE(RelativeRmsError(Coefficients(correlate), expected), 1e-5);
-    correlate.ComputeWithNormalization(signal.data(), 3000, reference.data(), 200, 150);
-    ASSERT_EQ(correlate.GetNumLags(), 150);
-    EXPECT_LE(RelativeRmsError(Coefficients(correlate),
-                               std::span<const std::complex<double>>(expected).first(150)),
-              1e-5);
+  for (int i = 0; i < 2; ++i) {
+    const Size size = sizes[i];
+    SCOPED_TRACE(testing::Message() << size.signalPoints << " x " << size.refPoints);
+    for (const Normalization type : {Normalization::Coefficient, Normalization::ReferenceEnergy}) {
+      const bool coefficient = type == Normalization::Coefficient;
+      SCOPED_TRACE(coefficient ? "coefficient" : "reference energy");
+      const std::vector<std::complex<double>> expected =
+          ref.GetComplex((coefficient ? "coefficient" : "gain") + std::to_string(i));
+      correlate.SetNormalizationType(type);
+      correlate.ComputeDefaultLags(signals[i].data(), size.signalPoints, references[i].data(),
+                                   size.refPoints);
+      ASSERT_EQ(correlate.GetNumLags(), size.signalPoints - size.refPoints + 1);
+      EXPECT_LE(RelativeRmsError(Coefficients(correlate), expected), 1e-5);
+      correlate.ComputeWithNormalization(signals[i].data(), size.signalPoints,
+                                         references[i].data(), size.refPoints, 150);
+      ASSERT_EQ(correlate.GetNumLags(), 150);
+      EXPECT_LE(RelativeRmsError(Coefficients(correlate),
+                                 std::span<const std::complex<double>>(expected).first(150)),
+                1e-5);
+    }
   }
 }
 

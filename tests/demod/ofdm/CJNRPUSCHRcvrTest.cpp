@@ -37,12 +37,15 @@ std::vector<CJComplex> BuildSlot(const CJNR& nr, int tailSamples, int cutSamples
   std::mt19937 rng(11);
   const float a = 1.0f / std::sqrt(2.0f);
   std::vector<CJComplex> out(kLeadSamples);
+  out.reserve(static_cast<std::size_t>(kLeadSamples + tailSamples +
+                                       nr.GetSymbolsPerSlot() * nr.GetOtherSymbolLength() +
+                                       2 * (nr.GetFirstCPLength() - nr.GetOtherCPLength())));
   CJNROFDMSymbol symbol;
+  std::vector<CJComplex> values(static_cast<std::size_t>(m));
   for (int i = 0; i < nr.GetSymbolsPerSlot(); ++i) {
     if (i == 0) {
       symbol.Set(ref.GetDemodRefData(), m);
     } else {
-      std::vector<CJComplex> values(m);
       for (CJComplex& v : values) v = {rng() % 2 ? a : -a, rng() % 2 ? a : -a};
       symbol.Set(values.data(), m);
     }
