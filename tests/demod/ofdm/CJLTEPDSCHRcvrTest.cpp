@@ -31,18 +31,11 @@ std::vector<CJComplex> SlotThenPSS(const CJLTE& lte, std::uint32_t seed) {
 // With the PSS in the block every symbol of the slot at its start is measured: 7 with the normal
 // prefix, 6 with the extended one. The equaliser type changes nothing (an unknown one becomes 0).
 TEST(CJLTEPDSCHRcvr, MeasuresEverySymbolOfTheFirstSlot) {
-  struct Case {
-    int bandwidthType;
-    int cpType;
-    int modulationType;
-    int eqType;
-    int expectedEqType;
-  };
-  const Case cases[] = {
+  const LTESlotCase cases[] = {
       {LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, 5, LTE_EQ_WHOLE_SLOT},
       {LTE_BW_1_4MHZ, CP_EXTENDED, LTE_MOD_16QAM, LTE_EQ_REF_SEQ_ONLY, LTE_EQ_REF_SEQ_ONLY},
       {LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_64QAM, LTE_EQ_WHOLE_SLOT, LTE_EQ_WHOLE_SLOT}};
-  for (const Case& c : cases) {
+  for (const LTESlotCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "bandwidth " << c.bandwidthType << " CP " << c.cpType
                                     << " modulation " << c.modulationType);
     Receiver r(c.bandwidthType, c.cpType, c.modulationType);

@@ -32,19 +32,12 @@ CJComplex Polar(float magnitude, float phaseRad) {
 // Clean slots of every prefix and modulation measure EVM near zero after any common gain, with
 // either equaliser; an unknown equaliser type is taken as the reference-symbol one.
 TEST(CJLTEPUSCHRcvr, CleanSlotsHaveNearZeroEVM) {
-  struct Case {
-    int bandwidthType;
-    int cpType;
-    int modulationType;
-    int eqType;
-    int expectedEqType;
-  };
-  const Case cases[] = {
+  const LTESlotCase cases[] = {
       {LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY, LTE_EQ_REF_SEQ_ONLY},
       {LTE_BW_1_4MHZ, CP_EXTENDED, LTE_MOD_16QAM, LTE_EQ_WHOLE_SLOT, LTE_EQ_WHOLE_SLOT},
       {LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_64QAM, 7, LTE_EQ_REF_SEQ_ONLY},
   };
-  for (const Case& c : cases) {
+  for (const LTESlotCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "bandwidth " << c.bandwidthType << " CP " << c.cpType
                                     << " modulation " << c.modulationType);
     Receiver r(c.bandwidthType, c.cpType, c.modulationType, c.eqType);

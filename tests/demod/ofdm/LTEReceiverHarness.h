@@ -6,6 +6,16 @@
 #include "core/CJComplex.h"
 #include "demod/ofdm/CJLTE.h"
 
+// One slot configuration of a table of receiver cases, with the equaliser type asked for and the one
+// the receiver is expected to take.
+struct LTESlotCase {
+  int bandwidthType;
+  int cpType;
+  int modulationType;
+  int eqType;
+  int expectedEqType;
+};
+
 // An LTE receiver (CJLTEPUSCHRcvr, CJLTEPDSCHRcvr) configured from its own record, with the block
 // it measures.
 template <typename Rcvr>
