@@ -25,9 +25,11 @@ class CJArrayStore {
   CJArrayStore(const CJArrayStore&) = delete;
   CJArrayStore& operator=(const CJArrayStore&) = delete;
 
-  [[nodiscard]] T* Data() const noexcept { return data_; }
+  [[nodiscard]] const T* Data() const noexcept { return data_; }
+  [[nodiscard]] T* Data() noexcept { return data_; }
   [[nodiscard]] int Size() const noexcept { return size_; }
-  [[nodiscard]] std::span<T> View() const noexcept { return {data_, static_cast<std::size_t>(size_)}; }
+  [[nodiscard]] std::span<const T> View() const noexcept { return {data_, static_cast<std::size_t>(size_)}; }
+  [[nodiscard]] std::span<T> View() noexcept { return {data_, static_cast<std::size_t>(size_)}; }
 
   // Releases the buffer; the array is empty.
   void Clear() noexcept;

@@ -38,7 +38,7 @@ class CJAvgSpectrum {
   // time domain points."). The output is cleared only once the checks have passed.
   void Compute();
   // The result, owned by this object; null before the first Compute.
-  [[nodiscard]] CJFArrayFD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJFArrayFD* GetOutput() const { return output_.get(); }
 
   // Limits in Hz relative to the block's centre frequency.
   void SetFreqLimits(double startFreqHz, double stopFreqHz);
