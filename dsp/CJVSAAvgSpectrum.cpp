@@ -264,8 +264,8 @@ double CJVSAAvgSpectrum::PointWeight(std::span<const float> p, int first, int la
   return endsTwice && (i == 0 || i == n - 1) ? 0.5 : 1.0;
 }
 
-std::pair<int, int> CJVSAAvgSpectrum::FlatTopRange(std::span<const float> p, int peak, float low,
-                                                   float high) {
+std::pair<int, int> CJVSAAvgSpectrum::FlatTopRange(std::span<const float> p, int peak,
+                                                   float low, float high) {
   const int first = FindFrom(p, peak, -1, [low](float v) { return v <= low; });
   const int last = FindFrom(p, peak, +1, [high](float v) { return v <= high; });
   return {std::max(first, 0), last < 0 ? static_cast<int>(p.size()) - 1 : last};
@@ -275,9 +275,8 @@ CJVSAAvgSpectrum::Band CJVSAAvgSpectrum::MeasureIntegratedPower(std::span<const 
                                                                 int last) const {
   const int n = static_cast<int>(p.size());
   const auto at = [this, p, first, last](int i) {
-    return i >= first && i <= last
-               ? PointWeight(p, first, last, i) * static_cast<double>(p[static_cast<std::size_t>(i)])
-               : 0.0;
+    if (i < first || i > last) return 0.0;
+    return PointWeight(p, first, last, i) * static_cast<double>(p[static_cast<std::size_t>(i)]);
   };
   double total = 0.0;
   for (int i = first; i <= last; ++i) total += at(i);

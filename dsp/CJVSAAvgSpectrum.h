@@ -94,8 +94,8 @@ class CJVSAAvgSpectrum : public CJSpectrumSettings {
   [[nodiscard]] Band MeasureIntegratedPower(std::span<const float> p, int first, int last) const;
   // The band inside the signal around peak: down to the floor (low below, high above the peak) or
   // to an end of p.
-  [[nodiscard]] static std::pair<int, int> FlatTopRange(std::span<const float> p, int peak, float low,
-                                                        float high);
+  [[nodiscard]] static std::pair<int, int> FlatTopRange(std::span<const float> p, int peak,
+                                                        float low, float high);
   // No occupied band and no carrier power.
   void ResetBand();
   // Sets the occupied band from its edges in points and the carrier power from the power of its

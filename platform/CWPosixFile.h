@@ -13,7 +13,8 @@
 class CWPosixFile {
  public:
   // Opens path with flags plus O_NOFOLLOW and O_CLOEXEC (a symbolic link as the last component is
-  // refused, the descriptor is not inherited by child processes), retrying when a signal interrupts.
+  // refused, the descriptor is not inherited by child processes), retrying when a signal
+  // interrupts.
   // Returns the descriptor, or -1 with errno set.
   static int OpenNoFollow(const std::filesystem::path& path, int flags, mode_t mode);
   // Writes every byte to fd, continuing after partial writes and interrupting signals. False on the

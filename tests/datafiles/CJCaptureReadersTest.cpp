@@ -116,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, CaptureWindowTest, ::testing::ValuesIn(kFor
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CaptureStreamingTest, DataFileHeldBetweenBlocksAndReopenedAfterAClose) {
-  // The data file is replaced (a new file renamed over its name) after the first block: a reader that
-  // holds its file open keeps reading the old samples (k, -k) until it is closed, then the new
-  // zeros. The Agilent pair opens the file for every read and sees the new one at once.
+  // The data file is replaced (a new file renamed over its name) after the first block: a reader
+  // that holds its file open keeps reading the old samples (k, -k) until it is closed, then the
+  // new zeros. The Agilent pair opens the file for every read and sees the new one at once.
   struct Case {
     const Format& format;
     bool heldOpen;

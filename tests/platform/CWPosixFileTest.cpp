@@ -41,7 +41,9 @@ TEST(CWPosixFile, WriteAllCompletesPartialWritesAndReportsAFailure) {
   std::string received;
   std::thread reader([&] {
     char chunk[4096];
-    for (ssize_t got; (got = ::read(ends[0], chunk, sizeof chunk)) > 0;) received.append(chunk, got);
+    for (ssize_t got; (got = ::read(ends[0], chunk, sizeof chunk)) > 0;) {
+      received.append(chunk, static_cast<std::size_t>(got));
+    }
   });
   EXPECT_TRUE(CWPosixFile::WriteAll(ends[1], sent));
   ::close(ends[1]);
