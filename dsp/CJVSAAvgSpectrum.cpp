@@ -202,8 +202,11 @@ bool CJVSAAvgSpectrum::DoBWMeasBydBDown() {
     const float right =
         last < n - 1 ? static_cast<float>(last) + (threshold - at(last)) / (at(last + 1) - at(last))
                      : static_cast<float>(n - 1);
+    const double endWeight = EndPointWeight(p, first, last);
     double powerSum = 0.0;
-    for (int i = first; i <= last; ++i) powerSum += PointWeight(p, first, last, i) * at(i);
+    for (int i = first; i <= last; ++i) {
+      powerSum += (i == 0 || i == n - 1 ? endWeight : 1.0) * at(i);
+    }
     SetBand(left, right, powerSum);
     return true;
   }
@@ -258,10 +261,9 @@ bool CJVSAAvgSpectrum::CoversWholePeriod(std::span<const float> p) const {
          std::abs(static_cast<double>(p.size() - 1) * step - sampleRateHz_) < 0.5 * step;
 }
 
-double CJVSAAvgSpectrum::PointWeight(std::span<const float> p, int first, int last, int i) const {
-  const int n = static_cast<int>(p.size());
-  const bool endsTwice = first == 0 && last == n - 1 && CoversWholePeriod(p);
-  return endsTwice && (i == 0 || i == n - 1) ? 0.5 : 1.0;
+double CJVSAAvgSpectrum::EndPointWeight(std::span<const float> p, int first, int last) const {
+  const bool wholeSpan = first == 0 && last == static_cast<int>(p.size()) - 1;
+  return wholeSpan && CoversWholePeriod(p) ? 0.5 : 1.0;
 }
 
 std::pair<int, int> CJVSAAvgSpectrum::FlatTopRange(std::span<const float> p, int peak,
@@ -274,9 +276,11 @@ std::pair<int, int> CJVSAAvgSpectrum::FlatTopRange(std::span<const float> p, int
 CJVSAAvgSpectrum::Band CJVSAAvgSpectrum::MeasureIntegratedPower(std::span<const float> p, int first,
                                                                 int last) const {
   const int n = static_cast<int>(p.size());
-  const auto at = [this, p, first, last](int i) {
+  const double endWeight = EndPointWeight(p, first, last);
+  const auto at = [p, n, first, last, endWeight](int i) {
     if (i < first || i > last) return 0.0;
-    return PointWeight(p, first, last, i) * static_cast<double>(p[static_cast<std::size_t>(i)]);
+    const double weight = i == 0 || i == n - 1 ? endWeight : 1.0;
+    return weight * static_cast<double>(p[static_cast<std::size_t>(i)]);
   };
   double total = 0.0;
   for (int i = first; i <= last; ++i) total += at(i);

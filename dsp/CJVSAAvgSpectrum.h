@@ -86,9 +86,9 @@ class CJVSAAvgSpectrum : public CJSpectrumSettings {
   // Whether the n points of p cover exactly one period of the last Compute's sample rate: the first
   // and the last point are then one frequency (-fs/2 and +fs/2) and the points are circular.
   [[nodiscard]] bool CoversWholePeriod(std::span<const float> p) const;
-  // The weight of point i in a band first .. last of p: a band over a whole period holds its one
-  // end frequency twice, so each end point counts half.
-  [[nodiscard]] double PointWeight(std::span<const float> p, int first, int last, int i) const;
+  // The weight of p's first and last point in a band first .. last of p: a band over a whole
+  // period holds its one end frequency twice, so each of the two counts half.
+  [[nodiscard]] double EndPointWeight(std::span<const float> p, int first, int last) const;
   // Edges in points of the band that holds powerPercent of the power of p's points first .. last
   // (the others count as zero), and that power.
   [[nodiscard]] Band MeasureIntegratedPower(std::span<const float> p, int first, int last) const;
