@@ -98,16 +98,7 @@ class IIOXcvrTest : public ::testing::Test {
     return block;
   }
 
-  // The attribute writes received, as "<device> <qualifier> <attribute> = <value>".
-  std::vector<std::string> Writes() const {
-    std::vector<std::string> writes;
-    for (const auto& c : server_.Commands()) {
-      if (c.line.rfind("WRITE ", 0) != 0) continue;
-      const std::string target = c.line.substr(6, c.line.rfind(' ') - 6);
-      writes.push_back(target + " = " + c.value);
-    }
-    return writes;
-  }
+  std::vector<std::string> Writes() const { return server_.Writes(); }
 
   IIOStandInServer server_;
   TempFolder folder_;
