@@ -42,13 +42,28 @@ void AddDdsTones(Device& device, int count) {
 }
 
 // The phy device of the AD9371 family and the ADRV9002 family: gain channels of both directions.
-Device PhyWithGainChannels(int id, const char* name, const Attrs& rx, const Attrs& tx) {
+Device PhyWithGainChannels(int id, const std::string& name, const Attrs& rx, const Attrs& tx) {
   Device phy{Id(id), name, {}, {}, {}};
   for (const char* channel : {"voltage0", "voltage1"}) {
     phy.channels.push_back(Plain(channel, false, rx));
     phy.channels.push_back(Plain(channel, true, tx));
   }
   return phy;
+}
+
+// The AD9371 and the ADRV9009: "<chip>-phy" with the given local oscillators, "axi-<chip>-rx-hpc" and
+// "axi-<chip>-tx-hpc" with two channel pairs each.
+std::vector<Device> TransceiverBoard(const std::string& chip, const std::vector<Channel>& localOscillators) {
+  Device phy = PhyWithGainChannels(0, chip + "-phy",
+                                   {{"hardwaregain", "0.000000 dB"}, {"gain_control_mode", "manual"}},
+                                   {{"hardwaregain", "0.000000 dB"}});
+  phy.channels.insert(phy.channels.end(), localOscillators.begin(), localOscillators.end());
+  Device adc{Id(1), "axi-" + chip + "-rx-hpc", {}, {}, {}};
+  AddIQScans(adc, 2, false);
+  Device dac{Id(2), "axi-" + chip + "-tx-hpc", {}, {}, {}};
+  AddNumberedScans(dac, 4, true, "le:S16/16>>0");
+  AddDdsTones(dac, 8);
+  return {phy, adc, dac};
 }
 
 }  // namespace
@@ -85,29 +100,12 @@ std::vector<Device> MakeAD9361Board() {
 }
 
 std::vector<Device> MakeAD9371Board() {
-  Device phy = PhyWithGainChannels(0, "ad9371-phy", {{"hardwaregain", "0.000000 dB"}, {"gain_control_mode", "manual"}},
-                                   {{"hardwaregain", "0.000000 dB"}});
-  phy.channels.push_back(Plain("altvoltage0", true, {{"RX_LO_frequency", "2400000000"}}, "RX_LO"));
-  phy.channels.push_back(Plain("altvoltage1", true, {{"TX_LO_frequency", "2400000000"}}, "TX_LO"));
-  Device adc{Id(1), "axi-ad9371-rx-hpc", {}, {}, {}};
-  AddIQScans(adc, 2, false);
-  Device dac{Id(2), "axi-ad9371-tx-hpc", {}, {}, {}};
-  AddNumberedScans(dac, 4, true, "le:S16/16>>0");
-  AddDdsTones(dac, 8);
-  return {phy, adc, dac};
+  return TransceiverBoard("ad9371", {Plain("altvoltage0", true, {{"RX_LO_frequency", "2400000000"}}, "RX_LO"),
+                                     Plain("altvoltage1", true, {{"TX_LO_frequency", "2400000000"}}, "TX_LO")});
 }
 
 std::vector<Device> MakeADRV9009Board() {
-  Device phy = PhyWithGainChannels(0, "adrv9009-phy",
-                                   {{"hardwaregain", "0.000000 dB"}, {"gain_control_mode", "manual"}},
-                                   {{"hardwaregain", "0.000000 dB"}});
-  phy.channels.push_back(Plain("altvoltage0", true, {{"frequency", "2400000000"}}, "TRX_LO"));
-  Device adc{Id(1), "axi-adrv9009-rx-hpc", {}, {}, {}};
-  AddIQScans(adc, 2, false);
-  Device dac{Id(2), "axi-adrv9009-tx-hpc", {}, {}, {}};
-  AddNumberedScans(dac, 4, true, "le:S16/16>>0");
-  AddDdsTones(dac, 8);
-  return {phy, adc, dac};
+  return TransceiverBoard("adrv9009", {Plain("altvoltage0", true, {{"frequency", "2400000000"}}, "TRX_LO")});
 }
 
 std::vector<Device> MakeADRV9002Board(bool bytePipe) {
