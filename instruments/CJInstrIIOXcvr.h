@@ -112,7 +112,7 @@ class CJInstrIIOXcvr {
   // first; the file must leave at least one zero byte. Returns the length of the contents up to the
   // first zero byte.
   static std::size_t ReadRateFile(int rateCode, const std::string& basebandDir, std::span<char> buffer);
-  // Read the ADRV9002 family's stream (profile) file of rateCode and rcvrPort into buffer, as ReadRateFile.
+  // Reads the ADRV9002 family's stream (profile) file of rateCode and rcvrPort into buffer, as ReadRateFile.
   static std::size_t ReadStreamFile(int rateCode, int rcvrPort, int model, const std::string& basebandDir,
                                     std::span<char> buffer);
   static std::size_t ReadJsonFile(int rateCode, int rcvrPort, int model, const std::string& basebandDir,
@@ -230,6 +230,11 @@ class CJInstrIIOXcvr {
   void LoadADRV9002Profile();
   void SetUpADRV9002Rcvr(const iio_channel* phyRx);
   void SetUpADRV9002Xmtr(const iio_channel* phyTx);
+  // Silences the AD908x pair's DDS tones and switches its transmit NCOs off, once per connection.
+  void ResetAD908xNcos(int dacTones, int channels);
+  void SetUpAD908xRcvr();
+  void SetUpAD908xXmtr();
+  void WriteFMCOMMS11Gains();
 
   bool rcvrEnabled_ = true;
   bool xmtrEnabled_ = true;

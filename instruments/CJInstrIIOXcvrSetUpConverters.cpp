@@ -39,10 +39,8 @@ bool IsAD9172RateCode(int rateCode) {
 }  // namespace
 
 void CJInstrIIOXcvr::SetUpAD908xPair() {
-  using namespace iio_unchecked;
   CJInstrIIOXcvrSettings& r = requested_;
-  CJInstrIIOXcvrSettings& a = applied_;
-  const bool ad9081 = a.model.code == INSTR_AD9081;
+  const bool ad9081 = applied_.model.code == INSTR_AD9081;
   const int channels = ad9081 ? kAD9081Channels : kAD9082Channels;
   r.rcvr.channel = std::clamp(r.rcvr.channel, 0, channels - 1);
   r.xmtr.channel = std::clamp(r.xmtr.channel, 0, channels - 1);
@@ -51,59 +49,70 @@ void CJInstrIIOXcvr::SetUpAD908xPair() {
   } else if (!IsAD9082RateCode(r.rate.code)) {
     r.rate.code = RATE_AD9082_1P5GSPS;
   }
-  // The NCOs of both directions are attributes of the receive device.
-  const iio_device* converter = Device(IIODeviceRole::Rcvr);
-
-  if (!ddsNcoSetUpDone_) {
-    SilenceDdsTones(ad9081 ? kAD9081DdsTones : kAD9082DdsTones, 0);
-    for (int channel = 0; channel < channels; ++channel) {
-      if (const iio_channel* nco = iio_setup::FindChannel(converter, iio_setup::Numbered("voltage", channel, "_i"), true)) {
-        WriteInt(nco, "en", 0);
-        WriteInt(nco, "main_nco_frequency", 0);
-        WriteDouble(nco, "channel_nco_gain_scale", 0.0);
-      }
-    }
-    ddsNcoSetUpDone_ = true;
-  }
+  if (!ddsNcoSetUpDone_) ResetAD908xNcos(ad9081 ? kAD9081DdsTones : kAD9082DdsTones, channels);
   if (TakeTableRates()) {
     IIODestroyReceive();
     IIODestroyTransmit();
     xmtrOptionsChanged_ = true;
   }
+  if (rcvrEnabled_) SetUpAD908xRcvr();
+  if (xmtrEnabled_) SetUpAD908xXmtr();
+}
 
-  if (rcvrEnabled_) {
-    if (a.rcvr.channel != r.rcvr.channel) {
-      IIODestroyReceive();
-      a.rcvr.centerFreqHz = 0.0;
-    }
-    IIOCreateReceive();
-    if (iio_setup::FreqDiffers(a.rcvr.centerFreqHz, r.rcvr.centerFreqHz)) {
-      const iio_channel* nco =
-          iio_setup::RequireChannel(converter, iio_setup::Numbered("voltage", r.rcvr.channel, "_i"), false);
-      iio_setup::WriteFrequency(nco, "main_nco_frequency", r.rcvr.centerFreqHz);
-      WriteInt(nco, "channel_nco_frequency", 0);
-      a.rcvr.centerFreqHz = r.rcvr.centerFreqHz;
-    }
-    RecordFixedRcvrGain(0);
-    RecordRcvrChannelAndSamples();
+// The NCOs of both directions are channels of the receive device.
+void CJInstrIIOXcvr::ResetAD908xNcos(int dacTones, int channels) {
+  using namespace iio_unchecked;
+  SilenceDdsTones(dacTones, 0);
+  for (int channel = 0; channel < channels; ++channel) {
+    const iio_channel* nco =
+        iio_setup::FindChannel(Device(IIODeviceRole::Rcvr), iio_setup::Numbered("voltage", channel, "_i"), true);
+    if (nco == nullptr) continue;
+    WriteInt(nco, "en", 0);
+    WriteInt(nco, "main_nco_frequency", 0);
+    WriteDouble(nco, "channel_nco_gain_scale", 0.0);
   }
-  if (xmtrEnabled_) {
-    if (a.xmtr.channel != r.xmtr.channel) {
-      IIODestroyTransmit();
-      a.xmtr.centerFreqHz = 0.0;
-    }
-    IIOCreateTransmit();
-    if (iio_setup::FreqDiffers(a.xmtr.centerFreqHz, r.xmtr.centerFreqHz)) {
-      const iio_channel* nco =
-          iio_setup::RequireChannel(converter, iio_setup::Numbered("voltage", r.xmtr.channel, "_i"), true);
-      WriteInt(nco, "en", 1);
-      iio_setup::WriteFrequency(nco, "main_nco_frequency", r.xmtr.centerFreqHz);
-      WriteInt(nco, "channel_nco_frequency", 0);
-      WriteDouble(nco, "channel_nco_gain_scale", kAD908xXmtrNcoGainScale);
-      a.xmtr.centerFreqHz = r.xmtr.centerFreqHz;
-    }
-    a.xmtr.channel = r.xmtr.channel;
+  ddsNcoSetUpDone_ = true;
+}
+
+void CJInstrIIOXcvr::SetUpAD908xRcvr() {
+  CJInstrIIOXcvrSettings& r = requested_;
+  CJInstrIIOXcvrSettings& a = applied_;
+  // Another ADC channel has its own NCO, which is tuned whatever it was set to.
+  if (a.rcvr.channel != r.rcvr.channel) {
+    IIODestroyReceive();
+    a.rcvr.centerFreqHz = 0.0;
   }
+  IIOCreateReceive();
+  if (iio_setup::FreqDiffers(a.rcvr.centerFreqHz, r.rcvr.centerFreqHz)) {
+    const iio_channel* nco = iio_setup::RequireChannel(Device(IIODeviceRole::Rcvr),
+                                                       iio_setup::Numbered("voltage", r.rcvr.channel, "_i"), false);
+    iio_setup::WriteFrequency(nco, "main_nco_frequency", r.rcvr.centerFreqHz);
+    iio_unchecked::WriteInt(nco, "channel_nco_frequency", 0);
+    a.rcvr.centerFreqHz = r.rcvr.centerFreqHz;
+  }
+  RecordFixedRcvrGain(0);
+  RecordRcvrChannelAndSamples();
+}
+
+void CJInstrIIOXcvr::SetUpAD908xXmtr() {
+  using namespace iio_unchecked;
+  CJInstrIIOXcvrSettings& r = requested_;
+  CJInstrIIOXcvrSettings& a = applied_;
+  if (a.xmtr.channel != r.xmtr.channel) {
+    IIODestroyTransmit();
+    a.xmtr.centerFreqHz = 0.0;
+  }
+  IIOCreateTransmit();
+  if (iio_setup::FreqDiffers(a.xmtr.centerFreqHz, r.xmtr.centerFreqHz)) {
+    const iio_channel* nco = iio_setup::RequireChannel(Device(IIODeviceRole::Rcvr),
+                                                       iio_setup::Numbered("voltage", r.xmtr.channel, "_i"), true);
+    WriteInt(nco, "en", 1);
+    iio_setup::WriteFrequency(nco, "main_nco_frequency", r.xmtr.centerFreqHz);
+    WriteInt(nco, "channel_nco_frequency", 0);
+    WriteDouble(nco, "channel_nco_gain_scale", kAD908xXmtrNcoGainScale);
+    a.xmtr.centerFreqHz = r.xmtr.centerFreqHz;
+  }
+  a.xmtr.channel = r.xmtr.channel;
 }
 
 // Nothing to write: both directions follow the requested settings whether they are enabled or not.
@@ -137,7 +146,6 @@ void CJInstrIIOXcvr::SetUpAD9467() {
 }
 
 void CJInstrIIOXcvr::SetUpFMCOMMS11() {
-  using namespace iio_unchecked;
   CJInstrIIOXcvrSettings& r = requested_;
   CJInstrIIOXcvrSettings& a = applied_;
   r.rate.code = RATE_FMCOMMS11_1P96608GSPS;
@@ -146,17 +154,24 @@ void CJInstrIIOXcvr::SetUpFMCOMMS11() {
                                  iio_setup::FreqDiffers(a.xmtr.centerFreqHz, r.xmtr.centerFreqHz))) ||
                (rcvrEnabled_ && a.rcvr.gaindB != r.rcvr.gaindB);
   const bool samplesChanged = rcvrEnabled_ && a.rcvr.numSamples != r.rcvr.numSamples;
-  if (TakeTableRates()) {
-    remakeXmtr = write = true;
-    RenewRcvrChannels(true);
-    a.rcvr.numSamples = r.rcvr.numSamples;
-  } else if (samplesChanged) {
+  const bool rateChanged = TakeTableRates();
+  if (rateChanged) remakeXmtr = write = true;
+  if (rateChanged || samplesChanged) {
     RenewRcvrChannels(true);
     a.rcvr.numSamples = r.rcvr.numSamples;
   }
   RecordRcvrGainAdjustment();
 
-  if (write && rcvrEnabled_) {
+  if (write) WriteFMCOMMS11Gains();
+  if (remakeXmtr) RenewXmtrChannels(true);
+}
+
+// The receive attenuator, the transmit amplifier and the DAC's NCO of the directions enabled.
+void CJInstrIIOXcvr::WriteFMCOMMS11Gains() {
+  using namespace iio_unchecked;
+  CJInstrIIOXcvrSettings& r = requested_;
+  CJInstrIIOXcvrSettings& a = applied_;
+  if (rcvrEnabled_) {
     r.rcvr.gaindB = std::clamp(r.rcvr.gaindB, kMinFMCOMMS11GaindB, kMaxFMCOMMS11GaindB);
     WriteInt(iio_setup::RequireChannel(Device(IIODeviceRole::Attenuator), "voltage0", true), "hardwaregain",
              r.rcvr.gaindB);
@@ -164,11 +179,9 @@ void CJInstrIIOXcvr::SetUpFMCOMMS11() {
     a.rcvr.gainControlMode = r.rcvr.gainControlMode;
     a.rcvr.gaindB = r.rcvr.gaindB;
   }
-  if (write) {
-    a.rcvr.centerFreqHz = r.rcvr.centerFreqHz;
-    a.rcvr.channel = r.rcvr.channel;
-  }
-  if (write && xmtrEnabled_) {
+  a.rcvr.centerFreqHz = r.rcvr.centerFreqHz;
+  a.rcvr.channel = r.rcvr.channel;
+  if (xmtrEnabled_) {
     r.xmtr.attenuationdB = std::clamp(r.xmtr.attenuationdB, kMinFMCOMMS11AttenuationdB, kMaxFMCOMMS11AttenuationdB);
     // The amplifier takes the attenuation as it stands: its own sign convention.
     WriteInt(iio_setup::RequireChannel(Device(IIODeviceRole::Amplifier), "voltage0", true), "hardwaregain",
@@ -180,8 +193,7 @@ void CJInstrIIOXcvr::SetUpFMCOMMS11() {
     a.xmtr.attenuationdB = r.xmtr.attenuationdB;
     a.xmtr.centerFreqHz = r.xmtr.centerFreqHz;
   }
-  if (write) a.xmtr.channel = r.xmtr.channel;
-  if (remakeXmtr) RenewXmtrChannels(true);
+  a.xmtr.channel = r.xmtr.channel;
 }
 
 // A transmit-only DAC: the receive settings are taken over as they are requested.
