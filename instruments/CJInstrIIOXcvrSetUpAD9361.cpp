@@ -16,8 +16,8 @@ constexpr std::size_t kRateFileBytes = 4096;
 constexpr long long kFilterLoadRateHz = 30720000;
 constexpr double kPluto2R2TMaxRateHz = 30.72e6;
 constexpr double kRateToleranceHz = 1.0;
-constexpr int kMaxGaindB = 70;
-constexpr int kMaxAttenuationdB = 70;
+constexpr int kMaxAD9361GaindB = 70;
+constexpr int kMaxAD9361AttenuationdB = 70;
 
 bool IsOnePairAD9361(int model) {
   return model == INSTR_FMCOMMS4 || model == INSTR_PLUTO || model == INSTR_ADRV9364;
@@ -100,7 +100,7 @@ void CJInstrIIOXcvr::SetUpAD9361Rcvr(const iio_channel* phyRx) {
   IIOCreateReceive();
   if (RcvrGainDiffers()) {
     iio_unchecked::WriteText(phyRx, "rf_port_select", "A_BALANCED");
-    WriteRcvrGain(phyRx, {kMaxGaindB, "manual", "slow_attack"});
+    WriteRcvrGain(phyRx, {kMaxAD9361GaindB, "manual", "slow_attack"});
   }
   iio_setup::Tune(Device(IIODeviceRole::Phy), "RX_LO", "frequency", requested_.rcvr.centerFreqHz,
                   applied_.rcvr.centerFreqHz);
@@ -111,7 +111,7 @@ void CJInstrIIOXcvr::SetUpAD9361Xmtr(const iio_channel* phyTx) {
   IIOCreateTransmit();
   if (XmtrAttenuationDiffers()) {
     iio_unchecked::WriteText(phyTx, "rf_port_select", "A");
-    WriteXmtrAttenuation(phyTx, kMaxAttenuationdB);
+    WriteXmtrAttenuation(phyTx, kMaxAD9361AttenuationdB);
   }
   iio_setup::Tune(Device(IIODeviceRole::Phy), "TX_LO", "frequency", requested_.xmtr.centerFreqHz,
                   applied_.xmtr.centerFreqHz);

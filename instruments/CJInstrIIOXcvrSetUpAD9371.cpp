@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kDdsTones = 8;
-constexpr int kMaxGaindB = 30;
-constexpr int kMaxAttenuationdB = 41;
+constexpr int kBootConfigDdsTones = 8;
+constexpr int kMaxBootConfigGaindB = 30;
+constexpr int kMaxBootConfigAttenuationdB = 41;
 // The AD9371's local oscillators tune over this range.
 constexpr double kMinAD9371FreqHz = 300e6;
 constexpr double kMaxAD9371FreqHz = 6e9;
@@ -28,7 +28,7 @@ CJInstrIIOXcvr::PhyChannels CJInstrIIOXcvr::SetUpBootConfiguration() {
   const PhyChannels phy = FindPhyChannels(false);
   TakeTableRates();
   if (!ddsNcoSetUpDone_) {
-    SilenceDdsTones(kDdsTones);
+    SilenceDdsTones(kBootConfigDdsTones);
     ddsNcoSetUpDone_ = true;
   }
   return phy;
@@ -41,7 +41,7 @@ void CJInstrIIOXcvr::SetUpAD9371() {
   const PhyChannels phy = SetUpBootConfiguration();
   if (rcvrEnabled_) {
     RenewRcvrChannels(a.rcvr.channel != r.rcvr.channel);
-    if (RcvrGainDiffers()) WriteRcvrGain(phy.rx, {kMaxGaindB, "manual", "automatic"});
+    if (RcvrGainDiffers()) WriteRcvrGain(phy.rx, {kMaxBootConfigGaindB, "manual", "automatic"});
     r.rcvr.centerFreqHz = std::clamp(r.rcvr.centerFreqHz, kMinAD9371FreqHz, kMaxAD9371FreqHz);
     iio_setup::Tune(Device(IIODeviceRole::Phy), "altvoltage0", "RX_LO_frequency", r.rcvr.centerFreqHz,
                     a.rcvr.centerFreqHz);
@@ -49,7 +49,7 @@ void CJInstrIIOXcvr::SetUpAD9371() {
   }
   if (xmtrEnabled_) {
     RenewXmtrChannels(a.xmtr.channel != r.xmtr.channel);
-    if (XmtrAttenuationDiffers()) WriteXmtrAttenuation(phy.tx, kMaxAttenuationdB);
+    if (XmtrAttenuationDiffers()) WriteXmtrAttenuation(phy.tx, kMaxBootConfigAttenuationdB);
     r.xmtr.centerFreqHz = std::clamp(r.xmtr.centerFreqHz, kMinAD9371FreqHz, kMaxAD9371FreqHz);
     iio_setup::Tune(Device(IIODeviceRole::Phy), "altvoltage1", "TX_LO_frequency", r.xmtr.centerFreqHz,
                     a.xmtr.centerFreqHz);
@@ -70,13 +70,13 @@ void CJInstrIIOXcvr::SetUpADRV9009() {
   if (rcvrEnabled_) {
     r.xmtr.centerFreqHz = r.rcvr.centerFreqHz;
     RenewRcvrChannels(a.rcvr.channel != r.rcvr.channel);
-    if (RcvrGainDiffers()) WriteRcvrGain(phy.rx, {kMaxGaindB, "manual", "slow_attack"});
+    if (RcvrGainDiffers()) WriteRcvrGain(phy.rx, {kMaxBootConfigGaindB, "manual", "slow_attack"});
     if (iio_setup::FreqDiffers(a.rcvr.centerFreqHz, r.rcvr.centerFreqHz)) tuneBoth(r.rcvr.centerFreqHz);
     RecordRcvrChannelAndSamples();
   }
   if (xmtrEnabled_) {
     RenewXmtrChannels(a.xmtr.channel != r.xmtr.channel);
-    if (XmtrAttenuationDiffers()) WriteXmtrAttenuation(phy.tx, kMaxAttenuationdB);
+    if (XmtrAttenuationDiffers()) WriteXmtrAttenuation(phy.tx, kMaxBootConfigAttenuationdB);
     if (!rcvrEnabled_ && iio_setup::FreqDiffers(a.xmtr.centerFreqHz, r.xmtr.centerFreqHz)) {
       tuneBoth(r.xmtr.centerFreqHz);
     }

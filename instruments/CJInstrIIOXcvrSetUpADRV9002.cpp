@@ -15,8 +15,8 @@ constexpr char kProfileNotSet[] = "Error setting profile configuration.";
 constexpr std::size_t kProfileFileBytes = 65536;
 // Taking a stream or profile keeps the board busy for up to this long.
 constexpr unsigned kProfileLoadTimeoutMs = 30000;
-constexpr int kMaxGaindB = 34;
-constexpr int kMaxAttenuationdB = 36;
+constexpr int kMaxADRV9002GaindB = 34;
+constexpr int kMaxADRV9002AttenuationdB = 36;
 
 // The two local oscillators of one direction ("RX" or "TX"), starting at phy output channel
 // "altvoltage<first>": the ADRV9002 names their attribute "frequency", BytePipe numbers it.
@@ -77,7 +77,7 @@ void CJInstrIIOXcvr::SetUpADRV9002Rcvr(const iio_channel* phyRx) {
       WriteBool(phyRx, tracking, true);
     }
     WriteText(phyRx, "digital_gain_control_mode", "Gain_Correction_automatic_control");
-    WriteRcvrGain(phyRx, {kMaxGaindB, "spi", "automatic"});
+    WriteRcvrGain(phyRx, {kMaxADRV9002GaindB, "spi", "automatic"});
   }
   if (iio_setup::FreqDiffers(applied_.rcvr.centerFreqHz, requested_.rcvr.centerFreqHz)) {
     TuneLocalOscillatorPair(Device(IIODeviceRole::Phy), 0, "RX", applied_.model.code == INSTR_BYTEPIPE_X9002,
@@ -93,7 +93,7 @@ void CJInstrIIOXcvr::SetUpADRV9002Xmtr(const iio_channel* phyTx) {
   if (XmtrAttenuationDiffers()) {
     WriteBool(phyTx, "lo_leakage_tracking_en", true);
     WriteBool(phyTx, "quadrature_tracking_en", true);
-    WriteXmtrAttenuation(phyTx, kMaxAttenuationdB);
+    WriteXmtrAttenuation(phyTx, kMaxADRV9002AttenuationdB);
   }
   if (iio_setup::FreqDiffers(applied_.xmtr.centerFreqHz, requested_.xmtr.centerFreqHz)) {
     TuneLocalOscillatorPair(Device(IIODeviceRole::Phy), 2, "TX", applied_.model.code == INSTR_BYTEPIPE_X9002,
