@@ -133,10 +133,10 @@ enum RESULTS_PARAM : int {
   RESULTS_PARAM_FREQ_ERROR = 17,         // double, Hz
   RESULTS_PARAM_EST_CENTER_FREQ = 18,    // double, Hz
   RESULTS_PARAM_BT_CHANNEL = 19,         // int, limited to 0 to 78
-  RESULTS_PARAM_UNSHOWN_INT64 = 20,      // 64-bit integer, shows nothing
-  RESULTS_PARAM_UNSHOWN_INT = 21,        // int, shows nothing
+  RESULTS_PARAM_UNSHOWN_20 = 20,         // 64-bit integer, shows nothing
+  RESULTS_PARAM_UNSHOWN_21 = 21,         // int, shows nothing
   RESULTS_PARAM_BT_VERSION = 22,         // int
-  RESULTS_PARAM_UNSHOWN_INT2 = 23,       // int, shows nothing
+  RESULTS_PARAM_UNSHOWN_23 = 23,         // int, shows nothing
   RESULTS_PARAM_FSK_NUM_BITS = 24,       // int, negative values give 0
   RESULTS_PARAM_FRAME_FOUND = 25,        // bool
   RESULTS_PARAM_SHORT_TS_FOUND = 26,     // bool
