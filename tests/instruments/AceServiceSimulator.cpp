@@ -80,7 +80,7 @@ std::int16_t AceServiceSimulator::ToneCode(double value) {
   return static_cast<std::int16_t>(std::lround(value * 32767.0));
 }
 
-AceServiceSimulator::AceServiceSimulator() {
+AceServiceSimulator::AceServiceSimulator(std::uint16_t port) {
   // AD9081: use case 10, complex at 245.76 MHz, channels 0 and 1 enabled, every coarse DDC on.
   // AD9986: use case 12, complex at 491.52 MHz, channels 0 and 1 enabled.
   const struct {
@@ -124,7 +124,7 @@ AceServiceSimulator::AceServiceSimulator() {
   Declare(kADRV9040Path, "virtual-parameter-lo0-runtime-frequency", "DECIMAL", "3500000000");
   Declare(kADRV9040Path, "virtual-parameter-sample-time", "DECIMAL", "100");
 
-  listener_ = CWSocket::Listen(0, CWSocket::Scope::Loopback);
+  listener_ = CWSocket::Listen(port, CWSocket::Scope::Loopback);
   port_ = listener_.GetLocalPort();
   acceptThread_ = std::thread([this] { AcceptLoop(); });
 }

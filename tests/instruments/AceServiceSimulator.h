@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -12,7 +13,8 @@
 #include "platform/CWSocket.h"
 #include "platform/CWWakeEvent.h"
 
-// A simulator of ACE's remote-control service for tests: it speaks the bridge's line protocol (one
+// A simulator of ACE's remote-control service for tests (in-process, or as the program
+// ace_service_simulator): it speaks the bridge's line protocol (one
 // request line, one reply line "OK [text]" or "ERR <message>") on 127.0.0.1 and an ephemeral port, one
 // thread per connection, and logs every request line. It answers parameter reads and writes of the
 // three ACE boards under their context paths, and writes captures in ACE's formats:
@@ -46,8 +48,9 @@ class AceServiceSimulator {
     EndlessReply,  // a request is answered with a line that never ends
   };
 
-  // Listens at once, with the three boards' parameters (see the .cpp for their values).
-  AceServiceSimulator();
+  // Listens at once on the port (0: a free one), with the three boards' parameters (see the .cpp for
+  // their values).
+  explicit AceServiceSimulator(std::uint16_t port = 0);
   // Closes every connection and joins every thread; captures still waiting are dropped.
   ~AceServiceSimulator();
   AceServiceSimulator(const AceServiceSimulator&) = delete;
