@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -23,33 +24,34 @@ int CheckedPort(int port) {
   return port;
 }
 
+[[noreturn]] void InvalidHost(std::string_view text) {
+  Throw("Invalid host \"" + std::string(text) + "\" for the ACE service.");
+}
+
 // The host and port that a host text names: "name", "address", "name:port" or "[address]:port"
 // (a bare IPv6 address holds several colons and names no port).
 std::pair<std::string, int> SplitHostPort(std::string_view text, int port) {
   std::string_view host = text;
-  std::string_view portText;
+  std::optional<std::string_view> portText;
   if (text.starts_with('[')) {
     const std::size_t close = text.find(']');
-    if (close == std::string_view::npos) Throw("Invalid host \"" + std::string(text) + "\" for the ACE service.");
+    if (close == std::string_view::npos) InvalidHost(text);
     host = text.substr(1, close - 1);
     const std::string_view rest = text.substr(close + 1);
-    if (!rest.empty()) {
-      if (!rest.starts_with(':')) Throw("Invalid host \"" + std::string(text) + "\" for the ACE service.");
-      portText = rest.substr(1);
-    }
+    if (!rest.empty() && !rest.starts_with(':')) InvalidHost(text);
+    if (!rest.empty()) portText = rest.substr(1);
   } else if (std::count(text.begin(), text.end(), ':') == 1) {
     const std::size_t colon = text.find(':');
     host = text.substr(0, colon);
     portText = text.substr(colon + 1);
   }
-  if (host.empty()) Throw("Invalid host \"" + std::string(text) + "\" for the ACE service.");
-  if (portText.data() != nullptr) {
-    int parsed = 0;
-    const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), parsed);
-    if (error != std::errc() || end != portText.data() + portText.size() || portText.empty()) {
+  if (host.empty()) InvalidHost(text);
+  if (portText) {
+    const char* const end = portText->data() + portText->size();
+    const auto [stop, error] = std::from_chars(portText->data(), end, port);
+    if (portText->empty() || error != std::errc() || stop != end) {
       Throw("Invalid port in the host \"" + std::string(text) + "\" for the ACE service.");
     }
-    port = parsed;
   }
   return {std::string(host), CheckedPort(port)};
 }
@@ -99,10 +101,12 @@ std::string EvalLinkImpl::Request(std::string_view request) {
     Throw("The request to the ACE service is longer than " + std::to_string(kMaxLineBytes) + " bytes.");
   }
   Send(request);
-  std::string reply = ReceiveLine();
-  if (reply == "OK" || reply == "ERR") reply += ' ';
-  if (reply.starts_with("OK ")) return reply.substr(3);
-  if (reply.starts_with("ERR ")) Throw(reply.substr(4));
+  const std::string reply = ReceiveLine();
+  const std::string_view word = std::string_view(reply).substr(0, reply.find(' '));
+  // The text follows the word and one blank.
+  const std::string text = reply.size() > word.size() ? reply.substr(word.size() + 1) : "";
+  if (word == "OK") return text;
+  if (word == "ERR") Throw(text);
   Fail("The ACE remote-control service sent a reply that is not understood.");
 }
 

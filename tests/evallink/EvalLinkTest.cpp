@@ -1,8 +1,11 @@
 #include "evallink/EvalLink.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -295,6 +298,60 @@ TEST_F(EvalLinkTest, FailsWithinItsTimeOutsAndEndsABrokenSession) {
   ASSERT_TRUE(link.Connect(2357, ace.Host().c_str()));
   EXPECT_FALSE(link.GetBoolParameter("virtual-parameter-iscomplex", value));
   EXPECT_EQ(ErrorText(link), L"The ACE remote-control service closed the connection.");
+}
+
+// A service that answers its first request with the given bytes, whatever they are.
+class OneReplyService {
+ public:
+  explicit OneReplyService(std::string reply)
+      : listener_(CWSocket::Listen(0, CWSocket::Scope::Loopback)), thread_([this, reply = std::move(reply)] {
+          std::optional<CWSocket> client = listener_.Accept(milliseconds(10000));
+          std::array<char, 4096> request{};
+          std::size_t received = 0;
+          if (client && client->Receive(request, received, milliseconds(10000)) == SocketStatus::Done) {
+            static_cast<void>(client->Send(reply, milliseconds(1000)));
+            // Stays open until the client has judged the reply.
+            static_cast<void>(client->WaitReadable(milliseconds(10000)));
+          }
+        }) {}
+  ~OneReplyService() { thread_.join(); }
+  OneReplyService(const OneReplyService&) = delete;
+  OneReplyService& operator=(const OneReplyService&) = delete;
+
+  [[nodiscard]] std::string Host() const { return "127.0.0.1:" + std::to_string(listener_.GetLocalPort()); }
+
+ private:
+  CWSocket listener_;
+  std::thread thread_;
+};
+
+TEST(EvalLinkProtocol, TakesOnlyOneOkOrErrLinePerRequest) {
+  const struct {
+    std::string reply;
+    bool accepted;
+    std::wstring error;
+  } cases[] = {
+      {"OK true\r\n", true, L"<none>"},
+      {"OKAY true\n", false, L"The ACE remote-control service sent a reply that is not understood."},
+      {"\n", false, L"The ACE remote-control service sent a reply that is not understood."},
+      {"OK true\nOK false\n", false, L"The ACE remote-control service sent a reply that is not understood."},
+      {"ERR\n", false, L"<none>"},
+  };
+  for (const auto& c : cases) {
+    bool value = false;
+    {
+      OneReplyService service(c.reply);
+      EvalLink link;  // goes first, which ends the service's wait
+      ASSERT_TRUE(link.Create());
+      ASSERT_TRUE(link.Connect(EvalLink::kDefaultPort, service.Host().c_str()));
+      EXPECT_EQ(link.GetBoolParameter("p", value), c.accepted) << c.reply;
+      EXPECT_EQ(ErrorText(link), c.error) << c.reply;
+      if (!c.accepted) {
+        EXPECT_FALSE(link.GetBoolParameter("p", value)) << "a session whose replies cannot be trusted is over";
+      }
+    }
+    EXPECT_EQ(value, c.accepted) << c.reply;
+  }
 }
 
 }  // namespace
