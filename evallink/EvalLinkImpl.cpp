@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -16,6 +15,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kTimeout{EvalLink::kTimeoutMs};
+constexpr char kNotUnderstood[] = "The ACE remote-control service sent a reply that is not understood.";
 
 [[noreturn]] void Throw(const std::string& message) { throw std::runtime_error(message); }
 
@@ -65,7 +65,7 @@ std::string ConnectFailure(const CWSocketError& e, const std::string& where) {
              std::to_string(EvalLink::kTimeoutMs) + " ms.";
     default:
       return "Could not connect to the ACE remote-control service at " + where + ": " +
-             std::strerror(e.GetErrorNumber());
+             e.code().message();
   }
 }
 
@@ -107,7 +107,7 @@ std::string EvalLinkImpl::Request(std::string_view request) {
   const std::string text = reply.size() > word.size() ? reply.substr(word.size() + 1) : "";
   if (word == "OK") return text;
   if (word == "ERR") Throw(text);
-  Fail("The ACE remote-control service sent a reply that is not understood.");
+  Fail(kNotUnderstood);
 }
 
 void EvalLinkImpl::Fail(const std::string& message) {
@@ -149,7 +149,7 @@ std::string EvalLinkImpl::ReceiveLine() {
     const std::size_t end = line.find('\n', had);
     if (end == std::string::npos) continue;
     // One reply answers one request: anything behind it would be taken for the next answer.
-    if (end + 1 != line.size()) Fail("The ACE remote-control service sent a reply that is not understood.");
+    if (end + 1 != line.size()) Fail(kNotUnderstood);
     line.resize(end);
     if (line.ends_with('\r')) line.pop_back();
     return line;
