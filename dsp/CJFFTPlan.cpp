@@ -2,6 +2,8 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -26,8 +28,7 @@ fftwf_complex* AsFFTW(CJComplex* p) { return reinterpret_cast<fftwf_complex*>(p)
 
 // Plans on scratch arrays: FFTW_ESTIMATE never touches them, and every execution names its own
 // arrays.
-fftwf_plan MakePlan(int order, CJFFTPlan::Direction direction, CJFFTPlan::Placement placement) {
-  const int size = 1 << order;
+fftwf_plan MakePlan(int size, CJFFTPlan::Direction direction, CJFFTPlan::Placement placement) {
   const int sign = direction == CJFFTPlan::Direction::Forward ? FFTW_FORWARD : FFTW_BACKWARD;
   unsigned flags = FFTW_ESTIMATE;
   if (placement == CJFFTPlan::Placement::InPlaceUnaligned) flags |= FFTW_UNALIGNED;
@@ -46,14 +47,36 @@ fftwf_plan MakePlan(int order, CJFFTPlan::Direction direction, CJFFTPlan::Placem
 
 std::shared_ptr<const CJFFTPlan> CJFFTPlan::Acquire(int order, Direction direction,
                                                     Placement placement) {
+  return AcquireSize(1 << order, direction, placement);
+}
+
+int CJFFTPlan::NextFastSize(int n) {
+  if (n <= 1) return 1;
+  // Every 3^b 5^c 7^d below 2n, raised by powers of two to the first value >= n; the best of them.
+  const std::int64_t target = n;
+  std::int64_t best = std::int64_t{1} << 31;
+  for (std::int64_t p7 = 1; p7 < 2 * target; p7 *= 7) {
+    for (std::int64_t p5 = p7; p5 < 2 * target; p5 *= 5) {
+      for (std::int64_t p3 = p5; p3 < 2 * target; p3 *= 3) {
+        std::int64_t candidate = p3;
+        while (candidate < target) candidate *= 2;
+        best = std::min(best, candidate);
+      }
+    }
+  }
+  return static_cast<int>(best);
+}
+
+std::shared_ptr<const CJFFTPlan> CJFFTPlan::AcquireSize(int size, Direction direction,
+                                                        Placement placement) {
   // Made before the lock so that it is released after it: an unused object holds no FFTW plan and
   // takes no lock when it goes.
   std::shared_ptr<CJFFTPlan> made(new CJFFTPlan);
   Registry& registry = GetRegistry();
   const std::lock_guard lock(registry.mutex);
-  std::weak_ptr<const CJFFTPlan>& slot = registry.plans[Key{order, direction, placement}];
+  std::weak_ptr<const CJFFTPlan>& slot = registry.plans[Key{size, direction, placement}];
   if (std::shared_ptr<const CJFFTPlan> shared = slot.lock()) return shared;
-  made->plan_ = MakePlan(order, direction, placement);
+  made->plan_ = MakePlan(size, direction, placement);
   if (made->plan_ == nullptr) return nullptr;
   slot = made;
   return made;
