@@ -16,6 +16,15 @@ namespace {
 
 constexpr int kProductBlockPoints = 50;
 
+// The hot loops below are built for AVX2 and for the baseline, the loader picking the machine's
+// (an ifunc). The sanitizer runtimes are not up yet when the loader resolves one, so their builds
+// keep the baseline alone.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PELTA_AVX2_CLONES
+#else
+#define PELTA_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // Element-wise out[i] = op(in[i]) as one plain loop that g++ can vectorise; out may be in.
 template <typename In, typename Op>
 void Transform(const In* in, float* out, int n, Op op) {
@@ -42,12 +51,9 @@ float LogOfNormal(float x) {
   return e * kLn2High + ((2.0f * t + t * tail) + e * kLn2Low);
 }
 
-// out = scale ln(in) + offset for normal, finite in > 0; built for AVX2 and for the baseline, the
-// loader picking the machine's.
-__attribute__((target_clones("avx2", "default"))) void ScaledLogOfNormals(const float* in,
-                                                                          float* out, int n,
-                                                                          float scale,
-                                                                          float offset) {
+// out = scale ln(in) + offset for normal, finite in > 0.
+PELTA_AVX2_CLONES void ScaledLogOfNormals(const float* in, float* out, int n, float scale,
+                                          float offset) {
   Transform(in, out, n, [scale, offset](float x) { return scale * LogOfNormal(x) + offset; });
 }
 
@@ -132,9 +138,8 @@ float PhaseRadians(CJComplex x) {
   return std::isnan(x.re) || std::isnan(x.im) ? x.re + x.im : angle;
 }
 
-// out = PhaseRadians(in), built for AVX2 and for the baseline, the loader picking the machine's.
-__attribute__((target_clones("avx2", "default"))) void PhaseLoop(const CJComplex* in, float* out,
-                                                                 int n) {
+// out = PhaseRadians(in).
+PELTA_AVX2_CLONES void PhaseLoop(const CJComplex* in, float* out, int n) {
   Transform(in, out, n, PhaseRadians);
 }
 

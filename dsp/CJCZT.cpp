@@ -32,7 +32,6 @@ void CJCZT::FreeMemory() {
   filterSpectrum_.reset();
   outputChirp_.reset();
   work_.reset();
-  fft_.Release();
   initialised_ = false;
 }
 

@@ -20,7 +20,8 @@ class CJFArrayTD;
 // L points: the bins fold onto it with the delay as a phase ramp and one inverse FFT gives the
 // output. Otherwise a chirp-z transform evaluates the bins at the output instants. The set-up and
 // the buffers persist while the parameters stay, so equal blocks allocate nothing; the memory held
-// is N_in + max(L, N_in / 2) points for a whole L and that of the chirp-z transform otherwise.
+// is N_in + L + N_in / 2 points for a whole L, and N_in + N_in plus that of the chirp-z transform
+// otherwise.
 class CJCZTResampler {
  public:
   // The block's count and rate: a count that differs or a rate more than 1 Hz from the stored one
