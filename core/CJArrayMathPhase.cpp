@@ -20,6 +20,13 @@ constexpr int kProductBlockPoints = 50;
 // (an ifunc). The sanitizer runtimes are not up yet when the loader resolves one, so their builds
 // keep the baseline alone.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PELTA_SANITIZED_BUILD
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PELTA_SANITIZED_BUILD
+#endif
+#endif
+#ifdef PELTA_SANITIZED_BUILD
 #define PELTA_AVX2_CLONES
 #else
 #define PELTA_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
