@@ -64,7 +64,7 @@ void CJCZT::Initialize(Type type) {
     const std::int64_t total = std::int64_t{numTimePoints_} + numFreqPoints_;
     // Mixed sizes of 2, 3, 5 and 7 lie much closer above N + M than powers of two do.
     if (total > CJFFT::kMaxSize) throw CJError("Invalid number of input points.");
-    fftSize_ = CJFFTPlan::NextFastSize(static_cast<int>(total));
+    fftSize_ = CJFFTPlan::CheapSizeFrom(static_cast<int>(total));
     fft_.Prepare(fftSize_);
     // The transforms are unscaled: the convolution's 1 / L joins the output weights.
     const double scale =

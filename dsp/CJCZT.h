@@ -12,7 +12,7 @@
 //               the grid gives |X| = A);
 //   FreqToTime: x[n] = sum_k X[k] e^(+j 2 pi f_k t_n), n = 0 .. N-1, unscaled.
 // Initialize does all the work that depends only on the grids; Compute then costs two FFTs of
-// L = CJFFTPlan::NextFastSize(N + M) points and three element-wise products, with no allocation.
+// L = CJFFTPlan::CheapSizeFrom(N + M) points and three element-wise products, with no allocation.
 class CJCZT {
  public:
   enum class Type { TimeToFreq = 1, FreqToTime = 2 };

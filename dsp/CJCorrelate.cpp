@@ -125,7 +125,6 @@ void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSigna
       fft_.ComputeInPlace(product, fftLength, CJFFT::Type::Inverse);
       ApplyNorm(product, first, count);
     }
-    if (normType_ == Normalization::Coefficient) LimitToUnitMagnitude();
     FindMax();
   }
   CJ_RETHROW_WITH("CJCorrelate::ComputeWithNormalization")
@@ -167,11 +166,17 @@ void CJCorrelate::ApplyNorm(const CJComplex* product, int firstLag, int count) {
     return;
   }
   // Without window energy the correlation holds only rounding noise, which no factor may blow up.
+  // A magnitude above 1 is rounding noise too (Cauchy-Schwarz allows none) and is scaled to 1. One
+  // loop of selects, which g++ vectorises.
   const double* const windowEnergy = windowEnergy_.Data() + firstLag;
   for (int k = 0; k < count; ++k) {
     const float energyProduct = static_cast<float>(refEnergy_ * windowEnergy[k]);
     const float norm = windowEnergy[k] > 0.0 ? 1.0f / std::sqrt(energyProduct + kEnergyFloor) : 0.0f;
-    out[k] = CJComplex(product[k].re * norm, product[k].im * norm);
+    const float re = product[k].re * norm;
+    const float im = product[k].im * norm;
+    const float magSqr = re * re + im * im;
+    const float limit = magSqr > 1.0f ? 1.0f / std::sqrt(magSqr) : 1.0f;
+    out[k] = CJComplex(re * limit, im * limit);
   }
 }
 
@@ -190,13 +195,6 @@ float CJCorrelate::PeakMagnitude(const CJComplex* coefficients, int count, int& 
     }
   }
   return peak;
-}
-
-void CJCorrelate::LimitToUnitMagnitude() {
-  for (CJComplex& c : std::span<CJComplex>(coefficients_.Data(), coefficients_.Size())) {
-    const float magSqr = c.MagSqr();
-    if (magSqr > 1.0f) c = c * CJComplex(1.0f / std::sqrt(magSqr), 0.0f);
-  }
 }
 
 void CJCorrelate::FindMax() {

@@ -80,12 +80,10 @@ class CJCorrelate {
   // The reference energy and, for the coefficient type, the window energy of every lag.
   void ComputeNorm(const CJComplex* signal, const CJComplex* reference, int numRefPoints);
   // coefficients[firstLag + k] = product[k] times the factor of lag firstLag + k for the
-  // normalisation type: 0 for a window without energy.
+  // normalisation type: 0 for a window without energy; coefficients are limited to magnitude 1.
   void ApplyNorm(const CJComplex* product, int firstLag, int count);
   // The largest magnitude of count coefficients and its first index.
   float PeakMagnitude(const CJComplex* coefficients, int count, int& index);
-  // Scales any coefficient of magnitude above 1 (rounding noise: Cauchy-Schwarz allows none) to 1.
-  void LimitToUnitMagnitude();
 
   int maxIndex_ = 0;
   float maxMagnitude_ = 0.0f;

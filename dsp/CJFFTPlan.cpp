@@ -17,6 +17,7 @@ using Key = std::tuple<int, CJFFTPlan::Direction, CJFFTPlan::Placement>;
 struct Registry {
   std::mutex mutex;
   std::map<Key, std::weak_ptr<const CJFFTPlan>> plans;
+  std::map<int, int> cheapSizes;  // CheapSizeFrom's answers
 };
 
 Registry& GetRegistry() {
@@ -65,6 +66,36 @@ int CJFFTPlan::NextFastSize(int n) {
     }
   }
   return static_cast<int>(best);
+}
+
+int CJFFTPlan::CheapSizeFrom(int n) {
+  constexpr int kSmallestSearched = 4096;
+  if (n < kSmallestSearched) return NextFastSize(n);
+  Registry& registry = GetRegistry();
+  const std::lock_guard lock(registry.mutex);
+  if (const auto known = registry.cheapSizes.find(n); known != registry.cheapSizes.end()) {
+    return known->second;
+  }
+  const std::int64_t last = std::min<std::int64_t>(std::int64_t{n} + n / 16, std::int64_t{1} << 30);
+  int best = NextFastSize(n);
+  // Estimates never touch the arrays, so one untouched scratch array serves every candidate.
+  if (fftwf_complex* const scratch = fftwf_alloc_complex(static_cast<std::size_t>(last))) {
+    double bestCost = -1.0;
+    for (int size = best; size <= last; size = NextFastSize(size + 1)) {
+      const fftwf_plan plan =
+          fftwf_plan_dft_1d(size, scratch, scratch, FFTW_FORWARD, FFTW_ESTIMATE);
+      if (plan == nullptr) continue;
+      const double cost = fftwf_estimate_cost(plan);
+      fftwf_destroy_plan(plan);
+      if (bestCost < 0.0 || cost < bestCost) {
+        bestCost = cost;
+        best = size;
+      }
+    }
+    fftwf_free(scratch);
+  }
+  registry.cheapSizes[n] = best;
+  return best;
 }
 
 std::shared_ptr<const CJFFTPlan> CJFFTPlan::AcquireSize(int size, Direction direction,

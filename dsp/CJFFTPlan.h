@@ -31,6 +31,10 @@ class CJFFTPlan {
   // The smallest size >= n whose only prime factors are 2, 3, 5 and 7, the sizes FFTW transforms
   // at its full speed; 1 for n <= 1. n must not exceed 2^30.
   static int NextFastSize(int n);
+  // For a transform that may be longer than n: of the sizes NextFastSize gives from n to n + n / 16,
+  // the one FFTW estimates cheapest (plain counting favours some factorings that run up to twice as
+  // slowly), the same on every run. Below 4096 simply NextFastSize(n). Remembered per n.
+  static int CheapSizeFrom(int n);
   // True when p has the address alignment that the aligned placements rely on.
   static bool IsAligned(const CJComplex* p);
 

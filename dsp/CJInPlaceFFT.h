@@ -8,7 +8,7 @@
 // Unscaled complex FFT of one fixed size of any length, in place on a buffer from the CJArrayMath
 // allocators (64-byte aligned):
 //   Forward: X[k] = sum_n x[n] e^(-j 2 pi k n / L);  Inverse: x[n] = sum_k X[k] e^(+j 2 pi k n / L).
-// For the transforms that pick their own length (CJFFTPlan::NextFastSize), where CJFFT's powers of
+// For the transforms that pick their own length (CJFFTPlan::CheapSizeFrom), where CJFFT's powers of
 // two would waste up to half the work. Plans are shared with every other user of the size.
 class CJInPlaceFFT {
  public:

@@ -99,7 +99,9 @@ TEST(CJCZT, LargeTransformAtRandomBins) {
   const Grid g{100000, 100000, 1.7e-3, 1e-6, -4e5, 8.0};
   CJCZT czt;
   InitializeFor(czt, g, Type::TimeToFreq);
-  EXPECT_EQ(czt.GetFFTSize(), 200000);  // 2^6 5^5: exactly N + M
+  // A size of 2, 3, 5 and 7 within 1/16 above N + M.
+  EXPECT_GE(czt.GetFFTSize(), 200000);
+  EXPECT_LE(czt.GetFFTSize(), 212500);
   const std::vector<CJComplex> input = RandomComplex(g.numTimePoints, 5);
   czt.Compute(input.data());
   std::mt19937 engine(9);
