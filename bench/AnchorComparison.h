@@ -130,6 +130,8 @@ inline int RunWithComparisons(int argc, char** argv, const std::vector<Compariso
   if (const char* path = std::getenv("PELTA_BENCH_SUMMARY"); path != nullptr && *path != '\0') {
     summary = std::fopen(path, "a");
   }
+  // Apart from the table, whose colours end at the start of the next line.
+  std::printf("\n");
   for (const Comparison& c : comparisons) {
     const double ours = recorder.Seconds(c.ours);
     const double anchorSeconds = recorder.Seconds(c.anchor);
