@@ -65,10 +65,13 @@ class CJAvgSpectrum {
   [[nodiscard]] double GetFreqStep() const { return settings_.freqStep; }
   [[nodiscard]] double GetWindowRBW() const { return settings_.windowRBW; }
   [[nodiscard]] double GetNoiseBW() const { return noiseBW_; }
+  // The block points that the last Compute read: its segments, overlaps counted once.
+  [[nodiscard]] std::int64_t GetNumPointsRead() const { return numPointsRead_; }
 
  private:
   CJSpectrumSettings settings_;
   double noiseBW_ = 0.0;  // Hz
+  std::int64_t numPointsRead_ = 0;
   const CJCArrayTD* input_ = nullptr;
   std::unique_ptr<CJFArrayFD> output_;
   CJSpectrumAverager averager_;
