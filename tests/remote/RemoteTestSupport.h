@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <mutex>
 #include <span>
 #include <string>
@@ -16,6 +19,7 @@
 #include "core/CWAppDirectories.h"
 #include "core/ReportError.h"
 #include "platform/CWSocket.h"
+#include "platform/CWSocketError.h"
 #include "remote/CWKroTCPReplyChannel.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -154,3 +158,26 @@ class TestClient {
  private:
   CWSocket socket_;
 };
+
+// Connects as soon as the server listens.
+inline std::unique_ptr<TestClient> ConnectWhenListening(std::uint16_t port) {
+  const auto end = std::chrono::steady_clock::now() + kRemoteWaitLimit;
+  for (;;) {
+    try {
+      return std::make_unique<TestClient>(port);
+    } catch (const CWSocketError&) {
+      if (std::chrono::steady_clock::now() > end) throw;
+      std::this_thread::yield();
+    }
+  }
+}
+
+// Polls a condition that nothing signals (yielding, never sleeping); false on time-out.
+inline bool WaitUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + kRemoteWaitLimit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
