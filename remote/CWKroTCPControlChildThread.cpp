@@ -119,11 +119,12 @@ void CWKroTCPControlChildThread::AcceptClient() {
   DropClient();
   std::unique_ptr<CWTCPServerSocket> client = listener_->AcceptConnection(kUntilWoken, &wake_);
   if (!client) return;
+  // Named before errors are routed to it; a client that cannot be logged for is not kept.
+  CJErrorLog::NameInUserDirectory();
   client_ = std::move(client);
   acceptRequested_ = false;
   connected_ = true;
   gRemoteClientConnected = true;
-  CJErrorLog::NameInUserDirectory();
 }
 
 void CWKroTCPControlChildThread::ServeClient() {

@@ -60,6 +60,17 @@ TEST_F(Serving, AnswersOneClientAtATimeAndCloseLetsTheNextIn) {
   EXPECT_TRUE(presenter_->Errors().empty());
 }
 
+TEST_F(Serving, AClientStaysButIsNotServedWhileConnectionsAreDisabled) {
+  std::unique_ptr<TestClient> client = ConnectWhenListening(port_);
+  client->Send("RCVR:REMOTE:VER?\r\n");
+  ASSERT_EQ(client->Read(5), "0.1\r\n");
+  control_.SetAllowConnections(false);
+  client->Send("RCVR:REMOTE:ECHO later\r\n");
+  EXPECT_TRUE(client->StaysSilent(300ms));
+  control_.SetAllowConnections(true);
+  EXPECT_EQ(client->Read(7), "later\r\n");
+}
+
 TEST_F(Serving, CommandsSplitAcrossReadsAreReassembled) {
   std::unique_ptr<TestClient> client = ConnectWhenListening(port_);
   client->Send("RCVR:REMOTE:V");
