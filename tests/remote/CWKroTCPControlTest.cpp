@@ -190,7 +190,9 @@ TEST_F(Controlling, ThreadServesRequestsAndTheSettingsChain) {
   };
   ExpectErrors(errors);
 
-  // A recall that fails still answers the settings chain.
+  // A recall that fails still answers the settings chain (reported to the presenter once the client
+  // of Serves is seen gone).
+  ASSERT_TRUE(WaitUntil([] { return !gRemoteClientConnected; }));
   thread.PutMessage(MSG_RECALL_SETTINGS, SettingsFile("Remote:TCP port number = abc\n"));
   const auto self = reinterpret_cast<std::uintptr_t>(static_cast<CWUIThread*>(&thread));
   EXPECT_TRUE(mainWindow.WaitFor(WM_RECALL_SETTINGS_DONE, self));
