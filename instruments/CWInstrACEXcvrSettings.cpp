@@ -1,7 +1,7 @@
 #include "instruments/CWInstrACEXcvrSettings.h"
 
 #include "core/CJError.h"
-#include "instruments/InstrSettingsStore.h"
+#include "core/SettingsRecord.h"
 
 void CWInstrACEXcvrSettings::SetAllChanged(bool changed) {
   model.changed = changed;
@@ -45,14 +45,16 @@ void VisitSavedValues(Record& r, Visit&& visit) {
 
 void CWInstrACEXcvrSettings::SaveSettings(CJAppSettings& store) const {
   try {
-    SaveInstrSettings(store, [this](auto visit) { VisitSavedValues(*this, visit); });
+    const CJAppSettings::ScopedPassLock lock(store);
+    SaveSettingsRecord(store, [this](auto visit) { VisitSavedValues(*this, visit); });
   }
   CJ_RETHROW_WITH("CWInstrACEXcvrSettings::SaveSettings")
 }
 
 void CWInstrACEXcvrSettings::RecallSettings(CJAppSettings& store) {
   try {
-    RecallInstrSettings(store, "InstrACE:Xcvr:", [this](auto visit) { VisitSavedValues(*this, visit); });
+    const CJAppSettings::ScopedPassLock lock(store);
+    RecallSettingsRecord(store, "InstrACE:Xcvr:", [this](auto visit) { VisitSavedValues(*this, visit); });
     SetAllChanged(true);
   }
   CJ_RETHROW_WITH("CWInstrACEXcvrSettings::RecallSettings")
