@@ -1,7 +1,9 @@
 #include "remote/CWKroTCPControlChildThread.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "core/CJError.h"
@@ -57,14 +59,19 @@ void CWKroTCPControlChildThread::Quit() {
 
 void CWKroTCPControlChildThread::Run() {
   while (!quit_) {
+    std::optional<CJError> failure;
     try {
       try {
         Pass();
       }
       CJ_RETHROW_WITH(kRunContext)
     } catch (const CJError& error) {
-      if (quit_) break;
-      ReportError(error);
+      failure = error;
+    } catch (const std::exception& error) {
+      failure = CJError(error.what(), kRunContext);
+    }
+    if (failure && !quit_) {
+      ReportError(*failure);
       // A failure that repeats at once must not flood the error log.
       wake_.Wait(kRetryInterval);
     }
