@@ -4,7 +4,7 @@
 #include "core/CJError.h"
 #include "core/CJMessage.h"
 #include "core/CWGetSetData.h"
-#include "datafiles/CJTextNumbers.h"
+#include "core/CJTextNumbers.h"
 #include "remote/CWKroTCPControlChildThread.h"
 
 namespace {
