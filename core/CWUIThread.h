@@ -103,6 +103,8 @@ class CWUIThread {
 
   // Owner: removes the oldest waiting message with this id (the engine drops stale continues).
   bool IsMessageInQueue(int id) { return queue_.IsMessageInQueue(id); }
+  // Owner: a message to itself that arrives at due unless removed first (see CWThreadQueue).
+  void PutMessageAt(int id, std::chrono::steady_clock::time_point due) { queue_.PutMessageAt(id, due); }
   // The main window given to Start.
   [[nodiscard]] CWWindowPort& MainWindow() const { return *mainWindow_; }
 
