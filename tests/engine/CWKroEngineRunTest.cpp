@@ -134,7 +134,7 @@ TEST_F(EngineRun, AStartDuringARunReopensTheInputWithoutClosingIt) {
   rig_->Start();
   ASSERT_TRUE(rig_->observer.WaitForIterations(1));
   rig_->Start();
-  ASSERT_TRUE(rig_->observer.WaitForEntered(ENGINE_STATE_SETUP, 2));
+  ASSERT_TRUE(rig_->observer.WaitForEntered(ENGINE_STATE_PREPARE, 2));
   ASSERT_TRUE(rig_->log.WaitFor("data", "msg 15", 2));
   EXPECT_EQ(CountOf(Data(), "msg 16"), 0u);
   rig_->engine->PutMessage(MSG_ENGINE_STOP);
