@@ -15,7 +15,7 @@
 
 void RigLog::Add(const std::string& who, const std::string& what) {
   const std::lock_guard hold(lock_);
-  lines_.push_back(who + " " + what);
+  lines_.push_back(who + ": " + what);
   changed_.notify_all();
 }
 
@@ -27,14 +27,14 @@ std::vector<std::string> RigLog::Lines() const {
 std::vector<std::string> RigLog::LinesOf(const std::string& who) const {
   std::vector<std::string> lines;
   for (const std::string& line : Lines()) {
-    if (line.rfind(who + " ", 0) == 0) lines.push_back(line.substr(who.size() + 1));
+    if (line.rfind(who + ": ", 0) == 0) lines.push_back(line.substr(who.size() + 2));
   }
   return lines;
 }
 
 bool RigLog::WaitFor(const std::string& who, const std::string& what, std::size_t count) {
   std::unique_lock hold(lock_);
-  const std::string line = who + " " + what;
+  const std::string line = who + ": " + what;
   return changed_.wait_for(hold, kRigTimeLimit, [&] {
     return static_cast<std::size_t>(std::count(lines_.begin(), lines_.end(), line)) >= count;
   });

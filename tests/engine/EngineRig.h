@@ -31,7 +31,7 @@ class CJCArrayTD;
 // Waits on a condition with a generous time-out; tests never sleep to wait for a thread.
 constexpr std::chrono::seconds kRigTimeLimit{20};
 
-// "<who> <what>" lines in the order the stand-ins served them.
+// "<who>: <what>" lines in the order the stand-ins served them.
 class RigLog {
  public:
   void Add(const std::string& who, const std::string& what);
