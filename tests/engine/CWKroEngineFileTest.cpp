@@ -1,0 +1,165 @@
+// The engine with the real data manager thread on an ".iqbin" capture, and its part of the settings
+// file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "EngineRig.h"
+#include "core/CJAppSettings.h"
+#include "core/CJCArrayTD.h"
+#include "datafiles/CJIQBinFile.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "engine/CWKroEngineSettings.h"
+#include "engine/EngineTypes.h"
+#include "support/ShapedWaveform.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::uintptr_t Handle(const CWUIThread& thread) { return reinterpret_cast<std::uintptr_t>(&thread); }
+
+bool BitExact(const CJComplex* a, const CJComplex* b, int n) {
+  return std::memcmp(a, b, sizeof(CJComplex) * static_cast<std::size_t>(n)) == 0;
+}
+
+}  // namespace
+
+TEST(EngineFile, AFixedNumberRunHandsTheWindowsEachBlockOfTheCaptureBitExact) {
+  TempFolder folder;
+  WaveformSettings qpsk;
+  qpsk.symbolType = 2;
+  qpsk.numSymbols = 3000;
+  qpsk.samplesPerSymbol = 4.0;
+  qpsk.esNodB = 30.0;
+  const ShapedWaveform capture(qpsk);
+  const std::string path = (folder.Path() / "qpsk.iqbin").string();
+  CJIQBinFile writer;
+  writer.SetFileName(path);
+  writer.WriteToFile(capture.block);
+  constexpr int kBlock = 4000;
+  ASSERT_GE(capture.block.GetNumPoints(), 3 * kBlock);
+
+  RecordingWindowPort dataPort;
+  CWMultiDataMgrThread dataManager;
+  dataManager.Start(dataPort);
+  dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EngineRig rig(&dataManager);
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = true;
+  s.repeatType = REPEAT_TYPE_FIXED;
+  s.repeatNumber = 3;
+  const double rate = capture.block.GetSampleRate();
+  s.segmentDurationSec = s.segmentIntervalSec = kBlock / rate;
+  s.useFileStartTime = s.useFileStopTime = false;
+  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
+  rig.RunToIdle();
+  ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+
+  for (const WindowId window : {WindowId::InputWaveform, WindowId::InputSpectrum, WindowId::InputSpectrum2,
+                                WindowId::InputCCDF, WindowId::InputSpectrogram,
+                                WindowId::InputPersistenceSpectrum}) {
+    const auto blocks = rig.Window(window).Blocks();
+    ASSERT_EQ(blocks.size(), 3u) << WindowName(window);
+    for (int b = 0; b < 3; ++b) {
+      ASSERT_EQ(blocks[b]->GetNumPoints(), kBlock);
+      EXPECT_EQ(blocks[b]->GetSampleRate(), rate);
+      EXPECT_TRUE(BitExact(blocks[b]->GetData(), capture.block.GetData() + b * kBlock, kBlock))
+          << WindowName(window) << " block " << b;
+    }
+  }
+  EXPECT_EQ(rig.port.StatusTexts(), (std::vector<RecordingWindowPort::StatusText>{{2, "qpsk.iqbin"}}));
+}
+
+class EngineSettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override { store_.SetFileName(folder_.Path() / "settings.txt"); }
+
+  // One pass of the settings chain through the engine thread, as the main window runs it.
+  void Pass(int message, unsigned done) {
+    const std::size_t before = rig_.port.Count(done, Handle(*rig_.engine));
+    rig_.engine->PutMessage(message, store_);
+    ASSERT_TRUE(rig_.port.WaitFor(done, Handle(*rig_.engine), before + 1));
+  }
+  void Save() {
+    store_.ResetContents();
+    Pass(MSG_SAVE_SETTINGS, WM_SAVE_SETTINGS_DONE);
+  }
+  void Recall() { Pass(MSG_RECALL_SETTINGS, WM_RECALL_SETTINGS_DONE); }
+
+  static CWKroEngineSettings Sample() {
+    CWKroEngineSettings s;
+    s.repeatValid = s.fileValid = s.berValid = s.userMathValid = true;
+    s.repeatType = 2;
+    s.repeatNumber = 3;
+    s.paceSec = 0.5F;
+    s.segmentDurationSec = 0.001;
+    s.segmentIntervalSec = 0.25;
+    s.useFileStartTime = false;
+    s.useFileStopTime = true;
+    s.fileStartTimeSec = 0.0;
+    s.fileStopTimeSec = 1.5;
+    s.useFileModInfo = true;
+    s.berOn = false;
+    s.userMathOn = true;
+    s.userMathDataOn = false;
+    return s;
+  }
+
+  TempFolder folder_;
+  CJAppSettings store_;
+  EngineRig rig_;
+};
+
+TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
+  rig_.engine->SetParam(Sample(), ENGINE_PARAM_SETTINGS);
+  Save();
+  EXPECT_EQ(TempFolder::Read(store_.GetFileName()),
+            "Settings File v1\n"
+            "Zuvure:Repeat type = 2\n"
+            "Zuvure:Repeat number = 3\n"
+            "Zuvure:Repeat pace = 5.00000000e-01\n"
+            "Zuvure:Repeat segment duration = 1.0000000000000000e-03\n"
+            "Zuvure:Repeat segment interval = 2.5000000000000000e-01\n"
+            "Zuvure:Use file start time = 0\n"
+            "Zuvure:Use file stop time = 1\n"
+            "Zuvure:File start time = 0.0000000000000000e+00\n"
+            "Zuvure:File stop time = 1.5000000000000000e+00\n"
+            "Zuvure:Use file mod info = 1\n"
+            "Zuvure:BER on = 0\n"
+            "Zuvure:User math on = 1\n"
+            "Zuvure:User math data on = 0\n");
+  CWKroEngineSettings other = CWKroEngineSettings::RecallDefaults();
+  other.repeatValid = other.fileValid = other.berValid = other.userMathValid = true;
+  other.repeatType = 4;
+  rig_.engine->SetParam(other, ENGINE_PARAM_SETTINGS);
+  Recall();
+  EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), Sample());
+  EXPECT_TRUE(rig_.engine->Reports().empty());
+}
+
+TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
+  rig_.engine->SetParam(Sample(), ENGINE_PARAM_SETTINGS);
+  store_.ResetContents();
+  Recall();
+  CWKroEngineSettings expected = CWKroEngineSettings::RecallDefaults();
+  expected.repeatValid = expected.fileValid = expected.berValid = expected.userMathValid = true;
+  expected.repeatNumber = 1000;
+  expected.repeatType = REPEAT_TYPE_SINGLE;
+  EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), expected);
+}
+
+TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
+  store_.ResetContents();
+  store_.SetFileName(folder_.Path() / "missing" / "settings.txt");
+  Pass(MSG_SAVE_SETTINGS, WM_SAVE_SETTINGS_DONE);
+  ASSERT_TRUE(rig_.engine->WaitForReports(1));
+  const std::string trail = rig_.engine->Reports()[0].GetCallStack();
+  EXPECT_NE(trail.find("CWKroEngineSettings::SaveSettings\nCWKroEngine::SaveSettings\n"
+                       "CWKroEngineThread::OnMsgSaveSettings\n"),
+            std::string::npos)
+      << trail;
+  EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+}
