@@ -67,6 +67,7 @@ class RecordingThread : public CWUIThread {
 class StandInWindow : public RecordingThread {
  public:
   using RecordingThread::RecordingThread;
+  ~StandInWindow() override { Shutdown(); }
   [[nodiscard]] std::vector<CJSnapshot<CJCArrayTD>> Blocks() const;
 
  protected:
@@ -82,6 +83,7 @@ class StandInWindow : public RecordingThread {
 class StandInInstrument : public RecordingThread {
  public:
   StandInInstrument(std::string name, RigLog& log, int samplesPerAcquisition = 8);
+  ~StandInInstrument() override { Shutdown(); }
 
  protected:
   void OnMsgGetParam(CWGetSetData& request) override;
@@ -98,6 +100,7 @@ class StandInInstrument : public RecordingThread {
 class RecordingDataManager : public RecordingThread {
  public:
   explicit RecordingDataManager(RigLog& log);
+  ~RecordingDataManager() override { Shutdown(); }
   void SetFile(std::int64_t numSamples, double sampleRateHz, std::string name = "/data/rig.iqbin");
   void SetZeroReads(bool zero) { zeroReads_ = zero; }
   // When each read was served.
