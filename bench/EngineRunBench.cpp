@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
 #include "datafiles/CJFileDataRequest.h"
@@ -49,9 +50,7 @@ double TimePasses(benchmark::State& state, Pass&& pass) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     best = std::min(best, elapsed.count());
   }
-  state.counters["blocks_per_s"] = benchmark::Counter(
-      static_cast<double>(kBlocksPerPass) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+  state.counters["blocks_per_s"] = kBlocksPerPass / best;
   return best;
 }
 

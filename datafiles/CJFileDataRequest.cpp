@@ -59,8 +59,8 @@ CJFileDataRequest& CJFileDataRequest::operator=(const CJFileDataRequest& other) 
 CJFileDataRequest::CJFileDataRequest(CJFileDataRequest&& other) noexcept = default;
 CJFileDataRequest& CJFileDataRequest::operator=(CJFileDataRequest&& other) noexcept = default;
 
-std::unique_ptr<CJCArrayTD> CJFileDataRequest::TakeSamples() {
-  auto taken = std::make_unique<CJCArrayTD>();
+std::unique_ptr<CJCArrayTD> CJFileDataRequest::TakeSamples(std::unique_ptr<CJCArrayTD> next) {
+  std::unique_ptr<CJCArrayTD> taken = next ? std::move(next) : std::make_unique<CJCArrayTD>();
   std::swap(taken, samples_);
   CopyDescription(*taken, *samples_);
   samples_->SetIsComplex(taken->IsComplex());

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
@@ -314,7 +315,7 @@ void CWKroEngine::ReadFromFile() {
       readRequest_.startSample = from;
       readRequest_.sampleCount = static_cast<std::int32_t>(count);
       dataManager.SetParamInOut(readRequest_, DATAMGR_PARAM_READ_DATA, 0);
-      return readRequest_.TakeSamples();
+      return readRequest_.TakeSamples(recycler_.Take());
     };
     if (repeatType_ == REPEAT_TYPE_SINGLE) {
       Publish(read(readPosition_, stopSample_ - startSample_ + 1));
@@ -360,15 +361,22 @@ void CWKroEngine::AcquireFromInstrument() {
 }
 
 void CWKroEngine::SendInputPlots() {
-  SetWindow(WindowId::InputWaveform, block_, SPGM_PARAM_DATA);
+  // The windows take the snapshot at once and draw afterwards: handing it to all of them before
+  // waiting costs one hand-over instead of eight.
+  std::vector<CWUIThread::PendingSet> sent;
+  auto begin = [&](WindowId window, auto value, int paramId) {
+    if (CWUIThread* thread = links_.Window(window)) sent.push_back(thread->BeginSetParam(value, paramId));
+  };
+  begin(WindowId::InputWaveform, block_, SPGM_PARAM_DATA);
   for (const WindowId spectrum : {WindowId::InputSpectrum, WindowId::InputSpectrum2}) {
-    SetWindow(spectrum, true, SPECTRUM_PARAM_AUTO_FREQ_LIMITS);
-    SetWindow(spectrum, block_, SPECTRUM_PARAM_DATA);
+    begin(spectrum, true, SPECTRUM_PARAM_AUTO_FREQ_LIMITS);
+    begin(spectrum, block_, SPECTRUM_PARAM_DATA);
   }
   for (const WindowId window :
        {WindowId::InputCCDF, WindowId::InputSpectrogram, WindowId::InputPersistenceSpectrum}) {
-    SetWindow(window, block_, SPGM_PARAM_DATA);
+    begin(window, block_, SPGM_PARAM_DATA);
   }
+  for (CWUIThread::PendingSet& set : sent) set.Wait();
 }
 
 void CWKroEngine::LimitBlock() {
@@ -454,4 +462,4 @@ void CWKroEngine::Enter(int state) {
   if (links_.observer != nullptr) links_.observer->OnStateEntered(state);
 }
 
-void CWKroEngine::Publish(std::unique_ptr<CJCArrayTD> block) { block_ = MakeSnapshot(std::move(block)); }
+void CWKroEngine::Publish(std::unique_ptr<CJCArrayTD> block) { block_ = recycler_.Seal(std::move(block)); }

@@ -6,6 +6,7 @@
 
 #include "core/CJSnapshot.h"
 #include "datafiles/CJFileDataRequest.h"
+#include "engine/CJBlockRecycler.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineLinks.h"
 #include "engine/EngineTypes.h"
@@ -164,6 +165,7 @@ class CWKroEngine {
 
   CWKroEngineSettings settingsRecord_;
   CJFileDataRequest readRequest_;
+  CJBlockRecycler recycler_;
   CJSnapshot<CJCArrayTD> block_;
   CJSnapshot<CJFArrayFD> spectrum_;
   CJSnapshot<CJMeasResultsSet> results_;
