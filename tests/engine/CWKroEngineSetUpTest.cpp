@@ -43,10 +43,10 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
     EngineRig rig;
     RunSingle(rig, rcvrType);
     ASSERT_TRUE(rig.engine->Reports().empty());
+    // The clears are posted without waiting: the windows that get nothing else may serve them late.
     for (const WindowId window : kClearedInOrder) {
-      const auto lines = rig.log.LinesOf(WindowName(window));
-      ASSERT_FALSE(lines.empty()) << WindowName(window);
-      EXPECT_EQ(lines.front(), "msg 10") << WindowName(window);
+      ASSERT_TRUE(rig.log.WaitFor(WindowName(window), "msg 10")) << WindowName(window);
+      EXPECT_EQ(rig.log.LinesOf(WindowName(window)).front(), "msg 10") << WindowName(window);
     }
     EXPECT_TRUE(rig.log.LinesOf(WindowName(WindowId::InputSweptSpectrum)).empty());
     std::vector<std::string> results;
