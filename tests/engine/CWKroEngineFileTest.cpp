@@ -2,7 +2,9 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/CJAppSettings.h"
 #include "core/CJCArrayTD.h"
 #include "datafiles/CJIQBinFile.h"
+#include "dsp/CJMeasResultsSet.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
@@ -162,4 +165,49 @@ TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
             std::string::npos)
       << trail;
   EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+}
+
+TEST(EngineFile, TheFixedAnalyserMeasuresAToneFromACaptureFile) {
+  TempFolder folder;
+  constexpr double kRate = 10e6;
+  constexpr int kSamples = 100000;
+  std::vector<CJComplex> samples;
+  std::mt19937 random(3);
+  std::normal_distribution<double> noise(0.0, std::sqrt(0.5e-6));  // 60 dB below the tone
+  for (int k = 0; k < kSamples; ++k) {
+    const double phase = 2.0 * M_PI * 1e6 * k / kRate;
+    samples.emplace_back(static_cast<float>(std::cos(phase) + noise(random)),
+                         static_cast<float>(std::sin(phase) + noise(random)));
+  }
+  CJCArrayTD tone;
+  tone.Set(samples.data(), kSamples, kRate, 0.0);
+  const std::string path = (folder.Path() / "tone.iqbin").string();
+  CJIQBinFile writer;
+  writer.SetFileName(path);
+  writer.WriteToFile(tone);
+
+  RecordingWindowPort dataPort;
+  CWMultiDataMgrThread dataManager;
+  dataManager.Start(dataPort);
+  dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EngineRig rig(&dataManager);
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = true;
+  s.repeatType = REPEAT_TYPE_SINGLE;
+  s.useFileStartTime = s.useFileStopTime = false;
+  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.RunToIdle();
+  ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+  const std::string results = WindowName(WindowId::MeasuredResults);
+  ASSERT_TRUE(rig.log.WaitFor(results, "msg 14"));
+  const auto set = rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+  EXPECT_EQ(set->kind, MeasResultsKind::None);
+  ASSERT_TRUE(set->spectrum && set->spectrum->valid);
+  EXPECT_NEAR(set->spectrum->carrierPowerdBm, 10.0, 0.2);
+  ASSERT_TRUE(set->td && set->td->valid);
+  EXPECT_NEAR(set->td->peakToAveragedB, 0.0, 0.1);
+  // With every input-processing stage off, the processing windows get nothing but their clear.
+  ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ProcessingWaveform), "msg 10"));
+  EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), std::vector<std::string>{"msg 10"});
 }
