@@ -159,6 +159,7 @@ bool CWKroEngine::SetUp() {
 
   ClearWindows(sweepMode_);
   PostClearStatus();
+  sampleRateMgr_.SetFreqShiftFirst(true);
   Enter(ENGINE_STATE_PREPARE);
   return true;
 }
@@ -313,7 +314,7 @@ bool CWKroEngine::RunStep() {
       step_ = ENGINE_STEP_INPUT_PROC;
       return true;
     case ENGINE_STEP_INPUT_PROC:
-      LimitBlock();
+      ProcessInput();
       step_ = ENGINE_STEP_SPEC_MEAS;
       return true;
     case ENGINE_STEP_SPEC_MEAS:
@@ -410,6 +411,29 @@ void CWKroEngine::LimitBlock() {
   if (block_->GetNumPoints() <= MAX_BLOCK_SAMPLES) return;
   // The long block is published already: the cut is a new block.
   Publish(block_->MakeCopyOfSubset(0, static_cast<int>(MAX_BLOCK_SAMPLES)));
+}
+
+void CWKroEngine::ProcessInput() {
+  if (!sampleRateMgr_.GetSettings().AnyStageOn()) {
+    LimitBlock();
+    return;
+  }
+  sampleRateMgr_.SetInputData(block_);
+  sampleRateMgr_.ComputeAll();
+  Publish(sampleRateMgr_.TakeOutput());
+  LimitBlock();
+  if (!(userMathOn_ && userMathDataOn_)) SendProcessingPlots();
+}
+
+void CWKroEngine::SendProcessingPlots() {
+  std::vector<CWUIThread::PendingSet> sent;
+  if (CWUIThread* waveform = links_.Window(WindowId::ProcessingWaveform)) {
+    sent.push_back(waveform->BeginSetParam(block_, SPGM_PARAM_DATA));
+  }
+  if (CWUIThread* spectrum = links_.Window(WindowId::ProcessingSpectrum)) {
+    sent.push_back(spectrum->BeginSetParam(block_, SPECTRUM_PARAM_DATA));
+  }
+  for (CWUIThread::PendingSet& set : sent) set.Wait();
 }
 
 void CWKroEngine::MeasureSpectrum() {

@@ -7,6 +7,7 @@
 #include "core/CJSnapshot.h"
 #include "datafiles/CJFileDataRequest.h"
 #include "engine/CJBlockRecycler.h"
+#include "engine/CJSampleRateMgr.h"
 #include "engine/CJSpecMeasMgr.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineLinks.h"
@@ -100,6 +101,8 @@ class CWKroEngine {
   void AcquireFromInstrument();
   void SendInputPlots();
   void LimitBlock();
+  void ProcessInput();
+  void SendProcessingPlots();
   void MeasureSpectrum();
   void SendSpectrumResults();
   [[nodiscard]] int StepAfterSpectrum() const;
@@ -170,6 +173,7 @@ class CWKroEngine {
   CWKroEngineSettings settingsRecord_;
   CJFileDataRequest readRequest_;
   CJBlockRecycler recycler_;
+  CJSampleRateMgr sampleRateMgr_;
   CJSpecMeasMgr specMeasMgr_;
   CJSnapshot<CJCArrayTD> block_;
   CJSnapshot<CJFArrayFD> spectrum_;

@@ -14,6 +14,7 @@
 #include "datafiles/CJIQBinFile.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
 #include "support/ShapedWaveform.h"
@@ -121,6 +122,27 @@ TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
   Save();
   EXPECT_EQ(TempFolder::Read(store_.GetFileName()),
             "Settings File v1\n"
+            "SampleRateMgr:Do freq shift first = 0\n"
+            "SampleRateMgr:Interpolation on = 0\n"
+            "SampleRateMgr:Interpolation rate = 1\n"
+            "SampleRateMgr:Decimation on = 0\n"
+            "SampleRateMgr:Decimation rate = 1\n"
+            "SampleRateMgr:Arb resample on = 0\n"
+            "SampleRateMgr:Arb resample output rate = 0.0000000000000000e+00\n"
+            "SampleRateMgr:Freq shift on = 0\n"
+            "SampleRateMgr:Freq shift value = 0.0000000000000000e+00\n"
+            "SampleRateMgr:Time shift on = 0\n"
+            "SampleRateMgr:Time delay = 0.0000000000000000e+00\n"
+            "SampleRateMgr:Phase adjust on = 0\n"
+            "SampleRateMgr:Phase (Deg) = 0.00000000e+00\n"
+            "SampleRateMgr:Filter on = 0\n"
+            "SampleRateMgr:Filter type = 0\n"
+            "SampleRateMgr:Gain adjust on = 0\n"
+            "SampleRateMgr:Gain (dB) = 0.00000000e+00\n"
+            "SampleRateMgr:Noise on = 0\n"
+            "SampleRateMgr:Noise level = -9.00000000e+01\n"
+            "SampleRateMgr:Samples limit on = 0\n"
+            "SampleRateMgr:Max samples = 100000\n"
             "Zuvure:Repeat type = 2\n"
             "Zuvure:Repeat number = 3\n"
             "Zuvure:Repeat pace = 5.00000000e-01\n"
@@ -140,6 +162,7 @@ TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
   rig_.engine->SetParam(other, ENGINE_PARAM_SETTINGS);
   Recall();
   EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), Sample());
+  EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings());
   EXPECT_TRUE(rig_.engine->Reports().empty());
 }
 
@@ -152,6 +175,8 @@ TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
   expected.repeatNumber = 1000;
   expected.repeatType = REPEAT_TYPE_SINGLE;
   EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), expected);
+  // Input processing recalls its construction values, but with the recall's noise level.
+  EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings::RecallDefaults());
 }
 
 TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
@@ -160,7 +185,7 @@ TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
   Pass(MSG_SAVE_SETTINGS, WM_SAVE_SETTINGS_DONE);
   ASSERT_TRUE(rig_.engine->WaitForReports(1));
   const std::string trail = rig_.engine->Reports()[0].GetCallStack();
-  EXPECT_NE(trail.find("CWKroEngineSettings::SaveSettings\nCWKroEngine::SaveSettings\n"
+  EXPECT_NE(trail.find("CJSampleRateMgrSettings::SaveSettings\nCWKroEngine::SaveSettings\n"
                        "CWKroEngineThread::OnMsgSaveSettings\n"),
             std::string::npos)
       << trail;
