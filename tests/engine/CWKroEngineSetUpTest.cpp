@@ -9,6 +9,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayFD.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
@@ -153,4 +154,26 @@ TEST(EngineSpectrum, TheFixedAnalyserSendsItsSpectrumResultsAndRepaints) {
   ASSERT_TRUE(psk.engine->Reports().empty());
   EXPECT_TRUE(psk.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS)->td->valid);
   EXPECT_EQ(psk.log.LinesOf(WindowName(WindowId::MeasuredResults)), (std::vector<std::string>{"set 1 1", "msg 13"}));
+}
+
+TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProcessingWindows) {
+  for (const bool gainOn : {false, true}) {
+    SCOPED_TRACE(gainOn);
+    EngineRig rig;
+    rig.recordingDataManager.SetFile(5000000, 1e6);
+    CJSampleRateMgrSettings processing;
+    processing.gainAdjustOn = gainOn;
+    rig.engine->SetParam(processing, ENGINE_PARAM_INPUT_PROC);
+    RunSingle(rig, RCVR_TYPE_PSK);
+    ASSERT_TRUE(rig.engine->Reports().empty());
+    EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().at(0)->GetNumPoints(), 5000000);
+    EXPECT_EQ(rig.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1)->GetNumPoints(), 4194304);
+    const auto processed = rig.Window(WindowId::ProcessingWaveform).Blocks();
+    ASSERT_EQ(processed.size(), gainOn ? 1u : 0u);
+    if (gainOn) {
+      EXPECT_EQ(processed[0]->GetNumPoints(), 4194304);
+    }
+    // The engine put the frequency shift first at set-up.
+    EXPECT_TRUE(rig.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC).freqShiftFirst);
+  }
 }
