@@ -1,8 +1,8 @@
-// The engine running "Continuous" on an ".iqbin" capture in blocks of 4M samples through the real
-// data manager thread (steps 1 to 3, the cut of step 4 and step 20, every window a hidden stand-in),
-// beside the same reads of the file data manager in a plain loop. The engine should reach at least
-// 90 % of the plain loop's blocks per second; the second benchmark reports the ratio as
-// "vs_plain_reads", taken from the fastest pass of each so that other load on the machine weighs
+// The fixed spectrum analyser running "Continuous" on an ".iqbin" capture in blocks of 4M samples
+// through the real data manager thread (every window a hidden stand-in), beside the same reads of
+// the file data manager and the same spectrum measurements in a plain loop. The engine should reach
+// at least 90 % of the plain loop's blocks per second; the second benchmark reports the ratio as
+// "vs_plain_loop", taken from the fastest pass of each so that other load on the machine weighs
 // little.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -24,6 +24,8 @@
 #include "datafiles/CJFileDataRequest.h"
 #include "datafiles/CJMultiDataMgr.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "dsp/CJVSAAvgSpectrum.h"
+#include "engine/CJSpecMeasMgr.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/CWKroEngineThread.h"
 #include "engine/EngineObserver.h"
@@ -128,14 +130,20 @@ class IterationCounter : public EngineObserver {
   int count_ = 0;
 };
 
-void BM_PlainManagerReads(benchmark::State& state) {
+void BM_PlainReadsAndMeasurements(benchmark::State& state) {
   CJMultiDataMgr mgr;
   CJFileDataRequest request;
   request.sampleCount = kBlockSamples;
+  CJSpecMeasMgr measurements;
+  measurements.timeDomainOn = measurements.measurementsOn = true;
+  measurements.bwMethod = CJVSAAvgSpectrum::kBWMethodIntegPower;
   const auto pass = [&] {
     for (std::int64_t first = 0; first < kFileSamples; first += kBlockSamples) {
       request.startSample = first;
       mgr.ReadFileData(request, 0);
+      // The block as the engine hands it over: by reference, not copied.
+      measurements.SetInputData(CJSnapshot<CJCArrayTD>(std::shared_ptr<void>(), &request.Samples()));
+      measurements.ComputeAll();
     }
   };
   try {
@@ -186,10 +194,10 @@ void BM_EngineContinuous(benchmark::State& state) {
   iterations.WaitFor(kBlocksPerPass);  // the file in the page cache, the buffers touched
   const double best = TimePasses(state, [&] { iterations.WaitFor(iterations.Count() + kBlocksPerPass); });
   engine.PutMessage(MSG_ENGINE_STOP);
-  if (gPlainBestPassSec > 0.0) state.counters["vs_plain_reads"] = gPlainBestPassSec / best;
+  if (gPlainBestPassSec > 0.0) state.counters["vs_plain_loop"] = gPlainBestPassSec / best;
 }
 
 }  // namespace
 
-BENCHMARK(BM_PlainManagerReads)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlainReadsAndMeasurements)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_EngineContinuous)->Unit(benchmark::kMillisecond)->MinTime(1.0);

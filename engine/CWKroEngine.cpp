@@ -16,6 +16,7 @@
 #include "datafiles/CJFileUtils.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "dsp/CJVSAAvgSpectrum.h"
 #include "engine/Clock.h"
 #include "engine/EngineObserver.h"
 #include "instruments/CJInstrADI.h"
@@ -53,6 +54,24 @@ int DisplayKindOf(int rcvrType) {
       return MEAS_RESULTS_DVB;
     default:
       return 0;
+  }
+}
+
+// How the spectrum measurements find the occupied band for a receiver type; 0 leaves it.
+int BandwidthMethodOf(int rcvrType) {
+  switch (rcvrType) {
+    case RCVR_TYPE_WLAN:
+    case RCVR_TYPE_LTE:
+    case RCVR_TYPE_NR:
+    case RCVR_TYPE_DOCSIS:
+      return CJVSAAvgSpectrum::kBWMethodDBDown;
+    case RCVR_TYPE_PSK:
+    case RCVR_TYPE_DVB:
+      return CJVSAAvgSpectrum::kBWMethodIntegPowerFlatTop;
+    case RCVR_TYPE_STEP_SA:
+      return 0;
+    default:
+      return CJVSAAvgSpectrum::kBWMethodIntegPower;
   }
 }
 
@@ -140,6 +159,7 @@ bool CWKroEngine::SetUp() {
 
   ClearWindows(sweepMode_);
   PostClearStatus();
+  sampleRateMgr_.SetFreqShiftFirst(true);
   Enter(ENGINE_STATE_PREPARE);
   return true;
 }
@@ -294,7 +314,15 @@ bool CWKroEngine::RunStep() {
       step_ = ENGINE_STEP_INPUT_PROC;
       return true;
     case ENGINE_STEP_INPUT_PROC:
-      LimitBlock();
+      ProcessInput();
+      step_ = ENGINE_STEP_SPEC_MEAS;
+      return true;
+    case ENGINE_STEP_SPEC_MEAS:
+      MeasureSpectrum();
+      step_ = StepAfterSpectrum();
+      return true;
+    case ENGINE_STEP_SPECTRUM_RESULTS:
+      SendSpectrumResults();
       step_ = ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_END_OF_ITERATION:
@@ -383,6 +411,66 @@ void CWKroEngine::LimitBlock() {
   if (block_->GetNumPoints() <= MAX_BLOCK_SAMPLES) return;
   // The long block is published already: the cut is a new block.
   Publish(block_->MakeCopyOfSubset(0, static_cast<int>(MAX_BLOCK_SAMPLES)));
+}
+
+void CWKroEngine::ProcessInput() {
+  if (!sampleRateMgr_.GetSettings().AnyStageOn()) {
+    LimitBlock();
+    return;
+  }
+  sampleRateMgr_.SetInputData(block_);
+  sampleRateMgr_.ComputeAll();
+  Publish(sampleRateMgr_.TakeOutput());
+  LimitBlock();
+  if (!(userMathOn_ && userMathDataOn_)) SendProcessingPlots();
+}
+
+void CWKroEngine::SendProcessingPlots() {
+  std::vector<CWUIThread::PendingSet> sent;
+  if (CWUIThread* waveform = links_.Window(WindowId::ProcessingWaveform)) {
+    sent.push_back(waveform->BeginSetParam(block_, SPGM_PARAM_DATA));
+  }
+  if (CWUIThread* spectrum = links_.Window(WindowId::ProcessingSpectrum)) {
+    sent.push_back(spectrum->BeginSetParam(block_, SPECTRUM_PARAM_DATA));
+  }
+  for (CWUIThread::PendingSet& set : sent) set.Wait();
+}
+
+void CWKroEngine::MeasureSpectrum() {
+  CJSpecMeasMgr& mgr = specMeasMgr_;
+  if (!mgr.timeDomainOn || !mgr.measurementsOn) mgr.MarkChanged();
+  mgr.measurementsOn = true;
+  mgr.timeDomainOn = true;
+  if (const int method = BandwidthMethodOf(runRcvrType_); method != 0) mgr.bwMethod = method;
+  mgr.SetInputData(block_);
+  mgr.ComputeAll();
+  auto results = std::make_unique<CJMeasResultsSet>(*results_);
+  results->spectrum = CJSpectrumMeasResults::MakeCopy(&mgr.GetSpectrumResults());
+  results->td = CJTDMeasResults::MakeCopy(&mgr.GetTDResults());
+  results_ = MakeSnapshot(std::move(results));
+  auto spectrum = std::make_unique<CJFArrayFD>();
+  spectrum->Set(&mgr.GetAvgSpectrum());
+  spectrum_ = MakeSnapshot(std::move(spectrum));
+}
+
+int CWKroEngine::StepAfterSpectrum() const {
+  switch (runRcvrType_) {
+    case RCVR_TYPE_SPEC_AN:
+    case RCVR_TYPE_CORR:
+      return ENGINE_STEP_SPECTRUM_RESULTS;
+    default:
+      // The receivers' own steps join as their managers land.
+      return ENGINE_STEP_END_OF_ITERATION;
+  }
+}
+
+void CWKroEngine::SendSpectrumResults() {
+  auto results = std::make_unique<CJMeasResultsSet>(*results_);
+  results->kind = MeasResultsKind::None;
+  results_ = MakeSnapshot(std::move(results));
+  SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_SPECTRUM}, RESULTS_PARAM_KIND);
+  SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
+  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
 }
 
 bool CWKroEngine::EndOfIteration() {

@@ -7,6 +7,8 @@
 #include "core/CJSnapshot.h"
 #include "datafiles/CJFileDataRequest.h"
 #include "engine/CJBlockRecycler.h"
+#include "engine/CJSampleRateMgr.h"
+#include "engine/CJSpecMeasMgr.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineLinks.h"
 #include "engine/EngineTypes.h"
@@ -99,6 +101,11 @@ class CWKroEngine {
   void AcquireFromInstrument();
   void SendInputPlots();
   void LimitBlock();
+  void ProcessInput();
+  void SendProcessingPlots();
+  void MeasureSpectrum();
+  void SendSpectrumResults();
+  [[nodiscard]] int StepAfterSpectrum() const;
   bool EndOfIteration();
   void ShowTiming();
 
@@ -166,6 +173,8 @@ class CWKroEngine {
   CWKroEngineSettings settingsRecord_;
   CJFileDataRequest readRequest_;
   CJBlockRecycler recycler_;
+  CJSampleRateMgr sampleRateMgr_;
+  CJSpecMeasMgr specMeasMgr_;
   CJSnapshot<CJCArrayTD> block_;
   CJSnapshot<CJFArrayFD> spectrum_;
   CJSnapshot<CJMeasResultsSet> results_;

@@ -42,6 +42,9 @@ void CWKroEngine::GetParam(CWGetSetData& request) {
       case ENGINE_PARAM_SETTINGS:
         request.SetValue(GetEngineSettings());
         break;
+      case ENGINE_PARAM_INPUT_PROC:
+        request.SetValue(sampleRateMgr_.GetSettings());
+        break;
       case ENGINE_PARAM_RCVR_TYPE:
         request.SetValue(rcvrType_);
         break;
@@ -91,6 +94,9 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
     switch (request.GetParamId()) {
       case ENGINE_PARAM_SETTINGS:
         SetEngineSettings(&request.GetValue<CWKroEngineSettings>());
+        break;
+      case ENGINE_PARAM_INPUT_PROC:
+        sampleRateMgr_.SetSettings(&request.GetValue<CJSampleRateMgrSettings>());
         break;
       case ENGINE_PARAM_REPEAT_TYPE:
         SetRepeatType(request.GetValue<int>());
@@ -200,6 +206,7 @@ const CWKroEngineSettings& CWKroEngine::GetEngineSettings() {
 
 void CWKroEngine::SaveSettings(CJAppSettings& store) {
   try {
+    sampleRateMgr_.GetSettings().SaveSettings(&store);
     GetEngineSettings().SaveSettings(&store);
   }
   CJ_RETHROW_WITH("CWKroEngine::SaveSettings")
@@ -207,6 +214,9 @@ void CWKroEngine::SaveSettings(CJAppSettings& store) {
 
 void CWKroEngine::RecallSettings(CJAppSettings& store) {
   try {
+    CJSampleRateMgrSettings inputProcessing = CJSampleRateMgrSettings::RecallDefaults();
+    inputProcessing.RecallSettings(&store);
+    sampleRateMgr_.SetSettings(&inputProcessing);
     CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
     record.RecallSettings(&store);
     SetEngineSettings(&record);

@@ -2,7 +2,9 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "core/CJAppSettings.h"
 #include "core/CJCArrayTD.h"
 #include "datafiles/CJIQBinFile.h"
+#include "dsp/CJMeasResultsSet.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
 #include "support/ShapedWaveform.h"
@@ -118,6 +122,27 @@ TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
   Save();
   EXPECT_EQ(TempFolder::Read(store_.GetFileName()),
             "Settings File v1\n"
+            "SampleRateMgr:Do freq shift first = 0\n"
+            "SampleRateMgr:Interpolation on = 0\n"
+            "SampleRateMgr:Interpolation rate = 1\n"
+            "SampleRateMgr:Decimation on = 0\n"
+            "SampleRateMgr:Decimation rate = 1\n"
+            "SampleRateMgr:Arb resample on = 0\n"
+            "SampleRateMgr:Arb resample output rate = 0.0000000000000000e+00\n"
+            "SampleRateMgr:Freq shift on = 0\n"
+            "SampleRateMgr:Freq shift value = 0.0000000000000000e+00\n"
+            "SampleRateMgr:Time shift on = 0\n"
+            "SampleRateMgr:Time delay = 0.0000000000000000e+00\n"
+            "SampleRateMgr:Phase adjust on = 0\n"
+            "SampleRateMgr:Phase (Deg) = 0.00000000e+00\n"
+            "SampleRateMgr:Filter on = 0\n"
+            "SampleRateMgr:Filter type = 0\n"
+            "SampleRateMgr:Gain adjust on = 0\n"
+            "SampleRateMgr:Gain (dB) = 0.00000000e+00\n"
+            "SampleRateMgr:Noise on = 0\n"
+            "SampleRateMgr:Noise level = -9.00000000e+01\n"
+            "SampleRateMgr:Samples limit on = 0\n"
+            "SampleRateMgr:Max samples = 100000\n"
             "Zuvure:Repeat type = 2\n"
             "Zuvure:Repeat number = 3\n"
             "Zuvure:Repeat pace = 5.00000000e-01\n"
@@ -137,6 +162,7 @@ TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
   rig_.engine->SetParam(other, ENGINE_PARAM_SETTINGS);
   Recall();
   EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), Sample());
+  EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings());
   EXPECT_TRUE(rig_.engine->Reports().empty());
 }
 
@@ -149,6 +175,8 @@ TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
   expected.repeatNumber = 1000;
   expected.repeatType = REPEAT_TYPE_SINGLE;
   EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), expected);
+  // Input processing recalls its construction values, but with the recall's noise level.
+  EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings::RecallDefaults());
 }
 
 TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
@@ -157,9 +185,54 @@ TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
   Pass(MSG_SAVE_SETTINGS, WM_SAVE_SETTINGS_DONE);
   ASSERT_TRUE(rig_.engine->WaitForReports(1));
   const std::string trail = rig_.engine->Reports()[0].GetCallStack();
-  EXPECT_NE(trail.find("CWKroEngineSettings::SaveSettings\nCWKroEngine::SaveSettings\n"
+  EXPECT_NE(trail.find("CJSampleRateMgrSettings::SaveSettings\nCWKroEngine::SaveSettings\n"
                        "CWKroEngineThread::OnMsgSaveSettings\n"),
             std::string::npos)
       << trail;
   EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+}
+
+TEST(EngineFile, TheFixedAnalyserMeasuresAToneFromACaptureFile) {
+  TempFolder folder;
+  constexpr double kRate = 10e6;
+  constexpr int kSamples = 100000;
+  std::vector<CJComplex> samples;
+  std::mt19937 random(3);
+  std::normal_distribution<double> noise(0.0, std::sqrt(0.5e-6));  // 60 dB below the tone
+  for (int k = 0; k < kSamples; ++k) {
+    const double phase = 2.0 * M_PI * 1e6 * k / kRate;
+    samples.emplace_back(static_cast<float>(std::cos(phase) + noise(random)),
+                         static_cast<float>(std::sin(phase) + noise(random)));
+  }
+  CJCArrayTD tone;
+  tone.Set(samples.data(), kSamples, kRate, 0.0);
+  const std::string path = (folder.Path() / "tone.iqbin").string();
+  CJIQBinFile writer;
+  writer.SetFileName(path);
+  writer.WriteToFile(tone);
+
+  RecordingWindowPort dataPort;
+  CWMultiDataMgrThread dataManager;
+  dataManager.Start(dataPort);
+  dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EngineRig rig(&dataManager);
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = true;
+  s.repeatType = REPEAT_TYPE_SINGLE;
+  s.useFileStartTime = s.useFileStopTime = false;
+  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.RunToIdle();
+  ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+  const std::string results = WindowName(WindowId::MeasuredResults);
+  ASSERT_TRUE(rig.log.WaitFor(results, "msg 14"));
+  const auto set = rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+  EXPECT_EQ(set->kind, MeasResultsKind::None);
+  ASSERT_TRUE(set->spectrum && set->spectrum->valid);
+  EXPECT_NEAR(set->spectrum->carrierPowerdBm, 10.0, 0.2);
+  ASSERT_TRUE(set->td && set->td->valid);
+  EXPECT_NEAR(set->td->peakToAveragedB, 0.0, 0.1);
+  // With every input-processing stage off, the processing windows get nothing but their clear.
+  ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ProcessingWaveform), "msg 10"));
+  EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), std::vector<std::string>{"msg 10"});
 }

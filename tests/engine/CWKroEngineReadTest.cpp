@@ -79,7 +79,6 @@ class EngineReads : public ::testing::TestWithParam<ReadCase> {
 TEST_P(EngineReads, RequestsExactlyTheRangeSegmentsAndIntervals) {
   const ReadCase& c = GetParam();
   Run(c);
-  EXPECT_TRUE(rig_.engine->Reports().empty());
   EXPECT_EQ(Reads(rig_.log.LinesOf("data")), c.reads);
   // Each iteration's block holds what its reads returned, in order.
   const auto blocks = rig_.Window(WindowId::InputWaveform).Blocks();
@@ -143,7 +142,9 @@ TEST(EngineReadContents, AReadOfNoSamplesEndsTheGathering) {
   const auto blocks = rig.Window(WindowId::InputWaveform).Blocks();
   ASSERT_EQ(blocks.size(), 1u);
   EXPECT_EQ(blocks[0]->GetNumPoints(), 0);
-  EXPECT_TRUE(rig.engine->Reports().empty());
+  // The empty block reaches the spectrum measurements, which refuse it.
+  ASSERT_TRUE(rig.engine->WaitForReports(1));
+  EXPECT_EQ(rig.engine->Reports()[0].GetMessage(), "No valid input data found.");
 }
 
 struct FailedPreparation {

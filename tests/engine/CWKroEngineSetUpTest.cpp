@@ -7,6 +7,9 @@
 
 #include "EngineRig.h"
 #include "core/CJCArrayTD.h"
+#include "core/CJFArrayFD.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
@@ -16,9 +19,10 @@ namespace {
 
 void RunSingle(EngineRig& rig, int rcvrType, int inputType = INPUT_TYPE_FILE) {
   CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
-  s.repeatValid = true;
+  s.repeatValid = s.fileValid = true;
   s.repeatType = REPEAT_TYPE_SINGLE;
   s.repeatNumber = 1;
+  s.useFileStartTime = s.useFileStopTime = false;
   rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
   rig.engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
   rig.engine->SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
@@ -53,6 +57,11 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
     if (kind != 0) results.push_back("set 1 " + std::to_string(kind));
     results.push_back("msg 13");
     ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 13"));
+    // The analysers' spectrum results follow in the run.
+    if (rcvrType == RCVR_TYPE_SPEC_AN || rcvrType == RCVR_TYPE_CORR) {
+      results.insert(results.end(), {"set 1 2", "set 31 record", "msg 14"});
+      ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
+    }
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)), results);
     ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ACPRResults), "msg 13"));
     // The block goes to the six input windows only, the spectra with automatic limits first.
@@ -121,5 +130,50 @@ TEST(EngineSetUp, RefusedReceiverTypesLeaveTheEngineIdleAndServing) {
     EXPECT_GE(rig.port.Count(WM_CLEAR_STATUS, 0), 1u);
     // No window was touched before the refusal.
     EXPECT_TRUE(rig.log.LinesOf(WindowName(WindowId::InputWaveform)).empty());
+  }
+}
+
+TEST(EngineSpectrum, TheFixedAnalyserSendsItsSpectrumResultsAndRepaints) {
+  EngineRig rig;
+  RunSingle(rig, RCVR_TYPE_SPEC_AN);
+  ASSERT_TRUE(rig.engine->Reports().empty());
+  const std::string results = WindowName(WindowId::MeasuredResults);
+  ASSERT_TRUE(rig.log.WaitFor(results, "msg 14"));
+  EXPECT_EQ(rig.log.LinesOf(results),
+            (std::vector<std::string>{"set 1 2", "msg 13", "set 1 2", "set 31 record", "msg 14"}));
+  const auto set = rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->kind, MeasResultsKind::None);
+  ASSERT_NE(set->spectrum, nullptr);
+  ASSERT_NE(set->td, nullptr);
+  EXPECT_TRUE(set->td->valid);
+  EXPECT_GT(rig.Get<CJSnapshot<CJFArrayFD>>(ENGINE_PARAM_CURRENT_DATA, 2)->GetNumPoints(), 1);
+  // Other receivers, whose own steps have not joined yet, go from the measurements to the end.
+  EngineRig psk;
+  RunSingle(psk, RCVR_TYPE_PSK);
+  ASSERT_TRUE(psk.engine->Reports().empty());
+  EXPECT_TRUE(psk.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS)->td->valid);
+  EXPECT_EQ(psk.log.LinesOf(WindowName(WindowId::MeasuredResults)), (std::vector<std::string>{"set 1 1", "msg 13"}));
+}
+
+TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProcessingWindows) {
+  for (const bool gainOn : {false, true}) {
+    SCOPED_TRACE(gainOn);
+    EngineRig rig;
+    rig.recordingDataManager.SetFile(5000000, 1e6);
+    CJSampleRateMgrSettings processing;
+    processing.gainAdjustOn = gainOn;
+    rig.engine->SetParam(processing, ENGINE_PARAM_INPUT_PROC);
+    RunSingle(rig, RCVR_TYPE_PSK);
+    ASSERT_TRUE(rig.engine->Reports().empty());
+    EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().at(0)->GetNumPoints(), 5000000);
+    EXPECT_EQ(rig.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1)->GetNumPoints(), 4194304);
+    const auto processed = rig.Window(WindowId::ProcessingWaveform).Blocks();
+    ASSERT_EQ(processed.size(), gainOn ? 1u : 0u);
+    if (gainOn) {
+      EXPECT_EQ(processed[0]->GetNumPoints(), 4194304);
+    }
+    // The engine put the frequency shift first at set-up.
+    EXPECT_TRUE(rig.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC).freqShiftFirst);
   }
 }
