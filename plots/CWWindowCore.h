@@ -10,6 +10,8 @@
 
 #include "core/CJAppSettings.h"
 #include "core/CJRect.h"
+#include "core/CJSnapshot.h"
+#include "core/CWGetSetData.h"
 #include "core/WindowParamIds.h"
 #include "plots/CWImageExport.h"
 #include "plots/CWOffScreenDC.h"
@@ -17,7 +19,6 @@
 #include "plots/CWWindowViewPort.h"
 
 class CWDrawSurface;
-class CWGetSetData;
 
 // The headless part of a plot or results window: it serves the requests of its window thread, keeps
 // the window's settings, draws the client area into an image and hands it with the window's state to
@@ -120,6 +121,14 @@ class CWWindowCore {
   [[nodiscard]] CJRect ClientRect() const { return CJRect{0, 0, clientWidth_, clientHeight_}; }
   // The key of a name under the window's prefix.
   [[nodiscard]] std::string Key(std::string_view name) const;
+  // The data setter of the plot windows: a visible window keeps the sender's snapshot, a hidden one
+  // drops it, so nobody copies data for a window that nobody sees. True when it was kept.
+  template <typename T>
+  bool KeepIfVisible(const CWGetSetData& request, CJSnapshot<T>& held) const {
+    if (!visible_) return false;
+    held = request.GetValue<CJSnapshot<T>>();
+    return true;
+  }
   // Reads a number that counts only when finite: a value that is not is treated as absent.
   template <typename T>
   static bool RecallFinite(CJAppSettings& settings, std::string_view key, T& field) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/CJAppSettings.h"
 #include "core/CWGetSetData.h"
@@ -36,6 +37,19 @@ class CountingCore final : public CWWindowCore {
 
  private:
   std::uint8_t frames_ = 0;
+};
+
+// Keeps the blocks sent to it and recalls a span that must be finite.
+class HoldingCore final : public CWWindowCore {
+ public:
+  using CWWindowCore::CWWindowCore;
+  CJSnapshot<std::vector<float>> held;
+  double spanHz = 1e6;
+
+ protected:
+  bool OnSetParam(CWGetSetData& request) override { return KeepIfVisible(request, held); }
+  void RecallWindowValues(CJAppSettings& settings) override { RecallFinite(settings, Key("Span"), spanHz); }
+  void Paint(CWDrawSurface& surface, const CJRect& client, bool) override { surface.FillRect(client, 0); }
 };
 
 TEST(CWParentAreaTest, KeepsWindowsInsideTheArea) {
@@ -142,6 +156,31 @@ TEST_F(CWWindowCoreTest, RecallAppliesThePresentVisibleKeyOnly) {
     EXPECT_EQ(port.Latest().visible, c.visible) << c.what;
     EXPECT_EQ(port.Latest().windowRect, c.rect) << c.what;
   }
+}
+
+TEST_F(CWWindowCoreTest, HiddenWindowDropsTheSendersBlockAndAVisibleOneKeepsIt) {
+  HoldingCore core(GetWindowTableEntry(WindowId::InputWaveform), port_);
+  core.Start();
+  const CJSnapshot<std::vector<float>> block = MakeSnapshot(std::vector<float>(16, 1.0f));
+  Send(core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, block);
+  EXPECT_FALSE(core.held);
+  Send(core, &CWWindowCore::SetParam, SPGM_PARAM_VISIBLE, true);
+  Send(core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, block);
+  EXPECT_EQ(core.held, block);  // the same samples, not a copy
+}
+
+TEST_F(CWWindowCoreTest, RecalledNumbersThatAreNotFiniteCountAsAbsent) {
+  HoldingCore core(GetWindowTableEntry(WindowId::InputWaveform), port_);
+  core.Start();
+  Send(core, &CWWindowCore::SetParam, SPGM_PARAM_SETTINGS_PREFIX, std::string("PlotInput:"));
+  for (const char* text : {"nan", "inf", "-inf", "1e999"}) {
+    WriteSettings(std::string("PlotInput:Span = ") + text + "\n");
+    core.RecallSettings(settings_);
+    EXPECT_EQ(core.spanHz, 1e6) << text;
+  }
+  WriteSettings("PlotInput:Span = 2.5e6\n");
+  core.RecallSettings(settings_);
+  EXPECT_EQ(core.spanHz, 2.5e6);
 }
 
 TEST_F(CWWindowCoreTest, PublishedFramesAreNeverWrittenAgain) {
