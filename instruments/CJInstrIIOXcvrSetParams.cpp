@@ -22,11 +22,11 @@ constexpr std::size_t kRateFileBytes = 4096;
 constexpr long long kFilterLoadRateHz = 30720000;
 constexpr double kPluto2R2TMaxRateHz = 30.72e6;
 constexpr double kRateToleranceHz = 1.0;
-constexpr double kFreqToleranceHz = 1.0;
+constexpr double kSetParamsFreqToleranceHz = 1.0;
 constexpr int kMaxAD9361GaindB = 70;
 constexpr int kMaxAD9361AttenuationdB = 70;
 
-bool IsOnePairAD9361(int model) {
+bool IsOnePairAD9361Model(int model) {
   return model == INSTR_FMCOMMS4 || model == INSTR_PLUTO || model == INSTR_ADRV9364;
 }
 
@@ -43,7 +43,7 @@ const iio_channel* FindLocalOscillator(const iio_device* phy, const char* name) 
   return channel;
 }
 
-bool FreqDiffers(double aHz, double bHz) { return std::fabs(aHz - bHz) > kFreqToleranceHz; }
+bool FreqDiffers(double aHz, double bHz) { return std::fabs(aHz - bHz) > kSetParamsFreqToleranceHz; }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void CJInstrIIOXcvr::SetUpAD9361Family() {
   CJInstrIIOXcvrSettings& r = requested_;
   CJInstrIIOXcvrSettings& a = applied_;
   const int model = a.model.code;
-  const bool onePair = IsOnePairAD9361(model);
+  const bool onePair = IsOnePairAD9361Model(model);
   const iio_device* phy = Device(IIODeviceRole::Phy);
 
   // Phy channels of the requested channels and, on the two-pair boards, of the channels last set up,

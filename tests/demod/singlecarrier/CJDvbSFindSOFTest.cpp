@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double kSymbolRate = 1.0e6;
+constexpr double kDvbSFindSOFSymbolRate = 1.0e6;
 constexpr int kSamplesPerSymbol = 2;
 constexpr int kRollOffCode = 2;  // 0.25
 constexpr double kRollOff = 0.25;
@@ -31,7 +31,7 @@ struct Search {
   CJDvbSFindSOF sof;
 
   explicit Search(int payloadType, int frameLength = DVB_FRAME_SHORT) {
-    sof.SetSymbolRate(kSymbolRate);
+    sof.SetSymbolRate(kDvbSFindSOFSymbolRate);
     sof.SetSymbolType(payloadType);
     sof.SetRollOffCode(kRollOffCode);
     sof.SetFrameLength(frameLength);
@@ -90,13 +90,13 @@ TEST(CJDvb, SlotsPerFrameByFrameLengthAndType) {
 // copy of those 26 symbols almost perfectly, 26 symbols long at the output rate.
 TEST(CJDvbSFrameSOFGen, MatchesTheShapedStartOfFrame) {
   CJDvbSFrameSOFGen generator;
-  generator.SetSymbolRate(kSymbolRate);
-  generator.SetOutputSampleRate(3.0 * kSymbolRate);
+  generator.SetSymbolRate(kDvbSFindSOFSymbolRate);
+  generator.SetOutputSampleRate(3.0 * kDvbSFindSOFSymbolRate);
   generator.SetRollOffCode(kRollOffCode);
   generator.Compute();
   const CJCArrayTD& reference = generator.GetOutput();
   ASSERT_EQ(reference.GetNumPoints(), 78);
-  EXPECT_DOUBLE_EQ(reference.GetSampleRate(), 3.0 * kSymbolRate);
+  EXPECT_DOUBLE_EQ(reference.GetSampleRate(), 3.0 * kDvbSFindSOFSymbolRate);
 
   std::vector<int> bits;
   for (int k = 25; k >= 0; --k) bits.push_back((DvbPLFrameBuilder::kStartOfFrame >> k) & 1);
@@ -128,8 +128,8 @@ TEST(CJDvbSFrameSOFGen, MatchesTheShapedStartOfFrame) {
   const std::string trail = "CJDvbSFrameSOFGen::Compute\n";
   const ExpectedError cases[] = {
       {"rate 0", with(0.0, 2), 0, "Invalid symbol rate.", trail},
-      {"code 0", with(kSymbolRate, 0), 0, "Invalid filter parameter.", trail},
-      {"code 7", with(kSymbolRate, 7), 0, "Invalid filter parameter.", trail},
+      {"code 0", with(kDvbSFindSOFSymbolRate, 0), 0, "Invalid filter parameter.", trail},
+      {"code 7", with(kDvbSFindSOFSymbolRate, 7), 0, "Invalid filter parameter.", trail},
   };
   ExpectErrors(cases);
 }
@@ -187,7 +187,7 @@ TEST(CJDvbSFindSOF, NoiseAtFiveDecibelsHidesTheFrame) {
 TEST(CJDvbSFindSOF, WindowFirstThenTheRestOfTheFramePeriod) {
   Search search(SYMBOL_QPSK);
   CJCArrayTD probe(8000);
-  probe.SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+  probe.SetSampleRate(kDvbSFindSOFSymbolRate * kSamplesPerSymbol);
   search.Run(probe);  // builds the reference for these rates
   const CJCArrayTD& reference = search.sof.GetReference();
   const int window = 90 * 90 * kSamplesPerSymbol;
@@ -199,7 +199,7 @@ TEST(CJDvbSFindSOF, WindowFirstThenTheRestOfTheFramePeriod) {
   };
   const auto blockWith = [&](std::initializer_list<Copy> copies) {
     auto block = std::make_unique<CJCArrayTD>(window + extension + 200);
-    block->SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+    block->SetSampleRate(kDvbSFindSOFSymbolRate * kSamplesPerSymbol);
     AwgnSource floor(8);
     for (CJComplex& v : block->GetSpan()) v = floor.Next(1e-6);
     for (const Copy& c : copies) {
@@ -235,7 +235,7 @@ TEST(CJDvbSFindSOF, WindowFirstThenTheRestOfTheFramePeriod) {
 TEST(CJDvbSFindSOF, ReferenceIsRebuiltOnlyForRealChanges) {
   Search search(SYMBOL_QPSK);
   CJCArrayTD block(4000);
-  block.SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+  block.SetSampleRate(kDvbSFindSOFSymbolRate * kSamplesPerSymbol);
   search.Run(block);
   const std::vector<CJComplex> first(search.sof.GetReference().GetData(),
                                      search.sof.GetReference().GetData() + 52);
@@ -245,17 +245,17 @@ TEST(CJDvbSFindSOF, ReferenceIsRebuiltOnlyForRealChanges) {
     }
     return true;
   };
-  search.sof.SetSymbolRate(kSymbolRate + 0.5);
+  search.sof.SetSymbolRate(kDvbSFindSOFSymbolRate + 0.5);
   search.Run(block);
   EXPECT_TRUE(same());
   search.sof.SetRollOffCode(3);
   search.Run(block);
   EXPECT_FALSE(same());
   search.sof.SetRollOffCode(kRollOffCode);
-  search.sof.SetSymbolRate(kSymbolRate);
+  search.sof.SetSymbolRate(kDvbSFindSOFSymbolRate);
   search.Run(block);
   EXPECT_TRUE(same());
-  search.sof.SetSymbolRate(kSymbolRate + 2.0);
+  search.sof.SetSymbolRate(kDvbSFindSOFSymbolRate + 2.0);
   search.Run(block);
   EXPECT_FALSE(same());
 }
