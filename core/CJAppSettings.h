@@ -79,6 +79,17 @@ class CJAppSettings {
   // settings); waits without time-out.
   void Lock() { passLock_.lock(); }
   void Unlock() { passLock_.unlock(); }
+  // Holds the pass lock for one whole save or recall, also when an error passes.
+  class ScopedPassLock {
+   public:
+    explicit ScopedPassLock(CJAppSettings& settings) : settings_(settings) { settings_.Lock(); }
+    ~ScopedPassLock() { settings_.Unlock(); }
+    ScopedPassLock(const ScopedPassLock&) = delete;
+    ScopedPassLock& operator=(const ScopedPassLock&) = delete;
+
+   private:
+    CJAppSettings& settings_;
+  };
 
  private:
   void AppendLine(std::string_view key, std::string_view value);

@@ -12,7 +12,7 @@
 namespace {
 
 // Gaussian, -70 dB sidelobes.
-constexpr int kDefaultWindowShape = 7;
+constexpr int kDefaultWindowShape = DSP_WINDOW_GAUSSIAN_70;
 constexpr char kNullInput[] = "Null pointer to input data.";
 
 }  // namespace

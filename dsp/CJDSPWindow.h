@@ -11,10 +11,22 @@
 //   sums), 6, 7, 8 Gaussian with -50, -70 and -100 dB sidelobes (symmetric).
 // Set the shape and N, Make, then Apply to every block of N points; the setters do not rebuild the
 // window, Make does. The static calculations relate N to the resolution bandwidth (3 dB width).
+// The shape codes as settings files keep them.
+enum DSPWindowShape : int {
+  DSP_WINDOW_RECTANGULAR = 1,
+  DSP_WINDOW_HANN = 2,
+  DSP_WINDOW_HAMMING = 3,
+  DSP_WINDOW_BLACKMAN_HARRIS_3 = 4,  // three-term
+  DSP_WINDOW_BLACKMAN_HARRIS_4 = 5,  // four-term
+  DSP_WINDOW_GAUSSIAN_50 = 6,        // -50 dB sidelobes
+  DSP_WINDOW_GAUSSIAN_70 = 7,        // -70 dB sidelobes
+  DSP_WINDOW_GAUSSIAN_100 = 8,       // -100 dB sidelobes
+};
+
 class CJDSPWindow {
  public:
-  static constexpr int kMinShape = 1;
-  static constexpr int kMaxShape = 8;
+  static constexpr int kMinShape = DSP_WINDOW_RECTANGULAR;
+  static constexpr int kMaxShape = DSP_WINDOW_GAUSSIAN_100;
 
   CJDSPWindow();
   ~CJDSPWindow();
@@ -46,7 +58,7 @@ class CJDSPWindow {
 
  private:
   int numPoints_ = 0;  // N as set
-  int shape_ = 1;
+  int shape_ = DSP_WINDOW_RECTANGULAR;
   int madePoints_ = 0;  // N of the window in the buffers, 0 when there is none
   std::unique_ptr<float[], CJArrayMath::Deleter> values_;
   std::unique_ptr<CJComplex[], CJArrayMath::Deleter> complexValues_;  // values_ + 0j

@@ -4,11 +4,12 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "core/CJFArrayFDList.h"
+#include "dsp/CJDSPWindow.h"
 
 namespace {
 
 // Gaussian, -100 dB sidelobes.
-constexpr int kWindowShape = 8;
+constexpr int kWindowShape = DSP_WINDOW_GAUSSIAN_100;
 // dBm given to a value of zero (the logarithm then adds its own 7.24 dB).
 constexpr float kFloordBm = -200.0f;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CJGrowBuffer.h"
+#include "dsp/CJDSPWindow.h"
 #include "dsp/CJSegmentTransform.h"
 #include "dsp/CJSpectrumSettings.h"
 
@@ -13,7 +14,7 @@ class CJFArrayFD;
 class CJSpectrumAverager {
  public:
   // Gaussian, -100 dB sidelobes.
-  static constexpr int kWindowShape = 8;
+  static constexpr int kWindowShape = DSP_WINDOW_GAUSSIAN_100;
 
   CJSpectrumAverager();
   ~CJSpectrumAverager();

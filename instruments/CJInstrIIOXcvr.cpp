@@ -24,7 +24,6 @@ constexpr std::size_t kMaxConnectionNameBytes = 512;
 // Texts kept in the transceiver's character buffers: at most this many characters, end included.
 constexpr std::size_t kMaxUSBNameChars = 128;
 constexpr std::size_t kMaxDescriptionChars = 128;
-constexpr unsigned kContextTimeoutMs = 1000;
 constexpr float kBackoffTolerancedB = 0.01f;
 
 // The first maxChars - 1 characters of a UTF-8 text, never cutting a character in two.
@@ -146,7 +145,7 @@ void CJInstrIIOXcvr::FindDevices(int model) {
   if (CJInstrADI::IsAD908xPair(model)) {
     iio_unchecked::WriteDebugBool(Device(IIODeviceRole::Xmtr), "pl_ddr_fifo_enable", true);
   }
-  iio_unchecked::SetTimeout(context_.get(), kContextTimeoutMs);
+  iio_unchecked::SetTimeout(context_.get(), iio_unchecked::kContextTimeoutMs);
 }
 
 void CJInstrIIOXcvr::IIOFindUSBDescriptor() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -94,7 +95,8 @@ class CJInstrIIOXcvr {
   // Name of the interface report file; an empty text clears it.
   [[nodiscard]] const std::string& GetInterfaceFileName() const { return interfaceFileName_; }
   void SetInterfaceFileName(const std::string& fileName) { interfaceFileName_ = fileName; }
-  // Folder of the baseband files (AD9361 filter files); an empty text clears it.
+  // Folder of the baseband files (AD9361 filter files, ADRV9002 stream and profile files); an empty
+  // text clears it.
   [[nodiscard]] const std::string& GetBasebandDir() const { return basebandDir_; }
   void SetBasebandDir(const std::string& directory) { basebandDir_ = directory; }
 
@@ -110,6 +112,11 @@ class CJInstrIIOXcvr {
   // first; the file must leave at least one zero byte. Returns the length of the contents up to the
   // first zero byte.
   static std::size_t ReadRateFile(int rateCode, const std::string& basebandDir, std::span<char> buffer);
+  // Reads the ADRV9002 family's stream (profile) file of rateCode and rcvrPort into buffer, as ReadRateFile.
+  static std::size_t ReadStreamFile(int rateCode, int rcvrPort, int model, const std::string& basebandDir,
+                                    std::span<char> buffer);
+  static std::size_t ReadJsonFile(int rateCode, int rcvrPort, int model, const std::string& basebandDir,
+                                  std::span<char> buffer);
   // The rate lines of an AD9361 filter file's text; each from the first occurrence of its keyword.
   static RateFileValues ParseRateFile(std::string_view text);
 
@@ -157,9 +164,77 @@ class CJInstrIIOXcvr {
   // Volts per ADC code of the applied settings, with the full-scale factor of rcvrPort.
   float RcvrScale(int rcvrPort);
 
-  // Writes the requested settings that differ from the applied ones to the board.
+  // The phy device's channels of the requested receiver and transmitter channels.
+  struct PhyChannels {
+    const iio_channel* rx = nullptr;
+    const iio_channel* tx = nullptr;
+  };
+  // Limits and mode texts of a board's receive gain control.
+  struct GainControl {
+    int maxGaindB;
+    const char* manualMode;
+    const char* automaticMode;
+  };
+
+  // Writes the requested settings that differ from the applied ones to the board: one set-up per
+  // board family, each in the order rate, one-time, receive, transmit.
   void IIOSetParams();
   void SetUpAD9361Family();
+  void SetUpAD9371();
+  void SetUpADRV9009();
+  void SetUpADRV9002Family();
+  void SetUpAD908xPair();
+  void SetUpFMCDAQ2();
+  void SetUpAD9467();
+  void SetUpFMCOMMS11();
+  void SetUpAD9172();
+
+  // Steps the families share (CJInstrIIOXcvrSetParams.cpp).
+  // A changed channel of an enabled direction makes the whole rate set-up run again.
+  void ForgetChangedChannels();
+  // The phy channels of the requested channels; the one-pair boards have only the first.
+  [[nodiscard]] PhyChannels FindPhyChannels(bool onePair) const;
+  // When the requested rate code is not the applied one: receive and transmit sample rates and the
+  // receive span from the tables, and the code recorded. Returns whether the code changed.
+  bool TakeTableRates();
+  // "scale" := 0 on the transmit device's DDS tones "altvoltage0" to "altvoltage<count - 1>", each
+  // after its "frequency" := frequencyHz where one is given.
+  void SilenceDdsTones(int count, std::optional<long long> frequencyHz = std::nullopt);
+  // The receive gain differs from what the board was set to: another channel, another mode, or
+  // another gain in manual mode.
+  [[nodiscard]] bool RcvrGainDiffers() const;
+  // Writes the gain control mode (and the clamped gain in manual mode) on phyRx and records them.
+  void WriteRcvrGain(const iio_channel* phyRx, const GainControl& control);
+  // The attenuation or the transmitter channel differs from what the board was set to.
+  [[nodiscard]] bool XmtrAttenuationDiffers() const;
+  // Writes the clamped attenuation as a negative gain on phyTx and records it.
+  void WriteXmtrAttenuation(const iio_channel* phyTx, int maxAttenuationdB);
+  // Records the receiver fields every family takes over once its receive section has run.
+  void RecordRcvrChannelAndSamples();
+  // Every family takes the gain adjustment over, so that it scales the samples of every board and an
+  // unchanged adjustment asks for no further set-up.
+  void RecordRcvrGainAdjustment();
+  // Boards without a receive gain control: manual mode at a fixed gain, requested and applied.
+  void RecordFixedRcvrGain(int gaindB);
+  // Drops the receive (transmit) channels when remake is set, then finds and enables what is missing.
+  void RenewRcvrChannels(bool remake);
+  void RenewXmtrChannels(bool remake);
+
+  // Family steps (CJInstrIIOXcvrSetUp<family>.cpp).
+  // The AD9371 and ADRV9009 steps before their receive and transmit sections; returns the phy channels.
+  PhyChannels SetUpBootConfiguration();
+  void LoadAD9361Filter(const PhyChannels& phy, const PhyChannels& previous);
+  [[nodiscard]] PhyChannels PreviousAD9361PhyChannels(const PhyChannels& phy) const;
+  void SetUpAD9361Rcvr(const iio_channel* phyRx);
+  void SetUpAD9361Xmtr(const iio_channel* phyTx);
+  void LoadADRV9002Profile();
+  void SetUpADRV9002Rcvr(const iio_channel* phyRx);
+  void SetUpADRV9002Xmtr(const iio_channel* phyTx);
+  // Silences the AD908x pair's DDS tones and switches its transmit NCOs off, once per connection.
+  void ResetAD908xNcos(int dacTones, int channels);
+  void SetUpAD908xRcvr();
+  void SetUpAD908xXmtr();
+  void WriteFMCOMMS11Gains();
 
   bool rcvrEnabled_ = true;
   bool xmtrEnabled_ = true;

@@ -8,21 +8,30 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <string_view>
 
 namespace {
 
 constexpr char kNoRateData[] = "Null pointer to rate data.";
 constexpr char kNoBasebandDir[] = "Null pointer to baseband directory.";
 
-// Reads a baseband file whole into buffer, cleared to zeros first. The file must leave at least one
-// zero byte at the end of the buffer; returns the length of the contents up to the first zero byte.
-std::size_t ReadBasebandFile(const std::string& path, std::span<char> buffer, const std::string& openFailed,
-                             const char* tooLarge) {
+// Reads the baseband file that makePath names inside basebandDir whole into buffer, cleared to zeros
+// first. The file must leave at least one zero byte at the end of the buffer; returns the length of
+// the contents up to the first zero byte. openFailed and fileNoun name the file in the errors.
+std::size_t ReadBasebandFile(std::span<char> buffer, const std::string& basebandDir,
+                             const std::function<std::string()>& makePath, std::string_view openFailed,
+                             std::string_view fileNoun) {
+  if (buffer.empty()) throw CJError(kNoRateData);
+  if (basebandDir.empty()) throw CJError(kNoBasebandDir);
+  const std::string path = makePath();
   std::fill(buffer.begin(), buffer.end(), '\0');
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw CJError(openFailed);
+  if (!file) throw CJError(std::string(openFailed) + " \"" + path + "\".");
   file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  if (static_cast<std::size_t>(file.gcount()) >= buffer.size()) throw CJError(tooLarge);
+  if (static_cast<std::size_t>(file.gcount()) >= buffer.size()) {
+    throw CJError("The number of bytes in the " + std::string(fileNoun) + " exceeds the buffer size.");
+  }
   return ::strnlen(buffer.data(), buffer.size());
 }
 
@@ -49,11 +58,9 @@ double NumberAfter(std::string_view text, std::string_view keyword, int count) {
 
 std::size_t CJInstrIIOXcvr::ReadRateFile(int rateCode, const std::string& basebandDir, std::span<char> buffer) {
   try {
-    if (buffer.empty()) throw CJError(kNoRateData);
-    if (basebandDir.empty()) throw CJError(kNoBasebandDir);
-    const std::string path = CJInstrADI::MakeRateFileName(rateCode, basebandDir);
-    return ReadBasebandFile(path, buffer, "Error opening baseband rate file \"" + path + "\".",
-                            "The number of bytes in the baseband rate file exceeds the buffer size.");
+    return ReadBasebandFile(
+        buffer, basebandDir, [&] { return CJInstrADI::MakeRateFileName(rateCode, basebandDir); },
+        "Error opening baseband rate file", "baseband rate file");
   }
   CJ_RETHROW_WITH("CJInstrIIOXcvr::ReadRateFile")
 }
@@ -69,4 +76,25 @@ CJInstrIIOXcvr::RateFileValues CJInstrIIOXcvr::ParseRateFile(std::string_view te
     return values;
   }
   CJ_RETHROW_WITH("CJInstrIIOXcvr::ParseRateFile")
+}
+
+std::size_t CJInstrIIOXcvr::ReadStreamFile(int rateCode, int rcvrPort, int model, const std::string& basebandDir,
+                                           std::span<char> buffer) {
+  try {
+    return ReadBasebandFile(
+        buffer, basebandDir,
+        [&] { return CJInstrADI::MakeStreamFileName(rateCode, rcvrPort, model, basebandDir); },
+        "Error opening the ADRV9002 stream file", "ADRV9002 stream file");
+  }
+  CJ_RETHROW_WITH("CJInstrIIOXcvr::ReadStreamFile")
+}
+
+std::size_t CJInstrIIOXcvr::ReadJsonFile(int rateCode, int rcvrPort, int model, const std::string& basebandDir,
+                                         std::span<char> buffer) {
+  try {
+    return ReadBasebandFile(
+        buffer, basebandDir, [&] { return CJInstrADI::MakeJsonFileName(rateCode, rcvrPort, model, basebandDir); },
+        "Error opening the ADRV9002 json file", "ADRV9002 json file");
+  }
+  CJ_RETHROW_WITH("CJInstrIIOXcvr::ReadJsonFile")
 }

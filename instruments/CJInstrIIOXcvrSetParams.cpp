@@ -1,173 +1,128 @@
 #include "instruments/CJInstrIIOXcvr.h"
 
 #include "core/CJError.h"
-#include "core/ScalarHelpers.h"
 #include "instruments/CJInstrADI.h"
-#include "instruments/IIOUncheckedWrites.h"
+#include "instruments/IIOSetUpSupport.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 
 namespace {
 
 constexpr char kInvalidModel[] = "Invalid instrument model.";
-constexpr char kNoPhyChannel[] =
-    "Error finding a channel for the device.\nAre you using the correct type of instrument?";
-constexpr char kPluto2R2TRate[] = "The maximum sample rate for Pluto 2Rx 2Tx, is 30.72 Msps.";
-constexpr char kBasebandNotSet[] = "Error setting baseband configuration.";
-
-constexpr std::size_t kRateFileBytes = 4096;
-// The AD9361 takes a new filter only while it runs at this rate.
-constexpr long long kFilterLoadRateHz = 30720000;
-constexpr double kPluto2R2TMaxRateHz = 30.72e6;
-constexpr double kRateToleranceHz = 1.0;
-constexpr double kSetParamsFreqToleranceHz = 1.0;
-constexpr int kMaxAD9361GaindB = 70;
-constexpr int kMaxAD9361AttenuationdB = 70;
-
-bool IsOnePairAD9361Model(int model) {
-  return model == INSTR_FMCOMMS4 || model == INSTR_PLUTO || model == INSTR_ADRV9364;
-}
 
 // The phy channel of a receiver or transmitter channel: the one-pair boards have only the first.
 const char* PhyChannelName(bool onePair, int channel) { return onePair || channel == 1 ? "voltage0" : "voltage1"; }
-
-const iio_channel* FindChannel(const iio_device* device, const char* name, bool output) {
-  return device != nullptr ? iio_device_find_channel(device, name, output) : nullptr;
-}
-
-const iio_channel* FindLocalOscillator(const iio_device* phy, const char* name) {
-  const iio_channel* channel = FindChannel(phy, name, true);
-  if (channel == nullptr) throw CJError(kNoPhyChannel);
-  return channel;
-}
-
-bool FreqDiffers(double aHz, double bHz) { return std::fabs(aHz - bHz) > kSetParamsFreqToleranceHz; }
 
 }  // namespace
 
 void CJInstrIIOXcvr::IIOSetParams() {
   try {
-    if (!CJInstrADI::IsAD9361Family(applied_.model.code)) throw CJError(kInvalidModel);
-    SetUpAD9361Family();
+    const int model = applied_.model.code;
+    if (CJInstrADI::IsAD9361Family(model)) return SetUpAD9361Family();
+    if (CJInstrADI::IsADRV9002Family(model)) return SetUpADRV9002Family();
+    if (CJInstrADI::IsAD908xPair(model)) return SetUpAD908xPair();
+    switch (model) {
+      case INSTR_AD9371: return SetUpAD9371();
+      case INSTR_ADRV9009: return SetUpADRV9009();
+      case INSTR_FMC_DAQ2: return SetUpFMCDAQ2();
+      case INSTR_AD9467: return SetUpAD9467();
+      case INSTR_FMCOMMS11: return SetUpFMCOMMS11();
+      case INSTR_AD9172: return SetUpAD9172();
+      default: throw CJError(kInvalidModel);
+    }
   }
   CJ_RETHROW_WITH("CJInstrIIOXcvr::IIOSetParams")
 }
 
-void CJInstrIIOXcvr::SetUpAD9361Family() {
-  using namespace iio_unchecked;
-  CJInstrIIOXcvrSettings& r = requested_;
-  CJInstrIIOXcvrSettings& a = applied_;
-  const int model = a.model.code;
-  const bool onePair = IsOnePairAD9361Model(model);
+void CJInstrIIOXcvr::ForgetChangedChannels() {
+  if (rcvrEnabled_ && applied_.rcvr.channel != requested_.rcvr.channel) {
+    applied_.rate.code = 0;
+    applied_.rcvr.gaindB = -1;
+  }
+  if (xmtrEnabled_ && applied_.xmtr.channel != requested_.xmtr.channel) {
+    applied_.rate.code = 0;
+    applied_.xmtr.attenuationdB = -1;
+  }
+}
+
+CJInstrIIOXcvr::PhyChannels CJInstrIIOXcvr::FindPhyChannels(bool onePair) const {
   const iio_device* phy = Device(IIODeviceRole::Phy);
+  return {iio_setup::RequireChannel(phy, PhyChannelName(onePair, requested_.rcvr.channel), false),
+          iio_setup::RequireChannel(phy, PhyChannelName(onePair, requested_.xmtr.channel), true)};
+}
 
-  // Phy channels of the requested channels and, on the two-pair boards, of the channels last set up,
-  // whose filters are switched off. A channel change repeats the whole rate set-up.
-  const iio_channel* phyRx = FindChannel(phy, PhyChannelName(onePair, r.rcvr.channel), false);
-  const iio_channel* phyTx = FindChannel(phy, PhyChannelName(onePair, r.xmtr.channel), true);
-  const iio_channel* previousRx = phyRx;
-  const iio_channel* previousTx = phyTx;
-  if (!onePair) {
-    if (rcvrEnabled_ && a.rcvr.channel != r.rcvr.channel) {
-      a.rate.code = 0;
-      a.rcvr.gaindB = -1;
-    }
-    if (xmtrEnabled_ && a.xmtr.channel != r.xmtr.channel) {
-      a.rate.code = 0;
-      a.xmtr.attenuationdB = -1;
-    }
-    if (a.rcvr.channel != r.rcvr.channel) {
-      if (const iio_channel* c = FindChannel(phy, PhyChannelName(false, a.rcvr.channel), false)) previousRx = c;
-    }
-    if (a.xmtr.channel != r.xmtr.channel) {
-      if (const iio_channel* c = FindChannel(phy, PhyChannelName(false, a.xmtr.channel), true)) previousTx = c;
-    }
+bool CJInstrIIOXcvr::TakeTableRates() {
+  const int rateCode = requested_.rate.code;
+  if (applied_.rate.code == rateCode) return false;
+  rcvrSampleRateHz_ = CJInstrADI::GetRcvrSampleRate(rateCode);
+  xmtrSampleRateHz_ = CJInstrADI::GetXmtrSampleRate(rateCode);
+  rcvrSpanHz_ = CJInstrADI::GetSpan(rateCode);
+  applied_.rate.code = rateCode;
+  return true;
+}
+
+void CJInstrIIOXcvr::SilenceDdsTones(int count, std::optional<long long> frequencyHz) {
+  for (int tone = 0; tone < count; ++tone) {
+    const iio_channel* channel =
+        iio_setup::FindChannel(Device(IIODeviceRole::Xmtr), iio_setup::Numbered("altvoltage", tone), true);
+    if (channel == nullptr) continue;
+    if (frequencyHz) iio_unchecked::WriteInt(channel, "frequency", *frequencyHz);
+    iio_unchecked::WriteInt(channel, "scale", 0);
   }
-  if (phyRx == nullptr || phyTx == nullptr) throw CJError(kNoPhyChannel);
+}
 
-  if (a.rate.code != r.rate.code) {
-    IIODestroyReceive();
-    IIODestroyTransmit();
-    xmtrOptionsChanged_ = true;
-    std::array<char, kRateFileBytes> file{};
-    const std::size_t length = ReadRateFile(r.rate.code, basebandDir_, file);
-    double rcvrRateHz = 0.0, rcvrSpanHz = 0.0, xmtrRateHz = 0.0, xmtrSpanHz = 0.0;
-    if (r.rate.code == RATE_AD9361_USER) {
-      const RateFileValues values = ParseRateFile({file.data(), length});
-      rcvrRateHz = rcvrSpanHz = values.rcvrSampleRateHz;
-      xmtrRateHz = values.xmtrSampleRateHz;
-      xmtrSpanHz = values.xmtrBandwidthHz;
-    } else {
-      rcvrRateHz = CJInstrADI::GetSampleRate(r.rate.code);
-      rcvrSpanHz = CJInstrADI::GetSpan(r.rate.code);
-      xmtrRateHz = CJInstrADI::GetXmtrSampleRate(r.rate.code);
-      xmtrSpanHz = CJInstrADI::GetXmtrSpan(r.rate.code);
-    }
-    if (model == INSTR_PLUTO_2R2T && (rcvrRateHz > kPluto2R2TMaxRateHz + kRateToleranceHz ||
-                                      xmtrRateHz > kPluto2R2TMaxRateHz + kRateToleranceHz)) {
-      throw CJError(kPluto2R2TRate);
-    }
-    rcvrSampleRateHz_ = rcvrRateHz;
-    rcvrSpanHz_ = rcvrSpanHz;
-    xmtrSampleRateHz_ = xmtrRateHz;
-    xmtrSpanHz_ = xmtrSpanHz;
+bool CJInstrIIOXcvr::RcvrGainDiffers() const {
+  const auto& a = applied_.rcvr;
+  const auto& r = requested_.rcvr;
+  const bool bothManual = a.gainControlMode == GAIN_CONTROL_MANUAL && r.gainControlMode == GAIN_CONTROL_MANUAL;
+  return a.channel != r.channel || a.gainControlMode != r.gainControlMode || (bothManual && a.gaindB != r.gaindB);
+}
 
-    WriteBool(previousTx, "filter_fir_en", false);
-    WriteBool(previousRx, "filter_fir_en", false);
-    if (phyTx != previousTx) WriteBool(phyTx, "filter_fir_en", false);
-    if (phyRx != previousRx) WriteBool(phyRx, "filter_fir_en", false);
-    WriteInt(phyTx, "sampling_frequency", kFilterLoadRateHz);
-    WriteInt(phyRx, "sampling_frequency", kFilterLoadRateHz);
-    SetStatusText("Setting baseband configuration");
-    if (iio_device_attr_write_raw(phy, "filter_fir_config", file.data(), length) != static_cast<ssize_t>(length)) {
-      throw CJError(kBasebandNotSet);
-    }
-    WriteBool(phyTx, "filter_fir_en", true);
-    WriteBool(phyRx, "filter_fir_en", true);
-    a.rate.code = r.rate.code;
-    SetStatusText(" ");
+bool CJInstrIIOXcvr::XmtrAttenuationDiffers() const {
+  return applied_.xmtr.attenuationdB != requested_.xmtr.attenuationdB ||
+         applied_.xmtr.channel != requested_.xmtr.channel;
+}
+
+void CJInstrIIOXcvr::WriteRcvrGain(const iio_channel* phyRx, const GainControl& control) {
+  using namespace iio_unchecked;
+  auto& r = requested_.rcvr;
+  if (r.gainControlMode == GAIN_CONTROL_AUTOMATIC) {
+    WriteText(phyRx, "gain_control_mode", control.automaticMode);
+  } else {
+    r.gaindB = std::clamp(r.gaindB, 0, control.maxGaindB);
+    WriteText(phyRx, "gain_control_mode", control.manualMode);
+    WriteInt(phyRx, "hardwaregain", r.gaindB);
   }
+  applied_.rcvr.gainControlMode = r.gainControlMode;
+  applied_.rcvr.gaindB = r.gaindB;
+}
 
-  if (rcvrEnabled_) {
-    IIOCreateReceive();
-    const bool bothManual =
-        a.rcvr.gainControlMode == GAIN_CONTROL_MANUAL && r.rcvr.gainControlMode == GAIN_CONTROL_MANUAL;
-    if (a.rcvr.channel != r.rcvr.channel || a.rcvr.gainControlMode != r.rcvr.gainControlMode ||
-        (bothManual && a.rcvr.gaindB != r.rcvr.gaindB)) {
-      WriteText(phyRx, "rf_port_select", "A_BALANCED");
-      if (r.rcvr.gainControlMode == GAIN_CONTROL_AUTOMATIC) {
-        WriteText(phyRx, "gain_control_mode", "slow_attack");
-      } else {
-        r.rcvr.gaindB = std::clamp(r.rcvr.gaindB, 0, kMaxAD9361GaindB);
-        WriteText(phyRx, "gain_control_mode", "manual");
-        WriteInt(phyRx, "hardwaregain", r.rcvr.gaindB);
-      }
-      a.rcvr.gainControlMode = r.rcvr.gainControlMode;
-      a.rcvr.gaindB = r.rcvr.gaindB;
-    }
-    if (FreqDiffers(a.rcvr.centerFreqHz, r.rcvr.centerFreqHz)) {
-      WriteInt(FindLocalOscillator(phy, "RX_LO"), "frequency", RoundToInt64(r.rcvr.centerFreqHz));
-      a.rcvr.centerFreqHz = r.rcvr.centerFreqHz;
-    }
-    a.rcvr.channel = r.rcvr.channel;
-    a.rcvr.numSamples = r.rcvr.numSamples;
-    a.rcvr.gainAdjdB = r.rcvr.gainAdjdB;
-  }
+void CJInstrIIOXcvr::WriteXmtrAttenuation(const iio_channel* phyTx, int maxAttenuationdB) {
+  int& attenuationdB = requested_.xmtr.attenuationdB;
+  attenuationdB = std::clamp(attenuationdB, 0, maxAttenuationdB);
+  iio_unchecked::WriteDouble(phyTx, "hardwaregain", -static_cast<double>(attenuationdB));
+  applied_.xmtr.attenuationdB = attenuationdB;
+}
 
-  if (xmtrEnabled_) {
-    IIOCreateTransmit();
-    if (a.xmtr.attenuationdB != r.xmtr.attenuationdB || a.xmtr.channel != r.xmtr.channel) {
-      WriteText(phyTx, "rf_port_select", "A");
-      r.xmtr.attenuationdB = std::clamp(r.xmtr.attenuationdB, 0, kMaxAD9361AttenuationdB);
-      WriteDouble(phyTx, "hardwaregain", -static_cast<double>(r.xmtr.attenuationdB));
-      a.xmtr.attenuationdB = r.xmtr.attenuationdB;
-    }
-    if (FreqDiffers(a.xmtr.centerFreqHz, r.xmtr.centerFreqHz)) {
-      WriteInt(FindLocalOscillator(phy, "TX_LO"), "frequency", RoundToInt64(r.xmtr.centerFreqHz));
-      a.xmtr.centerFreqHz = r.xmtr.centerFreqHz;
-    }
-    a.xmtr.channel = r.xmtr.channel;
-  }
+void CJInstrIIOXcvr::RecordRcvrChannelAndSamples() {
+  applied_.rcvr.channel = requested_.rcvr.channel;
+  applied_.rcvr.numSamples = requested_.rcvr.numSamples;
+  RecordRcvrGainAdjustment();
+}
+
+void CJInstrIIOXcvr::RecordRcvrGainAdjustment() { applied_.rcvr.gainAdjdB = requested_.rcvr.gainAdjdB; }
+
+void CJInstrIIOXcvr::RecordFixedRcvrGain(int gaindB) {
+  requested_.rcvr.gainControlMode = applied_.rcvr.gainControlMode = GAIN_CONTROL_MANUAL;
+  requested_.rcvr.gaindB = applied_.rcvr.gaindB = gaindB;
+}
+
+void CJInstrIIOXcvr::RenewRcvrChannels(bool remake) {
+  if (remake) IIODestroyReceive();
+  IIOCreateReceive();
+}
+
+void CJInstrIIOXcvr::RenewXmtrChannels(bool remake) {
+  if (remake) IIODestroyTransmit();
+  IIOCreateTransmit();
 }

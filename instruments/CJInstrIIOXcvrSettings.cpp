@@ -1,7 +1,7 @@
 #include "instruments/CJInstrIIOXcvrSettings.h"
 
 #include "core/CJError.h"
-#include "instruments/InstrSettingsStore.h"
+#include "core/SettingsRecord.h"
 
 #include <cmath>
 
@@ -88,14 +88,16 @@ void VisitSavedValues(Record& r, Visit&& visit) {
 
 void CJInstrIIOXcvrSettings::SaveSettings(CJAppSettings& store) const {
   try {
-    SaveInstrSettings(store, [this](auto visit) { VisitSavedValues(*this, visit); });
+    const CJAppSettings::ScopedPassLock lock(store);
+    SaveSettingsRecord(store, [this](auto visit) { VisitSavedValues(*this, visit); });
   }
   CJ_RETHROW_WITH("CJInstrIIOXcvrSettings::SaveSettings")
 }
 
 void CJInstrIIOXcvrSettings::RecallSettings(CJAppSettings& store) {
   try {
-    RecallInstrSettings(store, "Instr:Xcvr:", [this](auto visit) { VisitSavedValues(*this, visit); });
+    const CJAppSettings::ScopedPassLock lock(store);
+    RecallSettingsRecord(store, "Instr:Xcvr:", [this](auto visit) { VisitSavedValues(*this, visit); });
     SetAllChanged(true);
   }
   CJ_RETHROW_WITH("CJInstrIIOXcvrSettings::RecallSettings")

@@ -1,7 +1,7 @@
 #include "instruments/CWInstrACEXcvrSettings.h"
 
 #include "core/CJError.h"
-#include "instruments/InstrSettingsStore.h"
+#include "core/SettingsRecord.h"
 
 void CWInstrACEXcvrSettings::SetAllChanged(bool changed) {
   model.changed = changed;
@@ -25,7 +25,7 @@ namespace {
 
 // Every saved value with its key and recall filters, in the order of the file.
 template <typename Record, typename Visit>
-void VisitACESavedValues(Record& r, Visit&& visit) {
+void VisitSavedValues(Record& r, Visit&& visit) {
   visit("InstrACE:Xcvr:Model", r.model.code);
   visit("InstrACE:Xcvr:Xmtr channel", r.xmtr.channel);
   visit("InstrACE:Xcvr:Rcvr is obs", r.rcvr.isObservation);
@@ -45,14 +45,16 @@ void VisitACESavedValues(Record& r, Visit&& visit) {
 
 void CWInstrACEXcvrSettings::SaveSettings(CJAppSettings& store) const {
   try {
-    SaveInstrSettings(store, [this](auto visit) { VisitACESavedValues(*this, visit); });
+    const CJAppSettings::ScopedPassLock lock(store);
+    SaveSettingsRecord(store, [this](auto visit) { VisitSavedValues(*this, visit); });
   }
   CJ_RETHROW_WITH("CWInstrACEXcvrSettings::SaveSettings")
 }
 
 void CWInstrACEXcvrSettings::RecallSettings(CJAppSettings& store) {
   try {
-    RecallInstrSettings(store, "InstrACE:Xcvr:", [this](auto visit) { VisitACESavedValues(*this, visit); });
+    const CJAppSettings::ScopedPassLock lock(store);
+    RecallSettingsRecord(store, "InstrACE:Xcvr:", [this](auto visit) { VisitSavedValues(*this, visit); });
     SetAllChanged(true);
   }
   CJ_RETHROW_WITH("CWInstrACEXcvrSettings::RecallSettings")

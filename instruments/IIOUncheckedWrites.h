@@ -26,6 +26,9 @@ inline void WriteText(const iio_channel* channel, const char* attr, const char* 
 inline void WriteDebugBool(const iio_device* device, const char* attr, bool value) {
   Ignore(iio_device_debug_attr_write_bool(device, attr, value));
 }
+// The context time-out outside the long baseband loads.
+inline constexpr unsigned kContextTimeoutMs = 1000;
+
 inline void SetTimeout(iio_context* context, unsigned timeoutMs) {
   Ignore(iio_context_set_timeout(context, timeoutMs));
 }

@@ -13,6 +13,16 @@ struct CWBitmapInfo {
   std::array<std::uint32_t, 256> colors{};
 };
 
+// The colour-map types, as settings files keep them.
+enum CWColorMapType : int {
+  COLOR_MAP_RAINBOW = 0,
+  COLOR_MAP_GRAYSCALE = 1,
+  COLOR_MAP_RED_YELLOW_WHITE = 2,
+  COLOR_MAP_PURPLE_CYAN_WHITE = 3,
+  COLOR_MAP_BLUE_TO_WHITE = 4,
+  COLOR_MAP_BLUE_TO_RED = 5,
+};
+
 // One of six fixed colour maps of 256 entries, turning an 8-bit index into a colour. Each entry is
 // (red << 16) | (green << 8) | blue with the top byte 0, the word layout of the image pixels.
 // Errors carry "CWColorMap::<Method>".
@@ -21,7 +31,7 @@ struct CWBitmapInfo {
 class CWColorMap {
  public:
   static constexpr int kNumColors = 256;
-  static constexpr int kNumTypes = 6;
+  static constexpr int kNumTypes = COLOR_MAP_BLUE_TO_RED + 1;
 
   // Type 0 with its table.
   CWColorMap();

@@ -156,7 +156,7 @@ void CWPlot2D::SetColors(int axesLabel, int notation, int background) {
     axesLabelColor = axesLabel;
     if (!CWColors::IsValidIndex(notation)) throw CJError("Invalid notation color.");
     notationColor = notation;
-    gridColor = 2;
+    gridColor = COLOR_GREY;
     if (!CWColors::IsValidIndex(background)) throw CJError("Invalid background color.");
     backgroundColor = background;
   }

@@ -11,6 +11,7 @@
 
 #include "core/CJRect.h"
 #include "plots/CJAxisScale.h"
+#include "plots/CWColors.h"
 #include "plots/CWAxisProjection.h"
 #include "plots/CWBackgroundBlockList.h"
 #include "plots/CWDrawSurface.h"
@@ -96,12 +97,13 @@ class CWPlot2D {
   // Units of the axis titles, set by ComputeAxes: tick values are divided by them.
   double xUnitDivisor = 1.0;
   double yUnitDivisor = 1.0;
-  std::array<int, kMaxDatasets> datasetColor{9, 9, 9, 9, 9, 9, 9, 9};
-  std::array<int, kNumMemoryTraces> memoryColor{16, 8};
-  int notationColor = 1;
-  int axesLabelColor = 10;  // tick labels and axis titles
-  int gridColor = 2;        // grid and frame
-  int backgroundColor = 0;
+  std::array<int, kMaxDatasets> datasetColor{COLOR_YELLOW, COLOR_YELLOW, COLOR_YELLOW, COLOR_YELLOW,
+                                             COLOR_YELLOW, COLOR_YELLOW, COLOR_YELLOW, COLOR_YELLOW};
+  std::array<int, kNumMemoryTraces> memoryColor{COLOR_ORANGE, COLOR_LIGHT_BLUE};
+  int notationColor = COLOR_WHITE;
+  int axesLabelColor = COLOR_LIGHT_GREY;  // tick labels and axis titles
+  int gridColor = COLOR_GREY;              // grid and frame
+  int backgroundColor = COLOR_BLACK;
   AXIS_TYPE xAxisType = AXIS_TYPE::I;
   AXIS_TYPE yAxisType = AXIS_TYPE::Q;
   // Made by ComputeAxes from the axis types; none before the first drawing with data.

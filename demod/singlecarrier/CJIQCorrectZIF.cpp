@@ -11,7 +11,7 @@
 namespace {
 
 // Gaussian window with -50 dB sidelobes.
-constexpr int kOffsetWindowShape = 6;
+constexpr int kOffsetWindowShape = DSP_WINDOW_GAUSSIAN_50;
 
 bool IsCorrected(int symbolType) {
   return symbolType >= SYMBOL_BPSK && symbolType <= SYMBOL_256QAM && symbolType != SYMBOL_DQPSK &&

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kGaussianShape = 8;
+constexpr int kGaussianShape = DSP_WINDOW_GAUSSIAN_100;
 constexpr int kAutoAverages = 100;
 constexpr double kAutoRBWDivisor = 400.0;
 constexpr int kZeroPadding = 4;

@@ -1,4 +1,5 @@
 #include "dsp/CJAltTDSpgm.h"
+#include "dsp/CJDSPWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST(CJAltTDSpgm, Errors) {
       {"no points", [&] { spgm.SetInputData(&point, 0, kFs, 0.0, 0.0); }, 0,
        "Invalid number of input points.", input},
       {"no rate", [&] { spgm.SetInputData(noRate.get()); }, 0, "Invalid input sample rate.", input},
-      {"shape", [&] { spgm.SetDSPWindowShape(9); }, 0, "Invalid window shape.",
+      {"shape", [&] { spgm.SetDSPWindowShape(CJDSPWindow::kMaxShape + 1); }, 0, "Invalid window shape.",
        "CJDSPWindow::SetShape\nCJAltTDSpgm::SetDSPWindowShape\n"},
       {"rbw 0",
        [&] {

@@ -222,7 +222,7 @@ TEST(CJAvgSpectrum, NoiseSpectrumMatchesScipyWelch) {
                       spectrum.GetOutput()->GetSpan().end());
     const int hop = (20000 - c.length) / c.numAvgs;
     CJDSPWindow window;
-    window.SetShape(8);
+    window.SetShape(DSP_WINDOW_GAUSSIAN_100);
     window.SetNumPoints(c.length);
     window.Make();
     std::vector<float> w;

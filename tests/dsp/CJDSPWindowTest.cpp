@@ -45,7 +45,7 @@ TEST(CJDSPWindow, MatchesScipyWindowsAndTheirNoiseBandwidths) {
   CJDSPWindow window;
   for (const int n : {4, 63, 1000, 4096}) {
     window.SetNumPoints(n);
-    for (int shape = 1; shape <= 8; ++shape) {
+    for (int shape = CJDSPWindow::kMinShape; shape <= CJDSPWindow::kMaxShape; ++shape) {
       SCOPED_TRACE("shape " + std::to_string(shape) + " N " + std::to_string(n));
       window.SetShape(shape);
       window.Make();
@@ -64,7 +64,7 @@ TEST(CJDSPWindow, MatchesScipyWindowsAndTheirNoiseBandwidths) {
 
 TEST(CJDSPWindow, KnownValuesAndNoiseBandwidths) {
   CJDSPWindow window;
-  window.SetShape(2);
+  window.SetShape(DSP_WINDOW_HANN);
   window.SetNumPoints(4);
   window.Make();
   EXPECT_EQ(Values(window), (std::vector<float>{0.0f, 1.0f, 2.0f, 1.0f}));
@@ -74,13 +74,13 @@ TEST(CJDSPWindow, KnownValuesAndNoiseBandwidths) {
   window.SetNumPoints(1000);
   window.Make();
   EXPECT_NEAR(window.ComputeNBW(1e6), 1500.0, 1e-3);
-  window.SetShape(1);
+  window.SetShape(DSP_WINDOW_RECTANGULAR);
   window.Make();
   EXPECT_EQ(Values(window), std::vector<float>(1000, 1.0f));
   EXPECT_NEAR(window.ComputeNBW(1e6), 1000.0, 1e-6);
 
   // A one-point Gaussian has no width; it is the single point of mean 1.
-  window.SetShape(8);
+  window.SetShape(DSP_WINDOW_GAUSSIAN_100);
   window.SetNumPoints(1);
   window.Make();
   EXPECT_EQ(window.GetValue(0), 1.0f);
@@ -88,7 +88,7 @@ TEST(CJDSPWindow, KnownValuesAndNoiseBandwidths) {
 
 TEST(CJDSPWindow, ApplyMultipliesByTheWindow) {
   CJDSPWindow window;
-  window.SetShape(5);
+  window.SetShape(DSP_WINDOW_BLACKMAN_HARRIS_4);
   window.SetNumPoints(64);
   window.Make();
   const std::vector<CJComplex> x = RandomComplex(64, 17);
@@ -118,8 +118,8 @@ TEST(CJDSPWindow, RejectsBadArguments) {
   const char* const shape = "Invalid window shape.";
   const char* const points = "Invalid number of points in window.";
   const ExpectedError cases[] = {
-      {"shape 0", [&] { window.SetShape(0); }, 0, shape, "CJDSPWindow::SetShape\n"},
-      {"shape 9", [&] { window.SetShape(9); }, 0, shape, "CJDSPWindow::SetShape\n"},
+      {"shape 0", [&] { window.SetShape(CJDSPWindow::kMinShape - 1); }, 0, shape, "CJDSPWindow::SetShape\n"},
+      {"shape 9", [&] { window.SetShape(CJDSPWindow::kMaxShape + 1); }, 0, shape, "CJDSPWindow::SetShape\n"},
       {"no points", [&] { window.SetNumPoints(0); }, 0, points, "CJDSPWindow::SetNumPoints\n"},
       {"make without N", [&] { window.Make(); }, 0, points, "CJDSPWindow::Make\n"},
       {"apply without window", [&] { window.Apply(data, 4); }, 0, "No window function.",

@@ -49,11 +49,11 @@ TEST(CJSegmentTransform, ValuesEqualTheDirectTransform) {
     bool usesFFT;
   };
   const Case cases[] = {
-      {"FFT bins from an offset start", 256, 8, -kSegmentTransformFs / 2.0 + 1234.5, kSegmentTransformFs / 256, 200, true},
-      {"finer grid", 256, 8, -1e4, 100.0, 201, false},
-      {"odd length", 251, 7, -kSegmentTransformFs / 2.0, kSegmentTransformFs / 251, 251, false},
+      {"FFT bins from an offset start", 256, DSP_WINDOW_GAUSSIAN_100, -kSegmentTransformFs / 2.0 + 1234.5, kSegmentTransformFs / 256, 200, true},
+      {"finer grid", 256, DSP_WINDOW_GAUSSIAN_100, -1e4, 100.0, 201, false},
+      {"odd length", 251, DSP_WINDOW_GAUSSIAN_70, -kSegmentTransformFs / 2.0, kSegmentTransformFs / 251, 251, false},
   };
-  CJSegmentTransform transform(8);
+  CJSegmentTransform transform(DSP_WINDOW_GAUSSIAN_100);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<CJComplex> x = RandomComplex(c.length, 9);

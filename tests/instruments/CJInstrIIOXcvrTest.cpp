@@ -1,6 +1,7 @@
 #include "instruments/CJInstrIIOXcvr.h"
 
 #include "IIOStandInServer.h"
+#include "IIOXcvrTestSupport.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "support/ErrorExpectations.h"
@@ -55,13 +56,6 @@ Board BoardWith(const std::function<void(Board&)>& change) {
   return board;
 }
 
-// A transceiver that keeps the status texts it shows.
-class StatusRecordingXcvr : public CJInstrIIOXcvr {
- public:
-  void SetStatusText(const std::string& text) override { texts.push_back(text); }
-  std::vector<std::string> texts;
-};
-
 // An FMCOMMS3 connected over LAN to the stand-in: receiver channel 1, 1000 samples, manual gain 0 dB,
 // 2.4 GHz, rate code 2 (5 Msps); the transmitter is off, as the engine switches it off before a run.
 class IIOXcvrTest : public ::testing::Test {
@@ -84,30 +78,10 @@ class IIOXcvrTest : public ::testing::Test {
     });
   }
 
-  // Changes the requested settings as a dialog would: the whole record, every part marked.
-  void Request(const std::function<void(CJInstrIIOXcvrSettings&)>& change) {
-    CJInstrIIOXcvrSettings settings = xcvr_.GetRequestedSettings();
-    change(settings);
-    settings.SetAllChanged(true);
-    xcvr_.SetSettings(settings);
-  }
+  void Request(const std::function<void(CJInstrIIOXcvrSettings&)>& change) { RequestSettings(xcvr_, change); }
+  std::unique_ptr<CJCArrayTD> Acquire() { return AcquireBlock(xcvr_); }
 
-  std::unique_ptr<CJCArrayTD> Acquire() {
-    auto block = std::make_unique<CJCArrayTD>();
-    xcvr_.GetRcvrData(block.get());
-    return block;
-  }
-
-  // The attribute writes received, as "<device> <qualifier> <attribute> = <value>".
-  std::vector<std::string> Writes() const {
-    std::vector<std::string> writes;
-    for (const auto& c : server_.Commands()) {
-      if (c.line.rfind("WRITE ", 0) != 0) continue;
-      const std::string target = c.line.substr(6, c.line.rfind(' ') - 6);
-      writes.push_back(target + " = " + c.value);
-    }
-    return writes;
-  }
+  std::vector<std::string> Writes() const { return server_.Writes(); }
 
   IIOStandInServer server_;
   TempFolder folder_;

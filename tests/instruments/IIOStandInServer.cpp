@@ -454,7 +454,9 @@ std::string IIOStandInServer::Xml() const {
       if (!c.name.empty()) xml << " name=\"" << Escape(c.name) << "\"";
       xml << " type=\"" << (c.output ? "output" : "input") << "\">";
       if (c.scanIndex >= 0) {
-        xml << "<scan-element index=\"" << c.scanIndex << "\" format=\"" << Escape(c.format) << "\" />";
+        xml << "<scan-element index=\"" << c.scanIndex << "\" format=\"" << Escape(c.format) << "\"";
+        if (!c.scale.empty()) xml << " scale=\"" << Escape(c.scale) << "\"";
+        xml << " />";
       }
       for (const Attr& a : c.attrs) xml << "<attribute name=\"" << Escape(a.name) << "\" />";
       xml << "</channel>";
@@ -502,6 +504,16 @@ std::vector<IIOStandInServer::Command> IIOStandInServer::Commands() const {
   return commands_;
 }
 
+std::vector<std::string> IIOStandInServer::Writes() const {
+  std::vector<std::string> writes;
+  for (const Command& c : Commands()) {
+    if (c.line.rfind("WRITE ", 0) != 0) continue;
+    const std::string target = c.line.substr(6, c.line.rfind(' ') - 6);
+    writes.push_back(target + " = " + c.value);
+  }
+  return writes;
+}
+
 std::vector<std::string> IIOStandInServer::Lines(const std::string& prefix) const {
   std::vector<std::string> lines;
   for (const Command& c : Commands()) {
@@ -513,36 +525,4 @@ std::vector<std::string> IIOStandInServer::Lines(const std::string& prefix) cons
 void IIOStandInServer::ClearCommands() {
   const std::lock_guard lock(mutex_);
   commands_.clear();
-}
-
-std::vector<IIOStandInServer::Device> MakeAD9361Board() {
-  using Attrs = std::vector<IIOStandInServer::Attr>;
-  const Attrs phyRx = {{"hardwaregain", "71.000000 dB"},  {"gain_control_mode", "slow_attack"},
-                       {"rf_port_select", "A_BALANCED"},  {"filter_fir_en", "0"},
-                       {"sampling_frequency", "30720000"}, {"rssi", "100.00 dB"}};
-  const Attrs phyTx = {{"hardwaregain", "-10.000000 dB"}, {"rf_port_select", "A"},
-                       {"filter_fir_en", "0"},             {"sampling_frequency", "30720000"}};
-  const Attrs lo = {{"frequency", "2400000000"}, {"powerdown", "0"}};
-
-  IIOStandInServer::Device phy{"iio:device0", "ad9361-phy", {}, {}, {}};
-  phy.channels = {{"voltage0", "", false, -1, "", phyRx},        {"voltage1", "", false, -1, "", phyRx},
-                  {"voltage0", "", true, -1, "", phyTx},         {"voltage1", "", true, -1, "", phyTx},
-                  {"altvoltage0", "RX_LO", true, -1, "", lo},    {"altvoltage1", "TX_LO", true, -1, "", lo}};
-  phy.attrs = {{"filter_fir_config", "FIR Rx: 0,0 Tx: 0,0"}, {"ensm_mode", "fdd"}};
-  phy.debugAttrs = {{"loopback", "0"}};
-
-  IIOStandInServer::Device adc{"iio:device1", "cf-ad9361-lpc", {}, {}, {}};
-  IIOStandInServer::Device dac{"iio:device2", "cf-ad9361-dds-core-lpc", {}, {}, {}};
-  for (int i = 0; i < 4; ++i) {
-    const std::string id = "voltage" + std::to_string(i);
-    adc.channels.push_back({id, "", false, i, "le:S12/16>>0", {{"calibscale", "1.000000"}}});
-    dac.channels.push_back({id, "", true, i, "le:S16/16>>0", {{"calibscale", "1.000000"}}});
-  }
-  for (int i = 0; i < 8; ++i) {
-    dac.channels.push_back({"altvoltage" + std::to_string(i), "TX" + std::to_string(i / 4 + 1) + "_DDS", true, -1,
-                            "", {{"frequency", "9279985"}, {"scale", "0.000000"}}});
-  }
-  adc.attrs = {{"sampling_frequency", "30720000"}};
-  dac.attrs = {{"sampling_frequency", "30720000"}};
-  return {phy, adc, dac};
 }

@@ -27,6 +27,7 @@ class IIOStandInServer {
     int scanIndex = -1;      // index in the sample of a buffer; -1: not a scan element
     std::string format;      // scan elements: libiio's format text, e.g. "le:S12/16>>0"
     std::vector<Attr> attrs;
+    std::string scale;       // scan elements: the scale libiio reports with the format; "" for none
   };
   struct Device {
     std::string id;          // "iio:device0"
@@ -72,6 +73,8 @@ class IIOStandInServer {
                                     const std::string& attr) const;
 
   [[nodiscard]] std::vector<Command> Commands() const;
+  // The attribute writes received, in order, as "<device id> [<qualifier>] <attribute> = <value>".
+  [[nodiscard]] std::vector<std::string> Writes() const;
   // Lines of the commands received that start with prefix, in order.
   [[nodiscard]] std::vector<std::string> Lines(const std::string& prefix) const;
   void ClearCommands();
@@ -109,7 +112,30 @@ class IIOStandInServer {
   std::thread acceptThread_;
 };
 
+// Boards of each family, as the transceiver finds them: every device, channel, attribute and debug
+// attribute that its board set-up writes is declared (libiio drops writes to undeclared attributes),
+// and the receive scan elements carry their formats and, for the real-valued ADCs, a scale.
+// Device ids count from "iio:device0" in the order the devices are listed below.
+
 // An FMCOMMS3-like AD9361 board: "ad9361-phy" with its receive and transmit channels and local
 // oscillators, the ADC "cf-ad9361-lpc" with four 12-bit scan elements and the DAC
-// "cf-ad9361-dds-core-lpc"; every attribute the board set-up writes is declared.
+// "cf-ad9361-dds-core-lpc".
 std::vector<IIOStandInServer::Device> MakeAD9361Board();
+// "ad9371-phy", "axi-ad9371-rx-hpc", "axi-ad9371-tx-hpc".
+std::vector<IIOStandInServer::Device> MakeAD9371Board();
+// "adrv9009-phy", "axi-adrv9009-rx-hpc", "axi-adrv9009-tx-hpc".
+std::vector<IIOStandInServer::Device> MakeADRV9009Board();
+// "adrv9002-phy", the two receive and the two transmit devices; BytePipe numbers its local
+// oscillators' attributes ("RX1_LO_frequency"), the ADRV9002 calls each "frequency".
+std::vector<IIOStandInServer::Device> MakeADRV9002Board(bool bytePipe);
+// "axi-ad9081-rx-hpc" with four I/Q receive channels and the NCO channels of both directions,
+// "axi-ad9081-tx-hpc" with four I/Q transmit channels and 16 DDS tones; serves the AD9082 too.
+std::vector<IIOStandInServer::Device> MakeAD908xBoard();
+// "axi-ad9680-hpc" with two real 14-bit ADC channels of scale 0.030518, "axi-ad9144-hpc".
+std::vector<IIOStandInServer::Device> MakeFMCDAQ2Board();
+// "cf-ad9467-core-lpc" with one real ADC channel of scale 0.038147.
+std::vector<IIOStandInServer::Device> MakeAD9467Board();
+// "axi-ad9625-hpc" (one real ADC channel of scale 0.233887), "axi-ad9162-hpc", "hmc1119", "adl5240".
+std::vector<IIOStandInServer::Device> MakeFMCOMMS11Board();
+// "axi-ad9172-hpc", a DAC with its DDS tones and channel NCO on "voltage6".
+std::vector<IIOStandInServer::Device> MakeAD9172Board();

@@ -29,15 +29,15 @@ TEST(CWColorMap, SixMapsHitTheirAnchorsAndInterpolateBetween) {
     std::uint32_t color;
   };
   const Case cases[] = {
-      {0, 0, Rgb(0, 0, 0)},       {0, 16, Rgb(42, 0, 85)},      {0, 32, Rgb(85, 0, 170)},
-      {0, 128, Rgb(0, 255, 0)},   {0, 224, Rgb(255, 0, 0)},     {0, 255, Rgb(255, 247, 247)},
-      {1, 0, Rgb(0, 0, 0)},       {1, 77, Rgb(77, 77, 77)},     {1, 255, Rgb(255, 255, 255)},
-      {2, 51, Rgb(127, 0, 0)},    {2, 128, Rgb(255, 64, 0)},    {2, 255, Rgb(255, 255, 255)},
-      {3, 64, Rgb(64, 0, 128)},   {3, 96, Rgb(32, 0, 191)},     {3, 255, Rgb(251, 255, 255)},
-      {4, 0, Rgb(0, 0, 0)},       {4, 1, Rgb(0, 5, 255)},       {4, 42, Rgb(0, 220, 220)},
-      {4, 251, Rgb(255, 248, 248)}, {4, 252, Rgb(255, 255, 255)}, {4, 255, Rgb(255, 255, 255)},
-      {5, 0, Rgb(0, 0, 0)},       {5, 1, Rgb(0, 4, 255)},       {5, 102, Rgb(0, 255, 0)},
-      {5, 255, Rgb(255, 0, 0)},
+      {COLOR_MAP_RAINBOW, 0, Rgb(0, 0, 0)},       {COLOR_MAP_RAINBOW, 16, Rgb(42, 0, 85)},      {COLOR_MAP_RAINBOW, 32, Rgb(85, 0, 170)},
+      {COLOR_MAP_RAINBOW, 128, Rgb(0, 255, 0)},   {COLOR_MAP_RAINBOW, 224, Rgb(255, 0, 0)},     {COLOR_MAP_RAINBOW, 255, Rgb(255, 247, 247)},
+      {COLOR_MAP_GRAYSCALE, 0, Rgb(0, 0, 0)},       {COLOR_MAP_GRAYSCALE, 77, Rgb(77, 77, 77)},     {COLOR_MAP_GRAYSCALE, 255, Rgb(255, 255, 255)},
+      {COLOR_MAP_RED_YELLOW_WHITE, 51, Rgb(127, 0, 0)},    {COLOR_MAP_RED_YELLOW_WHITE, 128, Rgb(255, 64, 0)},    {COLOR_MAP_RED_YELLOW_WHITE, 255, Rgb(255, 255, 255)},
+      {COLOR_MAP_PURPLE_CYAN_WHITE, 64, Rgb(64, 0, 128)},   {COLOR_MAP_PURPLE_CYAN_WHITE, 96, Rgb(32, 0, 191)},     {COLOR_MAP_PURPLE_CYAN_WHITE, 255, Rgb(251, 255, 255)},
+      {COLOR_MAP_BLUE_TO_WHITE, 0, Rgb(0, 0, 0)},       {COLOR_MAP_BLUE_TO_WHITE, 1, Rgb(0, 5, 255)},       {COLOR_MAP_BLUE_TO_WHITE, 42, Rgb(0, 220, 220)},
+      {COLOR_MAP_BLUE_TO_WHITE, 251, Rgb(255, 248, 248)}, {COLOR_MAP_BLUE_TO_WHITE, 252, Rgb(255, 255, 255)}, {COLOR_MAP_BLUE_TO_WHITE, 255, Rgb(255, 255, 255)},
+      {COLOR_MAP_BLUE_TO_RED, 0, Rgb(0, 0, 0)},       {COLOR_MAP_BLUE_TO_RED, 1, Rgb(0, 4, 255)},       {COLOR_MAP_BLUE_TO_RED, 102, Rgb(0, 255, 0)},
+      {COLOR_MAP_BLUE_TO_RED, 255, Rgb(255, 0, 0)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MapOf(c.type).GetColor(c.index), c.color) << "type " << c.type << " index " << c.index;

@@ -237,8 +237,8 @@ TEST_F(PlotAxes, GridLabelsTitlesAndFrameStandAtTheirPixels) {
   plot.autoScaleX = plot.autoScaleY = false;  // I and Q from 0 to 1
   SetY({0.2f, 0.4f});
   const CWRecordingSurface surface = Draw();
-  const CWColorRef grid = CWColors::GetRGBColor(2);
-  const CWColorRef labels = CWColors::GetRGBColor(10);
+  const CWColorRef grid = CWColors::GetRGBColor(COLOR_GREY);
+  const CWColorRef labels = CWColors::GetRGBColor(COLOR_LIGHT_GREY);
 
   const auto segments = surface.CallsOf<CWRecordedSegments>();
   ASSERT_FALSE(segments.empty());

@@ -17,8 +17,8 @@
 
 namespace {
 
-const CWColorRef kBlack = CWColors::GetRGBColor(0);
-const CWColorRef kYellow = CWColors::GetRGBColor(9);
+const CWColorRef kBlack = CWColors::GetRGBColor(COLOR_BLACK);
+const CWColorRef kYellow = CWColors::GetRGBColor(COLOR_YELLOW);
 
 // Fixed axes 0 ... 10 on a 400 x 300 drawing rectangle: plot area 67, 10 to 370, 260, so x maps to
 // 67 + 30.3 x and y to 260 - 25 y.
@@ -83,8 +83,8 @@ TEST_F(Plot, SettersCheckTheirArguments) {
   const ExpectedError cases[] = {
       {"label 0", [&] { plot.SetDatasetLabel("a", 0); }, 0, "Invalid data set number.", "CWPlot2D::SetDatasetLabel\n"},
       {"label 9", [&] { plot.SetDatasetLabel("a", 9); }, 0, "Invalid data set number.", "CWPlot2D::SetDatasetLabel\n"},
-      {"colour 18", [&] { plot.SetDatasetColor(18, 1); }, 0, "Invalid color.", "CWPlot2D::SetDatasetColor\n"},
-      {"colour of 9", [&] { plot.SetDatasetColor(1, 9); }, 0, "Invalid data set number.", "CWPlot2D::SetDatasetColor\n"},
+      {"colour 18", [&] { plot.SetDatasetColor(CWColors::kNumColors, 1); }, 0, "Invalid color.", "CWPlot2D::SetDatasetColor\n"},
+      {"colour of 9", [&] { plot.SetDatasetColor(COLOR_WHITE, 9); }, 0, "Invalid data set number.", "CWPlot2D::SetDatasetColor\n"},
       {"0 datasets", [&] { plot.SetNumDatasets(0); }, 0, "Invalid number of data sets.", "CWPlot2D::SetNumDatasets\n"},
       {"9 datasets", [&] { plot.SetNumDatasets(9); }, 0, "Invalid number of data sets.", "CWPlot2D::SetNumDatasets\n"},
       {"null x", [&] { plot.SetDatasetData(static_cast<const float*>(nullptr), x, 2, 1); }, 0,
@@ -101,9 +101,9 @@ TEST_F(Plot, SettersCheckTheirArguments) {
        "Null pointer to input data.", "CWPlot2D::SetMemoryDatasetData\n"},
       {"save 2 of 1", [&] { plot.SaveDatasetToMemory(2, 1); }, 0, "Invalid data set number.",
        "CWPlot2D::SaveDatasetToMemory\n"},
-      {"notation colour", [&] { plot.SetColors(1, 18, 0); }, 0, "Invalid notation color.", "CWPlot2D::SetColors\n"},
-      {"label colour", [&] { plot.SetColors(-1, 0, 0); }, 0, "Invalid axes label color.", "CWPlot2D::SetColors\n"},
-      {"background", [&] { plot.SetColors(3, 4, 18); }, 0, "Invalid background color.", "CWPlot2D::SetColors\n"},
+      {"notation colour", [&] { plot.SetColors(COLOR_WHITE, CWColors::kNumColors, COLOR_BLACK); }, 0, "Invalid notation color.", "CWPlot2D::SetColors\n"},
+      {"label colour", [&] { plot.SetColors(-1, COLOR_BLACK, COLOR_BLACK); }, 0, "Invalid axes label color.", "CWPlot2D::SetColors\n"},
+      {"background", [&] { plot.SetColors(COLOR_RED, COLOR_GREEN, CWColors::kNumColors); }, 0, "Invalid background color.", "CWPlot2D::SetColors\n"},
   };
   ExpectErrors(cases);
   // The colours passed before the failing one were stored; the grid goes back to grey with the
@@ -156,8 +156,8 @@ TEST_F(Plot, LinesSymbolsAndBarsLandOnTheirPixelsInDrawingOrder) {
   plot.symbolOn = {false, true, false};
   plot.barOn = {false, false, true};
   plot.barWidth = 2.0;
-  plot.SetDatasetColor(3, 2);
-  plot.SetDatasetColor(4, 3);
+  plot.SetDatasetColor(COLOR_RED, 2);
+  plot.SetDatasetColor(COLOR_GREEN, 3);
   const std::vector<float> memoryX = {0.0f, 10.0f};
   const std::vector<float> memoryY = {10.0f, 0.0f};
   plot.SetMemoryDatasetData(memoryX.data(), memoryY.data(), 2, 1);
@@ -166,15 +166,15 @@ TEST_F(Plot, LinesSymbolsAndBarsLandOnTheirPixelsInDrawingOrder) {
   const CWRecordingSurface surface = Draw(true);
   // Bars first: a bar stands on the y minimum; one within 0.1 % of the y span is left out.
   EXPECT_EQ(surface.CallsOf<CWRecordedFill>(),
-            (std::vector<CWRecordedFill>{{{0, 0, 400, 300}, kBlack}, {{158, 110, 219, 260}, CWColors::GetRGBColor(4)}}));
+            (std::vector<CWRecordedFill>{{{0, 0, 400, 300}, kBlack}, {{158, 110, 219, 260}, CWColors::GetRGBColor(COLOR_GREEN)}}));
   // Then the memory trace and the dataset lines, printer-wide; 5 * 30.3 + 67 = 218.5 rounds to even.
   EXPECT_EQ(surface.CallsOf<CWRecordedPolyline>(),
-            (std::vector<CWRecordedPolyline>{{{{67, 10}, {370, 260}}, {CWColors::GetRGBColor(16), 1}},
+            (std::vector<CWRecordedPolyline>{{{{67, 10}, {370, 260}}, {CWColors::GetRGBColor(COLOR_ORANGE), 1}},
                                              {{{67, 260}, {218, 135}, {370, 10}}, {kYellow, 1}}}));
   // Then the plus signs, always thin.
   EXPECT_EQ(surface.CallsOf<CWRecordedSegments>(),
             (std::vector<CWRecordedSegments>{
-                {{{{125, 160}, {131, 160}}, {{128, 157}, {128, 163}}}, {CWColors::GetRGBColor(3), 0}}}));
+                {{{{125, 160}, {131, 160}}, {{128, 157}, {128, 163}}}, {CWColors::GetRGBColor(COLOR_RED), 0}}}));
   const std::vector<std::size_t> order = KindSequence(surface);
   EXPECT_EQ(std::vector<std::size_t>(order.end() - 3, order.end()),
             (std::vector<std::size_t>{KindOf<CWRecordedFill>(), KindOf<CWRecordedPolyline>(),
@@ -188,7 +188,7 @@ TEST_F(Plot, BarsOnALogarithmicAxisReachHalfwayToTheirNeighbours) {
   plot.lineOn[0] = false;
   plot.barOn[0] = true;
   Set(1, {1.0f, 10.0f, 100.0f}, {5.0f, 0.001f, 5.0f});  // the middle bar is too small to show
-  const CWColorRef yellow = CWColors::GetRGBColor(9);
+  const CWColorRef yellow = CWColors::GetRGBColor(COLOR_YELLOW);
   EXPECT_EQ(Draw().CallsOf<CWRecordedFill>(),
             (std::vector<CWRecordedFill>{{{0, 0, 400, 300}, kBlack},
                                          {{67, 135, 179, 260}, yellow},
@@ -211,7 +211,7 @@ TEST_F(Plot, MemoryTracesFollowTheFlagsOfTheirDataset) {
   const CWRecordingSurface surface = Draw();
   const auto symbols = surface.CallsOf<CWRecordedSegments>();
   ASSERT_EQ(symbols.size(), 2u);
-  EXPECT_EQ(symbols[0].pen.color, CWColors::GetRGBColor(8));
+  EXPECT_EQ(symbols[0].pen.color, CWColors::GetRGBColor(COLOR_LIGHT_BLUE));
 }
 
 TEST_F(Plot, LegendNotationsAndBandBlocksStandWhereTheyBelong) {
@@ -220,8 +220,8 @@ TEST_F(Plot, LegendNotationsAndBandBlocksStandWhereTheyBelong) {
   plot.legendOn = true;
   plot.SetDatasetLabel("A", 1);
   plot.SetDatasetLabel("CCC", 3);
-  plot.SetDatasetColor(3, 1);
-  plot.SetDatasetColor(4, 3);
+  plot.SetDatasetColor(COLOR_RED, 1);
+  plot.SetDatasetColor(COLOR_GREEN, 3);
   plot.topLeftNotationOn = plot.bottomLeftNotationOn = true;
   plot.SetTopRightNotation("TR");  // drawn whenever the notation pass runs
   plot.SetTopLeftNotation("RBW|1.0||MHz");
@@ -234,8 +234,8 @@ TEST_F(Plot, LegendNotationsAndBandBlocksStandWhereTheyBelong) {
   for (const CWBackgroundBlock& block : blocks) plot.blocks.AddItem(&block);
 
   const CWRecordingSurface surface = Draw();
-  const CWColorRef red = CWColors::GetRGBColor(3);
-  const CWColorRef blue = CWColors::GetRGBColor(5);
+  const CWColorRef red = CWColors::GetRGBColor(COLOR_RED);
+  const CWColorRef blue = CWColors::GetRGBColor(COLOR_BLUE);
   EXPECT_EQ(surface.CallsOf<CWRecordedHatch>(),
             (std::vector<CWRecordedHatch>{{{128, 10, 188, 260}, CWHatch::Upward, red},
                                           {{67, 10, 67, 260}, CWHatch::Horizontal, blue}}));
@@ -245,11 +245,11 @@ TEST_F(Plot, LegendNotationsAndBandBlocksStandWhereTheyBelong) {
   EXPECT_EQ(segments[1], (CWRecordedSegments{{{{67, 260}, {67, 10}}, {{67, 260}, {67, 10}}}, {blue, 0}}));
 
   const CWFont font = plot.textFont;
-  const CWColorRef white = CWColors::GetRGBColor(1);
+  const CWColorRef white = CWColors::GetRGBColor(COLOR_WHITE);
   const CWTextAlign leftTop{CWHAlign::Left, CWVAlign::Top};
   // Dataset 3 rightmost; dataset 1 left of it by its 3 characters of 7 pixels and 5 pixels.
   const std::vector<CWRecordedText> expected = {
-      {{369, 20}, "CCC", font, {CWHAlign::Right, CWVAlign::Baseline}, CWColors::GetRGBColor(4)},
+      {{369, 20}, "CCC", font, {CWHAlign::Right, CWVAlign::Baseline}, CWColors::GetRGBColor(COLOR_GREEN)},
       {{343, 20}, "A", font, {CWHAlign::Right, CWVAlign::Baseline}, red},
       {{370, 6}, "TR", font, {CWHAlign::Right, CWVAlign::Baseline}, white},
       {{2, 2}, "RBW", font, leftTop, white},
@@ -257,8 +257,8 @@ TEST_F(Plot, LegendNotationsAndBandBlocksStandWhereTheyBelong) {
       {{2, 38}, "MHz", font, leftTop, white},
       {{2, 274}, "a", font, leftTop, white},
       {{2, 286}, "b", font, leftTop, white},
-      {{398, 10}, "M1", font, {CWHAlign::Right, CWVAlign::Top}, CWColors::GetRGBColor(16)},
-      {{398, 22}, "M2", font, {CWHAlign::Right, CWVAlign::Top}, CWColors::GetRGBColor(8)},
+      {{398, 10}, "M1", font, {CWHAlign::Right, CWVAlign::Top}, CWColors::GetRGBColor(COLOR_ORANGE)},
+      {{398, 22}, "M2", font, {CWHAlign::Right, CWVAlign::Top}, CWColors::GetRGBColor(COLOR_LIGHT_BLUE)},
   };
   const auto texts = surface.CallsOf<CWRecordedText>();
   ASSERT_GE(texts.size(), expected.size());
@@ -321,7 +321,7 @@ TEST_F(Plot, DrawingFailuresNameTheirStepsAndKeepWhatWasPainted) {
       {"trace colour",
        [&] {
          plot.SetNumDatasets(1);
-         plot.datasetColor[0] = 18;
+         plot.datasetColor[0] = CWColors::kNumColors;
          plot.DrawAll(surface, false);
        },
        0, "Invalid color for plotting data.", lines},
@@ -333,7 +333,7 @@ TEST_F(Plot, DrawingFailuresNameTheirStepsAndKeepWhatWasPainted) {
        0, "Invalid color for plotting data.", "CWPlot2D::PlotDataWithBars\nCWPlot2D::PlotData\nCWPlot2D::DrawAll\n"},
       {"dataset count",
        [&] {
-         plot.datasetColor[0] = 9;
+         plot.datasetColor[0] = COLOR_YELLOW;
          plot.autoScaleY = true;
          plot.numDatasets = 9;
          plot.DrawAll(surface, false);
@@ -349,7 +349,7 @@ TEST_F(Plot, DrawingFailuresNameTheirStepsAndKeepWhatWasPainted) {
       {"background",
        [&] {
          plot.xAxisType = AXIS_TYPE::I;
-         plot.backgroundColor = 18;
+         plot.backgroundColor = CWColors::kNumColors;
          plot.DrawAll(surface, false);
        },
        0, "Invalid color.", "CWColors::GetRGBColor\nCWPlot2D::EraseBackground\nCWPlot2D::DrawAll\n"},

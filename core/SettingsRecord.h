@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/CJAppSettings.h"
+
+#include <string>
+#include <string_view>
+
+// Settings records: a class lists each value it saves once, in file order, as a function
+// visitValues(visit) that calls visit(key, field, recall filters...) for every value; save and recall
+// walk that one list, so a key can never be saved under one name and recalled under another. Engine
+// managers, window controllers, dialogs and the instrument records use it:
+//
+//   template <typename Record, typename Visit>
+//   void VisitSavedValues(Record& r, Visit&& visit) {
+//     visit("PSKRcvr:Symbol rate", r.symbolRateHz);
+//     visit("PSKRcvr:Symbol type", r.symbolType, FilterSymbolType);  // filters run on recall only
+//   }
+//   SaveSettingsRecord(store, [this](auto visit) { VisitSavedValues(*this, visit); });
+//   RecallSettingsRecord(store, "PSKRcvr:", [this](auto visit) { VisitSavedValues(*this, visit); });
+//
+// A record that saves or recalls outside the settings chain holds CJAppSettings::ScopedPassLock
+// around the call.
+
+// Appends one value; a text that is not set writes no line.
+template <typename T>
+void SaveSettingsValue(CJAppSettings& store, std::string_view key, const T& value) {
+  store.SetValue(key, value);
+}
+inline void SaveSettingsValue(CJAppSettings& store, std::string_view key, const std::string& text) {
+  if (!text.empty()) store.SetValue(key, text);
+}
+
+// Reads one value when its key is present, passing it through the recall filters in order; a
+// missing key leaves the field as it was. True when the key was found.
+template <typename T, typename... Filter>
+bool RecallSettingsValue(CJAppSettings& store, std::string_view key, T& field, Filter... filter) {
+  T value{};
+  if (!store.GetValue(key, value)) return false;
+  ((value = filter(value)), ...);
+  field = value;
+  return true;
+}
+
+// Appends the listed values.
+template <typename VisitValues>
+void SaveSettingsRecord(CJAppSettings& store, VisitValues visitValues) {
+  visitValues([&store](std::string_view key, const auto& field, auto...) { SaveSettingsValue(store, key, field); });
+}
+
+// Reads the listed values where the store searches now (inside a caller's section, or the file).
+template <typename VisitValues>
+void RecallSettingsValues(CJAppSettings& store, VisitValues visitValues) {
+  visitValues([&store](std::string_view key, auto& field, auto... filter) {
+    RecallSettingsValue(store, key, field, filter...);
+  });
+}
+
+// Reads the listed values from the section of prefix; the store searches the whole file again
+// afterwards, also when an error passes.
+template <typename VisitValues>
+void RecallSettingsRecord(CJAppSettings& store, std::string_view prefix, VisitValues visitValues) {
+  const CJAppSettings::ScopedSection section(store, prefix);
+  RecallSettingsValues(store, visitValues);
+}

@@ -1,0 +1,4 @@
+#pragma once
+#include "core/Upward.h"
+#include "dsp/Filter.h"
+#include <vector>
