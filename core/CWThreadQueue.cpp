@@ -28,28 +28,29 @@ bool CWThreadQueue::IsCallingThreadOwner() const {
   return owner_ == std::this_thread::get_id();
 }
 
-void CWThreadQueue::PutMessage(int id, std::int64_t param) {
+void CWThreadQueue::PutMessage(int id, std::int64_t param, Clock::time_point deadline) {
   CWThreadMessage message;
   message.id = id;
   message.param = param;
-  Put(std::move(message));
+  Put(std::move(message), deadline);
 }
 
-void CWThreadQueue::PutMessage(int id, CJAppSettings& settings) {
+void CWThreadQueue::PutMessage(int id, CJAppSettings& settings, Clock::time_point deadline) {
   CWThreadMessage message;
   message.id = id;
   message.settings = &settings;
-  Put(std::move(message));
+  Put(std::move(message), deadline);
 }
 
-void CWThreadQueue::PutRequest(int id, std::shared_ptr<CWGetSetData> request) {
+void CWThreadQueue::PutRequest(int id, std::shared_ptr<CWGetSetData> request,
+                               Clock::time_point deadline) {
   CWThreadMessage message;
   message.id = id;
   message.request = std::move(request);
-  Put(std::move(message));
+  Put(std::move(message), deadline);
 }
 
-void CWThreadQueue::Put(CWThreadMessage message) {
+void CWThreadQueue::Put(CWThreadMessage message, Clock::time_point deadline) {
   std::unique_lock hold(lock_);
   if (ring_.empty()) throw CJError(kQueueNotInitializedMessage, "CWThreadQueue::PutMessage");
   ThrowIfClosedLocked();
@@ -57,10 +58,17 @@ void CWThreadQueue::Put(CWThreadMessage message) {
     // Only the owner empties the ring, so waiting here would never end.
     if (count_ == static_cast<int>(ring_.size())) GrowLocked();
   } else if (count_ >= kCapacity) {
+    const auto entryFree = [this] { return closed_ || count_ < kCapacity; };
+    bool freed = true;
     ++blockedPuts_;
-    entryFreed_.wait(hold, [this] { return closed_ || count_ < kCapacity; });
+    if (deadline == kNoDeadline) {
+      entryFreed_.wait(hold, entryFree);
+    } else {
+      freed = entryFreed_.wait_until(hold, deadline, entryFree);
+    }
     --blockedPuts_;
     ThrowIfClosedLocked();
+    if (!freed) throw CJError(kWaitFailedMessage, "CWThreadQueue::PutMessage");
   }
   Entry& entry = ring_[static_cast<std::size_t>(writeIndex_)];
   entry.message = std::move(message);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -32,8 +33,11 @@ struct CWThreadMessage {
 // has ended), puts fail and waiting requests are answered with an error.
 class CWThreadQueue {
  public:
+  using Clock = std::chrono::steady_clock;
   // Messages that another thread may have waiting before its put waits.
   static constexpr int kCapacity = 30;
+  // A put with this deadline waits as long as the ring stays full.
+  static constexpr Clock::time_point kNoDeadline = Clock::time_point::max();
 
   CWThreadQueue() = default;
   CWThreadQueue(const CWThreadQueue&) = delete;
@@ -48,12 +52,15 @@ class CWThreadQueue {
   // True when the calling thread is the owner.
   [[nodiscard]] bool IsCallingThreadOwner() const;
 
-  // Appends a message; waits while the ring is full unless the caller is the owner.
-  void PutMessage(int id, std::int64_t param = 0);
+  // Appends a message; waits while the ring is full unless the caller is the owner. A ring still full
+  // at the deadline throws kWaitFailedMessage (nothing appended), so a caller with a request time
+  // limit never hangs on a busy thread.
+  void PutMessage(int id, std::int64_t param = 0, Clock::time_point deadline = kNoDeadline);
   // Appends MSG_SAVE_SETTINGS or MSG_RECALL_SETTINGS with the settings store, which must outlive it.
-  void PutMessage(int id, CJAppSettings& settings);
+  void PutMessage(int id, CJAppSettings& settings, Clock::time_point deadline = kNoDeadline);
   // Appends a get or set request.
-  void PutRequest(int id, std::shared_ptr<CWGetSetData> request);
+  void PutRequest(int id, std::shared_ptr<CWGetSetData> request,
+                  Clock::time_point deadline = kNoDeadline);
   // Appends a GUI event; never waits. False when the queue is closed (the event is dropped).
   bool PostGuiEvent(std::function<void()> event);
 
@@ -82,7 +89,7 @@ class CWThreadQueue {
     std::uint64_t arrival = 0;
   };
 
-  void Put(CWThreadMessage message);
+  void Put(CWThreadMessage message, Clock::time_point deadline);
   // Takes the oldest item under the held lock; false when nothing waits.
   bool TakeLocked(CWThreadMessage& out);
   void GrowLocked();

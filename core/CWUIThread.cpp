@@ -1,5 +1,6 @@
 #include "core/CWUIThread.h"
 
+#include <algorithm>
 #include <new>
 #include <system_error>
 
@@ -66,6 +67,11 @@ void CWUIThread::Shutdown() {
 
 void CWUIThread::SetRequestTimeLimitOfCallingThread(std::chrono::milliseconds limit) {
   tRequestTimeLimit = limit;
+}
+
+CWThreadQueue::Clock::time_point CWUIThread::PutDeadline() {
+  if (tRequestTimeLimit <= std::chrono::milliseconds::zero()) return CWThreadQueue::kNoDeadline;
+  return CWThreadQueue::Clock::now() + tRequestTimeLimit;
 }
 
 void CWUIThread::Run() {
@@ -188,8 +194,15 @@ void CWUIThread::Report(const CJError& error) { ReportError(error); }
 
 void CWUIThread::SendAndWait(int messageId, const std::shared_ptr<CWGetSetData>& request) {
   if (queue_.IsCallingThreadOwner()) throw CJError(kSelfRequestMessage);
-  queue_.PutRequest(messageId, request);
-  request->WaitForDone(tRequestTimeLimit);
+  const CWThreadQueue::Clock::time_point deadline = PutDeadline();
+  queue_.PutRequest(messageId, request, deadline);
+  std::chrono::milliseconds waitLimit = std::chrono::milliseconds::zero();
+  if (deadline != CWThreadQueue::kNoDeadline) {
+    // What the put left of the limit; at least 1 ms, since zero would wait without limit.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - CWThreadQueue::Clock::now());
+    waitLimit = std::max(left, std::chrono::milliseconds(1));
+  }
+  request->WaitForDone(waitLimit);
   if (const CJError* error = request->GetError()) throw error->MakeCopy();
 }
 

@@ -20,6 +20,8 @@ class CWWindowPort;
 inline constexpr char kUnhandledMessageMessage[] = "Unhandled message in thread queue.";
 inline constexpr char kSelfRequestMessage[] =
     "Coding error: a thread cannot wait for a request to itself.";
+// The request time limit of the GUI thread: a dialog reports a busy or hung worker instead of freezing.
+inline constexpr std::chrono::milliseconds kGuiRequestTimeLimit{10000};
 
 // Base of every long-lived thread: a std::thread that serves its CWThreadQueue, one message or GUI
 // event per loop turn, until MSG_QUIT. The first turn posts WM_THREAD_STARTED to the main window.
@@ -48,16 +50,21 @@ class CWUIThread {
   // Asks the thread to quit unless it has already ended, and joins it.
   void Shutdown();
 
-  // Puts a message into the thread's queue (see CWThreadQueue::PutMessage).
-  void PutMessage(int id, std::int64_t param = 0) { queue_.PutMessage(id, param); }
+  // Puts a message into the thread's queue (see CWThreadQueue::PutMessage); a full queue is waited
+  // on no longer than the calling thread's request time limit.
+  void PutMessage(int id, std::int64_t param = 0) { queue_.PutMessage(id, param, PutDeadline()); }
   // Puts MSG_SAVE_SETTINGS or MSG_RECALL_SETTINGS with the settings store.
-  void PutMessage(int id, CJAppSettings& settings) { queue_.PutMessage(id, settings); }
+  void PutMessage(int id, CJAppSettings& settings) {
+    queue_.PutMessage(id, settings, PutDeadline());
+  }
   // Forwards an event from the GUI thread; it runs on this thread in arrival order among the queue's
   // messages. Never waits; false when the thread has ended (the event is dropped).
   bool PostGuiEvent(std::function<void()> event) { return queue_.PostGuiEvent(std::move(event)); }
 
   // Waiting requests sent from the calling thread from now on give up after this time (zero, the
-  // default, waits without limit). Meant for the GUI thread, which must not hang on a busy worker.
+  // default, waits without limit); the time counts from the put, so a full queue uses it up too, and
+  // puts without a wait (messages, SetParamNoWait) wait no longer for a free entry. Meant for the GUI
+  // thread, which must not hang on a busy worker.
   static void SetRequestTimeLimitOfCallingThread(std::chrono::milliseconds limit);
 
   // Sends MSG_SET_PARAM with an owned copy of value (moved when it is an rvalue) and waits until the
@@ -115,6 +122,8 @@ class CWUIThread {
                     const char* handlerName);
   void ServeSettings(const CWThreadMessage& message, void (CWUIThread::*handler)(CJAppSettings&),
                      unsigned doneMessage, const char* handlerName);
+  // When a put from the calling thread gives up waiting for a free queue entry.
+  static CWThreadQueue::Clock::time_point PutDeadline();
   // A new request carrying value.
   template <class T>
   static std::shared_ptr<CWGetSetData> MakeRequest(T&& value, int paramId, int index);
@@ -169,7 +178,8 @@ template <class T>
 void CWUIThread::SetParamNoWait(T&& value, int paramId, int index) {
   static_assert(!CWGetSetKindOf<T>::kFilledByServer, "send this record with SetParamInOut");
   try {
-    queue_.PutRequest(MSG_SET_PARAM_NO_WAIT, MakeRequest(std::forward<T>(value), paramId, index));
+    queue_.PutRequest(MSG_SET_PARAM_NO_WAIT, MakeRequest(std::forward<T>(value), paramId, index),
+                      PutDeadline());
   }
   CJ_RETHROW_WITH("CWUIThread::SetParamNoWait")
 }

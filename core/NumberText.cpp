@@ -24,3 +24,7 @@ std::string FormatFixed(double value, int decimals) {
 std::string FormatScientific(double value, int decimals) {
   return Format(value, std::chars_format::scientific, decimals);
 }
+
+std::string FormatGeneral(double value, int significantDigits) {
+  return Format(value, std::chars_format::general, std::max(significantDigits, 1));
+}

@@ -9,3 +9,5 @@
 std::string FormatFixed(double value, int decimals);
 // printf "%.*e": one digit, the given number of decimals (0 to 40), an exponent of at least two digits.
 std::string FormatScientific(double value, int decimals);
+// printf "%.*g": the given number of significant digits (1 to 40), the shorter of fixed and scientific.
+std::string FormatGeneral(double value, int significantDigits);

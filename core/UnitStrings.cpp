@@ -24,6 +24,9 @@ constexpr UnitTable kTimeUnits = {{{"psec", 1e-12}, {"nsec", 1e-9}, {"\u00B5sec"
                                    {"sec", 1.0}}};
 constexpr UnitTable kFreqUnits = {{{"Hz", 1.0}, {"Hz", 1.0}, {"Hz", 1.0}, {"Hz", 1.0}, {"Hz", 1.0},
                                    {"kHz", 1e3}, {"MHz", 1e6}, {"GHz", 1e9}}};
+constexpr UnitTable kSampleRateUnits = {{{"sps", 1.0}, {"sps", 1.0}, {"sps", 1.0}, {"sps", 1.0},
+                                         {"sps", 1.0}, {"ksps", 1e3}, {"Msps", 1e6},
+                                         {"Gsps", 1e9}}};
 constexpr UnitTable kSymbolRateUnits = {{{"sym/sec", 1.0}, {"sym/sec", 1.0}, {"sym/sec", 1.0},
                                          {"sym/sec", 1.0}, {"sym/sec", 1.0}, {"ksym/sec", 1e3},
                                          {"Msym/sec", 1e6}, {"Gsym/sec", 1e9}}};
@@ -42,10 +45,15 @@ std::string WithUnit(double scaled, unsigned int decimals, const Unit& unit) {
   return FormatFixed(scaled, static_cast<int>(decimals)) + " " + unit.name;
 }
 
-std::string Make(const UnitTable& table, double value) {
+CJScaledValue Scale(const UnitTable& table, double value) {
   const Unit& unit = UnitFor(table, value);
-  const double scaled = value / unit.scale;
-  return WithUnit(scaled, CalcNumDecimals(scaled), unit);
+  return CJScaledValue{value / unit.scale, unit.name};
+}
+
+std::string Make(const UnitTable& table, double value) {
+  const CJScaledValue scaled = Scale(table, value);
+  return FormatFixed(scaled.scaled, static_cast<int>(CalcNumDecimals(scaled.scaled))) + " " +
+         scaled.unit;
 }
 
 // Whole when no digit is left after the decimal point; a zero integer part still needs digits. The
@@ -71,6 +79,14 @@ unsigned int CalcNumDecimals(double value) {
     e = x / std::pow(10.0, b);
   }
   return i < 0 ? 0u : static_cast<unsigned int>(i);
+}
+
+CJScaledValue ScaleToTimeUnit(double seconds) { return Scale(kTimeUnits, seconds); }
+
+CJScaledValue ScaleToFreqUnit(double hertz) { return Scale(kFreqUnits, hertz); }
+
+CJScaledValue ScaleToSampleRateUnit(double samplesPerSecond) {
+  return Scale(kSampleRateUnits, samplesPerSecond);
 }
 
 std::string MakeTimeUnitsString(double seconds) {

@@ -6,6 +6,19 @@
 // magnitude calls for, with as many decimals as the scaled value needs (at most 4), one blank, the unit.
 // The micro sign is U+00B5 in UTF-8. The decimal point is always a full stop.
 
+// A value scaled into the unit that its magnitude calls for (a value that is not a number falls into
+// the smallest unit): the value divided by the unit's size, and the unit's text.
+struct CJScaledValue {
+  double scaled = 0.0;
+  const char* unit = "";
+};
+// Seconds into "psec" (below 1e-9), "nsec", micro sign + "sec", "msec" (below 1) or "sec".
+CJScaledValue ScaleToTimeUnit(double seconds);
+// Hertz into "Hz" (below 1e3), "kHz", "MHz" or "GHz" (from 1e9 on).
+CJScaledValue ScaleToFreqUnit(double hertz);
+// Samples per second into "sps", "ksps", "Msps" or "Gsps", at the steps of ScaleToFreqUnit.
+CJScaledValue ScaleToSampleRateUnit(double samplesPerSecond);
+
 // Seconds as "psec", "nsec", micro sign + "sec", "msec" or "sec"; exactly 0 gives "0.0 sec".
 std::string MakeTimeUnitsString(double seconds);
 // Hertz as "Hz", "kHz", "MHz" or "GHz"; the sign stays, the unit follows the magnitude.

@@ -11,7 +11,7 @@
 #include "core/NumberText.h"
 #include "datafiles/CJAtomicFileWriter.h"
 #include "datafiles/CJDataFileInfo.h"
-#include "datafiles/CJTextNumbers.h"
+#include "core/CJTextNumbers.h"
 #include "datafiles/CJVSATxtScan.h"
 
 namespace {

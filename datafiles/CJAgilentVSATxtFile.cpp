@@ -2,7 +2,7 @@
 
 #include "core/CJError.h"
 #include "datafiles/CJDataFileInfo.h"
-#include "datafiles/CJTextNumbers.h"
+#include "core/CJTextNumbers.h"
 #include "datafiles/CJVSATxtScan.h"
 
 namespace {

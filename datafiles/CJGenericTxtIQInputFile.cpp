@@ -7,7 +7,7 @@
 #include "datafiles/CJDataFileInfo.h"
 #include "datafiles/CJReadWindow.h"
 #include "datafiles/CJTextLineReader.h"
-#include "datafiles/CJTextNumbers.h"
+#include "core/CJTextNumbers.h"
 
 namespace {
 constexpr char kGenericTxtOpenMessage[] = "Error opening input file.";

@@ -11,7 +11,7 @@
 #include "datafiles/CJDataFileInfo.h"
 #include "datafiles/CJFileUtils.h"
 #include "datafiles/CJTextLineReader.h"
-#include "datafiles/CJTextNumbers.h"
+#include "core/CJTextNumbers.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/CWGetSetData.h"
 #include "core/CWUIThread.h"
 #include "core/ThreadMessages.h"
+#include "support/ErrorExpectations.h"
 #include "support/RecordingWindowPort.h"
 #include "core/threads/TestThread.h"
 
@@ -260,6 +262,47 @@ TEST_F(CWGetSetRequestTest, TimedOutRequestIsAbandonedAndFreedByTheServer) {
   int value = 0;
   server_.GetParam(value, kInt);
   EXPECT_TRUE(server_.Reports().empty());
+}
+
+TEST_F(CWGetSetRequestTest, TimeLimitAlsoBoundsTheWaitForAFreeQueueEntry) {
+  server_.PutMessage(TestThread::kMsgHold);
+  ASSERT_TRUE(gate_.WaitUntilEntered());
+  for (int k = 0; k < CWThreadQueue::kCapacity; ++k) server_.PutMessage(TestThread::kMsgLog, k);
+  struct Case {
+    const char* trail;
+    std::function<void()> put;
+  };
+  const Case cases[] = {
+      {"CWThreadQueue::PutMessage\nCWUIThread::SetParam\n", [&] { server_.SetParam(7, kInt); }},
+      {"CWThreadQueue::PutMessage\nCWUIThread::GetParam\n",
+       [&] {
+         int value = 0;
+         server_.GetParam(value, kInt);
+       }},
+      {"CWThreadQueue::PutMessage\nCWUIThread::SetParamNoWait\n",
+       [&] { server_.SetParamNoWait(7, kInt); }},
+      {"CWThreadQueue::PutMessage\n", [&] { server_.PutMessage(TestThread::kMsgLog, 99); }},
+  };
+  std::thread gui([&] {
+    CWUIThread::SetRequestTimeLimitOfCallingThread(std::chrono::milliseconds(50));
+    for (const Case& c : cases) {
+      const auto start = std::chrono::steady_clock::now();
+      const CJError error = CatchCJError(c.put);
+      // The server stays held far longer (the gate's limit), so returning at all shows the bound.
+      EXPECT_LT(std::chrono::steady_clock::now() - start, kTestWaitLimit / 2) << c.trail;
+      EXPECT_EQ(error.GetMessage(), kWaitFailedMessage) << c.trail;
+      EXPECT_EQ(error.GetCallStack(), c.trail);
+    }
+  });
+  gui.join();
+  gate_.Open();
+  // Nothing timed out was queued: the server serves the thirty messages and nothing else.
+  ASSERT_TRUE(server_.WaitForLog(CWThreadQueue::kCapacity));
+  int value = 0;
+  server_.GetParam(value, kInt);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(server_.Log().size(), static_cast<std::size_t>(CWThreadQueue::kCapacity));
+  EXPECT_EQ(server_.Arrivals().size(), 1u);
 }
 
 TEST_F(CWGetSetRequestTest, RequestToAnEndedThreadFailsPromptly) {

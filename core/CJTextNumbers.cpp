@@ -1,4 +1,4 @@
-#include "datafiles/CJTextNumbers.h"
+#include "core/CJTextNumbers.h"
 
 #include <charconv>
 #include <limits>

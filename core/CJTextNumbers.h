@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-// Reading numbers out of capture-file text, independent of the process locale: a German locale must
-// not stop "1.5" from reading as one and a half. Accepts what the C library's "%lf" conversion
-// accepts in these files: leading blanks and tabs, a '+' or '-' sign, decimals, exponents, "inf" and
-// "nan".
+// Reading numbers out of text (capture files, dialog fields, remote commands), independent of the
+// process locale: a German locale must not stop "1.5" from reading as one and a half. Accepts what the
+// C library's "%lf" conversion accepts: leading blanks and tabs, a '+' or '-' sign, decimals,
+// exponents, "inf" and "nan".
 namespace CJTextNumbers {
 
 // Reads one number from the start of text (after blanks and tabs); on success stores it, moves text

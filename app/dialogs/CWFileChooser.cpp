@@ -1,0 +1,45 @@
+#include "app/dialogs/CWFileChooser.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace {
+
+std::optional<std::string> Answer(const QString& chosen) {
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.toStdString();
+}
+
+}  // namespace
+
+QString CWFileChooser::ToQtNameFilters(const std::string& filter) {
+  QStringList qtFilters;
+  for (const CJFileFilter& entry : ParseFileFilter(filter)) {
+    QString name = QString::fromStdString(entry.name).trimmed();
+    if (name.endsWith(')') && name.contains('(')) name = name.left(name.lastIndexOf('(')).trimmed();
+    QStringList patterns;
+    for (const std::string& pattern : entry.patterns) {
+      patterns.push_back(pattern == "*.*" ? QStringLiteral("*") : QString::fromStdString(pattern));
+    }
+    qtFilters.push_back(name + " (" + patterns.join(' ') + ")");
+  }
+  return qtFilters.join(";;");
+}
+
+std::optional<std::string> CWFileChooser::ChooseFileToOpen(const CJFileChooserRequest& request) {
+  return Answer(QFileDialog::getOpenFileName(parent_, QString::fromStdString(request.title),
+                                             QString::fromStdString(request.initialName),
+                                             ToQtNameFilters(request.filter)));
+}
+
+std::optional<std::string> CWFileChooser::ChooseFileToSave(const CJFileChooserRequest& request) {
+  // QFileDialog asks before replacing a file and only accepts existing folders.
+  return Answer(QFileDialog::getSaveFileName(parent_, QString::fromStdString(request.title),
+                                             QString::fromStdString(request.initialName),
+                                             ToQtNameFilters(request.filter)));
+}
+
+std::optional<std::string> CWFileChooser::ChooseFolder(const CJFileChooserRequest& request) {
+  return Answer(QFileDialog::getExistingDirectory(parent_, QString::fromStdString(request.title),
+                                                  QString::fromStdString(request.initialName)));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a form asks of a file dialog.
+struct CJFileChooserRequest {
+  std::string title;        // empty: the platform's own caption
+  std::string filter;       // the system's filter text: "Name|*.a;*.b|Name 2|*.c||"
+  std::string initialName;  // the file name (or path) offered first; may be empty
+};
+
+// One filter of a filter text: its name and its patterns.
+struct CJFileFilter {
+  std::string name;
+  std::vector<std::string> patterns;
+  friend bool operator==(const CJFileFilter&, const CJFileFilter&) = default;
+};
+
+// Splits "Name|*.a;*.b|Name 2|*.c||" into its filters, in order; a name without patterns is dropped.
+std::vector<CJFileFilter> ParseFileFilter(const std::string& filter);
+
+// The file and folder dialogs that forms run (Browse, Save Settings, Recall Settings). The GUI gives
+// forms the Qt chooser; tests inject one that answers without a screen. Every answer is a full path,
+// so no caller depends on the process's current folder.
+class CJFileChooser {
+ public:
+  virtual ~CJFileChooser() = default;
+  // An existing file; none when the user cancelled.
+  virtual std::optional<std::string> ChooseFileToOpen(const CJFileChooserRequest& request) = 0;
+  // A file to write, in an existing folder; replacing an existing file was confirmed by the user.
+  // None when the user cancelled.
+  virtual std::optional<std::string> ChooseFileToSave(const CJFileChooserRequest& request) = 0;
+  // An existing folder (initialName: the folder to start in); none when the user cancelled.
+  virtual std::optional<std::string> ChooseFolder(const CJFileChooserRequest& request) = 0;
+};

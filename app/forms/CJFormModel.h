@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "app/forms/CJFormState.h"
+
+// The headless half of a resident settings dialog: its controls (State), filled from the target
+// thread's current record on every show, and turned into new records that are sent whole on Apply.
+// The thin dialog (CWResidentDialog) only shows State, writes the user's changes into it and calls
+// the three handlers below; everything else is decided here and tested without a screen.
+//
+// A dialog's form derives from this class, declares its controls in its constructor (ids and labels
+// of the dialog's controls) and implements:
+//   Load           reads the target's record(s) with GetParam and fills State (show, step 1-2);
+//   Apply          builds and checks every record from State (CJError, for instance an invalid number,
+//                  before the first request), then sends them with SetParam, sets the receiver type,
+//                  posts to the main window (step 3);
+//   ControlChanged the change rules ("typing checks the box", unit letters, Browse ...).
+// Requests wait at most the calling thread's request time limit (kGuiRequestTimeLimit on the GUI
+// thread). A request that timed out stays queued and is still served; Apply may simply run again.
+class CJFormModel {
+ public:
+  // dialogClassName names the dialog in error trails ("CWKroInputDlg" gives
+  // "CWKroInputDlg::OnApplyButton").
+  explicit CJFormModel(std::string dialogClassName);
+  CJFormModel(const CJFormModel&) = delete;
+  CJFormModel& operator=(const CJFormModel&) = delete;
+  virtual ~CJFormModel() = default;
+
+  [[nodiscard]] CJFormState& State() { return state_; }
+  [[nodiscard]] const CJFormState& State() const { return state_; }
+  [[nodiscard]] const std::string& GetDialogClassName() const { return dialogClassName_; }
+
+  // The dialog became visible: Load. An error gets "<dialog>::OnShowWindow" and is reported
+  // (ReportError); the controls keep what Load had filled in by then.
+  void OnShow();
+  // Apply was pressed: Apply. True when it ran through (the dialog then raises the main window and
+  // hides); an error gets "<dialog>::OnApplyButton", is reported, and false keeps the dialog open with
+  // the user's entries. What was sent before the error stays sent.
+  bool OnApply();
+  // The user changed control id (typed into an edit, clicked a box, chose an item, picked a unit):
+  // ControlChanged. Its errors are reported with the trail the rule gave them.
+  void OnControlChanged(int id);
+
+ protected:
+  virtual void Load() = 0;
+  virtual void Apply() = 0;
+  // Default: no rule.
+  virtual void ControlChanged(int id);
+
+ private:
+  const std::string dialogClassName_;
+  CJFormState state_;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/forms/CJUnitsModel.h"
+
+struct CJValueWithUnit;
+
+// The kinds of control a form holds.
+enum class CJControlKind {
+  Edit,    // a text the user types (edit field)
+  Text,    // a text the form writes (static text, read-only edit)
+  Check,   // check box
+  Choice,  // one of fixed items (drop-down list, group of radio buttons): an index
+  List,    // lines the form writes (list box)
+  Units,   // unit button
+};
+
+inline constexpr char kInvalidNumberMessage[] = "Invalid number in the field \"%s\".";
+
+// What the controls of one dialog hold, named by their control ids, without any Qt: the form model
+// reads and writes it, the thin dialog shows it and writes the user's changes back. A form declares
+// its controls once (Add*); using an undeclared id, or an id as another kind, is a coding error.
+class CJFormState {
+ public:
+  // Declaring controls. label names the control in messages ("Invalid number in the field ...") and
+  // is the text the dialog shows beside it.
+  void AddEdit(int id, std::string label, std::string text = {});
+  void AddText(int id, std::string text = {});
+  void AddCheck(int id, std::string label, bool checked = false);
+  void AddChoice(int id, std::string label, std::vector<std::string> items, int index = 0);
+  void AddList(int id, std::string label);
+  void AddUnits(int id, int unitCode);
+
+  [[nodiscard]] bool Has(int id) const { return controls_.count(id) != 0; }
+  [[nodiscard]] CJControlKind KindOf(int id) const;
+  [[nodiscard]] const std::string& GetLabel(int id) const;
+  // Every declared id, rising.
+  [[nodiscard]] std::vector<int> Ids() const;
+
+  // Edit and Text controls.
+  [[nodiscard]] const std::string& GetText(int id) const;
+  void SetText(int id, std::string text);
+  // Check boxes.
+  [[nodiscard]] bool IsChecked(int id) const;
+  void SetChecked(int id, bool checked);
+  // Choices: the index of the chosen item (-1 for none).
+  [[nodiscard]] int GetIndex(int id) const;
+  void SetIndex(int id, int index);
+  // Items of a choice or the lines of a list.
+  [[nodiscard]] const std::vector<std::string>& GetItems(int id) const;
+  void SetItems(int id, std::vector<std::string> items);
+  // Unit buttons.
+  [[nodiscard]] const CJUnitsModel& Units(int id) const;
+  CJUnitsModel& Units(int id);
+  // Any control: greyed out or not.
+  [[nodiscard]] bool IsEnabled(int id) const;
+  void SetEnabled(int id, bool enabled);
+
+  // Numbers typed into edits: the text must be one number (read as "%lf" or "%d" read it, never in the
+  // process locale) with nothing but blanks around it, and finite; otherwise CJError
+  // "Invalid number in the field \"<label>\".".
+  [[nodiscard]] double ReadDouble(int editId) const;
+  [[nodiscard]] int ReadInt(int editId) const;
+  // ReadDouble times the multiplier of the unit button.
+  [[nodiscard]] double ReadWithUnits(int editId, int unitsId) const;
+
+  // Shows a value in an edit with a unit button: the button picks the unit for the value's magnitude,
+  // the edit shows the value in that unit with the given decimals.
+  void ShowWithUnits(int editId, int unitsId, double value, int decimals);
+  // ShowWithUnits with the decimals of time fields: max(3, int(log10(multiplier / 1e-6) + 0.01)), so
+  // 6 in "sec" and 3 in the smaller units.
+  void ShowTimeWithUnits(int editId, int unitsId, double seconds);
+  // Writes a formatter's result into a value text and a unit text (a missing unit leaves the unit
+  // text as it is).
+  void ShowValueWithUnit(int valueId, int unitTextId, const CJValueWithUnit& shown);
+  // The unit letter rule of the unit button on the edit's text (CJUnitsModel::HandleUnitLetter);
+  // true when the text and the unit changed.
+  bool HandleUnitLetter(int editId, int unitsId);
+
+ private:
+  struct Control {
+    CJControlKind kind = CJControlKind::Text;
+    std::string label;
+    std::string text;
+    bool checked = false;
+    int index = -1;
+    std::vector<std::string> items;
+    std::optional<CJUnitsModel> units;
+    bool enabled = true;
+  };
+
+  Control& Add(int id, CJControlKind kind, std::string label);
+  const Control& Get(int id, CJControlKind kind) const;
+  Control& Get(int id, CJControlKind kind);
+  const Control& GetAny(int id) const;
+  const Control& GetTextual(int id) const;
+  [[noreturn]] void ThrowInvalidNumber(int editId) const;
+
+  std::map<int, Control> controls_;
+};
