@@ -166,7 +166,7 @@ TEST(CJCZTResampler, MatchesTwoChirpZTransformsPerComponent) {
     std::vector<std::vector<float>> expected;
     for (const bool imaginary : {false, true}) {
       std::vector<CJComplex> component;
-      for (const CJComplex& p : Points(*block)) component.emplace_back(imaginary ? p.im : p.re, 0.0f);
+      for (const CJComplex& p : ResampledPoints(*block)) component.emplace_back(imaginary ? p.im : p.re, 0.0f);
       forward.Compute(component.data());
       std::vector<CJComplex> bins(forward.GetOutputData(), forward.GetOutputData() + numBins);
       const int lastDoubled = c.numPoints % 2 == 0 ? numBins - 2 : numBins - 1;

@@ -333,7 +333,7 @@ std::unique_ptr<CJCArrayTD> BlockWithCoefficients(const CJCArrayTD& reference, P
     otherEnergy += std::norm(o);
   }
   auto block = std::make_unique<CJCArrayTD>(length);
-  block->SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+  block->SetSampleRate(kDvbSFindSOFSymbolRate * kSamplesPerSymbol);
   for (const auto& [at, magnitude] : peaks) {
     const double along = magnitude;
     const double across = std::sqrt((1.0 - magnitude * magnitude) * energy / otherEnergy);
@@ -354,7 +354,7 @@ std::unique_ptr<CJCArrayTD> BlockWithCoefficients(const CJCArrayTD& reference, P
 TEST(CJDvbSFindSOF, ThresholdAndTheEarlierOfEqualPeaks) {
   Search search(SYMBOL_QPSK);
   CJCArrayTD probe(8000);
-  probe.SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+  probe.SetSampleRate(kDvbSFindSOFSymbolRate * kSamplesPerSymbol);
   search.Run(probe);  // builds the reference for these rates
   const int r = search.sof.GetReference().GetNumPoints();
   // As the search sees it: the float magnitude of the coefficient.
