@@ -77,3 +77,15 @@ TEST(CJSampleRateMgr, FrequencyShiftRelabelsTheCentreEitherWay) {
     EXPECT_DOUBLE_EQ(out->GetCenterFreq(), -1e5) << first;
   }
 }
+
+TEST(CJSampleRateMgr, AddedNoiseHasItsDensity) {
+  CJSampleRateMgrSettings s;
+  s.noiseOn = true;
+  s.noiseLeveldBmPerHz = -100.0F;
+  const auto out = Process(s, Constant(1000000, 1e6, CJComplex(0.0F, 0.0F)));
+  double sum = 0.0;
+  for (const CJComplex& x : out->GetSpan()) sum += static_cast<double>(x.re) * x.re + static_cast<double>(x.im) * x.im;
+  // A sample x carries |x|^2 / 100 W; the density is the mean power over the sample rate.
+  const double densitydBmPerHz = 10.0 * std::log10(sum / out->GetNumPoints() / 100.0 * 1000.0 / 1e6);
+  EXPECT_NEAR(densitydBmPerHz, -100.0, 0.1);
+}
