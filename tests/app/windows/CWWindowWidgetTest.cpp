@@ -1,4 +1,5 @@
 #include "app/windows/CWWindowWidget.h"
+#include "app/windows/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,17 +24,6 @@
 #include "support/TempFolder.h"
 
 namespace {
-
-// Runs the GUI thread's events until the condition holds; false after a generous time-out.
-bool PumpUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 20000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 // A frame whose every pixel depends on its position, so a shifted or scaled copy shows.
 class PatternCore final : public CWWindowCore {
