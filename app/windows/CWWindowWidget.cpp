@@ -28,6 +28,7 @@ CWWindowWidget::CWWindowWidget(CWWindowThread& thread, QMdiArea& area)
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWidget(view_);
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  view_->installEventFilter(this);
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowPopupMenu(at); });
   area.addSubWindow(this);
   hide();
@@ -119,6 +120,14 @@ void CWWindowWidget::ApplyView() {
   if (std::optional<CWClipboardContent> content = thread_.GetViewPort().TakeClipboard()) {
     CWClipboardWriter::Put(*content);
   }
+}
+
+bool CWWindowWidget::eventFilter(QObject* watched, QEvent* event) {
+  // A click into the client brings the window to the top of the area.
+  if (watched == view_ && event->type() == QEvent::MouseButtonPress && area_.activeSubWindow() != this) {
+    area_.setActiveSubWindow(this);
+  }
+  return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void CWWindowWidget::closeEvent(QCloseEvent* event) {

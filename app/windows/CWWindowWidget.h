@@ -42,6 +42,7 @@ class CWWindowWidget final : public QMdiSubWindow {
   void SaveImage(const std::filesystem::path& chosen, CWImageFormat format);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -98,17 +98,16 @@ TEST_F(CWUIMeasResultsTest, MemoryColumnAndClear) {
   Set(RESULTS_PARAM_KIND, static_cast<int>(MEAS_RESULTS_LTE));
   Set(RESULTS_PARAM_RESULTS, LteSet(3.25F));
   const std::string single = Text();
-  core_.RunCommand(MEAS_RESULTS_SAVE_TO_MEMORY);
-  EXPECT_TRUE(core_.IsMemoryOn());
+  core_.RunCommand(MEAS_RESULTS_MEMORY_ON);
   EXPECT_EQ(port_.Latest().checkedCommands, (std::vector<int>{MEAS_RESULTS_FONT_16, MEAS_RESULTS_MEMORY_ON}));
-  EXPECT_TRUE(Text().starts_with("\tCurrent\tMemory\nLTE\tPDSCH\tPDSCH\n")) << Text();
-  EXPECT_NE(Text().find("Average EVM\t3.25 %\t3.25 %\n"), std::string::npos) << Text();
-
-  core_.RunCommand(MEAS_RESULTS_MEMORY_ON);
-  core_.RunCommand(MEAS_RESULTS_MEMORY_ON);
   core_.RunCommand(MEAS_RESULTS_MEMORY_ON);
   EXPECT_EQ(Text(), single);
   EXPECT_EQ(port_.Latest().checkedCommands, (std::vector<int>{MEAS_RESULTS_FONT_16}));
+
+  core_.RunCommand(MEAS_RESULTS_SAVE_TO_MEMORY);
+  EXPECT_TRUE(core_.IsMemoryOn());
+  EXPECT_TRUE(Text().starts_with("\tCurrent\tMemory\nLTE\tPDSCH\tPDSCH\n")) << Text();
+  EXPECT_NE(Text().find("Average EVM\t3.25 %\t3.25 %\n"), std::string::npos) << Text();
 
   core_.OnClearMessage();
   EXPECT_EQ(core_.GetCurrent(), MeasResultsDisplay());
@@ -117,8 +116,21 @@ TEST_F(CWUIMeasResultsTest, MemoryColumnAndClear) {
 }
 
 TEST_F(CWUIMeasResultsTest, FontSizeRowsAndKeys) {
+  // A recalled font size that is not offered is ignored; another one is applied with a new frame.
   Set(RESULTS_PARAM_KIND, static_cast<int>(MEAS_RESULTS_SPECTRUM));
+  Set(RESULTS_PARAM_VISIBLE, true);
+  for (const int size : {18, 20}) {
+    const CJSnapshot<QImage> frame = port_.Latest().frame;
+    std::ofstream(settings_.GetFileName()) << CJAppSettings::kFirstLine << "\nResults:Font size = " << size << "\n";
+    core_.RecallSettings(settings_);
+    EXPECT_EQ(core_.GetFontSize(), size == 18 ? 16 : 20) << size;
+    EXPECT_EQ(port_.Latest().frame != frame, size == 20) << size;
+  }
+  // Choosing the size in use draws nothing.
+  const CJSnapshot<QImage> frame = port_.Latest().frame;
   core_.RunCommand(MEAS_RESULTS_FONT_20);
+  EXPECT_EQ(port_.Latest().frame, frame);
+
   CWRecordingSurface surface;
   core_.Paint(surface, CJRect{0, 0, 400, 300}, false);
   std::vector<std::pair<int, int>> places;
@@ -126,25 +138,11 @@ TEST_F(CWUIMeasResultsTest, FontSizeRowsAndKeys) {
     places.emplace_back(text.at.x, text.at.y);
     EXPECT_EQ(text.font.heightPx, 20);
   }
+  // Rows at x 5, 20 pixels apart; values at the first stop, 170 past the tab origin 1.
   EXPECT_EQ(places, (std::vector<std::pair<int, int>>{
                         {5, 0}, {171, 0}, {5, 20}, {171, 20}, {5, 40}, {171, 40}, {5, 60}, {171, 60}}));
 
-  // A font size that is in use or not offered changes nothing; another is applied with a new frame.
-  Send(core_, &CWWindowCore::SetParam, RESULTS_PARAM_VISIBLE, true);
-  const CJSnapshot<QImage> frame = port_.Latest().frame;
-  core_.RunCommand(MEAS_RESULTS_FONT_20);
-  EXPECT_EQ(port_.Latest().frame, frame);
-  for (const char* size : {"18", "20"}) {
-    std::ofstream(settings_.GetFileName()) << CJAppSettings::kFirstLine << "\nResults:Font size = " << size << "\n";
-    core_.RecallSettings(settings_);
-    EXPECT_EQ(core_.GetFontSize(), 20) << size;
-    EXPECT_EQ(port_.Latest().frame, frame) << size;
-  }
-  std::ofstream(settings_.GetFileName()) << CJAppSettings::kFirstLine << "\nResults:Font size = 14\n";
-  core_.RecallSettings(settings_);
-  EXPECT_EQ(core_.GetFontSize(), 14);
-  EXPECT_NE(port_.Latest().frame, frame);
-
+  core_.RunCommand(MEAS_RESULTS_FONT_14);
   settings_.ResetContents();
   core_.SaveSettings(settings_);
   EXPECT_EQ(TempFolder::Read(settings_.GetFileName()),

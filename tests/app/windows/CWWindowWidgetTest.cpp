@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,19 @@ TEST_F(CWWindowWidgetTest, GuiRunsOnWhileTheCoreIsHeldAndEventsArriveInOrder) {
   gate.Open();
   ASSERT_TRUE(PumpUntil([&] { return widget_->isHidden(); }));
   EXPECT_EQ(SavedWindowRect(), lastPlace);
+}
+
+TEST_F(CWWindowWidgetTest, ClickIntoTheClientRaisesTheWindow) {
+  thread_.SetParam(true, SPGM_PARAM_VISIBLE);
+  ASSERT_TRUE(PumpUntil([&] { return !widget_->isHidden(); }));
+  QMdiSubWindow* other = area_.addSubWindow(new QWidget);
+  other->show();
+  area_.setActiveSubWindow(other);
+  ASSERT_EQ(area_.activeSubWindow(), other);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&widget_->GetFrameView(), &press);
+  EXPECT_EQ(area_.activeSubWindow(), widget_.get());
 }
 
 TEST_F(CWWindowWidgetTest, CopyImagePutsSvgAndABitmapOnTheClipboard) {
