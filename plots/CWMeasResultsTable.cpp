@@ -11,24 +11,31 @@ namespace {
 
 using Field = std::function<std::string(const MeasResultsDisplay&)>;
 
+// "\t" before a value. Appending keeps GCC's overlap warning of "literal" + string&& away.
+std::string Tab(const std::string& value) {
+  std::string text = "\t";
+  text += value;
+  return text;
+}
+
 // "\t" and a value in the largest unit below it; decimals for GHz/MHz, kHz and the base unit.
 std::string Stepped(double value, const char* base, const char* kilo, const char* mega, const char* giga,
                     int bigDecimals, int kiloDecimals, int baseDecimals) {
-  if (value > 1e9) return "\t" + FormatFixed(value / 1e9, bigDecimals) + giga;
-  if (value > 1e6) return "\t" + FormatFixed(value / 1e6, bigDecimals) + mega;
-  if (value > 1000.0) return "\t" + FormatFixed(value / 1000.0, kiloDecimals) + kilo;
-  return "\t" + FormatFixed(value, baseDecimals) + base;
+  if (value > 1e9) return Tab(FormatFixed(value / 1e9, bigDecimals)) + giga;
+  if (value > 1e6) return Tab(FormatFixed(value / 1e6, bigDecimals)) + mega;
+  if (value > 1000.0) return Tab(FormatFixed(value / 1000.0, kiloDecimals)) + kilo;
+  return Tab(FormatFixed(value, baseDecimals)) + base;
 }
 // Carrier frequency, frequency error, estimated centre frequency.
 std::string FrequencyA(double hz) { return Stepped(hz, " Hz", " kHz", " MHz", " GHz", 6, 3, 1); }
 // Occupied bandwidth, frequency deviation.
 std::string FrequencyB(double hz) { return Stepped(hz, " Hz", " kHz", " MHz", " GHz", 3, 3, 3); }
 std::string SymbolRate(double sps) { return Stepped(sps, " sps", " ksps", " Msps", " Gsps", 6, 3, 1); }
-std::string Fixed(double value, int decimals, const char* unit) { return "\t" + FormatFixed(value, decimals) + unit; }
+std::string Fixed(double value, int decimals, const char* unit) { return Tab(FormatFixed(value, decimals)) + unit; }
 std::string YesNo(bool yes) { return yes ? "\tYes" : "\tNo"; }
-std::string SymbolName(int type) { return "\t" + std::string(CJSymbol::TypeToWString(type)); }
+std::string SymbolName(int type) { return Tab(std::string(CJSymbol::TypeToWString(type))); }
 std::string Ratio(std::int64_t errors, std::int64_t compared) {
-  return "\t" + FormatScientific(compared < 1 ? 0.0 : static_cast<double>(errors) / static_cast<double>(compared), 2);
+  return Tab(FormatScientific(compared < 1 ? 0.0 : static_cast<double>(errors) / static_cast<double>(compared), 2));
 }
 // "\t" and the name of a code, "\tUnknown" for a code without one.
 template <std::size_t N>
@@ -142,7 +149,7 @@ void WlanRows(RowWriter& w) {
   w.Compared("Long TS found", [](const auto& r) { return YesNo(r.longTSFound); });
   w.Compared("Bit rate", [](const auto& r) { return Named(r.bitRateCode, kBitRates); });
   w.Compared("Symbols", [](const auto& r) { return Named(r.modulationCode, kModulations); });
-  w.Compared("Num bits", [](const auto& r) { return "\t" + std::to_string(r.numBits); });
+  w.Compared("Num bits", [](const auto& r) { return Tab(std::to_string(r.numBits)); });
   w.CarrierFreq();
   w.CarrierPower();
   w.OccupiedBW("Occupied BW");
@@ -157,7 +164,7 @@ void BluetoothRows(RowWriter& w) {
   static constexpr std::array<const char*, 5> kPayloads{nullptr, "FSK-2", "QPSK", "8-PSK", "FSK-2"};
   w.Plain("Bluetooth");
   w.Compared("Version", [](const auto& r) { return Named(r.btVersion, kVersions); });
-  w.Compared("Num FSK bits", [](const auto& r) { return "\t" + std::to_string(r.numFSKBits); });
+  w.Compared("Num FSK bits", [](const auto& r) { return Tab(std::to_string(r.numFSKBits)); });
   w.Compared("Header symbols", [](const auto& r) { return SymbolName(r.symbolType); });
   w.Compared("Freq Dev", [](const auto& r) { return FrequencyB(r.freqDeviationHz); });
   w.Compared("Symbol rate", [](const auto& r) { return SymbolRate(r.symbolRateSps); });
@@ -177,7 +184,7 @@ void LteRows(RowWriter& w) {
   w.Compared("Ref seq found", [](const auto& r) { return YesNo(r.lteRefSeqFound); });
   w.Compared("Bandwidth", [](const auto& r) { return Named(r.lteBandwidthCode, kBandwidths); });
   w.Compared("Modulation", [](const auto& r) { return Named(r.lteModulationCode, kModulations); });
-  w.Compared("Num slots", [](const auto& r) { return "\t" + std::to_string(r.lteNumSlots); });
+  w.Compared("Num slots", [](const auto& r) { return Tab(std::to_string(r.lteNumSlots)); });
   w.CarrierFreq();
   w.CarrierPower();
   w.OccupiedBW("Occupied BW");
@@ -195,7 +202,7 @@ void NrRows(RowWriter& w) {
   w.Compared("Subcarrier spacing", [](const auto& r) { return Named(r.nrScsCode, kSpacings); });
   w.Compared("Modulation", [](const auto& r) { return Named(r.nrModulationCode, kModulations); });
   w.Compared("Precoding", [](const auto& r) { return std::string(r.nrPrecodingOn ? "\tOn" : "\tOff"); });
-  w.Compared("Num slots", [](const auto& r) { return "\t" + std::to_string(r.nrNumSlots); });
+  w.Compared("Num slots", [](const auto& r) { return Tab(std::to_string(r.nrNumSlots)); });
   w.CarrierFreq();
   w.CarrierPower();
   w.OccupiedBW("Occupied BW");
