@@ -1,5 +1,5 @@
-# One static library per source folder, created only when the folder has sources, so that later
-# folders join the build as their first files arrive.
+# One static library per source folder (SHARED: a shared library), created only when the folder has
+# sources, so that later folders join the build as their first files arrive.
 set(PELTA_LIBRARIES "" CACHE INTERNAL "")
 
 function(pelta_sources out folder)
@@ -8,12 +8,19 @@ function(pelta_sources out folder)
 endfunction()
 
 function(pelta_add_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPENDS" ${ARGN})
   pelta_sources(srcs ${folder})
   if(NOT srcs)
     return()
   endif()
-  add_library(${name} STATIC ${srcs})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${srcs})
+    # Only what its headers mark for export leaves a shared library, nothing of the static ones in it.
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL")
+  else()
+    add_library(${name} STATIC ${srcs})
+  endif()
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_compile_options(${name} PRIVATE ${PELTA_WARNINGS})
   target_compile_definitions(${name} PUBLIC PELTA_VERSION="${PROJECT_VERSION}")

@@ -1,4 +1,4 @@
-#include "core/TextConversion.h"
+#include "platform/TextConversion.h"
 
 #include <gtest/gtest.h>
 
