@@ -29,7 +29,7 @@ constexpr char kShortPush[] = "Error in number of samples sent to transmitter.";
 constexpr char kUnexpectedXmtrLayout[] = "The transmit buffer does not hold the expected 16-bit samples.";
 constexpr char kTransmitting[] = "Transmitting";
 
-constexpr int kStreamSamples = 4194304;
+constexpr int kXmtrStreamSamples = 4194304;
 constexpr double kXmtrRateToleranceHz = 1.0;
 constexpr float kFullScaleCode = 32767.0f;
 
@@ -94,7 +94,7 @@ void CJInstrIIOXcvr::IIOTransmitStream() {
   try {
     if (!PrepareXmtr()) return;
     // The options stay changed, so that every call sends the waveform again.
-    SendXmtrWaveform(std::min(xmtrWaveform_->GetNumPoints(), kStreamSamples), kStreamSamples, false);
+    SendXmtrWaveform(std::min(xmtrWaveform_->GetNumPoints(), kXmtrStreamSamples), kXmtrStreamSamples, false);
   }
   CJ_RETHROW_WITH("CJInstrIIOXcvr::IIOTransmitStream")
 }

@@ -44,7 +44,7 @@ TEST(ScalarHelpers, TruncateToInt16TruncatesTowardZeroAndSaturates) {
   const struct { float x; std::int16_t expected; } cases[] = {
       {26027.95f, 26027}, {-26027.95f, -26027}, {0.99f, 0}, {-0.99f, 0}, {32767.9f, 32767},
       {40000.0f, 32767}, {-40000.0f, -32768}, {-32768.0f, -32768}, {-32768.5f, -32768},
-      {static_cast<float>(kInf), 32767}, {static_cast<float>(-kInf), -32768}, {kNaNf, 0},
+      {static_cast<float>(kScalarInf), 32767}, {static_cast<float>(-kScalarInf), -32768}, {kNaNf, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(TruncateToInt16(c.x), c.expected) << c.x;
 }

@@ -24,9 +24,9 @@
 namespace {
 
 // The stand-in takes any filter file; the AD9361 rates come from the rate table.
-const char kFilterFile[] = "RX 3 GAIN -6 DEC 2\n";
+const char kAnyFilterFile[] = "RX 3 GAIN -6 DEC 2\n";
 
-const std::string kTrailSnapshot = "CJInstrIIOXcvr::IIOTransmitSnapshot\nCJInstrIIOXcvr::Transmit\n";
+const std::string kTrailXmtrSnapshot = "CJInstrIIOXcvr::IIOTransmitSnapshot\nCJInstrIIOXcvr::Transmit\n";
 
 // The 16-bit codes of a push, in the order they were sent.
 std::vector<std::int16_t> Codes(const IIOStandInServer::Push& push) {
@@ -55,7 +55,7 @@ class IIOXmtrTest : public ::testing::Test {
   IIOXmtrTest(std::vector<IIOStandInServer::Device> board, int model, int rateCode)
       : server_(std::move(board), "Stand-in board") {
     for (const char* name : {"AD9361_5Msps.ftr", "AD9361_LTE20_30p72Msps.ftr"}) {
-      TempFolder::Write(folder_.Path() / name, kFilterFile);
+      TempFolder::Write(folder_.Path() / name, kAnyFilterFile);
     }
     xcvr_.SetBasebandDir(folder_.Path().string());
     xcvr_.SetRcvrEnabled(false);
@@ -172,7 +172,7 @@ TEST_F(PlutoXmtrTest, RefusalsAndTheTransmitterSwitch) {
        "The sample rate of the transmit waveform does not match that of the instrument.\nMake sure the sample "
        "rate configuration for the instrument, matches the input file.\nIs it possible that some transmitter "
        "waveform processing is inadvertently selected?",
-       kTrailSnapshot},
+       kTrailXmtrSnapshot},
   });
   EXPECT_TRUE(server_.Pushes().empty());
 }

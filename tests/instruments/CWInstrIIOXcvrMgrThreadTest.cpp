@@ -27,7 +27,7 @@ namespace {
 using Status = RecordingWindowPort::StatusText;
 using ManagerThread = ReportingThread<CWInstrIIOXcvrMgrThread>;
 
-std::uintptr_t Handle(const CWUIThread& thread) { return reinterpret_cast<std::uintptr_t>(&thread); }
+std::uintptr_t ThreadHandle(const CWUIThread& thread) { return reinterpret_cast<std::uintptr_t>(&thread); }
 
 std::string Golden(const char* name) {
   return TempFolder::Read(std::string(PELTA_TEST_DATA_DIR) + "/instruments/" + name);
@@ -253,7 +253,7 @@ TEST_F(IIOMgrThreadTest, NoWaitSetIsReportedAndFreed) {
 TEST_F(IIOMgrThreadTest, RecallKeepsTheConnectionWhenAskedTo) {
   store_.ResetContents();
   thread_.PutMessage(MSG_SAVE_SETTINGS, store_);
-  ASSERT_TRUE(port_.WaitFor(WM_SAVE_SETTINGS_DONE, Handle(thread_)));
+  ASSERT_TRUE(port_.WaitFor(WM_SAVE_SETTINGS_DONE, ThreadHandle(thread_)));
   const CJInstrIIOXcvrSettings saved = Settings();
 
   const auto changeAll = [&](bool exclude) {
@@ -275,7 +275,7 @@ TEST_F(IIOMgrThreadTest, RecallKeepsTheConnectionWhenAskedTo) {
   for (const Case& c : cases) {
     changeAll(c.exclude);
     thread_.PutMessage(MSG_RECALL_SETTINGS, store_);
-    ASSERT_TRUE(port_.WaitFor(WM_RECALL_SETTINGS_DONE, Handle(thread_), ++recalls));
+    ASSERT_TRUE(port_.WaitFor(WM_RECALL_SETTINGS_DONE, ThreadHandle(thread_), ++recalls));
     CJInstrIIOXcvrSettings expected = saved;
     expected.connection = c.connection;
     EXPECT_EQ(Settings(), expected) << c.exclude;
@@ -288,8 +288,8 @@ TEST_F(IIOMgrThreadTest, FailedSaveAndRecallStillAnswerTheChain) {
   thread_.PutMessage(MSG_SAVE_SETTINGS, store_);
   thread_.PutMessage(MSG_RECALL_SETTINGS, store_);
   ASSERT_TRUE(thread_.WaitForReports(2));
-  EXPECT_EQ(port_.Count(WM_SAVE_SETTINGS_DONE, Handle(thread_)), 1U);
-  EXPECT_EQ(port_.Count(WM_RECALL_SETTINGS_DONE, Handle(thread_)), 1U);
+  EXPECT_EQ(port_.Count(WM_SAVE_SETTINGS_DONE, ThreadHandle(thread_)), 1U);
+  EXPECT_EQ(port_.Count(WM_RECALL_SETTINGS_DONE, ThreadHandle(thread_)), 1U);
   const std::vector<CJError> reports = thread_.Reports();
   for (const auto& [report, handler] : {std::pair{reports[0], "OnMsgSaveSettings"}, {reports[1], "OnMsgRecallSettings"}}) {
     const std::string tail = std::string("CWInstrIIOXcvrMgrThread::") + handler + "\nCWInstrIIOXcvrMgrThread::OnIdle\n";
