@@ -2,11 +2,15 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "core/CWAppDirectories.h"
+#include "datafiles/CJAtomicFileWriter.h"
+#include "instruments/CJIIOInterfaceReport.h"
 #include "instruments/CJInstrADI.h"
 
 #include "instruments/IIOUncheckedWrites.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -18,6 +22,8 @@ constexpr char kNoDevices[] =
     "No IIO devices found.\nMake sure that the instrument connection parameters are correct.";
 constexpr char kNoUSBDevices[] = "No IIO devices found on USB.\nIs your device connected?";
 constexpr char kInvalidUSBDescriptor[] = "The IIO library returned an invalid USB descriptor.";
+constexpr char kNoInterfaceFile[] = "Error creating IIO Interface output file.";
+constexpr char kDefaultInterfaceFileName[] = "IIO Interface.txt";
 
 // Connection names are handed to libiio as narrow texts of at most this many bytes, end included.
 constexpr std::size_t kMaxConnectionNameBytes = 512;
@@ -172,6 +178,21 @@ void CJInstrIIOXcvr::IIODisconnect() noexcept {
   contextDescription_.clear();
   devices_ = {};
   applied_.Reset();
+}
+
+void CJInstrIIOXcvr::IIOSaveInterface(bool includeDebugAttrs) {
+  try {
+    if (!IsIIOConnection(requested_.connection.type)) return;
+    IIOConnect();
+    std::filesystem::path path(interfaceFileName_.empty() ? kDefaultInterfaceFileName : interfaceFileName_);
+    // A bare name must not depend on the folder the program happens to run in.
+    if (path.is_relative()) path = CWAppDirectories::GetUserDirectory() / path;
+    // The report replaces an earlier one only once it is complete.
+    CJAtomicFileWriter file(path.string(), kNoInterfaceFile);
+    file.Write(CJIIOInterfaceReport::Make(context_.get(), includeDebugAttrs), kNoInterfaceFile);
+    file.Commit(kNoInterfaceFile);
+  }
+  CJ_RETHROW_WITH("CJInstrIIOXcvr::IIOSaveInterface")
 }
 
 const std::string& CJInstrIIOXcvr::GetConnectionDescription() {
