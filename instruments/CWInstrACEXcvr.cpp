@@ -46,6 +46,13 @@ constexpr int kMaxErrorChars = 2048;
 // Messages are formatted into at most this many characters.
 constexpr std::size_t kMaxMessageChars = 2148;
 
+// The wait for the capture files: a delay that is not a number or negative would never end the wait or
+// never start it; one beyond what ACE is told in milliseconds is cut to that.
+float FileDelaySec(float requestedSec) {
+  constexpr float kMaxSec = static_cast<float>(INT_MAX / 1000);
+  return std::isfinite(requestedSec) ? std::clamp(requestedSec, 0.0f, kMaxSec) : 0.0f;
+}
+
 std::string Indexed(const char* before, int index, const char* after = "") {
   return before + std::to_string(index) + after;
 }
@@ -253,7 +260,8 @@ void CWInstrACEXcvr::ACEGetParams() {
     } else {
       throw CJError(kInvalidModel);
     }
-    settings_.rcvr.gainAdjdB = std::clamp(settings_.rcvr.gainAdjdB, -kMaxGainAdjdB, kMaxGainAdjdB);
+    float& gainAdjdB = settings_.rcvr.gainAdjdB;
+    gainAdjdB = std::isfinite(gainAdjdB) ? std::clamp(gainAdjdB, -kMaxGainAdjdB, kMaxGainAdjdB) : 0.0f;
   }
   CJ_RETHROW_WITH("CWInstrACEXcvr::ACEGetParams")
 }
@@ -296,7 +304,7 @@ void CWInstrACEXcvr::ReadAD908xParams(const ACEAD908xBoard& board) {
                     ReadParameter(&EvalLink::GetDecimalParameter, Indexed("virtual-parameter-rx_fine_nco_", channel_));
   }
   sampleCount_ = ReadParameter(&EvalLink::GetBigIntParameter, Indexed("virtual-parameter-ch", channel_, "-samplecount"));
-  fileDelaySec_ = settings_.rcvr.fileDelaySec;
+  fileDelaySec_ = FileDelaySec(settings_.rcvr.fileDelaySec);
   BuildPaths(std::string(board.fileName) + ".bin", "", board.fileName);
 }
 
@@ -340,7 +348,7 @@ void CWInstrACEXcvr::ReadADRV9040Params() {
     const double samples = ReadParameter(&EvalLink::GetDecimalParameter, "virtual-parameter-sample-time") * 1e-6 *
                            sampleRateHz_;
     sampleCount_ = static_cast<int>(std::lround(std::clamp(samples, 0.0, static_cast<double>(INT_MAX))));
-    fileDelaySec_ = settings_.rcvr.fileDelaySec;
+    fileDelaySec_ = FileDelaySec(settings_.rcvr.fileDelaySec);
   }
   const std::string name = isObs ? Indexed("ADRV9040_peltadata_ObsRx", channel_)
                                  : Indexed("ADRV9040_peltadata_Rx", channel_, "_(Band_0)");

@@ -119,6 +119,17 @@ TEST_F(ACEXcvr, AD9081NeverTakesTheBinOfAnEarlierCapture) {
   EXPECT_GE(Clock::now() - start, milliseconds(300));
 }
 
+TEST_F(ACEXcvr, AdjustmentAndFileDelayAreKeptInBounds) {
+  Use(INSTR_AD9081, [](CWInstrACEXcvrSettings& s) {
+    s.rcvr.gainAdjdB = 150.0f;
+    s.rcvr.fileDelaySec = std::nanf("");
+  });
+  // A delay that is not a number must not wait for ever.
+  ace.SetCaptureDelay(milliseconds(60000));
+  EXPECT_EQ(AcquireError(), "The bin file did not appear in the data exchange directory before the desired file delay.");
+  EXPECT_EQ(xcvr.GetSettings().rcvr.gainAdjdB, 100.0f);
+}
+
 TEST_F(ACEXcvr, ParameterReadsAndBoardStatesGiveTheirErrors) {
   const auto error = [this](int model, const std::function<void(CWInstrACEXcvrSettings&)>& change) {
     Use(model, change);
