@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,7 +34,10 @@ struct ACEXcvrTiming {
 // for ADRV9040 "ADRV9040_peltadata_Rx<c>_(Band_0).bin" or "ADRV9040_peltadata_ObsRx<c>.bin" with their
 // "_meta.xml" descriptions. The Pelta directory is a local path joined with '/'; the ACE directory is
 // joined with '\' when it holds one (ACE runs on Windows), else with '/'. Both lose their trailing
-// separators, in the settings too.
+// separators, in the settings too. Before a capture the files it will write are deleted (nothing else
+// of the directory); then the directory is looked at every poll interval up to the file delay: an
+// AD9081 or AD9986 bin is complete once its size stays the same between two looks, an ADRV9040 bin
+// once it holds the sample count that its description gives.
 class CWInstrACEXcvr {
  public:
   // ACE's remote-control port, for every connection type.
