@@ -1,5 +1,6 @@
 // The ACE manager thread through its queue, as the engine, the dialogs and the main window use it.
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "support/TempFolder.h"
 
 namespace {
+
+std::uintptr_t Handle(const CWUIThread& thread) { return reinterpret_cast<std::uintptr_t>(&thread); }
 
 class ACEMgrThread : public ::testing::Test {
  protected:
@@ -159,7 +162,7 @@ TEST_F(ACEMgrThread, RecallReplacesEverythingAndTheChainIsAnsweredAfterFailures)
   settings.SetFileName(folder.Path() / "settings.config");
   settings.ResetContents();
   thread.PutMessage(MSG_SAVE_SETTINGS, settings);
-  ASSERT_TRUE(port.WaitFor(WM_SAVE_SETTINGS_DONE, thread.Handle()));
+  ASSERT_TRUE(port.WaitFor(WM_SAVE_SETTINGS_DONE, Handle(thread)));
 
   CWInstrACEXcvrSettings changed = saved;
   changed.connection.type = CONNECT_ACE_HOST;
@@ -168,7 +171,7 @@ TEST_F(ACEMgrThread, RecallReplacesEverythingAndTheChainIsAnsweredAfterFailures)
   changed.rcvr.channel = 3;
   thread.SetParam(changed, IIO_PARAM_SETTINGS);
   thread.PutMessage(MSG_RECALL_SETTINGS, settings);
-  ASSERT_TRUE(port.WaitFor(WM_RECALL_SETTINGS_DONE, thread.Handle()));
+  ASSERT_TRUE(port.WaitFor(WM_RECALL_SETTINGS_DONE, Handle(thread)));
   const CWInstrACEXcvrSettings recalled = Settings();
   EXPECT_EQ(recalled.connection.type, CONNECT_ACE_IP);
   EXPECT_EQ(recalled.connection.hostName, "");
@@ -179,8 +182,8 @@ TEST_F(ACEMgrThread, RecallReplacesEverythingAndTheChainIsAnsweredAfterFailures)
   broken.SetFileName(folder.Path() / "missing" / "settings.config");
   thread.PutMessage(MSG_SAVE_SETTINGS, broken);
   thread.PutMessage(MSG_RECALL_SETTINGS, broken);
-  ASSERT_TRUE(port.WaitFor(WM_SAVE_SETTINGS_DONE, thread.Handle(), 2));
-  ASSERT_TRUE(port.WaitFor(WM_RECALL_SETTINGS_DONE, thread.Handle(), 2));
+  ASSERT_TRUE(port.WaitFor(WM_SAVE_SETTINGS_DONE, Handle(thread), 2));
+  ASSERT_TRUE(port.WaitFor(WM_RECALL_SETTINGS_DONE, Handle(thread), 2));
   ASSERT_TRUE(thread.WaitForReports(2));
   const std::vector<CJError> reports = thread.Reports();
   EXPECT_NE(reports[0].GetCallStack().find("CWInstrACEXcvrMgrThread::OnMsgSaveSettings\n"), std::string::npos);

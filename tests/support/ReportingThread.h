@@ -3,32 +3,28 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <mutex>
-#include <utility>
 #include <vector>
 
 #include "core/CJError.h"
-#include "core/CWUIThread.h"
 
-// A thread of class Base that collects what it reports instead of sending it to the error log.
-template <class Base>
-class ReportingThread : public Base {
+// A long-lived thread of the system that keeps what it reports instead of sending it to the error
+// presenter or the error log.
+template <class Thread>
+class ReportingThread : public Thread {
  public:
-  template <class... Args>
-  explicit ReportingThread(Args&&... args) : Base(std::forward<Args>(args)...) {}
+  using Thread::Thread;
   ~ReportingThread() override { this->Shutdown(); }
 
   std::vector<CJError> Reports() const {
     const std::lock_guard hold(lock_);
     return reports_;
   }
+  // Waits until n errors have been reported; false on time-out.
   bool WaitForReports(std::size_t n) {
     std::unique_lock hold(lock_);
     return changed_.wait_for(hold, std::chrono::seconds(20), [&] { return reports_.size() >= n; });
   }
-  // The thread as the wParam of its window messages.
-  [[nodiscard]] std::uintptr_t Handle() const { return reinterpret_cast<std::uintptr_t>(static_cast<const CWUIThread*>(this)); }
 
  protected:
   void Report(const CJError& error) override {
