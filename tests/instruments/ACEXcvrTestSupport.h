@@ -20,7 +20,7 @@ inline CWInstrACEXcvrSettings ACESettings(int model, const AceServiceSimulator& 
   s.connection.ipAddress = ace.Host();
   s.directories.peltaDirectory = folder.string();
   s.directories.aceDirectory = folder.string();
-  s.rcvr.fileDelaySec = 2.0f;
+  s.rcvr.fileDelaySec = 10.0f;
   s.SetAllChanged(true);
   return s;
 }

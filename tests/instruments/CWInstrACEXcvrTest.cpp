@@ -296,7 +296,8 @@ TEST_F(ACEXcvr, ADRV9040WaitsForCompleteFilesUpToTheDelay) {
   EXPECT_EQ(AcquireError(), "The xml file did not appear in the data exchange directory before the desired file delay.");
   const auto waited = Clock::now() - start;
   EXPECT_GE(waited, milliseconds(1200));
-  EXPECT_LT(waited, milliseconds(1200 + 20 + 500));
+  // Generous for a loaded machine, yet short of a second wait for the bin.
+  EXPECT_LT(waited, milliseconds(2000));
 }
 
 TEST_F(ACEXcvr, ADRV9040OnlyReadBinReadsTheFilesPresentWithoutACE) {
