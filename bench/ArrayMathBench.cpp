@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "AnchorComparison.h"
 #include "core/CJArrayMath.h"
 
 namespace {
@@ -65,4 +66,17 @@ void BM_FloatToShort(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatToShort)->Arg(65536);
 
+using anchor::NumpyAnchor;
+BENCHMARK_CAPTURE(NumpyAnchor, multiply, "multiply 65536", 65536)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(NumpyAnchor, magnitude, "magnitude 65536", 65536)->UseManualTime()->Iterations(1);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return anchor::RunWithComparisons(
+      argc, argv,
+      {{"CJArrayMath::ArrayMult / numpy x * y", "64k", "BM_ComplexMultiply/65536",
+        "NumpyAnchor/multiply"},
+       {"CJArrayMath::Magnitude / numpy.abs", "64k", "BM_Magnitude/65536",
+        "NumpyAnchor/magnitude"}});
+}

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "AnchorComparison.h"
 #include "core/CJArrayMath.h"
 
 namespace {
@@ -16,17 +17,30 @@ Buffer<CJComplex> Phasor(int n) {
   return samples;
 }
 
-void BM_LogMagdBm(benchmark::State& state) {
+// Runs routine(in, out, n) from the phasor into floats, in points per second.
+template <typename Routine>
+void RunOnPhasor(benchmark::State& state, Routine routine) {
   const int n = static_cast<int>(state.range(0));
   const Buffer<CJComplex> in = Phasor(n);
   const Buffer<float> out(CJArrayMath::AllocFloat(n));
   for (auto _ : state) {
-    CJArrayMath::LogMagdBm(in.get(), out.get(), n, -200.0f);
+    routine(in.get(), out.get(), n);
     benchmark::DoNotOptimize(out.get());
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
+
+void BM_LogMagdBm(benchmark::State& state) {
+  RunOnPhasor(state, [](const CJComplex* in, float* out, int n) {
+    CJArrayMath::LogMagdBm(in, out, n, -200.0f);
+  });
+}
 BENCHMARK(BM_LogMagdBm)->Arg(65536);
+
+void BM_Phase(benchmark::State& state) {
+  RunOnPhasor(state, [](const CJComplex* in, float* out, int n) { CJArrayMath::Phase(in, out, n); });
+}
+BENCHMARK(BM_Phase)->Arg(65536);
 
 void BM_UnwrapPhaseDeg(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -76,4 +90,16 @@ void BM_FindMaxMag(benchmark::State& state) {
 }
 BENCHMARK(BM_FindMaxMag)->Arg(65536);
 
+using anchor::NumpyAnchor;
+BENCHMARK_CAPTURE(NumpyAnchor, logmag, "logmag 65536", 65536)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(NumpyAnchor, phase, "phase 65536", 65536)->UseManualTime()->Iterations(1);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return anchor::RunWithComparisons(
+      argc, argv,
+      {{"CJArrayMath::LogMagdBm / numpy 10 log10(|x|^2)", "64k", "BM_LogMagdBm/65536",
+        "NumpyAnchor/logmag"},
+       {"CJArrayMath::Phase / numpy.angle", "64k", "BM_Phase/65536", "NumpyAnchor/phase"}});
+}

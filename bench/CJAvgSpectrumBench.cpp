@@ -5,17 +5,15 @@
 //   - the same segments on a grid of 4096 points from -fs/2 to +fs/2 inclusive, which only the
 //     chirp-z transform serves;
 //   - automatic settings (RBW fs / 400, 1601 points, 100 averages).
-// After the benchmarks the program prints scipy's time over ours for equal work and for the
-// automatic settings.
+// Each case counts the block points its segments read; the program ends with scipy's time over ours
+// for each of the three.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <random>
-#include <string>
 #include <vector>
+
+#include "AnchorComparison.h"
 
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayFD.h"
@@ -61,7 +59,7 @@ void Run(benchmark::State& state, CJAvgSpectrum& spectrum) {
     spectrum.Compute();
     benchmark::DoNotOptimize(spectrum.GetOutput()->GetData());
   }
-  state.SetItemsProcessed(state.iterations() * kNumPoints);
+  state.SetItemsProcessed(state.iterations() * spectrum.GetNumPointsRead());
 }
 
 void AvgSpectrumEqualWork(benchmark::State& state) {
@@ -81,62 +79,24 @@ void AvgSpectrumAutomatic(benchmark::State& state) {
   Run(state, spectrum);
 }
 
+void ScipyWelch(benchmark::State& state) {
+  anchor::ReportAnchor(state, anchor::TimePythonScript("welch_reference.py", ""), kNumPoints);
+}
+
 BENCHMARK(AvgSpectrumEqualWork)->Unit(benchmark::kMillisecond);
 BENCHMARK(AvgSpectrumEqualWorkChirpZ)->Unit(benchmark::kMillisecond);
 BENCHMARK(AvgSpectrumAutomatic)->Unit(benchmark::kMillisecond);
-
-// Shows the usual table and keeps each benchmark's real time per iteration in seconds.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations > 0) {
-        seconds[run.benchmark_name()] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
-// scipy's best time in seconds from the reference script, 0 when it could not run.
-double TimeScipyWelch() {
-  const std::filesystem::path script =
-      std::filesystem::path(PELTA_BENCH_DIR) / "welch_reference.py";
-  const std::string command = "/usr/bin/python3 '" + script.string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return 0.0;
-  double seconds = 0.0;
-  char line[256];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) std::sscanf(line, "%lf", &seconds);
-  return pclose(pipe) == 0 ? seconds : 0.0;
-}
-
-void PrintRatio(const char* what, const RecordingReporter& reporter, const char* name,
-                double scipySeconds) {
-  const auto found = reporter.seconds.find(name);
-  if (found == reporter.seconds.end() || found->second <= 0.0) return;
-  std::printf("%s: ours %.1f ms, scipy.signal.welch %.1f ms, scipy / ours = %.2f\n", what,
-              found->second * 1e3, scipySeconds * 1e3, scipySeconds / found->second);
-}
+BENCHMARK(ScipyWelch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (reporter.seconds.empty()) return 0;
-  const double scipySeconds = TimeScipyWelch();
-  if (scipySeconds <= 0.0) {
-    std::printf("scipy.signal.welch could not be timed (/usr/bin/python3 with scipy needed)\n");
-    return 0;
-  }
-  PrintRatio("equal work", reporter, "AvgSpectrumEqualWork", scipySeconds);
-  PrintRatio("equal work, chirp-z grid", reporter, "AvgSpectrumEqualWorkChirpZ", scipySeconds);
-  PrintRatio("automatic settings", reporter, "AvgSpectrumAutomatic", scipySeconds);
-  return 0;
+  return anchor::RunWithComparisons(
+      argc, argv,
+      {{"CJAvgSpectrum equal work / scipy.signal.welch", "4M", "AvgSpectrumEqualWork",
+        "ScipyWelch"},
+       {"CJAvgSpectrum chirp-z grid / scipy.signal.welch", "4M", "AvgSpectrumEqualWorkChirpZ",
+        "ScipyWelch"},
+       {"CJAvgSpectrum automatic / scipy.signal.welch", "4M", "AvgSpectrumAutomatic",
+        "ScipyWelch"}});
 }

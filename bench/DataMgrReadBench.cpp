@@ -1,7 +1,7 @@
 // Reading a 256 MiB ".iqbin" file from the page cache in blocks of 4M samples through the file data
 // manager, beside plain read() of the same file in the same block size into one reused buffer: the
-// manager should reach at least 80 % of read()'s throughput. The second benchmark reports the ratio
-// as "vs_plain_read", taken from the fastest pass of each so that other load on the machine weighs
+// manager should reach at least 80 % of read()'s throughput. The program ends with read()'s time
+// over the manager's, from the fastest pass of each so that other load on the machine weighs
 // little.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AnchorComparison.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "datafiles/CJFileDataRequest.h"
@@ -29,12 +30,9 @@ constexpr std::size_t kSampleBytes = 8;
 constexpr std::size_t kDataOffset = 32 + 1024;
 constexpr double kFileBytes = static_cast<double>(kFileSamples) * kSampleBytes;
 
-// The fastest plain pass in seconds, for the ratio of the manager's benchmark.
-double gPlainBestPassSec = 0.0;
-
-// Runs pass once per benchmark iteration and returns the fastest pass in seconds.
+// Runs pass once per benchmark iteration and keeps the fastest pass for the comparison.
 template <typename Pass>
-double TimePasses(benchmark::State& state, Pass&& pass) {
+void TimePasses(benchmark::State& state, Pass&& pass) {
   double best = 1e30;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -43,7 +41,7 @@ double TimePasses(benchmark::State& state, Pass&& pass) {
     best = std::min(best, elapsed.count());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(kFileBytes) * state.iterations());
-  return best;
+  state.counters[anchor::kBestPassCounter] = best;
 }
 
 // The benchmark's file, written once and removed at exit.
@@ -105,7 +103,7 @@ void BM_PlainRead(benchmark::State& state) {
     state.SkipWithError("short read");
     return;
   }
-  gPlainBestPassSec = TimePasses(state, [&] {
+  TimePasses(state, [&] {
     benchmark::DoNotOptimize(PlainPass(path, buffer));
     benchmark::DoNotOptimize(buffer.data());
   });
@@ -129,14 +127,19 @@ void BM_ManagerRead(benchmark::State& state) {
     state.SkipWithError(e.GetMessage().c_str());
     return;
   }
-  const double best = TimePasses(state, [&] {
+  TimePasses(state, [&] {
     pass();
     benchmark::DoNotOptimize(request.Samples().GetData());
   });
-  if (gPlainBestPassSec > 0.0) state.counters["vs_plain_read"] = gPlainBestPassSec / best;
 }
 
 }  // namespace
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ManagerRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+int main(int argc, char** argv) {
+  return anchor::RunWithComparisons(
+      argc, argv,
+      {{"file data manager / plain read()", "256 MiB", "BM_ManagerRead", "BM_PlainRead"}});
+}

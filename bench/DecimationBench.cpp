@@ -1,17 +1,16 @@
 // Decimation by 8 of a block of 4M complex samples, in samples per second, beside
 // scipy.signal.decimate's FIR path on the same block (run by decimate_scipy.py beside this file).
-// The scipy line reports the best of a few calls and the ratio of our rate to scipy's.
+// The scipy line reports the best of a few calls; the program ends with scipy's time over ours.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "AnchorComparison.h"
 #include "dsp/CJCDecimate.h"
 
 namespace {
@@ -30,25 +29,18 @@ const std::vector<CJComplex>& Block() {
   return block;
 }
 
-double ourSamplesPerSecond = 0.0;
-
 void CJCDecimateBy8(benchmark::State& state) {
   CJCDecimate decimator;
   decimator.SetDecimationRate(kFactor);
   // The block and the stage buffers are made before timing starts.
   const std::vector<CJComplex>& block = Block();
   decimator.Decimate(block.data(), kBlockSize, 1.0e6);
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     decimator.Decimate(block.data(), kBlockSize, 1.0e6);
     benchmark::DoNotOptimize(decimator.GetOutput()->GetData());
     benchmark::ClobberMemory();
   }
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   state.SetItemsProcessed(state.iterations() * kBlockSize);
-  // Kept for the scipy line's ratio.
-  ourSamplesPerSecond =
-      static_cast<double>(kBlockSize) * static_cast<double>(state.iterations()) / elapsed.count();
 }
 
 // Runs the scipy script on the block written to a private file; the reported time is scipy's own.
@@ -62,26 +54,19 @@ void ScipyDecimateBy8(benchmark::State& state) {
     out.write(reinterpret_cast<const char*>(Block().data()),
               static_cast<std::streamsize>(Block().size() * sizeof(CJComplex)));
   }
-  const std::filesystem::path script =
-      std::filesystem::path(PELTA_BENCH_DIR) / "decimate_scipy.py";
-  const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + blockFile.string() +
-                              "' " + std::to_string(kFactor) + " 3";
-  double seconds = 0.0;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = 0.0;
-    ::pclose(pipe);
-  }
+  const double seconds = anchor::TimePythonScript(
+      "decimate_scipy.py", "'" + blockFile.string() + "' " + std::to_string(kFactor) + " 3");
   std::filesystem::remove_all(dir);
-  if (seconds <= 0.0) {
-    state.SkipWithError("scipy.signal.decimate did not run");
-    return;
-  }
-  for (auto _ : state) state.SetIterationTime(seconds);
-  state.SetItemsProcessed(state.iterations() * kBlockSize);
-  state.counters["ours_over_scipy"] = ourSamplesPerSecond * seconds / kBlockSize;
+  anchor::ReportAnchor(state, seconds, kBlockSize);
 }
 
 }  // namespace
 
 BENCHMARK(CJCDecimateBy8)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScipyDecimateBy8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+int main(int argc, char** argv) {
+  return anchor::RunWithComparisons(
+      argc, argv,
+      {{"CJCDecimate by 8 / scipy.signal.decimate", "4M", "CJCDecimateBy8", "ScipyDecimateBy8"}});
+}

@@ -1,16 +1,24 @@
 // Throughput of the block-sized chirp-z resampling and of the correlating receiver's correlation,
-// in input samples per second (items_per_second).
-
+// in input samples per second, beside scipy.signal.resample and scipy.signal.correlate on data of
+// the same size. Each of ours also reports the memory it holds beyond its output, as a multiple of
+// its input ("held_over_input"): the set-up, buffers and plans that persist between blocks (a
+// Compute allocates nothing more once the sizes stay).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <random>
 #include <vector>
 
+#include "AnchorComparison.h"
 #include "core/CJCArrayTD.h"
 #include "dsp/CJCResampleCZT.h"
 #include "dsp/CJCorrelate.h"
 
 namespace {
+
+constexpr int kBlockPoints = 1000000;
+constexpr int kRefPoints = 10000;
+constexpr double kInputRateHz = 1e6;
 
 std::vector<CJComplex> RandomPoints(int n, unsigned seed) {
   std::mt19937 engine(seed);
@@ -20,39 +28,76 @@ std::vector<CJComplex> RandomPoints(int n, unsigned seed) {
   return points;
 }
 
-// A block of 1M samples to 1.25 times its rate; the set-up is made before timing, as in a stream
+// Bytes the heap has handed out and not taken back, mapped blocks included.
+double HeapBytesInUse() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// A block of 1M samples to outputRate with delay; the set-up is made before timing, as in a stream
 // of equal blocks.
-void BM_ResampleBlockBy1_25(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::vector<CJComplex> points = RandomPoints(n, 1);
+void ResampleBlock(benchmark::State& state, double outputRateHz, double delaySec) {
+  const std::vector<CJComplex> points = RandomPoints(kBlockPoints, 1);
   CJCArrayTD block;
-  block.Set(points.data(), n, 1e6, 0.0);
+  block.Set(points.data(), kBlockPoints, kInputRateHz, 0.0);
+  const double before = HeapBytesInUse();
   CJCResampleCZT resampler;
-  resampler.SetOutputParameters(1.25e6, 0.0);
+  resampler.SetOutputParameters(outputRateHz, delaySec);
   resampler.SetInput(&block);
   resampler.Compute();
+  const double outputBytes = resampler.GetOutput()->GetNumPoints() * double{sizeof(CJComplex)};
+  state.counters["held_over_input"] =
+      (HeapBytesInUse() - before - outputBytes) / (kBlockPoints * double{sizeof(CJComplex)});
   for (auto _ : state) {
     resampler.Compute();
     benchmark::DoNotOptimize(resampler.GetOutput()->GetData());
   }
-  state.SetItemsProcessed(state.iterations() * n);
+  state.SetItemsProcessed(state.iterations() * kBlockPoints);
 }
-BENCHMARK(BM_ResampleBlockBy1_25)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Ratio 1.25: the output grid is that of an inverse FFT.
+void BM_ResampleBy1_25(benchmark::State& state) { ResampleBlock(state, 1.25e6, 0.0); }
+// Ratio 3/7 with a delay: no whole output length, the chirp-z transform evaluates the output.
+void BM_ResampleBy3_7(benchmark::State& state) { ResampleBlock(state, 3e6 / 7.0, 0.3e-6); }
 
 // Every lag of a 1M-sample block against a 10k-sample reference, coefficient normalisation.
-void BM_CorrelateBlockWithReference(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const int m = static_cast<int>(state.range(1));
-  const std::vector<CJComplex> signal = RandomPoints(n, 2);
-  const std::vector<CJComplex> reference = RandomPoints(m, 3);
+void BM_CorrelateWithReference(benchmark::State& state) {
+  const std::vector<CJComplex> signal = RandomPoints(kBlockPoints, 2);
+  const std::vector<CJComplex> reference = RandomPoints(kRefPoints, 3);
+  const double before = HeapBytesInUse();
   CJCorrelate correlate;
-  correlate.ComputeDefaultLags(signal.data(), n, reference.data(), m);
+  correlate.ComputeDefaultLags(signal.data(), kBlockPoints, reference.data(), kRefPoints);
+  state.counters["held_over_input"] =
+      (HeapBytesInUse() - before) / (kBlockPoints * double{sizeof(CJComplex)});
   for (auto _ : state) {
-    correlate.ComputeDefaultLags(signal.data(), n, reference.data(), m);
+    correlate.ComputeDefaultLags(signal.data(), kBlockPoints, reference.data(), kRefPoints);
     benchmark::DoNotOptimize(correlate.GetCoefficients());
   }
-  state.SetItemsProcessed(state.iterations() * n);
+  state.SetItemsProcessed(state.iterations() * kBlockPoints);
 }
-BENCHMARK(BM_CorrelateBlockWithReference)->Args({1000000, 10000})->Unit(benchmark::kMillisecond);
+
+using anchor::NumpyAnchor;
+constexpr auto kUnit = benchmark::kMillisecond;
+BENCHMARK(BM_ResampleBy1_25)->Unit(kUnit);
+BENCHMARK(BM_ResampleBy3_7)->Unit(kUnit);
+BENCHMARK(BM_CorrelateWithReference)->Unit(kUnit);
+// The 3/7 output count is ours: 1e6 points less the delay's 0.3 input samples, at 3/7 the rate.
+BENCHMARK_CAPTURE(NumpyAnchor, ScipyResampleBy1_25, "resample 1000000 1250000", kBlockPoints)
+    ->Unit(kUnit)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(NumpyAnchor, ScipyResampleBy3_7, "resample 1000000 428571", kBlockPoints)
+    ->Unit(kUnit)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(NumpyAnchor, ScipyCorrelate, "correlate 1000000 10000", kBlockPoints)
+    ->Unit(kUnit)->UseManualTime()->Iterations(1);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return anchor::RunWithComparisons(
+      argc, argv,
+      {{"CJCResampleCZT x1.25 / scipy.signal.resample", "1M", "BM_ResampleBy1_25",
+        "NumpyAnchor/ScipyResampleBy1_25"},
+       {"CJCResampleCZT x3/7, delay 0.3 us / scipy.signal.resample", "1M", "BM_ResampleBy3_7",
+        "NumpyAnchor/ScipyResampleBy3_7"},
+       {"CJCorrelate / scipy.signal.correlate", "1M x 10k", "BM_CorrelateWithReference",
+        "NumpyAnchor/ScipyCorrelate"}});
+}

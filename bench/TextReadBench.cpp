@@ -1,8 +1,8 @@
 // Reading a text file of 1M lines "I Q" with the generic number-column reader: the whole file at
 // once, and in consecutive blocks of 4096 samples as the engine reads it, each pass with a fresh
 // reader (the count of the sample lines included). Beside them numpy.loadtxt of the same file; the
-// numpy line reports the ratio of each of our rates to numpy's ("whole_over_numpy",
-// "blocks_over_numpy"; above 1 is faster than numpy). Rates are lines per second.
+// program ends with numpy's time over each of ours (above 1 is faster than numpy), from the
+// fastest pass of each. Rates are lines per second.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "AnchorComparison.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "datafiles/CJDataFileInfo.h"
@@ -25,10 +26,6 @@ namespace {
 constexpr std::int64_t kLines = 1000000;
 constexpr std::int32_t kBlockSamples = 4096;
 constexpr double kSampleRateHz = 1e6;
-
-// Lines per second of our two passes, for the numpy line's ratios.
-double gWholeLinesPerSec = 0.0;
-double gBlockLinesPerSec = 0.0;
 
 // The benchmark's file in a folder of its own, written once and removed at exit.
 class BenchFile {
@@ -74,10 +71,10 @@ const BenchFile& File() {
   return file;
 }
 
-// Runs pass once per iteration (skipping the benchmark on an error) and returns the lines per second
-// of the fastest pass.
+// Runs pass once per iteration (skipping the benchmark on an error) and keeps the fastest pass for
+// the comparison.
 template <typename Pass>
-double TimePasses(benchmark::State& state, Pass&& pass) {
+void TimePasses(benchmark::State& state, Pass&& pass) {
   double best = 1e30;
   try {
     for (auto _ : state) {
@@ -88,10 +85,10 @@ double TimePasses(benchmark::State& state, Pass&& pass) {
     }
   } catch (const CJError& e) {
     state.SkipWithError(e.GetMessage().c_str());
-    return 0.0;
+    return;
   }
   state.SetItemsProcessed(kLines * state.iterations());
-  return static_cast<double>(kLines) / best;
+  state.counters[anchor::kBestPassCounter] = best;
 }
 
 // A reader of the file, as the data manager sets one up for a new name.
@@ -106,7 +103,7 @@ void Open(CJGenericTxtIQInputFile& file) {
 void BM_TextWholeFile(benchmark::State& state) {
   File();
   CJCArrayTD block;
-  gWholeLinesPerSec = TimePasses(state, [&] {
+  TimePasses(state, [&] {
     CJGenericTxtIQInputFile file;
     Open(file);
     file.ReadData(false, 0, 0, kSampleRateHz, 0.0, block);
@@ -117,7 +114,7 @@ void BM_TextWholeFile(benchmark::State& state) {
 void BM_TextBlocks(benchmark::State& state) {
   File();
   CJCArrayTD block;
-  gBlockLinesPerSec = TimePasses(state, [&] {
+  TimePasses(state, [&] {
     CJGenericTxtIQInputFile file;
     Open(file);
     for (std::int64_t start = 0; start < kLines; start += kBlockSamples) {
@@ -128,24 +125,8 @@ void BM_TextBlocks(benchmark::State& state) {
 }
 
 void BM_NumpyLoadtxt(benchmark::State& state) {
-  const std::filesystem::path script =
-      std::filesystem::path(PELTA_BENCH_DIR) / "loadtxt_numpy.py";
-  const std::string command =
-      "/usr/bin/python3 '" + script.string() + "' '" + File().Path() + "' 3";
-  double seconds = 0.0;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = 0.0;
-    ::pclose(pipe);
-  }
-  if (seconds <= 0.0) {
-    state.SkipWithError("numpy.loadtxt did not run (/usr/bin/python3 with numpy needed)");
-    return;
-  }
-  for (auto _ : state) state.SetIterationTime(seconds);
-  state.SetItemsProcessed(kLines * state.iterations());
-  const double numpyLinesPerSec = static_cast<double>(kLines) / seconds;
-  state.counters["whole_over_numpy"] = gWholeLinesPerSec / numpyLinesPerSec;
-  state.counters["blocks_over_numpy"] = gBlockLinesPerSec / numpyLinesPerSec;
+  anchor::ReportAnchor(
+      state, anchor::TimePythonScript("loadtxt_numpy.py", "'" + File().Path() + "' 3"), kLines);
 }
 
 }  // namespace
@@ -153,3 +134,12 @@ void BM_NumpyLoadtxt(benchmark::State& state) {
 BENCHMARK(BM_TextWholeFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TextBlocks)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_NumpyLoadtxt)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+int main(int argc, char** argv) {
+  return anchor::RunWithComparisons(
+      argc, argv,
+      {{"text reader, whole file / numpy.loadtxt", "1M lines", "BM_TextWholeFile",
+        "BM_NumpyLoadtxt"},
+       {"text reader, 4096-sample blocks / numpy.loadtxt", "1M lines", "BM_TextBlocks",
+        "BM_NumpyLoadtxt"}});
+}

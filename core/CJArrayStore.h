@@ -25,9 +25,11 @@ class CJArrayStore {
   CJArrayStore(const CJArrayStore&) = delete;
   CJArrayStore& operator=(const CJArrayStore&) = delete;
 
-  [[nodiscard]] T* Data() const noexcept { return data_; }
+  [[nodiscard]] const T* Data() const noexcept { return data_; }
+  [[nodiscard]] T* Data() noexcept { return data_; }
   [[nodiscard]] int Size() const noexcept { return size_; }
-  [[nodiscard]] std::span<T> View() const noexcept { return {data_, static_cast<std::size_t>(size_)}; }
+  [[nodiscard]] std::span<const T> View() const noexcept { return {data_, Count()}; }
+  [[nodiscard]] std::span<T> View() noexcept { return {data_, Count()}; }
 
   // Releases the buffer; the array is empty.
   void Clear() noexcept;
@@ -59,6 +61,7 @@ class CJArrayStore {
   void Limit(int n);
 
  private:
+  [[nodiscard]] std::size_t Count() const noexcept { return static_cast<std::size_t>(size_); }
   static T* Allocate(int n);
   static void Release(T* p) noexcept;
   // True when the range shares memory with the buffer.

@@ -24,9 +24,12 @@ class CJCArray {
   [[nodiscard]] bool IsComplex() const { return isComplex_; }
   void SetIsComplex(bool isComplex) { isComplex_ = isComplex; }
   [[nodiscard]] int GetNumPoints() const { return points_.Size(); }
-  // The first point, null when empty; callers read and write the points in place.
-  [[nodiscard]] CJComplex* GetData() const { return points_.Data(); }
-  [[nodiscard]] std::span<CJComplex> GetSpan() const { return points_.View(); }
+  // The first point, null when empty; a const array gives read-only points, a writable one lets the
+  // caller write them in place.
+  [[nodiscard]] const CJComplex* GetData() const { return points_.Data(); }
+  [[nodiscard]] CJComplex* GetData() { return points_.Data(); }
+  [[nodiscard]] std::span<const CJComplex> GetSpan() const { return points_.View(); }
+  [[nodiscard]] std::span<CJComplex> GetSpan() { return points_.View(); }
 
   // Fills: a null source or n ≤ 0 empties the array when n differs from the count and otherwise
   // leaves it as it is. A source inside this array is allowed.

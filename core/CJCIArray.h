@@ -18,9 +18,12 @@ class CJCIArray {
   // Describes the points; no operation changes it.
   [[nodiscard]] bool IsComplex() const { return isComplex_; }
   [[nodiscard]] int GetNumPoints() const { return points_.Size(); }
-  // The first point, null when empty; callers read and write the points in place.
-  [[nodiscard]] CJIComplex* GetData() const { return points_.Data(); }
-  [[nodiscard]] std::span<CJIComplex> GetSpan() const { return points_.View(); }
+  // The first point, null when empty; a const array gives read-only points, a writable one lets the
+  // caller write them in place.
+  [[nodiscard]] const CJIComplex* GetData() const { return points_.Data(); }
+  [[nodiscard]] CJIComplex* GetData() { return points_.Data(); }
+  [[nodiscard]] std::span<const CJIComplex> GetSpan() const { return points_.View(); }
+  [[nodiscard]] std::span<CJIComplex> GetSpan() { return points_.View(); }
 
   // Frees the points; the count is 0.
   void Clear();

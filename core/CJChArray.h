@@ -15,9 +15,12 @@ class CJChArray {
   CJChArray& operator=(const CJChArray&) = delete;
 
   [[nodiscard]] int GetNumPoints() const { return values_.Size(); }
-  // The first value, null when empty; callers read and write the values in place.
-  [[nodiscard]] unsigned char* GetData() const { return values_.Data(); }
-  [[nodiscard]] std::span<unsigned char> GetSpan() const { return values_.View(); }
+  // The first value, null when empty; a const array gives read-only values, a writable one lets the
+  // caller write them in place.
+  [[nodiscard]] const unsigned char* GetData() const { return values_.Data(); }
+  [[nodiscard]] unsigned char* GetData() { return values_.Data(); }
+  [[nodiscard]] std::span<const unsigned char> GetSpan() const { return values_.View(); }
+  [[nodiscard]] std::span<unsigned char> GetSpan() { return values_.View(); }
 
   // Copies n values: "Null pointer to data.", "Invalid number of input points." (n < 1). A source
   // inside this array is allowed.

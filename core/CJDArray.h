@@ -16,9 +16,12 @@ class CJDArray {
   CJDArray& operator=(const CJDArray&) = delete;
 
   [[nodiscard]] int GetNumPoints() const { return values_.Size(); }
-  // The first value, null when empty; callers read and write the values in place.
-  [[nodiscard]] double* GetData() const { return values_.Data(); }
-  [[nodiscard]] std::span<double> GetSpan() const { return values_.View(); }
+  // The first value, null when empty; a const array gives read-only values, a writable one lets the
+  // caller write them in place.
+  [[nodiscard]] const double* GetData() const { return values_.Data(); }
+  [[nodiscard]] double* GetData() { return values_.Data(); }
+  [[nodiscard]] std::span<const double> GetSpan() const { return values_.View(); }
+  [[nodiscard]] std::span<double> GetSpan() { return values_.View(); }
 
   // Copies n values: "Null pointer to data.", "Invalid number of input points." (n < 1). A source
   // inside this array is allowed.

@@ -3,32 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <new>
+
+#include "platform/CWPosixFile.h"
 
 namespace {
 
 const std::string& EmptyText() {
   static const std::string empty;
   return empty;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -114,10 +100,10 @@ bool CJError::WriteToFile(const std::filesystem::path& fileName, bool append,
   if (fileName.empty()) return false;
   try {
     const std::string record = FormatRecord(now);
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(fileName.c_str(), flags, 0644);
+    const int flags = O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC);
+    const int fd = CWPosixFile::OpenNoFollow(fileName, flags, 0644);
     if (fd < 0) return false;
-    const bool written = WriteAll(fd, record);
+    const bool written = CWPosixFile::WriteAll(fd, record);
     return (::close(fd) == 0) && written;
   } catch (...) {
     return false;

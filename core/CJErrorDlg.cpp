@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/CWAppDirectories.h"
+#include "platform/CWPosixFile.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::optional<std::filesystem::path> CreateDetailsFile(std::string& failedName) 
   }
   for (int tries = 1;; ++tries) {
     const std::filesystem::path fileName = folder / DetailsFileName(number);
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = CWPosixFile::OpenNoFollow(fileName, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd >= 0) {
       ::close(fd);
       return fileName;

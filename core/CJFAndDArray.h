@@ -20,9 +20,9 @@ class CJFAndDArray {
   void Set(const CJFAndDArray* other);
 
   // The values (one per frequency of the axis), null until created.
-  [[nodiscard]] CJFArray* GetValues() const { return values_.get(); }
+  [[nodiscard]] const CJFArray* GetValues() const { return values_.get(); }
   // The frequency of every value in Hz, null until created.
-  [[nodiscard]] CJDArray* GetAxis() const { return axis_.get(); }
+  [[nodiscard]] const CJDArray* GetAxis() const { return axis_.get(); }
   // The values and the axis, created empty on first use.
   CJFArray& EnsureValues();
   CJDArray& EnsureAxis();

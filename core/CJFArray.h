@@ -17,9 +17,12 @@ class CJFArray {
   CJFArray& operator=(const CJFArray&) = delete;
 
   [[nodiscard]] int GetNumPoints() const { return values_.Size(); }
-  // The first value, null when empty; callers read and write the values in place.
-  [[nodiscard]] float* GetData() const { return values_.Data(); }
-  [[nodiscard]] std::span<float> GetSpan() const { return values_.View(); }
+  // The first value, null when empty; a const array gives read-only values, a writable one lets the
+  // caller write them in place.
+  [[nodiscard]] const float* GetData() const { return values_.Data(); }
+  [[nodiscard]] float* GetData() { return values_.Data(); }
+  [[nodiscard]] std::span<const float> GetSpan() const { return values_.View(); }
+  [[nodiscard]] std::span<float> GetSpan() { return values_.View(); }
 
   // n ≥ 1 zeros ("Invalid number of input points.").
   void Create(int n);

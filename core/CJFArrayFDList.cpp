@@ -41,7 +41,7 @@ void CJFArrayFDList::SetItem(int index, const CJFArrayFD* item) {
   CJ_RETHROW_WITH("CJFArrayFDList::SetItem")
 }
 
-CJFArrayFD* CJFArrayFDList::GetItem(int index) const {
+const CJFArrayFD* CJFArrayFDList::GetItem(int index) const {
   try {
     if (items_.empty()) throw CJError("Empty list.");
     if (index < 0 || index >= GetNumItems()) throw CJError("Invalid item index.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/CJFArrayFD.h"
@@ -23,7 +24,10 @@ class CJFArrayFDList {
   // index.".
   void SetItem(int index, const CJFArrayFD* item);
   // The spectrum at index, owned by the list: "Empty list.", "Invalid item index.".
-  [[nodiscard]] CJFArrayFD* GetItem(int index) const;
+  [[nodiscard]] const CJFArrayFD* GetItem(int index) const;
+  [[nodiscard]] CJFArrayFD* GetItem(int index) {
+    return const_cast<CJFArrayFD*>(std::as_const(*this).GetItem(index));
+  }
   // Deletes every spectrum; the count is 0.
   void RemoveAll();
 

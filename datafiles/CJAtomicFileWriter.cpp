@@ -9,6 +9,7 @@
 
 #include "core/CJError.h"
 #include "datafiles/CJFileUtils.h"
+#include "platform/CWPosixFile.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ CJAtomicFileWriter::CJAtomicFileWriter(std::string_view target, const char* crea
   constexpr int kAttempts = 16;
   for (int attempt = 0; attempt < kAttempts && fd_ < 0; ++attempt) {
     temporary_ = TemporaryPath(target_);
-    do {
-      fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd_ < 0 && errno == EINTR);
+    fd_ = CWPosixFile::OpenNoFollow(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ < 0) {
@@ -50,14 +49,7 @@ CJAtomicFileWriter::CJAtomicFileWriter(std::string_view target, const char* crea
 CJAtomicFileWriter::~CJAtomicFileWriter() { Discard(); }
 
 void CJAtomicFileWriter::Write(std::span<const std::byte> bytes, const char* failureMessage) {
-  if (fd_ < 0) Fail(failureMessage, "CJAtomicFileWriter::Write");
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) Fail(failureMessage, "CJAtomicFileWriter::Write");
-    done += static_cast<std::size_t>(put);
-  }
+  if (fd_ < 0 || !CWPosixFile::WriteAll(fd_, bytes)) Fail(failureMessage, "CJAtomicFileWriter::Write");
 }
 
 void CJAtomicFileWriter::Commit(const char* failureMessage) {

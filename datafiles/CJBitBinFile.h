@@ -36,7 +36,7 @@ class CJBitBinFile {
   [[nodiscard]] std::int32_t GetKeptValue16() const { return kept16_; }
   [[nodiscard]] std::int32_t GetKeptValue20() const { return kept20_; }
   // The bits of the last read; null before the first.
-  [[nodiscard]] CJChArrayTD* GetBits() const { return bits_.get(); }
+  [[nodiscard]] const CJChArrayTD* GetBits() const { return bits_.get(); }
   // Hands the bits of the last read to the caller; null before the first.
   [[nodiscard]] std::unique_ptr<CJChArrayTD> TakeBits();
 

@@ -41,7 +41,7 @@ class CJSymBinFile {
   [[nodiscard]] std::int32_t GetKeptValue24() const { return kept24_; }
   [[nodiscard]] std::int32_t GetKeptValue28() const { return kept28_; }
   // The symbols of the last read; null before the first.
-  [[nodiscard]] CJCArrayTD* GetSymbols() const { return symbols_.get(); }
+  [[nodiscard]] const CJCArrayTD* GetSymbols() const { return symbols_.get(); }
   // Hands the symbols of the last read to the caller; null before the first.
   [[nodiscard]] std::unique_ptr<CJCArrayTD> TakeSymbols();
 

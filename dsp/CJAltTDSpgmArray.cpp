@@ -57,7 +57,7 @@ void CJAltTDSpgmArray::SetFreqRange(double startFreq, double stopFreq) {
   stopFreq_ = stopFreq;
 }
 
-CJComplex* CJAltTDSpgmArray::GetRowPtr(int row) const {
+const CJComplex* CJAltTDSpgmArray::GetRowPtr(int row) const {
   try {
     if (!cells_) throw CJError("Null pointer to internal data array.");
     if (row < 0 || row >= numTimePoints_) throw CJError("Invalid row index.");

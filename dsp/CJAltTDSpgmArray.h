@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "core/CJArrayMath.h"
 #include "core/CJComplex.h"
@@ -39,7 +40,10 @@ class CJAltTDSpgmArray {
 
   // The numFreqPoints values of row: "Null pointer to internal data array." without cells, "Invalid
   // row index." outside 0 .. rows - 1.
-  [[nodiscard]] CJComplex* GetRowPtr(int row) const;
+  [[nodiscard]] const CJComplex* GetRowPtr(int row) const;
+  [[nodiscard]] CJComplex* GetRowPtr(int row) {
+    return const_cast<CJComplex*>(std::as_const(*this).GetRowPtr(row));
+  }
   // The cell nearest to time (s) and freq (Hz), with its row's time and column's frequency in
   // actualTime and actualFreq (each may be null; both 0 when the call fails). Checks: "NULL
   // pointer to output array." without cells, "Invalid number of time domain points.", "Invalid

@@ -23,6 +23,7 @@ void CJAvgSpectrum::Compute() {
       output_ = std::make_unique<CJFArrayFD>();
     }
     noiseBW_ = averager_.Compute(*input_, settings_, segmentation, *output_, nullptr);
+    numPointsRead_ = segmentation.NumPointsRead(settings_.numAvgs);
   }
   CJ_RETHROW_WITH("CJAvgSpectrum::Compute")
 }

@@ -38,7 +38,7 @@ class CJAvgSpectrum {
   // time domain points."). The output is cleared only once the checks have passed.
   void Compute();
   // The result, owned by this object; null before the first Compute.
-  [[nodiscard]] CJFArrayFD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJFArrayFD* GetOutput() const { return output_.get(); }
 
   // Limits in Hz relative to the block's centre frequency.
   void SetFreqLimits(double startFreqHz, double stopFreqHz);
@@ -65,10 +65,13 @@ class CJAvgSpectrum {
   [[nodiscard]] double GetFreqStep() const { return settings_.freqStep; }
   [[nodiscard]] double GetWindowRBW() const { return settings_.windowRBW; }
   [[nodiscard]] double GetNoiseBW() const { return noiseBW_; }
+  // The block points that the last Compute read: its segments, overlaps counted once.
+  [[nodiscard]] std::int64_t GetNumPointsRead() const { return numPointsRead_; }
 
  private:
   CJSpectrumSettings settings_;
   double noiseBW_ = 0.0;  // Hz
+  std::int64_t numPointsRead_ = 0;
   const CJCArrayTD* input_ = nullptr;
   std::unique_ptr<CJFArrayFD> output_;
   CJSpectrumAverager averager_;

@@ -28,7 +28,9 @@ class CJCDecimate {
   // points." (fewer points than the rate).
   void Decimate(const CJComplex* data, int count, double sampleRateHz);
   // The decimated block, owned by this object; null before the first call.
-  [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
+  // Writable for a caller that takes the block over and clears it to free the samples early.
+  [[nodiscard]] CJCArrayTD* GetOutput() { return output_.get(); }
 
   static int GetValidRateAbove(double ratio);
   static int GetValidRateBelow(double ratio);

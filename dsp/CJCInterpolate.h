@@ -31,7 +31,7 @@ class CJCInterpolate {
   // SetInterpolationRate() first.".
   void Compute(const CJComplex* data, int count, double sampleRateHz);
   // The interpolated block, owned by this object; null before the first call.
-  [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
 
  private:
   struct Stage {

@@ -26,7 +26,7 @@ class CJCLowPassFIR {
   // "Null pointer to input data." without an input; an empty input fails in the filter.
   void Compute();
   // The filtered block, owned by this object; null before the first Compute.
-  [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
 
  private:
   bool tapsChanged_ = true;  // the table of filterType_ must be loaded before filtering

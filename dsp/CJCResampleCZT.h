@@ -36,7 +36,7 @@ class CJCResampleCZT {
   void Compute();
   // The resampled block, owned by this object and valid until the next Compute; null before the
   // first Compute. Callers may empty it.
-  [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
 
  private:
   const CJCArrayTD* input_ = nullptr;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/CJError.h"
+#include "dsp/CJFFT.h"
 #include "dsp/DSPMath.h"
 
 namespace {
@@ -61,9 +62,13 @@ void CJCZT::Initialize(Type type) {
     numInputPoints_ = toFreq ? numTimePoints_ : numFreqPoints_;
     numOutputPoints_ = toFreq ? numFreqPoints_ : numTimePoints_;
     const std::int64_t total = std::int64_t{numTimePoints_} + numFreqPoints_;
-    fftSize_ = CJFFT::NextPowerOf2(
-        static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max())));
-    const float scale = toFreq ? 1.0f / static_cast<float>(numTimePoints_) : 1.0f;
+    // Mixed sizes of 2, 3, 5 and 7 lie much closer above N + M than powers of two do.
+    if (total > CJFFT::kMaxSize) throw CJError("Invalid number of input points.");
+    fftSize_ = CJFFTPlan::CheapSizeFrom(static_cast<int>(total));
+    fft_.Prepare(fftSize_);
+    // The transforms are unscaled: the convolution's 1 / L joins the output weights.
+    const double scale =
+        (toFreq ? 1.0 / static_cast<double>(numTimePoints_) : 1.0) / static_cast<double>(fftSize_);
 
     output_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
     inputChirp_.reset(CJArrayMath::AllocComplex(numInputPoints_));
@@ -89,7 +94,7 @@ void CJCZT::Initialize(Type type) {
     ComputeVArray(a);
     // w[k] = scale e^(j (pi a k^2 + 2 pi c k + 2 pi A))
     CJComplex* const w = outputChirp_.get();
-    const CJComplex scaleFactor(scale, 0.0f);
+    const CJComplex scaleFactor(static_cast<float>(scale), 0.0f);
     GenerateChirp(
         numOutputPoints_, [&](double s) { return kPi * (a * s * s + 2.0 * c * s + 2.0 * A); },
         [w, scaleFactor](int i, const CJComplex& value) { w[i] = scaleFactor * value; });
@@ -111,7 +116,7 @@ void CJCZT::ComputeVArray(double a) {
     GenerateChirp(
         numInputPoints_ - 1, [&](double i) { return -kPi * a * (i + 1.0) * (i + 1.0); },
         [v, size](int i, const CJComplex& value) { v[size - 1 - i] = value; });
-    fft_.ComputeInPlace(v, size, CJFFT::Type::Forward);
+    fft_.Forward(v);
   }
   CJ_RETHROW_WITH("CJCZT::ComputeVArray")
 }
@@ -123,11 +128,10 @@ void CJCZT::Compute(const CJComplex* input) {
     CJComplex* const work = work_.get();
     CJArrayMath::ArrayMult(input, inputChirp_.get(), work, numInputPoints_);
     CJArrayMath::ZeroFill(work, numInputPoints_, fftSize_ - 1);
-    fft_.Compute(work, fftSize_, CJFFT::Type::Forward);
-    CJArrayMath::ArrayMult(fft_.GetOutputData(), filterSpectrum_.get(), work, fftSize_);
-    fft_.Compute(work, fftSize_, CJFFT::Type::Inverse);
-    CJArrayMath::ArrayMult(fft_.GetOutputData(), outputChirp_.get(), output_.get(),
-                           numOutputPoints_);
+    fft_.Forward(work);
+    CJArrayMath::ArrayMult(work, filterSpectrum_.get(), fftSize_);
+    fft_.Inverse(work);
+    CJArrayMath::ArrayMult(work, outputChirp_.get(), output_.get(), numOutputPoints_);
   }
   CJ_RETHROW_WITH("CJCZT::Compute")
 }

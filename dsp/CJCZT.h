@@ -4,7 +4,7 @@
 
 #include "core/CJArrayMath.h"
 #include "core/CJComplex.h"
-#include "dsp/CJFFT.h"
+#include "dsp/CJInPlaceFFT.h"
 
 // Chirp-z (Bluestein) transform between a grid of N sample times t_n = t0 + n dt and a grid of M
 // frequencies f_k = f0 + k df, in either direction:
@@ -12,7 +12,7 @@
 //               the grid gives |X| = A);
 //   FreqToTime: x[n] = sum_k X[k] e^(+j 2 pi f_k t_n), n = 0 .. N-1, unscaled.
 // Initialize does all the work that depends only on the grids; Compute then costs two FFTs of
-// L = NextPowerOf2(N + M) points and three element-wise products, with no allocation.
+// L = CJFFTPlan::CheapSizeFrom(N + M) points and three element-wise products, with no allocation.
 class CJCZT {
  public:
   enum class Type { TimeToFreq = 1, FreqToTime = 2 };
@@ -56,10 +56,10 @@ class CJCZT {
   double timeStep_ = 0.0;    // dt, s
   double startFreq_ = 0.0;   // f0, Hz
   double freqStep_ = 0.0;    // df, Hz
-  CJFFT fft_;
+  CJInPlaceFFT fft_;
   Buffer output_;          // numOutputPoints_
   Buffer inputChirp_;      // numInputPoints_, weights applied to the input
   Buffer filterSpectrum_;  // fftSize_, FFT of the chirp filter
-  Buffer outputChirp_;     // numOutputPoints_, weights applied to the convolution, scale included
+  Buffer outputChirp_;     // numOutputPoints_, weights applied to the convolution, scales included
   Buffer work_;            // fftSize_
 };

@@ -8,11 +8,17 @@
 #include "core/CJError.h"
 #include "core/CJFArrayTD.h"
 #include "core/ScalarHelpers.h"
+#include "dsp/CJFFT.h"
+#include "dsp/DSPMath.h"
 
 namespace {
 
 constexpr double kRateToleranceHz = 1.0;
 constexpr double kDelayToleranceSec = 1e-12;
+constexpr double kPi = 3.141592653589793;
+// Largest phase error, in radians, that the grid of a whole L may make instead of the exact one:
+// far below single-precision rounding.
+constexpr double kWholeLengthPhaseRad = 1e-7;
 
 }  // namespace
 
@@ -61,53 +67,111 @@ int CJCZTResampler::CalcNumOutputPoints() const {
   return static_cast<int>(count);
 }
 
+int CJCZTResampler::FindWholeLength() const {
+  const double exact = static_cast<double>(numInputPoints_) * outputRateHz_ / inputRateHz_;
+  const double nearest = std::round(exact);
+  if (!(nearest >= 2.0 && nearest <= CJFFT::kMaxSize)) return 0;
+  // Taking the grid of L for the exact one turns bin k at output m by 2 pi k m (1/L - 1/exact),
+  // at most pi N_in |L - exact| / exact.
+  if (kPi * numInputPoints_ * std::abs(nearest - exact) > kWholeLengthPhaseRad * exact) return 0;
+  return static_cast<int>(nearest);
+}
+
 void CJCZTResampler::Initialize(int numOutputPoints) {
   initialised_ = false;
   if (!(inputRateHz_ > 0.0)) throw CJError("Invalid input sample rate.");
   if (!(outputRateHz_ > 0.0)) throw CJError("Invalid output sample rate.");
-  forward_.SetTimeParameters(0.0, 1.0 / inputRateHz_, numInputPoints_);
-  // Bins k fs / N for every N: for odd N the last bin lies below fs / 2 and is an ordinary bin.
-  const int numBins = numInputPoints_ / 2 + 1;
+  // Both time grids pass the transform's own checks, which name the fault.
+  chirpZ_.SetTimeParameters(0.0, 1.0 / inputRateHz_, numInputPoints_);
+  chirpZ_.SetTimeParameters(-timeDelaySec_, 1.0 / outputRateHz_, numOutputPoints);
+  const int maxBin = numInputPoints_ / 2;
   const double binStepHz = inputRateHz_ / numInputPoints_;
-  forward_.SetFreqParameters(0.0, binStepHz, numBins);
-  forward_.Initialize(CJCZT::Type::TimeToFreq);
-  inverse_.SetTimeParameters(-timeDelaySec_, 1.0 / outputRateHz_, numOutputPoints);
-  inverse_.SetFreqParameters(0.0, binStepHz, numBins);
-  inverse_.Initialize(CJCZT::Type::FreqToTime);
-  numBins_ = numBins;
+  forward_.Prepare(numInputPoints_);
+  spectrum_.Obtain(numInputPoints_);
+  const int wholeLength = FindWholeLength();
+  if (wholeLength >= numOutputPoints) {
+    chirpZ_.FreeMemory();
+    inverse_.Prepare(wholeLength);
+    bins_.Obtain(wholeLength);
+    CJComplex* const ramp = ramp_.Obtain(maxBin + 1);
+    const CJComplex scale(1.0f / static_cast<float>(numInputPoints_), 0.0f);
+    for (int k = 0; k <= maxBin; ++k) {
+      ramp[k] = scale * UnitPhasor(-2.0 * kPi * binStepHz * timeDelaySec_ * k);
+    }
+    wholeLength_ = wholeLength;
+  } else {
+    inverse_.Release();
+    ramp_.Clear();
+    chirpZ_.SetFreqParameters(-maxBin * binStepHz, binStepHz, 2 * maxBin + 1);
+    chirpZ_.Initialize(CJCZT::Type::FreqToTime);
+    bins_.Obtain(2 * maxBin + 1);
+    wholeLength_ = 0;
+  }
+  numBins_ = maxBin + 1;
   numOutputPoints_ = numOutputPoints;
   initialised_ = true;
+}
+
+template <typename Weight, typename Add>
+void CJCZTResampler::ForEachBin(Weight weight, Add add) const {
+  const CJComplex* const spectrum = spectrum_.Data();
+  const int n = numInputPoints_;
+  const int maxBin = n / 2;
+  // An even count's Nyquist bin is a cosine: half of it at each of +-N / 2.
+  const CJComplex half(0.5f, 0.0f);
+  const int lastWhole = n % 2 == 0 ? maxBin - 1 : maxBin;
+  for (int k = 0; k <= lastWhole; ++k) add(k, spectrum[k] * weight(k));
+  for (int k = 1; k <= lastWhole; ++k) add(-k, spectrum[n - k] * weight(-k));
+  if (lastWhole < maxBin) {
+    add(maxBin, half * spectrum[maxBin] * weight(maxBin));
+    add(-maxBin, half * spectrum[maxBin] * weight(-maxBin));
+  }
+}
+
+const CJComplex* CJCZTResampler::ResampleSpectrum() {
+  forward_.Forward(spectrum_.Data());
+  CJComplex* const bins = bins_.Data();
+  if (wholeLength_ > 0) {
+    const int length = wholeLength_;
+    const CJComplex* const ramp = ramp_.Data();
+    CJArrayMath::ZeroFill(bins, length);
+    // The grid of L points is periodic: bin k lands on k mod L, several on one when L < N_in.
+    ForEachBin([ramp](int k) { return k >= 0 ? ramp[k] : CJComplex(ramp[-k].re, -ramp[-k].im); },
+               [bins, length](int k, const CJComplex& value) {
+                 int index = k;
+                 if (index < 0) index += length;
+                 if (index < 0 || index >= length) index = ((k % length) + length) % length;
+                 bins[index] += value;
+               });
+    inverse_.Inverse(bins);
+    return bins;
+  }
+  const int maxBin = numInputPoints_ / 2;
+  const CJComplex scale(1.0f / static_cast<float>(numInputPoints_), 0.0f);
+  ForEachBin([scale](int) { return scale; },
+             [bins, maxBin](int k, const CJComplex& value) { bins[k + maxBin] = value; });
+  chirpZ_.Compute(bins);
+  return chirpZ_.GetOutputData();
 }
 
 void CJCZTResampler::ResampleReal(const float* input, float* output) {
   if (input == nullptr) throw CJError("Null pointer to input data.");
   if (output == nullptr) throw CJError("Null pointer to output data.");
-  CJComplex* const work = work_.Obtain(numInputPoints_);
-  CJArrayMath::CopyArray(input, work, numInputPoints_);
-  forward_.Compute(work);
-  // The one-sided sum weighs DC and the Nyquist bin of an even count once, every other bin twice.
-  CJComplex* const spectrum = forward_.GetOutputData();
-  const int numDoubled = numBins_ - 1 - (numInputPoints_ % 2 == 0 ? 1 : 0);
-  if (numDoubled > 0) CJArrayMath::ArrayScalarMult(spectrum + 1, 2.0f, numDoubled);
-  inverse_.Compute(spectrum);
-  CJArrayMath::CopyArray(inverse_.GetOutputData(), output, numOutputPoints_);
+  CJArrayMath::CopyArray(input, spectrum_.Data(), numInputPoints_);
+  CJArrayMath::CopyArray(ResampleSpectrum(), output, numOutputPoints_);
 }
 
 void CJCZTResampler::ResampleBlock(const CJCArrayTD& input, CJCArrayTD& output,
                                    double timeOriginSec) {
-  float* const iIn = iIn_.Obtain(numInputPoints_);
-  float* const qIn = qIn_.Obtain(numInputPoints_);
-  CJArrayMath::CopyArray(input.GetData(), iIn, qIn, numInputPoints_);
-  float* const iOut = iOut_.Obtain(numOutputPoints_);
-  float* const qOut = qOut_.Obtain(numOutputPoints_);
-  ResampleReal(iIn, iOut);
-  ResampleReal(qIn, qOut);
-  output.Set(iOut, qOut, numOutputPoints_, outputRateHz_, timeOriginSec);
+  // I and Q share one transform: the interpolant is linear, and real-valued weights (the halved
+  // Nyquist cosine) keep the two components apart.
+  CJArrayMath::CopyArray(input.GetData(), spectrum_.Data(), numInputPoints_);
+  output.Set(ResampleSpectrum(), numOutputPoints_, outputRateHz_, timeOriginSec);
 }
 
 void CJCZTResampler::ResampleTrace(const CJFArrayTD& input, CJFArrayTD& output,
                                    double timeOriginSec) {
-  float* const out = iOut_.Obtain(numOutputPoints_);
+  float* const out = realOut_.Obtain(numOutputPoints_);
   ResampleReal(input.GetData(), out);
   output.Set(out, numOutputPoints_, outputRateHz_, timeOriginSec);
 }

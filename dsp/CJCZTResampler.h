@@ -3,17 +3,25 @@
 #include "core/CJArrayStore.h"
 #include "core/CJComplex.h"
 #include "dsp/CJCZT.h"
+#include "dsp/CJInPlaceFFT.h"
 
 class CJCArrayTD;
 class CJFArrayTD;
 
 // The engine under the chirp-z resamplers and the circular time shift. A block of N_in samples at
-// fs_in is taken as one period of a band-limited periodic signal: a forward chirp-z transform gives
-// its one-sided spectrum on the N_in / 2 + 1 bins k fs_in / N_in, and an inverse one evaluates the
-// trigonometric interpolant at the output instants t_m = -delay + m / fs_out, m = 0 .. N_out - 1
-// (t relative to the first input sample). Each real component is resampled on its own. On the input
-// grid (fs_out = fs_in, delay 0, N_out = N_in) the input comes back, for odd N_in as for even.
-// The set-up and the buffers persist while the parameters stay, so equal blocks allocate nothing.
+// fs_in is taken as one period of a band-limited periodic signal, and its trigonometric interpolant
+// is evaluated at the output instants t_m = -delay + m / fs_out, m = 0 .. N_out - 1 (t relative to
+// the first input sample). Each real component is resampled on its own; for an even N_in the
+// Nyquist bin is a cosine, so the bins are k fs_in / N_in for |k| <= N_in / 2 with the Nyquist bin
+// split over +-N_in / 2. On the input grid (fs_out = fs_in, delay 0, N_out = N_in) the input comes
+// back, for odd N_in as for even.
+// One FFT of N_in gives the spectrum of both components at once. When L = N_in fs_out / fs_in is a
+// whole number (to a phase error far below single precision), the output grid is that of an FFT of
+// L points: the bins fold onto it with the delay as a phase ramp and one inverse FFT gives the
+// output. Otherwise a chirp-z transform evaluates the bins at the output instants. The set-up and
+// the buffers persist while the parameters stay, so equal blocks allocate nothing; the memory held
+// is N_in + L + N_in / 2 points for a whole L, and N_in + N_in plus that of the chirp-z transform
+// otherwise.
 class CJCZTResampler {
  public:
   // The block's count and rate: a count that differs or a rate more than 1 Hz from the stored one
@@ -47,6 +55,8 @@ class CJCZTResampler {
   // Resamples N_in values of input into N_out values of output: "Null pointer to input data.",
   // "Null pointer to output data.". Needs a set-up.
   void ResampleReal(const float* input, float* output);
+  // True when the current set-up uses the inverse FFT of a whole L (see the class comment).
+  [[nodiscard]] bool UsesWholeLength() const { return wholeLength_ > 0; }
   // Resamples I and Q of the N_in points of input separately and fills output with the N_out
   // points at fs_out from timeOriginSec (complex flag set; centre frequency and bandwidth stay).
   // output may be input.
@@ -59,19 +69,29 @@ class CJCZTResampler {
   // Stores value and asks for a new set-up when it lies beyond tolerance of stored, or when there
   // is no set-up.
   void Track(double& stored, double value, double tolerance);
+  // L when the output grid is that of an FFT of L points, else 0.
+  [[nodiscard]] int FindWholeLength() const;
+  // Transforms the N_in points in spectrum_ (filled by the caller) to the N_out output points,
+  // which it returns.
+  const CJComplex* ResampleSpectrum();
+  // The bins k = -K .. K (K = N_in / 2) of the spectrum, the Nyquist bin of an even N_in split in
+  // halves, each times weight(k), handed to add(k, value).
+  template <typename Weight, typename Add>
+  void ForEachBin(Weight weight, Add add) const;
 
   bool initialised_ = false;
   int numInputPoints_ = 0;        // N_in
   int numOutputPoints_ = 0;       // N_out of the set-up
   int numBins_ = 0;               // N_in / 2 + 1 of the set-up
+  int wholeLength_ = 0;           // L of the set-up, 0 when the chirp-z transform serves
   double inputRateHz_ = 0.0;      // fs_in
   double outputRateHz_ = 0.0;     // fs_out
   double timeDelaySec_ = 0.0;     // the output starts at -delay
-  CJCZT forward_;                 // time to the one-sided spectrum
-  CJCZT inverse_;                 // spectrum to the output instants
-  CJArrayStore<CJComplex> work_;  // N_in: one real component as complex values
-  CJArrayStore<float> iIn_;       // N_in
-  CJArrayStore<float> qIn_;       // N_in
-  CJArrayStore<float> iOut_;      // N_out
-  CJArrayStore<float> qOut_;      // N_out
+  CJInPlaceFFT forward_;          // N_in: the spectrum of both components
+  CJInPlaceFFT inverse_;          // L: the output of a whole L
+  CJCZT chirpZ_;                  // the bins to the output instants otherwise
+  CJArrayStore<CJComplex> spectrum_;  // N_in
+  CJArrayStore<CJComplex> bins_;      // L, or the 2K + 1 bins for the chirp-z transform
+  CJArrayStore<CJComplex> ramp_;      // K + 1: e^(-j 2 pi k delay fs_in / N_in) / N_in (whole L)
+  CJArrayStore<float> realOut_;       // N_out, for traces
 };

@@ -12,6 +12,10 @@
 
 namespace {
 
+// Overlap-save blocks span this many reference lengths (as a power of two), and at least
+// kMinBlockLength points.
+constexpr int kBlockRefMultiple = 4;
+constexpr int kMinBlockLength = 4096;
 // The running window energy starts afresh this often.
 constexpr int kEnergyRestartInterval = 200;
 // Bounds the coefficient factor where the reference and window energies are both minute.
@@ -100,9 +104,12 @@ void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSigna
     if (numSignalPoints < std::int64_t{numLags} + numRefPoints - 1) {
       throw CJError("Too few signal points for the requested number of correlation points.");
     }
-    // L >= N is enough: the circular correlation reads s[(n + k) mod L] with n + k <= N - 1 for
-    // every lag asked for, so no lag wraps round.
-    const int fftLength = CJFFT::NextPowerOf2(numSignalPoints);
+    // Overlap-save in blocks: an FFT of L points gives the L - M + 1 lags whose windows it holds
+    // whole, so no lag wraps round. Blocks of a few times the reference keep the memory to that of
+    // the results and the transforms in cache.
+    const int fftLength = CJFFT::NextPowerOf2(static_cast<int>(std::min<std::int64_t>(
+        std::max<std::int64_t>(std::int64_t{kBlockRefMultiple} * numRefPoints, kMinBlockLength),
+        std::int64_t{numLags} + numRefPoints - 1)));
     AllocateMemory(numSignalPoints, numLags, fftLength);
     ComputeNorm(signal, reference, numRefPoints);
 
@@ -110,11 +117,14 @@ void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSigna
     PaddedSpectrum(fft_, reference, numRefPoints, fftLength, refSpectrum);
     CJArrayMath::Conjugate(refSpectrum, refSpectrum, fftLength);
     CJComplex* const product = signalSpectrum_.Data();
-    PaddedSpectrum(fft_, signal, numSignalPoints, fftLength, product);
-    CJArrayMath::ArrayMult(product, refSpectrum, fftLength);
-    fft_.ComputeInPlace(product, fftLength, CJFFT::Type::Inverse);
-    CJArrayMath::ArrayMult(product, norm_.Data(), coefficients_.Data(), numLags);
-    if (normType_ == Normalization::Coefficient) LimitToUnitMagnitude();
+    const int lagsPerBlock = fftLength - numRefPoints + 1;
+    for (int first = 0; first < numLags; first += lagsPerBlock) {
+      const int count = std::min(lagsPerBlock, numLags - first);
+      PaddedSpectrum(fft_, signal + first, count + numRefPoints - 1, fftLength, product);
+      CJArrayMath::ArrayMult(product, refSpectrum, fftLength);
+      fft_.ComputeInPlace(product, fftLength, CJFFT::Type::Inverse);
+      ApplyNorm(product, first, count);
+    }
     FindMax();
   }
   CJ_RETHROW_WITH("CJCorrelate::ComputeWithNormalization")
@@ -123,10 +133,9 @@ void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSigna
 void CJCorrelate::AllocateMemory(int numSignalPoints, int numLags, int fftLength) {
   try {
     coefficients_.Obtain(numLags);
-    magnitude_.Obtain(numLags);
-    norm_.Obtain(numLags);
-    windowEnergy_.Obtain(numLags);
+    magnitude_.Obtain(std::min(numLags, kMagnitudeChunk));
     energy_.Obtain(numSignalPoints);
+    if (normType_ == Normalization::Coefficient) windowEnergy_.Obtain(numLags);
     refSpectrum_.Obtain(fftLength);
     signalSpectrum_.Obtain(fftLength);
   }
@@ -137,42 +146,62 @@ void CJCorrelate::ComputeNorm(const CJComplex* signal, const CJComplex* referenc
                               int numRefPoints) {
   try {
     float* const energy = energy_.Data();
-    float* const norm = norm_.Data();
-    const int numLags = norm_.Size();
     CJArrayMath::MagSqr(reference, energy, numRefPoints);
-    const float refEnergy = CJArrayMath::Sum(energy, numRefPoints);
-    if (normType_ == Normalization::ReferenceEnergy) {
-      // A reference without energy matches nothing: coefficients 0, as with the other type.
-      const float factor = refEnergy > 0.0f ? 1.0f / refEnergy : 0.0f;
-      CJArrayMath::ValueFill(factor, norm, numLags);
-      return;
-    }
+    refEnergy_ = CJArrayMath::Sum(energy, numRefPoints);
+    if (normType_ == Normalization::ReferenceEnergy) return;
+    const int numLags = coefficients_.Size();
     CJArrayMath::MagSqr(signal, energy, numLags + numRefPoints - 1);
-    double* const windowEnergy = windowEnergy_.Data();
     SlidingWindowEnergy(energy, numRefPoints, numLags, kEnergyRestartInterval, blockSums_,
-                        windowEnergy);
-    // Without window energy the correlation holds only rounding noise, which no factor may blow up.
-    for (int k = 0; k < numLags; ++k) {
-      const float product = static_cast<float>(refEnergy * windowEnergy[k]);
-      norm[k] = windowEnergy[k] > 0.0 ? 1.0f / std::sqrt(product + kEnergyFloor) : 0.0f;
-    }
+                        windowEnergy_.Data());
   }
   CJ_RETHROW_WITH("CJCorrelate::ComputeNorm")
 }
 
-void CJCorrelate::LimitToUnitMagnitude() {
-  for (CJComplex& c : std::span<CJComplex>(coefficients_.Data(), coefficients_.Size())) {
-    const float magSqr = c.MagSqr();
-    if (magSqr > 1.0f) c = c * CJComplex(1.0f / std::sqrt(magSqr), 0.0f);
+void CJCorrelate::ApplyNorm(const CJComplex* product, int firstLag, int count) {
+  CJComplex* const out = coefficients_.Data() + firstLag;
+  if (normType_ == Normalization::ReferenceEnergy) {
+    // A reference without energy matches nothing: coefficients 0, as with the other type.
+    const float factor = refEnergy_ > 0.0f ? 1.0f / refEnergy_ : 0.0f;
+    CJArrayMath::ArrayScalarMult(product, factor, out, count);
+    return;
   }
+  // Without window energy the correlation holds only rounding noise, which no factor may blow up.
+  // A magnitude above 1 is rounding noise too (Cauchy-Schwarz allows none) and is scaled to 1. One
+  // loop of selects, which g++ vectorises.
+  const double* const windowEnergy = windowEnergy_.Data() + firstLag;
+  for (int k = 0; k < count; ++k) {
+    const float energyProduct = static_cast<float>(refEnergy_ * windowEnergy[k]);
+    const float norm = windowEnergy[k] > 0.0 ? 1.0f / std::sqrt(energyProduct + kEnergyFloor) : 0.0f;
+    const float re = product[k].re * norm;
+    const float im = product[k].im * norm;
+    const float magSqr = re * re + im * im;
+    const float limit = magSqr > 1.0f ? 1.0f / std::sqrt(magSqr) : 1.0f;
+    out[k] = CJComplex(re * limit, im * limit);
+  }
+}
+
+float CJCorrelate::PeakMagnitude(const CJComplex* coefficients, int count, int& index) {
+  float peak = 0.0f;
+  index = 0;
+  float* const magnitudes = magnitude_.Data();
+  for (int first = 0; first < count; first += kMagnitudeChunk) {
+    const int chunk = std::min(kMagnitudeChunk, count - first);
+    CJArrayMath::Magnitude(coefficients + first, magnitudes, chunk);
+    int chunkIndex = 0;
+    const float chunkPeak = CJArrayMath::FindMax(magnitudes, chunk, &chunkIndex);
+    if (first == 0 || chunkPeak > peak) {
+      peak = chunkPeak;
+      index = first + chunkIndex;
+    }
+  }
+  return peak;
 }
 
 void CJCorrelate::FindMax() {
   try {
     const int numLags = coefficients_.Size();
     if (numLags == 0) throw CJError("No correlation coefficients.");
-    CJArrayMath::Magnitude(coefficients_.Data(), magnitude_.Data(), numLags);
-    maxMagnitude_ = CJArrayMath::FindMax(magnitude_.Data(), numLags, &maxIndex_);
+    maxMagnitude_ = PeakMagnitude(coefficients_.Data(), numLags, maxIndex_);
     maxCoefficient_ = coefficients_.Data()[maxIndex_];
   }
   CJ_RETHROW_WITH("CJCorrelate::FindMax")
@@ -185,14 +214,12 @@ bool CJCorrelate::FindAvgMax(int windowLength, float threshold, float& magnitude
     const int numLags = coefficients_.Size();
     if (numLags == 0 || windowLength <= 0) return false;
     const CJComplex* const coefficients = coefficients_.Data();
-    float* const magnitudes = magnitude_.Data();
-    CJArrayMath::Magnitude(coefficients, magnitudes, numLags);
     double sumRe = 0.0;
     double sumIm = 0.0;
     int count = 0;
     for (int start = 0; start <= numLags - windowLength; start += windowLength) {
       int peakIndex = 0;
-      const float peak = CJArrayMath::FindMax(magnitudes + start, windowLength, &peakIndex);
+      const float peak = PeakMagnitude(coefficients + start, windowLength, peakIndex);
       if (peak > threshold) {
         sumRe += coefficients[start + peakIndex].re;
         sumIm += coefficients[start + peakIndex].im;

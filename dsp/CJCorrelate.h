@@ -14,7 +14,8 @@
 //                    above 1, and 0 where the window holds no energy (see SlidingWindowEnergy);
 //   ReferenceEnergy: C[k] / Er: the complex gain of a scaled copy of the reference.
 // Each computation also finds the peak. Buffers persist and are reallocated only when a size
-// changes.
+// changes; the correlation runs in overlap-save blocks of a few reference lengths, so the memory
+// held is about 2.5 times the signal's (coefficients and window energies), at most 3 times.
 class CJCorrelate {
  public:
   enum class Normalization { Coefficient = 1, ReferenceEnergy = 2 };
@@ -71,24 +72,30 @@ class CJCorrelate {
                              CJComplex* spectrum);
 
  private:
+  // Coefficients in chunks of this many are turned into magnitudes to find peaks.
+  static constexpr int kMagnitudeChunk = 4096;
+
   // Sizes the buffers for numSignalPoints, numLags and fftLength points.
   void AllocateMemory(int numSignalPoints, int numLags, int fftLength);
-  // The real factor of every lag for the normalisation type; 0 for a window without energy.
+  // The reference energy and, for the coefficient type, the window energy of every lag.
   void ComputeNorm(const CJComplex* signal, const CJComplex* reference, int numRefPoints);
-  // Scales any coefficient of magnitude above 1 (rounding noise: Cauchy-Schwarz allows none) to 1.
-  void LimitToUnitMagnitude();
+  // coefficients[firstLag + k] = product[k] times the factor of lag firstLag + k for the
+  // normalisation type: 0 for a window without energy; coefficients are limited to magnitude 1.
+  void ApplyNorm(const CJComplex* product, int firstLag, int count);
+  // The largest magnitude of count coefficients and its first index.
+  float PeakMagnitude(const CJComplex* coefficients, int count, int& index);
 
   int maxIndex_ = 0;
   float maxMagnitude_ = 0.0f;
   Normalization normType_ = Normalization::Coefficient;
   CJComplex maxCoefficient_;
-  CJArrayStore<float> magnitude_;           // K
-  CJArrayStore<float> norm_;                // K
+  float refEnergy_ = 0.0f;
+  CJArrayStore<float> magnitude_;           // min(K, kMagnitudeChunk)
   CJArrayStore<float> energy_;              // N: squared magnitudes
-  CJArrayStore<double> windowEnergy_;       // K: signal energy of the window of each lag
+  CJArrayStore<double> windowEnergy_;       // K: signal energy of each lag's window (coefficient type)
   CJArrayStore<double> blockSums_;          // energy of each restart-long block of the signal
   CJArrayStore<CJComplex> coefficients_;    // K
-  CJArrayStore<CJComplex> refSpectrum_;     // L
-  CJArrayStore<CJComplex> signalSpectrum_;  // L, then the product and its inverse
+  CJArrayStore<CJComplex> refSpectrum_;     // L, the overlap-save block
+  CJArrayStore<CJComplex> signalSpectrum_;  // L: a block of the signal, the product, its inverse
   CJFFT fft_;
 };

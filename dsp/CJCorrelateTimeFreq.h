@@ -48,7 +48,7 @@ class CJCorrelateTimeFreq {
 
   // The coefficients at the winning offset: numLags points at the sample rate from time 0, centre
   // frequency the offset. Owned by this object; null before the first Compute.
-  [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
   [[nodiscard]] int GetMaxIndex() const { return maxIndex_; }
   [[nodiscard]] float GetMaxMagnitude() const { return maxMagnitude_; }
   [[nodiscard]] CJComplex GetMaxCoefficient() const { return maxCoefficient_; }

@@ -2,6 +2,8 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -15,6 +17,7 @@ using Key = std::tuple<int, CJFFTPlan::Direction, CJFFTPlan::Placement>;
 struct Registry {
   std::mutex mutex;
   std::map<Key, std::weak_ptr<const CJFFTPlan>> plans;
+  std::map<int, int> cheapSizes;  // CheapSizeFrom's answers
 };
 
 Registry& GetRegistry() {
@@ -26,8 +29,7 @@ fftwf_complex* AsFFTW(CJComplex* p) { return reinterpret_cast<fftwf_complex*>(p)
 
 // Plans on scratch arrays: FFTW_ESTIMATE never touches them, and every execution names its own
 // arrays.
-fftwf_plan MakePlan(int order, CJFFTPlan::Direction direction, CJFFTPlan::Placement placement) {
-  const int size = 1 << order;
+fftwf_plan MakePlan(int size, CJFFTPlan::Direction direction, CJFFTPlan::Placement placement) {
   const int sign = direction == CJFFTPlan::Direction::Forward ? FFTW_FORWARD : FFTW_BACKWARD;
   unsigned flags = FFTW_ESTIMATE;
   if (placement == CJFFTPlan::Placement::InPlaceUnaligned) flags |= FFTW_UNALIGNED;
@@ -46,14 +48,66 @@ fftwf_plan MakePlan(int order, CJFFTPlan::Direction direction, CJFFTPlan::Placem
 
 std::shared_ptr<const CJFFTPlan> CJFFTPlan::Acquire(int order, Direction direction,
                                                     Placement placement) {
+  return AcquireSize(1 << order, direction, placement);
+}
+
+int CJFFTPlan::NextFastSize(int n) {
+  if (n <= 1) return 1;
+  // Every 3^b 5^c 7^d below 2n, raised by powers of two to the first value >= n; the best of them.
+  const std::int64_t target = n;
+  std::int64_t best = std::int64_t{1} << 31;
+  for (std::int64_t p7 = 1; p7 < 2 * target; p7 *= 7) {
+    for (std::int64_t p5 = p7; p5 < 2 * target; p5 *= 5) {
+      for (std::int64_t p3 = p5; p3 < 2 * target; p3 *= 3) {
+        std::int64_t candidate = p3;
+        while (candidate < target) candidate *= 2;
+        best = std::min(best, candidate);
+      }
+    }
+  }
+  return static_cast<int>(best);
+}
+
+int CJFFTPlan::CheapSizeFrom(int n) {
+  constexpr int kSmallestSearched = 4096;
+  if (n < kSmallestSearched) return NextFastSize(n);
+  Registry& registry = GetRegistry();
+  const std::lock_guard lock(registry.mutex);
+  if (const auto known = registry.cheapSizes.find(n); known != registry.cheapSizes.end()) {
+    return known->second;
+  }
+  const std::int64_t last = std::min<std::int64_t>(std::int64_t{n} + n / 16, std::int64_t{1} << 30);
+  int best = NextFastSize(n);
+  // Estimates never touch the arrays, so one untouched scratch array serves every candidate.
+  if (fftwf_complex* const scratch = fftwf_alloc_complex(static_cast<std::size_t>(last))) {
+    double bestCost = -1.0;
+    for (int size = best; size <= last; size = NextFastSize(size + 1)) {
+      const fftwf_plan plan =
+          fftwf_plan_dft_1d(size, scratch, scratch, FFTW_FORWARD, FFTW_ESTIMATE);
+      if (plan == nullptr) continue;
+      const double cost = fftwf_estimate_cost(plan);
+      fftwf_destroy_plan(plan);
+      if (bestCost < 0.0 || cost < bestCost) {
+        bestCost = cost;
+        best = size;
+      }
+    }
+    fftwf_free(scratch);
+  }
+  registry.cheapSizes[n] = best;
+  return best;
+}
+
+std::shared_ptr<const CJFFTPlan> CJFFTPlan::AcquireSize(int size, Direction direction,
+                                                        Placement placement) {
   // Made before the lock so that it is released after it: an unused object holds no FFTW plan and
   // takes no lock when it goes.
   std::shared_ptr<CJFFTPlan> made(new CJFFTPlan);
   Registry& registry = GetRegistry();
   const std::lock_guard lock(registry.mutex);
-  std::weak_ptr<const CJFFTPlan>& slot = registry.plans[Key{order, direction, placement}];
+  std::weak_ptr<const CJFFTPlan>& slot = registry.plans[Key{size, direction, placement}];
   if (std::shared_ptr<const CJFFTPlan> shared = slot.lock()) return shared;
-  made->plan_ = MakePlan(order, direction, placement);
+  made->plan_ = MakePlan(size, direction, placement);
   if (made->plan_ == nullptr) return nullptr;
   slot = made;
   return made;

@@ -28,7 +28,9 @@ class CJFrequencyShift {
   void Compute(const CJComplex* data, int numPoints, double sampleRateHz, double freqShiftHz);
   // The shifted block, owned by this object and valid until the next Compute; null before the
   // first Compute.
-  [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
+  // Writable for a caller that takes the block over and clears it to free the samples early.
+  [[nodiscard]] CJCArrayTD* GetOutput() { return output_.get(); }
 
  private:
   // The raw form without its error context.

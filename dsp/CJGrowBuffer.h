@@ -28,7 +28,8 @@ class CJGrowBuffer {
     }
     return data_.get();
   }
-  [[nodiscard]] T* Data() const { return data_.get(); }
+  [[nodiscard]] const T* Data() const { return data_.get(); }
+  [[nodiscard]] T* Data() { return data_.get(); }
   [[nodiscard]] int GetCapacity() const { return capacity_; }
 
  private:

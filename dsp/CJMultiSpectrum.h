@@ -37,7 +37,7 @@ class CJMultiSpectrum {
   // 1, and is lowered to keep a hop of at least one point and to kMaxKeptPoints.
   void Compute();
   // The spectra, owned by this object; null before the first Compute.
-  [[nodiscard]] CJFArrayFDList* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJFArrayFDList* GetOutput() const { return output_.get(); }
   // Time in s of the first sample of the segment of spectrum index in the last Compute: the block's
   // time origin + index x hop / fs. "Invalid item index." outside 0 .. numSpectra - 1.
   [[nodiscard]] double GetSpectrumTime(int index) const;

@@ -42,7 +42,7 @@ class CJRecvFilter {
   // <= 0).
   void Compute();
   // The filtered block, owned by this object; null before the first Compute.
-  [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
 
   // Number of taps of a design: 0 for type none, else CJFIR's raised-cosine or root-raised-cosine
   // count. "Unknown filter type.", "Invalid oversample rate." (<= 0), "Invalid filter parameter."

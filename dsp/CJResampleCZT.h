@@ -22,7 +22,7 @@ class CJResampleCZT {
   // first.", "Null pointer to input data.".
   void Compute(const float* input);
   // The N_out values of the last Compute, owned by this object; null before it.
-  [[nodiscard]] float* GetOutputData() const { return output_.Data(); }
+  [[nodiscard]] const float* GetOutputData() const { return output_.Data(); }
   // N_out of the set-up; 0 before the first Initialize.
   [[nodiscard]] int GetNumOutputPoints() const { return resampler_.GetNumOutputPoints(); }
 

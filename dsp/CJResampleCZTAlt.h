@@ -29,7 +29,7 @@ class CJResampleCZTAlt {
   void Compute();
   // The resampled trace, owned by this object and valid until the next Compute; null before the
   // first Compute.
-  [[nodiscard]] CJFArrayTD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJFArrayTD* GetOutput() const { return output_.get(); }
 
  private:
   const CJFArrayTD* input_ = nullptr;

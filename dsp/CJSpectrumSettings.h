@@ -19,6 +19,14 @@ struct CJSpectrumSettings {
   struct Segmentation {
     int segmentLength = 0;  // L, points
     int hop = 0;            // points between segment starts
+
+    // The points that numSegments segments read: overlapping segments share theirs.
+    [[nodiscard]] std::int64_t NumPointsRead(int numSegments) const {
+      if (numSegments <= 0) return 0;
+      return hop < segmentLength
+                 ? std::int64_t{numSegments - 1} * hop + segmentLength
+                 : std::int64_t{numSegments} * segmentLength;
+    }
   };
 
   // Automatic number of segments.

@@ -30,7 +30,7 @@ class CJTimeShiftCircular {
   void Compute();
   // The shifted block, owned by this object and valid until the next Compute; null before the
   // first Compute.
-  [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
 
  private:
   const CJCArrayTD* input_ = nullptr;

@@ -28,7 +28,7 @@ class CJTimeShiftFFT {
                double timeOriginSec);
   // The shifted samples of the last Compute, GetNumPoints() of them, owned by this object; null
   // before the first Compute.
-  [[nodiscard]] CJComplex* GetOutputData() const { return output_.Data(); }
+  [[nodiscard]] const CJComplex* GetOutputData() const { return output_.Data(); }
   [[nodiscard]] int GetNumPoints() const { return output_.Size(); }
   [[nodiscard]] double GetSampleRate() const { return sampleRateHz_; }
   // Time origin of the result: the input's plus the delay.

@@ -51,13 +51,6 @@ float Mean(std::span<const float> values) {
   return MeanWhere(values, [](float) { return true; });
 }
 
-// Sum in double precision.
-double Sum(std::span<const float> values) {
-  double sum = 0.0;
-  for (const float v : values) sum += v;
-  return sum;
-}
-
 // The first index from start on in steps of step (+1 or -1) whose value passes the test; -1 when
 // none does.
 template <typename Test>
@@ -126,6 +119,7 @@ void CJVSAAvgSpectrum::Compute() {
     if (!maxHoldOn && maxHoldSpectrum) maxHoldSpectrum->Clear();
     noiseBW = averager_.Compute(*input, *this, segmentation, *avgSpectrum,
                                 maxHoldOn ? maxHoldSpectrum.get() : nullptr);
+    sampleRateHz_ = input->GetSampleRate();
 
     if (!measurementsOn || !DoPowerMeas()) return;
     bool bandFound = false;
@@ -208,7 +202,12 @@ bool CJVSAAvgSpectrum::DoBWMeasBydBDown() {
     const float right =
         last < n - 1 ? static_cast<float>(last) + (threshold - at(last)) / (at(last + 1) - at(last))
                      : static_cast<float>(n - 1);
-    SetBand(left, right, Sum(Points(p, {first, last})));
+    const double endWeight = EndPointWeight(p, first, last);
+    double powerSum = 0.0;
+    for (int i = first; i <= last; ++i) {
+      powerSum += (i == 0 || i == n - 1 ? endWeight : 1.0) * at(i);
+    }
+    SetBand(left, right, powerSum);
     return true;
   }
   CJ_RETHROW_WITH("CJVSAAvgSpectrum::DoBWMeasBydBDown")
@@ -222,9 +221,24 @@ bool CJVSAAvgSpectrum::DoBWMeasByIntegPowerFlatTop() {
     const float low = std::max(noiseLevelLow, signalLevel * kFlatTopFloor);
     const float high = std::max(noiseLevelHigh, signalLevel * kFlatTopFloor);
     const int peak = std::clamp(peakIndex, 0, n - 1);
-    const int first = std::max(FindFrom(p, peak, -1, [low](float v) { return v <= low; }), 0);
-    const int last = FindFrom(p, peak, +1, [high](float v) { return v <= high; });
-    MeasureIntegratedPower(first, last < 0 ? n - 1 : last);
+    const auto [first, last] = FlatTopRange(p, peak, low, high);
+    if ((first > 0 && last < n - 1) || !CoversWholePeriod(p)) {
+      const Band band = MeasureIntegratedPower(p, first, last);
+      SetBand(band.left, band.right, band.powerSum);
+      return true;
+    }
+    // The signal runs across the ends of a whole period (a tone at fs/2): on the period turned by
+    // half it lies whole, and its edges are turned back afterwards.
+    const int period = n - 1;
+    const int half = period / 2;
+    float* const turned = rotated_.Reserve(n);
+    for (int k = 0; k < n; ++k) turned[k] = p[static_cast<std::size_t>((k + half) % period)];
+    const std::span<const float> q(turned, p.size());
+    const auto [qFirst, qLast] = FlatTopRange(q, (peak + period - half) % period, low, high);
+    const Band band = MeasureIntegratedPower(q, qFirst, qLast);
+    // A centre beyond the last point is the same frequency one period lower.
+    const double shift = (band.left + band.right) / 2.0 + half > period ? half - period : half;
+    SetBand(band.left + shift, band.right + shift, band.powerSum);
     return true;
   }
   CJ_RETHROW_WITH("CJVSAAvgSpectrum::DoBWMeasByIntegPowerFlatTop")
@@ -234,19 +248,42 @@ bool CJVSAAvgSpectrum::DoBWMeasByIntegPower() {
   try {
     ResetBand();
     const std::span<const float> p = CheckedPower(avgSpectrum.get());
-    MeasureIntegratedPower(0, static_cast<int>(p.size()) - 1);
+    const Band band = MeasureIntegratedPower(p, 0, static_cast<int>(p.size()) - 1);
+    SetBand(band.left, band.right, band.powerSum);
     return true;
   }
   CJ_RETHROW_WITH("CJVSAAvgSpectrum::DoBWMeasByIntegPower")
 }
 
-void CJVSAAvgSpectrum::MeasureIntegratedPower(int first, int last) {
-  const std::span<const float> p = avgSpectrum->GetSpan();
+bool CJVSAAvgSpectrum::CoversWholePeriod(std::span<const float> p) const {
+  const double step = avgSpectrum->GetFreqStep();
+  return p.size() >= 2 && sampleRateHz_ > 0.0 &&
+         std::abs(static_cast<double>(p.size() - 1) * step - sampleRateHz_) < 0.5 * step;
+}
+
+double CJVSAAvgSpectrum::EndPointWeight(std::span<const float> p, int first, int last) const {
+  const bool wholeSpan = first == 0 && last == static_cast<int>(p.size()) - 1;
+  return wholeSpan && CoversWholePeriod(p) ? 0.5 : 1.0;
+}
+
+std::pair<int, int> CJVSAAvgSpectrum::FlatTopRange(std::span<const float> p, int peak,
+                                                   float low, float high) {
+  const int first = FindFrom(p, peak, -1, [low](float v) { return v <= low; });
+  const int last = FindFrom(p, peak, +1, [high](float v) { return v <= high; });
+  return {std::max(first, 0), last < 0 ? static_cast<int>(p.size()) - 1 : last};
+}
+
+CJVSAAvgSpectrum::Band CJVSAAvgSpectrum::MeasureIntegratedPower(std::span<const float> p, int first,
+                                                                int last) const {
   const int n = static_cast<int>(p.size());
-  const auto at = [p, first, last](int i) {
-    return i >= first && i <= last ? static_cast<double>(p[static_cast<std::size_t>(i)]) : 0.0;
+  const double endWeight = EndPointWeight(p, first, last);
+  const auto at = [p, n, first, last, endWeight](int i) {
+    if (i < first || i > last) return 0.0;
+    const double weight = i == 0 || i == n - 1 ? endWeight : 1.0;
+    return weight * static_cast<double>(p[static_cast<std::size_t>(i)]);
   };
-  const double total = Sum(Points(p, {first, last}));
+  double total = 0.0;
+  for (int i = first; i <= last; ++i) total += at(i);
   // An equal share of the power outside the band on either side.
   const double target = (100.0 - powerPercent) * total / 200.0;
 
@@ -272,7 +309,7 @@ void CJVSAAvgSpectrum::MeasureIntegratedPower(int first, int last) {
     }
     above = sum;
   }
-  SetBand(left, right, total);
+  return {left, right, total};
 }
 
 void CJVSAAvgSpectrum::ResetBand() {

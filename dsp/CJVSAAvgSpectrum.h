@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <utility>
 
 #include "dsp/CJGrowBuffer.h"
 #include "dsp/CJSpectrumAverager.h"
@@ -74,9 +76,26 @@ class CJVSAAvgSpectrum : public CJSpectrumSettings {
   std::unique_ptr<CJFArrayFD> maxHoldSpectrum;  // W per point; created by a Compute with max hold
 
  private:
-  // Edges in points of the band that holds powerPercent of the power of avgSpectrum's points
-  // first .. last (the others count as zero); sets the occupied band and the carrier power.
-  void MeasureIntegratedPower(int first, int last);
+  // A band in points of a spectrum: its edges (fractional) and the sum of its points' power.
+  struct Band {
+    double left;
+    double right;
+    double powerSum;
+  };
+
+  // Whether the n points of p cover exactly one period of the last Compute's sample rate: the first
+  // and the last point are then one frequency (-fs/2 and +fs/2) and the points are circular.
+  [[nodiscard]] bool CoversWholePeriod(std::span<const float> p) const;
+  // The weight of p's first and last point in a band first .. last of p: a band over a whole
+  // period holds its one end frequency twice, so each of the two counts half.
+  [[nodiscard]] double EndPointWeight(std::span<const float> p, int first, int last) const;
+  // Edges in points of the band that holds powerPercent of the power of p's points first .. last
+  // (the others count as zero), and that power.
+  [[nodiscard]] Band MeasureIntegratedPower(std::span<const float> p, int first, int last) const;
+  // The band inside the signal around peak: down to the floor (low below, high above the peak) or
+  // to an end of p.
+  [[nodiscard]] static std::pair<int, int> FlatTopRange(std::span<const float> p, int peak,
+                                                        float low, float high);
   // No occupied band and no carrier power.
   void ResetBand();
   // Sets the occupied band from its edges in points and the carrier power from the power of its
@@ -85,4 +104,6 @@ class CJVSAAvgSpectrum : public CJSpectrumSettings {
 
   CJSpectrumAverager averager_;
   CJGrowBuffer<float> smoothed_;
+  CJGrowBuffer<float> rotated_;  // the spectrum turned by half a period, for a band across its ends
+  double sampleRateHz_ = 0.0;    // of the last Compute's input
 };

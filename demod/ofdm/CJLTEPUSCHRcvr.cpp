@@ -105,7 +105,7 @@ void CJLTEPUSCHRcvr::MeasureSlot(const CJComplex* samples, int count, int peak, 
   CloseSlot();
 }
 
-CJComplex* CJLTEPUSCHRcvr::SlotRow(const CJArrayStore<CJComplex>& slot, int symbolIndex) const {
+CJComplex* CJLTEPUSCHRcvr::SlotRow(CJArrayStore<CJComplex>& slot, int symbolIndex) const {
   return slot.Data() + static_cast<std::ptrdiff_t>(symbolIndex) * numSubcarriers_;
 }
 

@@ -62,7 +62,7 @@ class CJLTEPUSCHRcvr : public CJLTESlotRcvr {
   // applied to the actual values (0 where nothing correlates).
   void ComputeAndApplySlotEqualization();
   // Row symbolIndex (M values) of one of the slot symbol arrays.
-  [[nodiscard]] CJComplex* SlotRow(const CJArrayStore<CJComplex>& slot, int symbolIndex) const;
+  [[nodiscard]] CJComplex* SlotRow(CJArrayStore<CJComplex>& slot, int symbolIndex) const;
   // Error vectors and EVM of row symbolIndex of the slot arrays.
   [[nodiscard]] CJSymbolSlicer::SymbolQuality MeasureSymbolEVM(int symbolIndex);
 

@@ -48,7 +48,7 @@ void CJLTESlotRcvr::BandlimitInput(int count) {
     CJLTEBandlimitFilter::Apply(input_->GetData(), count, Record().GetBandwidthType());
 }
 
-CJComplex* CJLTESlotRcvr::InputSamples() const { return input_->GetData(); }
+CJComplex* CJLTESlotRcvr::InputSamples() { return input_->GetData(); }
 
 int CJLTESlotRcvr::SymbolPrefixStart(int symbolIndex) const {
   if (symbolIndex == 0) return 0;

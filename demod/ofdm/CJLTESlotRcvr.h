@@ -40,7 +40,7 @@ class CJLTESlotRcvr : public CJOFDMSlotRcvr {
   // Filters the count samples of the input block in place by bandwidth when band-limiting is on.
   void BandlimitInput(int count);
   // The input block's samples (after BeginBlock).
-  [[nodiscard]] CJComplex* InputSamples() const;
+  [[nodiscard]] CJComplex* InputSamples();
   // Where the prefix of symbol symbolIndex begins in a slot: 0 for symbol 0, which carries the
   // first (long) prefix, first CP + FFT length + (i - 1) x (other CP + FFT length) for symbol i.
   [[nodiscard]] int SymbolPrefixStart(int symbolIndex) const;

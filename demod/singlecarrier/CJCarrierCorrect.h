@@ -30,7 +30,7 @@ class CJCarrierCorrect {
   void Compute();
   // The corrected block, owned by this object and valid until the next Compute; null before the
   // first. Callers may empty it.
-  [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
 
  private:
   float phaseDeg_ = 0.0f;

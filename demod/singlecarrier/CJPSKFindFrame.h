@@ -42,7 +42,7 @@ class CJPSKFindFrame {
   // (end - start + 1) / sample rate, seconds; 0 without a burst.
   [[nodiscard]] double GetDuration() const { return durationSec_; }
   // The cut burst, owned by this object; null before the first Compute.
-  [[nodiscard]] CJCArrayTD* GetOutput() const { return output_.get(); }
+  [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
 
  private:
   // Smooths the magnitudes of the n input samples into smoothed_ over windows of 2 h + 1 points

@@ -91,7 +91,7 @@ FamilyRow RowOf<CJCIArrayTD>() {
 }
 
 template <typename A>
-using ElementOf = std::remove_pointer_t<decltype(std::declval<const A&>().GetData())>;
+using ElementOf = std::remove_pointer_t<decltype(std::declval<A&>().GetData())>;
 
 // Each value v is stored as v (real arrays) or v − jv (complex arrays), so a misplaced part shows.
 template <typename T>

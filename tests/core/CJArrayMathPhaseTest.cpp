@@ -318,3 +318,29 @@ TEST(CJArrayMathSequences, IteratedProductMatchesLongDoublePowersBlockByBlock) {
 }
 
 }  // namespace
+
+// The vectorised phase and logarithm over many points of every octant and a wide dynamic range,
+// against double-precision references: within a few single-precision rounding units.
+TEST(CJArrayMathPhase, PhaseAndDecibelsOfManyPointsMatchDoublePrecision) {
+  constexpr int kCount = 20000;
+  std::vector<CJComplex> points;
+  for (int i = 0; i < kCount; ++i) {
+    const double angle = -std::numbers::pi + 2.0 * std::numbers::pi * (i + 0.37) / kCount;
+    const double radius = std::pow(10.0, -6.0 + 12.0 * ((i * 7919) % kCount) / kCount);
+    points.emplace_back(static_cast<float>(radius * std::cos(angle)),
+                        static_cast<float>(radius * std::sin(angle)));
+  }
+  std::vector<float> phase(kCount);
+  std::vector<float> dbm(kCount);
+  M::Phase(points.data(), phase.data(), kCount);
+  M::LogMagdBm(points.data(), dbm.data(), kCount, -200.0f);
+  for (int i = 0; i < kCount; ++i) {
+    const std::complex<double> z(points[static_cast<std::size_t>(i)].re,
+                                 points[static_cast<std::size_t>(i)].im);
+    ASSERT_NEAR(phase[static_cast<std::size_t>(i)], std::arg(z), 1e-6) << z;
+    const double floorTerm = 2.30258509299404 * std::pow(10.0, -210.0 / 20.0);
+    ASSERT_NEAR(dbm[static_cast<std::size_t>(i)], 20.0 * std::log10(std::abs(z) + floorTerm) + 10.0,
+                2e-5 * std::fabs(20.0 * std::log10(std::abs(z))) + 1e-5)
+        << z;
+  }
+}

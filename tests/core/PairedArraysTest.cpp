@@ -16,7 +16,7 @@ namespace {
 
 template <typename A>
 auto Values(const A& a) {
-  using T = std::remove_pointer_t<decltype(a.GetData())>;
+  using T = std::remove_cvref_t<decltype(*a.GetData())>;
   return a.GetNumPoints() == 0 ? std::vector<T>{} : std::vector<T>(a.GetData(), a.GetData() + a.GetNumPoints());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -113,6 +114,76 @@ TEST_P(CaptureWindowTest, BlocksAreTheWindowPaddedWithZeros) {
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, CaptureWindowTest, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaptureStreamingTest, DataFileHeldBetweenBlocksAndReopenedAfterAClose) {
+  // The data file is replaced (a new file renamed over its name) after the first block: a reader
+  // that holds its file open keeps reading the old samples (k, -k) until it is closed, then the
+  // new zeros. The Agilent pair opens the file for every read and sees the new one at once.
+  struct Case {
+    const Format& format;
+    bool heldOpen;
+  };
+  const Case cases[] = {{kFormats[0], true}, {kFormats[1], false}, {kFormats[2], true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format.name);
+    TempFolder folder;
+    const auto dataPath = folder.Path() / c.format.dataName;
+    WriteText(folder.Path() / c.format.headerName, c.format.header);
+    WriteSamples(dataPath, 1000);
+    CJMultiDataMgr mgr;
+    mgr.SetIQFileName(dataPath.string(), 0);
+    ASSERT_EQ(mgr.GetIQFileInfo(0).numSamples, 1000);
+    const auto firstValue = [&](std::int64_t start) {
+      CJFileDataRequest request;
+      request.startSample = start;
+      request.sampleCount = 10;
+      mgr.ReadFileData(request, 0);
+      return request.Samples().GetData()[0].re / c.format.scale;
+    };
+    mgr.OpenDataFile(0);
+    EXPECT_FLOAT_EQ(firstValue(100), 100.0f);
+    const auto replacement = folder.Path() / "replacement";
+    WriteText(replacement, std::string(4 * 1000, '\0'));
+    std::filesystem::rename(replacement, dataPath);
+    EXPECT_FLOAT_EQ(firstValue(200), c.heldOpen ? 200.0f : 0.0f) << "the next block";
+    EXPECT_FLOAT_EQ(firstValue(300), c.heldOpen ? 300.0f : 0.0f) << "the block after it";
+    mgr.CloseDataFile(0);
+    EXPECT_FLOAT_EQ(firstValue(400), 0.0f) << "after the close the file is opened anew";
+  }
+}
+
+TEST(CaptureStreamingTest, DataFileShorterThanItsCountGivesTheReadError) {
+  // The sample count is taken from the data file when the information is read; a file cut short
+  // afterwards must fail the block read with the format's message, not give a short block.
+  struct Case {
+    const Format& format;
+    const char* message;
+    const char* trail;
+  };
+  const Case cases[] = {
+      {kFormats[0], "Error reading data from SIQ data file.",
+       "CJSIQFile::ReadData\nCJMultiDataMgr::ReadFileData\n"},
+      {kFormats[1], "Error reading data from Agilent bin data file.",
+       "CJAgilentBinFile::ReadData\nCJMultiDataMgr::ReadFileData\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format.name);
+    TempFolder folder;
+    const auto dataPath = folder.Path() / c.format.dataName;
+    WriteText(folder.Path() / c.format.headerName, c.format.header);
+    WriteSamples(dataPath, 1000);
+    CJMultiDataMgr mgr;
+    mgr.SetIQFileName(dataPath.string(), 0);
+    ASSERT_EQ(mgr.GetIQFileInfo(0).numSamples, 1000);
+    std::filesystem::resize_file(dataPath, 4 * 10);
+    CJFileDataRequest request;
+    request.startSample = 5;
+    request.sampleCount = 100;
+    const CJError error = CatchCJError([&] { mgr.ReadFileData(request, 0); });
+    EXPECT_EQ(error.GetMessage(), c.message);
+    EXPECT_EQ(error.GetCallStack(), c.trail);
+  }
+}
 
 TEST(CaptureRulesTest, NamesPairFromTheLastPathComponentOnly) {
   EXPECT_EQ(CJSIQFile::MakeHeaderFileName("/d/capture.SIQD"), "/d/capture.siqh");

@@ -99,7 +99,9 @@ TEST(CJCZT, LargeTransformAtRandomBins) {
   const Grid g{100000, 100000, 1.7e-3, 1e-6, -4e5, 8.0};
   CJCZT czt;
   InitializeFor(czt, g, Type::TimeToFreq);
-  EXPECT_EQ(czt.GetFFTSize(), 262144);
+  // A size of 2, 3, 5 and 7 within 1/16 above N + M.
+  EXPECT_GE(czt.GetFFTSize(), 200000);
+  EXPECT_LE(czt.GetFFTSize(), 212500);
   const std::vector<CJComplex> input = RandomComplex(g.numTimePoints, 5);
   czt.Compute(input.data());
   std::mt19937 engine(9);
@@ -157,7 +159,7 @@ TEST(CJCZT, FFTSizeCoversBothGrids) {
   EXPECT_EQ(czt.GetFFTSize(), 1024);
   czt.SetFreqParameters(0.0, 1e-3, 25);
   czt.Initialize(Type::FreqToTime);
-  EXPECT_EQ(czt.GetFFTSize(), 2048);
+  EXPECT_EQ(czt.GetFFTSize(), 1029);  // 3 7^3, the first size of small primes from 1025
 }
 
 TEST(CJCZT, RejectsBadArgumentsAndCallingOrder) {

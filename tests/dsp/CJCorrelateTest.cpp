@@ -52,30 +52,32 @@ double Degrees(const CJComplex& c) { return c.Phase() * 180.0 / std::numbers::pi
 // Both normalisations against numpy.correlate (which conjugates its second argument), over every
 // lag and over a shorter range of lags. The second size fills its transform length exactly, so the
 // last lag reads the last point, and its reference spans two whole energy blocks and part of one.
+// The third runs over several overlap-save blocks, the last of them partly filled.
 TEST(CJCorrelate, MatchesNumpyWithBothNormalizations) {
   struct Size {
     int signalPoints;
     int refPoints;
   };
-  const Size sizes[] = {{3000, 200}, {4096, 450}};
-  std::vector<CJComplex> signals[2];
-  std::vector<CJComplex> references[2];
+  const Size sizes[] = {{3000, 200}, {4096, 450}, {20000, 700}};
+  constexpr int kNumSizes = 3;
+  std::vector<CJComplex> signals[kNumSizes];
+  std::vector<CJComplex> references[kNumSizes];
   PythonReference ref;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kNumSizes; ++i) {
     signals[i] = RandomComplex(sizes[i].signalPoints, 1);
     references[i] = RandomComplex(sizes[i].refPoints, 2);
     ref.SetInput("s" + std::to_string(i), std::span<const CJComplex>(signals[i]));
     ref.SetInput("r" + std::to_string(i), std::span<const CJComplex>(references[i]));
   }
   ref.Run(
-      "for i, (s, r) in enumerate([(s0, r0), (s1, r1)]):\n"
+      "for i, (s, r) in enumerate([(s0, r0), (s1, r1), (s2, r2)]):\n"
       "    c = np.correlate(s, r, 'valid')\n"
       "    er = np.sum(np.abs(r) ** 2)\n"
       "    es = np.convolve(np.abs(s) ** 2, np.ones(len(r)), 'valid')\n"
       "    emit(f'coefficient{i}', c / np.sqrt(er * es))\n"
       "    emit(f'gain{i}', c / er)\n");
   CJCorrelate correlate;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kNumSizes; ++i) {
     const Size size = sizes[i];
     SCOPED_TRACE(testing::Message() << size.signalPoints << " x " << size.refPoints);
     for (const Normalization type : {Normalization::Coefficient, Normalization::ReferenceEnergy}) {

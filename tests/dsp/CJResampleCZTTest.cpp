@@ -1,6 +1,7 @@
 // The chirp-z resamplers and the circular time shift, which share one interpolation engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayTD.h"
 #include "dsp/CJCResampleCZT.h"
+#include "dsp/CJCZT.h"
 #include "dsp/CJCZTResampler.h"
 #include "dsp/CJResampleCZT.h"
 #include "dsp/CJResampleCZTAlt.h"
@@ -124,6 +126,69 @@ TEST(CJCZTResampler, OddCountsUseWholeBinsWithoutANyquistBin) {
   EXPECT_EQ(resampler.CalcNumOutputPoints(), 1980);
   resampler.Initialize(1980);
   EXPECT_EQ(resampler.GetNumBins(), 501);
+}
+
+// The one-FFT engine against the method of two chirp-z transforms per real component (one-sided
+// spectrum, inner bins doubled, evaluated at the output instants), for even and odd counts, on the
+// inverse FFT of a whole L (up, down, own rate with a delay) and on the chirp-z transform (3/7).
+TEST(CJCZTResampler, MatchesTwoChirpZTransformsPerComponent) {
+  struct Case {
+    int numPoints;
+    double outRateHz;
+    double delaySec;
+    bool wholeLength;
+  };
+  const double inRateHz = 1e6;
+  for (const Case& c : {Case{4000, 1.25e6, 0.0, true}, Case{4001, 1.25e6, 2.5e-7, false},
+                        Case{4000, 0.5e6, -3e-6, true}, Case{3001, 1e6, 0.4e-6, true},
+                        Case{4000, 3e6 / 7, 0.3e-6, false}, Case{3001, 3e6 / 7, 0.0, false}}) {
+    SCOPED_TRACE(testing::Message() << c.numPoints << " points to " << c.outRateHz << " Hz");
+    const std::unique_ptr<CJCArrayTD> block = RandomBlock(c.numPoints, inRateHz);
+    CJCZTResampler resampler;
+    resampler.SetParameters(inRateHz, c.numPoints, c.outRateHz, c.delaySec);
+    const int numOut = resampler.CalcNumOutputPoints();
+    resampler.Initialize(numOut);
+    EXPECT_EQ(resampler.UsesWholeLength(), c.wholeLength);
+    CJCArrayTD out;
+    resampler.ResampleBlock(*block, out, 0.0);
+    ASSERT_EQ(out.GetNumPoints(), numOut);
+
+    const int numBins = c.numPoints / 2 + 1;
+    const double binStepHz = inRateHz / c.numPoints;
+    CJCZT forward;
+    forward.SetTimeParameters(0.0, 1.0 / inRateHz, c.numPoints);
+    forward.SetFreqParameters(0.0, binStepHz, numBins);
+    forward.Initialize(CJCZT::Type::TimeToFreq);
+    CJCZT inverse;
+    inverse.SetTimeParameters(-c.delaySec, 1.0 / c.outRateHz, numOut);
+    inverse.SetFreqParameters(0.0, binStepHz, numBins);
+    inverse.Initialize(CJCZT::Type::FreqToTime);
+    std::vector<std::vector<float>> expected;
+    for (const bool imaginary : {false, true}) {
+      std::vector<CJComplex> component;
+      for (const CJComplex& p : Points(*block)) component.emplace_back(imaginary ? p.im : p.re, 0.0f);
+      forward.Compute(component.data());
+      std::vector<CJComplex> bins(forward.GetOutputData(), forward.GetOutputData() + numBins);
+      const int lastDoubled = c.numPoints % 2 == 0 ? numBins - 2 : numBins - 1;
+      for (int k = 1; k <= lastDoubled; ++k) {
+        bins[static_cast<std::size_t>(k)] = bins[static_cast<std::size_t>(k)] * CJComplex(2.0f, 0.0f);
+      }
+      inverse.Compute(bins.data());
+      std::vector<float> values;
+      for (int m = 0; m < numOut; ++m) values.push_back(inverse.GetOutputData()[m].re);
+      expected.push_back(values);
+    }
+    double peak = 0.0;
+    double worst = 0.0;
+    for (int m = 0; m < numOut; ++m) {
+      const auto i = static_cast<std::size_t>(m);
+      const std::complex<double> want(expected[0][i], expected[1][i]);
+      peak = std::max(peak, std::abs(want));
+      worst = std::max(worst, std::abs(want - std::complex<double>(out.GetData()[m].re,
+                                                                   out.GetData()[m].im)));
+    }
+    EXPECT_LE(worst, 1e-5 * peak);
+  }
 }
 
 // To its own rate with delay 0 every resampler returns the block, for odd and even counts; the raw

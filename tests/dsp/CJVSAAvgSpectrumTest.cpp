@@ -230,4 +230,40 @@ TEST(CJVSAAvgSpectrum, Errors) {
   EXPECT_EQ(vsa.carrierPower, -200.0f);
 }
 
+TEST(CJVSAAvgSpectrum, ToneAtTheEndsOfAWholePeriodCountsOnce) {
+  // Over the full span the first and the last point are one frequency, -fs/2 = +fs/2: a tone there
+  // is split between the two ends, and its power must be counted once.
+  constexpr double kToneFs = 1e7;
+  const double expecteddBm = 10.0 * std::log10(0.5 * 0.5 / 100.0) + 30.0;  // 3.98 dBm
+  const double frequencies[] = {kToneFs / 2.0, -kToneFs / 2.0, kToneFs / 2.0 - 1e4, 1.25e6};
+  for (const double frequencyHz : frequencies) {
+    const auto block = MakeBlock(Tone(65536, frequencyHz, kToneFs, 0.5), kToneFs);
+    for (const int method :
+         {CJVSAAvgSpectrum::kBWMethodIntegPowerFlatTop, CJVSAAvgSpectrum::kBWMethodIntegPower}) {
+      SCOPED_TRACE(testing::Message() << frequencyHz << " Hz, method " << method);
+      CJVSAAvgSpectrum vsa;
+      vsa.input = block.get();
+      vsa.bwMethod = method;
+      vsa.Compute();
+      ASSERT_TRUE(vsa.valid);
+      EXPECT_NEAR(vsa.carrierPower, expecteddBm, 0.05);
+      if (method == CJVSAAvgSpectrum::kBWMethodIntegPowerFlatTop) {
+        // The band inside the signal is the window's lobe around the tone (about nine points),
+        // wherever the tone lies in the period, never the span between the two ends.
+        EXPECT_LT(vsa.occupiedBW, 12.0 * vsa.freqStep);
+        const double offsetHz = std::remainder(vsa.occupiedBWCenterFreq - frequencyHz, kToneFs);
+        EXPECT_NEAR(offsetHz, 0.0, vsa.freqStep);
+      }
+    }
+  }
+  // The 3 dB band of a tone at fs/2 reaches both ends, so it spans the whole period: its power too
+  // counts the end frequency once.
+  const auto block = MakeBlock(Tone(65536, kToneFs / 2.0, kToneFs, 0.5), kToneFs);
+  CJVSAAvgSpectrum vsa;
+  vsa.input = block.get();
+  vsa.bwMethod = CJVSAAvgSpectrum::kBWMethodDBDown;
+  vsa.Compute();
+  EXPECT_NEAR(vsa.carrierPower, expecteddBm, 0.05);
+}
+
 }  // namespace

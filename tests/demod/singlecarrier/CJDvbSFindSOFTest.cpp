@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CJArrayMath.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "demod/singlecarrier/CJDvb.h"
@@ -299,4 +300,90 @@ TEST(CJDvbSFindSOF, BadSettingsAndShortBlocksAreRefused) {
   search.sof.SetFrameLength(DVB_FRAME_NORMAL);
   search.sof.Compute();
   EXPECT_FALSE(search.sof.IsFound());
+}
+
+namespace {
+
+// A block of silence holding, at each given lag, the reference mixed with a part orthogonal to it
+// so that the correlation coefficient there has the given magnitude.
+using Peaks = std::initializer_list<std::pair<int, double>>;  // lag, coefficient magnitude
+
+std::unique_ptr<CJCArrayTD> BlockWithCoefficients(const CJCArrayTD& reference, Peaks peaks,
+                                                  int length) {
+  const int r = reference.GetNumPoints();
+  std::vector<std::complex<double>> ref(static_cast<std::size_t>(r));
+  double energy = 0.0;
+  for (int i = 0; i < r; ++i) {
+    ref[static_cast<std::size_t>(i)] = {reference.GetData()[i].re, reference.GetData()[i].im};
+    energy += std::norm(ref[static_cast<std::size_t>(i)]);
+  }
+  // A disturbance of the reference's energy with no projection on it.
+  AwgnSource source(17);
+  std::vector<std::complex<double>> other(static_cast<std::size_t>(r));
+  std::complex<double> projection = 0.0;
+  for (int i = 0; i < r; ++i) {
+    const CJComplex v = source.Next(1.0);
+    other[static_cast<std::size_t>(i)] = {v.re, v.im};
+    projection += other[static_cast<std::size_t>(i)] * std::conj(ref[static_cast<std::size_t>(i)]);
+  }
+  double otherEnergy = 0.0;
+  for (int i = 0; i < r; ++i) {
+    auto& o = other[static_cast<std::size_t>(i)];
+    o -= projection / energy * ref[static_cast<std::size_t>(i)];
+    otherEnergy += std::norm(o);
+  }
+  auto block = std::make_unique<CJCArrayTD>(length);
+  block->SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+  for (const auto& [at, magnitude] : peaks) {
+    const double along = magnitude;
+    const double across = std::sqrt((1.0 - magnitude * magnitude) * energy / otherEnergy);
+    for (int i = 0; i < r; ++i) {
+      const std::complex<double> v = along * ref[static_cast<std::size_t>(i)] +
+                                     across * other[static_cast<std::size_t>(i)];
+      block->GetData()[at + i] =
+          CJComplex(static_cast<float>(v.real()), static_cast<float>(v.imag()));
+    }
+  }
+  return block;
+}
+
+}  // namespace
+
+// The start counts from a coefficient of 0.9: 0.89 finds nothing, 0.9 finds it; of two equal
+// peaks the earlier is the start.
+TEST(CJDvbSFindSOF, ThresholdAndTheEarlierOfEqualPeaks) {
+  Search search(SYMBOL_QPSK);
+  CJCArrayTD probe(8000);
+  probe.SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+  search.Run(probe);  // builds the reference for these rates
+  const int r = search.sof.GetReference().GetNumPoints();
+  // As the search sees it: the float magnitude of the coefficient.
+  const auto magnitudeAt = [&](int lag) {
+    float magnitude = 0.0f;
+    CJArrayMath::Magnitude(search.sof.GetCorrelation().GetData() + lag, &magnitude, 1);
+    return magnitude;
+  };
+  // The correlation rounds a built coefficient of exactly 0.9 a little below the float 0.9f; half a
+  // millionth above it stays at the threshold within what the check below can tell apart.
+  constexpr double kAtThreshold = 0.9 + 5e-7;
+  struct Case {
+    const char* what;
+    Peaks peaks;
+    int expectedStart;  // -1: not found
+  };
+  const Case cases[] = {
+      {"0.89", {{500, 0.89}}, -1},
+      {"0.9", {{500, kAtThreshold}}, 500},
+      {"two equal peaks", {{700, 0.95}, {700 + 2 * r, 0.95}}, 700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto block = BlockWithCoefficients(search.sof.GetReference(), c.peaks, 8000);
+    search.Run(*block);
+    for (const auto& [at, magnitude] : c.peaks) EXPECT_NEAR(magnitudeAt(at), magnitude, 1e-6);
+    EXPECT_EQ(search.sof.IsFound(), c.expectedStart >= 0);
+    EXPECT_EQ(search.sof.GetFrameStart(), std::max(c.expectedStart, 0));
+  }
+  // The correlation's rounding leaves these two peaks one float, so only their order decides.
+  EXPECT_EQ(magnitudeAt(700), magnitudeAt(700 + 2 * r));
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "core/CJComplex.h"
+#include "dsp/CJFFTPlan.h"
+
+// Unscaled complex FFT of one fixed size of any length, in place on a buffer from the CJArrayMath
+// allocators (64-byte aligned):
+//   Forward: X[k] = sum_n x[n] e^(-j 2 pi k n / L);  Inverse: x[n] = sum_k X[k] e^(+j 2 pi k n / L).
+// For the transforms that pick their own length (CJFFTPlan::CheapSizeFrom), where CJFFT's powers of
+// two would waste up to half the work. Plans are shared with every other user of the size.
+class CJInPlaceFFT {
+ public:
+  // Plans both directions for size >= 1 points, keeping the plans when the size is unchanged;
+  // "Error initializing FFT routine." when FFTW cannot plan it.
+  void Prepare(int size);
+  // Drops the plans; Prepare makes them again.
+  void Release();
+  [[nodiscard]] int GetSize() const { return size_; }
+  void Forward(CJComplex* data) const { forward_->Execute(data, data); }
+  void Inverse(CJComplex* data) const { inverse_->Execute(data, data); }
+
+ private:
+  int size_ = 0;
+  std::shared_ptr<const CJFFTPlan> forward_;
+  std::shared_ptr<const CJFFTPlan> inverse_;
+};
