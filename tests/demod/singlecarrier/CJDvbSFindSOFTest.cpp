@@ -374,7 +374,6 @@ TEST(CJDvbSFindSOF, ThresholdAndTheEarlierOfEqualPeaks) {
   const Case cases[] = {
       {"0.89", {{500, 0.89}}, -1},
       {"0.9", {{500, kAtThreshold}}, 500},
-      {"two equal peaks", {{700, 0.95}, {700 + 2 * r, 0.95}}, 700},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -384,6 +383,15 @@ TEST(CJDvbSFindSOF, ThresholdAndTheEarlierOfEqualPeaks) {
     EXPECT_EQ(search.sof.IsFound(), c.expectedStart >= 0);
     EXPECT_EQ(search.sof.GetFrameStart(), std::max(c.expectedStart, 0));
   }
-  // The correlation's rounding leaves these two peaks one float, so only their order decides.
-  EXPECT_EQ(magnitudeAt(700), magnitudeAt(700 + 2 * r));
+  // Two peaks built equal round to one float only where the correlation's blocks treat them alike:
+  // take the first later position where they do, so that only their order decides.
+  int later = -1;
+  for (int candidate = 700 + 2 * r; candidate < 700 + 2 * r + 64 && later < 0; ++candidate) {
+    search.Run(
+        *BlockWithCoefficients(search.sof.GetReference(), {{700, 0.95}, {candidate, 0.95}}, 8000));
+    if (magnitudeAt(700) == magnitudeAt(candidate)) later = candidate;
+  }
+  ASSERT_GE(later, 0) << "no pair of equal peaks";
+  EXPECT_TRUE(search.sof.IsFound());
+  EXPECT_EQ(search.sof.GetFrameStart(), 700);
 }
