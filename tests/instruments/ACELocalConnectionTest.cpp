@@ -15,7 +15,7 @@ TEST(ACELocalConnection, TypeFiveReachesACEOnItsPort) {
   TempFolder folder;
   AceServiceSimulator ace(CWInstrACEXcvr::kAcePort);
   CWInstrACEXcvr xcvr(kFastACETiming);
-  CWInstrACEXcvrSettings s = ACESettings(INSTR_AD9081, ace, folder.Path());
+  CWInstrACEXcvrSettings s = SimulatorACESettings(INSTR_AD9081, ace, folder.Path());
   s.connection.type = CONNECT_ACE_LOCAL;
   xcvr.SetSettings(s);
   xcvr.Connect();

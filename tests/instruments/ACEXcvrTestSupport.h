@@ -13,7 +13,7 @@
 inline constexpr ACEXcvrTiming kFastACETiming{std::chrono::milliseconds(20), std::chrono::milliseconds(20)};
 
 // Settings that reach the simulator by address (type 6) and exchange files in folder, every part marked.
-inline CWInstrACEXcvrSettings ACESettings(int model, const AceServiceSimulator& ace, const std::filesystem::path& folder) {
+inline CWInstrACEXcvrSettings SimulatorACESettings(int model, const AceServiceSimulator& ace, const std::filesystem::path& folder) {
   CWInstrACEXcvrSettings s;
   s.model.code = model;
   s.connection.type = CONNECT_ACE_IP;

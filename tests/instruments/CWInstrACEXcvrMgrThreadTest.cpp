@@ -18,7 +18,8 @@
 #include "support/ReportingThread.h"
 #include "support/TempFolder.h"
 
-namespace {
+// A named namespace: the test files of a folder may be compiled as one unit.
+namespace ace_mgr_thread_test {
 
 std::uintptr_t Handle(const CWUIThread& thread) { return reinterpret_cast<std::uintptr_t>(&thread); }
 
@@ -27,7 +28,7 @@ class ACEMgrThread : public ::testing::Test {
   void SetUp() override { thread.Start(port); }
 
   // The dialogs' road: a whole record through id 6.
-  void UseSettings(int model) { thread.SetParam(ACESettings(model, ace, folder.Path()), IIO_PARAM_SETTINGS); }
+  void UseSettings(int model) { thread.SetParam(SimulatorACESettings(model, ace, folder.Path()), IIO_PARAM_SETTINGS); }
   CWInstrACEXcvrSettings Settings() {
     CWInstrACEXcvrSettings s;
     thread.GetParam(s, IIO_PARAM_SETTINGS);
@@ -135,7 +136,7 @@ TEST_F(ACEMgrThread, ServesItsIdsAndRefusesTheOthers) {
 
 TEST_F(ACEMgrThread, NoWaitSetsAndFailedConnectsAreReported) {
   thread.SetParamNoWait(true, IIO_PARAM_RCVR_ENABLED);
-  CWInstrACEXcvrSettings s = ACESettings(INSTR_AD9081, ace, folder.Path());
+  CWInstrACEXcvrSettings s = SimulatorACESettings(INSTR_AD9081, ace, folder.Path());
   {
     const AceServiceSimulator gone;
     s.connection.ipAddress = gone.Host();
@@ -155,7 +156,7 @@ TEST_F(ACEMgrThread, NoWaitSetsAndFailedConnectsAreReported) {
 }
 
 TEST_F(ACEMgrThread, RecallReplacesEverythingAndTheChainIsAnsweredAfterFailures) {
-  CWInstrACEXcvrSettings saved = ACESettings(INSTR_AD9081, ace, folder.Path());
+  CWInstrACEXcvrSettings saved = SimulatorACESettings(INSTR_AD9081, ace, folder.Path());
   saved.rcvr.channel = 1;
   thread.SetParam(saved, IIO_PARAM_SETTINGS);
   CJAppSettings settings;
@@ -190,4 +191,4 @@ TEST_F(ACEMgrThread, RecallReplacesEverythingAndTheChainIsAnsweredAfterFailures)
   EXPECT_NE(reports[1].GetCallStack().find("CWInstrACEXcvrMgrThread::OnMsgRecallSettings\n"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace ace_mgr_thread_test

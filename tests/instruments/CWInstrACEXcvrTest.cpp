@@ -18,7 +18,8 @@
 #include "support/ErrorExpectations.h"
 #include "support/TempFolder.h"
 
-namespace {
+// A named namespace: the test files of a folder may be compiled as one unit.
+namespace ace_xcvr_test {
 
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
@@ -40,7 +41,7 @@ class ACEXcvr : public ::testing::Test {
  protected:
   // Settings of the model with change applied, then a connect.
   void Use(int model, const std::function<void(CWInstrACEXcvrSettings&)>& change = {}) {
-    CWInstrACEXcvrSettings s = ACESettings(model, ace, folder.Path());
+    CWInstrACEXcvrSettings s = SimulatorACESettings(model, ace, folder.Path());
     if (change) change(s);
     xcvr.SetSettings(s);
     xcvr.Connect();
@@ -185,7 +186,7 @@ TEST_F(ACEXcvr, AcquisitionsNeedASession) {
     const AceServiceSimulator gone;
     refusedHost = gone.Host();
   }
-  CWInstrACEXcvrSettings s = ACESettings(INSTR_AD9081, ace, folder.Path());
+  CWInstrACEXcvrSettings s = SimulatorACESettings(INSTR_AD9081, ace, folder.Path());
   s.connection.ipAddress = refusedHost;
   xcvr.SetSettings(s);
   EXPECT_EQ(CatchCJError([this] { xcvr.Connect(); }).GetMessage(), "Error connecting to ACE.");
@@ -199,7 +200,7 @@ TEST_F(ACEXcvr, AcquisitionsNeedASession) {
 }
 
 TEST_F(ACEXcvr, ConnectionDescriptionFollowsTheConnectionType) {
-  CWInstrACEXcvrSettings s = ACESettings(INSTR_AD9081, ace, folder.Path());
+  CWInstrACEXcvrSettings s = SimulatorACESettings(INSTR_AD9081, ace, folder.Path());
   s.connection.hostName = "ace-bench";
   const struct {
     int type;
@@ -306,7 +307,7 @@ TEST_F(ACEXcvr, ADRV9040OnlyReadBinReadsTheFilesPresentWithoutACE) {
   ASSERT_TRUE(ace.WaitForCaptures(milliseconds(10000)));
 
   StatusRecordingACEXcvr reader;
-  CWInstrACEXcvrSettings s = ACESettings(INSTR_ADRV9040, ace, folder.Path());
+  CWInstrACEXcvrSettings s = SimulatorACESettings(INSTR_ADRV9040, ace, folder.Path());
   s.rcvr.onlyReadBin = true;
   reader.SetSettings(s);
   reader.Connect();
@@ -323,4 +324,4 @@ TEST_F(ACEXcvr, ADRV9040OnlyReadBinReadsTheFilesPresentWithoutACE) {
   EXPECT_EQ(CatchCJError([&] { reader.GetRcvrData(block.get()); }).GetMessage(), "Error opening ACE xml file.");
 }
 
-}  // namespace
+}  // namespace ace_xcvr_test
