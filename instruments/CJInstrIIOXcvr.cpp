@@ -8,6 +8,7 @@
 #include "instruments/CJInstrADI.h"
 
 #include "instruments/IIOUncheckedWrites.h"
+#include "instruments/InstrTextLimits.h"
 
 #include <cmath>
 #include <filesystem>
@@ -31,24 +32,6 @@ constexpr std::size_t kMaxConnectionNameBytes = 512;
 constexpr std::size_t kMaxUSBNameChars = 128;
 constexpr std::size_t kMaxDescriptionChars = 128;
 constexpr float kBackoffTolerancedB = 0.01f;
-
-// The first maxChars - 1 characters of a UTF-8 text, never cutting a character in two.
-std::string Truncated(std::string_view text, std::size_t maxChars) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (startsCharacter && ++chars == maxChars) return std::string(text.substr(0, i));
-  }
-  return std::string(text);
-}
-
-// The first maxBytes - 1 bytes of a text, never cutting a UTF-8 character in two.
-std::string TruncatedBytes(std::string_view text, std::size_t maxBytes) {
-  if (text.size() < maxBytes) return std::string(text);
-  std::size_t end = maxBytes - 1;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return std::string(text.substr(0, end));
-}
 
 // A context URI from settings or remote control may reach a board over USB or the network only:
 // libiio's other backends open local files and devices.
