@@ -132,68 +132,54 @@ bool CWKroFrameCore::IsChecked(int id) const {
 }
 
 void CWKroFrameCore::Start() {
-  CWUIThread* engine = Thread(AppThreadId::Engine);
-  if (engine == nullptr) return;
-  try {
-    if (paused_) {
-      // Start while paused only resumes: the run goes on where it stopped.
-      paused_ = false;
-      engine->PutMessage(MSG_ENGINE_PAUSE, 0);
-      return;
-    }
-    engine->SetParamNoWait(rcvrType_, ENGINE_PARAM_RCVR_TYPE);
-    engine->SetParamNoWait(inputType_, ENGINE_PARAM_INPUT_TYPE);
-    engine->PutMessage(MSG_ENGINE_START);
-  } catch (const CJError& error) {
-    ReportWith(error, "CWKroMainWndw::DoToolbarStart");
+  if (Thread(AppThreadId::Engine) == nullptr) return;
+  if (paused_) {
+    // Start while paused only resumes: the run goes on where it stopped.
+    paused_ = false;
+    Post(AppThreadId::Engine, [](CWUIThread& engine) { engine.PutMessage(MSG_ENGINE_PAUSE, 0); });
+    return;
   }
+  Post(AppThreadId::Engine, [rcvrType = rcvrType_, inputType = inputType_](CWUIThread& engine) {
+    engine.SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
+    engine.SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
+    engine.PutMessage(MSG_ENGINE_START);
+  });
 }
 
 void CWKroFrameCore::Pause() {
   paused_ = !paused_;
-  CWUIThread* engine = Thread(AppThreadId::Engine);
-  if (engine == nullptr) return;
-  try {
-    engine->PutMessage(MSG_ENGINE_PAUSE, paused_ ? 1 : 0);
-  } catch (const CJError& error) {
-    ReportWith(error, "CWKroMainWndw::DoToolbarPause");
-  }
+  Post(AppThreadId::Engine, [pause = paused_ ? 1 : 0](CWUIThread& engine) {
+    engine.PutMessage(MSG_ENGINE_PAUSE, pause);
+  });
 }
 
 void CWKroFrameCore::Stop() {
-  CWUIThread* engine = Thread(AppThreadId::Engine);
-  if (engine == nullptr) return;
-  try {
-    engine->PutMessage(MSG_ENGINE_STOP);
-    if (paused_) {
-      // The stopped run must not stay paused for the next Start.
-      engine->PutMessage(MSG_ENGINE_PAUSE, 0);
-      paused_ = false;
-    }
-  } catch (const CJError& error) {
-    ReportWith(error, "CWKroMainWndw::DoToolbarStop");
-  }
+  if (Thread(AppThreadId::Engine) == nullptr) return;
+  // The stopped run must not stay paused for the next Start.
+  Post(AppThreadId::Engine, [resume = paused_](CWUIThread& engine) {
+    engine.PutMessage(MSG_ENGINE_STOP);
+    if (resume) engine.PutMessage(MSG_ENGINE_PAUSE, 0);
+  });
+  paused_ = false;
 }
 
 void CWKroFrameCore::SelectInput(int inputType) {
   inputType_ = inputType;
-  CWUIThread* engine = Thread(AppThreadId::Engine);
-  if (engine == nullptr) return;
-  try {
-    engine->SetParamNoWait(inputType_, ENGINE_PARAM_INPUT_TYPE);
-  } catch (const CJError& error) {
-    ReportWith(error, "CWKroMainWndw::DoToolbarFileInput");
-  }
+  Post(AppThreadId::Engine, [inputType](CWUIThread& engine) {
+    engine.SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
+  });
 }
 
 void CWKroFrameCore::ShowDialog(int dialog) {
-  CWUIThread* uiManager = Thread(AppThreadId::UIManager);
-  if (uiManager == nullptr) return;
-  try {
-    uiManager->PutMessage(MSG_SHOW_DIALOG, dialog);
-  } catch (const CJError& error) {
-    ReportWith(error, "CWKroMainWndw::OnCommand");
-  }
+  Post(AppThreadId::UIManager, [dialog](CWUIThread& uiManager) { uiManager.PutMessage(MSG_SHOW_DIALOG, dialog); });
+}
+
+void CWKroFrameCore::Post(AppThreadId id, std::function<void(CWUIThread&)> action) const {
+  CWUIThread* thread = Thread(id);
+  if (thread == nullptr) return;
+  // The thread puts the messages into its own queue, which never waits, so the GUI never waits on a
+  // busy worker; an ended thread drops them.
+  thread->PostGuiEvent([thread, action = std::move(action)] { action(*thread); });
 }
 
 void CWKroFrameCore::OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -202,7 +188,9 @@ void CWKroFrameCore::OnMessage(unsigned message, std::uintptr_t wParam, std::int
       OnThreadStarted(wParam);
       break;
     case WM_CLEAR_STATUS:
-      for (int pane = 0; pane < kNumStatusPanes - 1; ++pane) statusTexts_[static_cast<std::size_t>(pane)] = kBlankPane;
+      for (int pane = 0; pane < kNumStatusPanes - 1; ++pane) {
+        statusTexts_[static_cast<std::size_t>(pane)] = std::string(kBlankPane);
+      }
       break;
     case WM_STATUS_TEXT:
       // Only the text form carries a text; a bare post blanks the pane.
@@ -221,7 +209,7 @@ void CWKroFrameCore::OnMessage(unsigned message, std::uintptr_t wParam, std::int
 
 void CWKroFrameCore::OnStatusText(const std::string& text, int pane) {
   if (pane < 0 || pane >= kNumStatusPanes) return;
-  statusTexts_[static_cast<std::size_t>(pane)] = text.empty() ? kBlankPane : text;
+  statusTexts_[static_cast<std::size_t>(pane)] = text.empty() ? std::string(kBlankPane) : text;
 }
 
 const std::string& CWKroFrameCore::GetStatusText(int pane) const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/AppThreadIds.h"
@@ -49,6 +50,8 @@ class CWKroFrameCore {
   void Stop();
   void SelectInput(int inputType);
   void ShowDialog(int dialog);
+  // Runs action on the thread of a row, among its queue's messages; nothing when it does not run.
+  void Post(AppThreadId id, std::function<void(CWUIThread&)> action) const;
   void OnThreadStarted(std::uintptr_t thread);
   void ConfigureThread(AppThreadId id);
   void OnAllThreadsReady();

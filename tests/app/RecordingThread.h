@@ -16,9 +16,10 @@ class RecordingThread final : public CWUIThread {
   RecordingThread() : CWUIThread("CWRecordingThread") {}
   ~RecordingThread() override { Shutdown(); }
 
-  // Sends a marker through the queue and returns, and forgets, everything recorded before it.
+  // Sends a marker through the queue and returns, and forgets, everything recorded before it. The
+  // marker goes the way of the GUI's events, which put their messages from the thread itself.
   std::vector<std::string> Drain() {
-    PutMessage(kMarker);
+    PostGuiEvent([this] { PutMessage(kMarker); });
     std::unique_lock hold(lock_);
     changed_.wait_for(hold, std::chrono::seconds(20), [&] { return !log_.empty() && log_.back() == "mark"; });
     std::vector<std::string> log = std::move(log_);
