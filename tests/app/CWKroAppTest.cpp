@@ -14,6 +14,7 @@
 #include <mutex>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -143,6 +144,33 @@ TEST_F(CWKroAppTest, TheProgramExitsOnSigterm) {
   EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(3));
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A help document in Markdown becomes the PDF that the Help menu opens.
+TEST(HelpDocumentTest, MarkdownIsRenderedToPdf) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+      ("pelta-help-test-" + std::to_string(Clock::now().time_since_epoch().count()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path source = folder / "Help.md";
+  const std::filesystem::path pdf = folder / "Help.pdf";
+  std::ofstream(source) << "# Remote control\n\nSend **RCVR** commands over TCP.\n";
+  const std::string renderer = PELTA_HELP_RENDERER;
+  char* const argv[] = {const_cast<char*>(renderer.c_str()), const_cast<char*>(source.c_str()),
+                        const_cast<char*>(pdf.c_str()), nullptr};
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, renderer.c_str(), nullptr, nullptr, argv, environ), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string head(4, '\0');
+  std::ifstream(pdf, std::ios::binary).read(head.data(), 4);
+  EXPECT_EQ(head, "%PDF");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
