@@ -1,8 +1,10 @@
 // Throughput of the block-sized chirp-z resampling and of the correlating receiver's correlation,
 // in input samples per second, beside scipy.signal.resample and scipy.signal.correlate on data of
-// the same size. Each of ours also reports the memory it holds beyond its output, as a multiple of
-// its input ("held_over_input"): the set-up, buffers and plans that persist between blocks (a
-// Compute allocates nothing more once the sizes stay).
+// the same size; like the anchors, each compares its fastest pass. Each of ours also reports, as
+// multiples of its input, the memory it holds beyond its output between blocks
+// ("held_over_input": set-up, buffers and plans), the most it holds beyond its output at any
+// moment of a block ("peak_over_input") and of the first block, which makes the set-up
+// ("setup_peak_over_input").
 #include <benchmark/benchmark.h>
 #include <random>
 #include <vector>
@@ -54,10 +56,10 @@ void ResampleBlock(benchmark::State& state, double outputRateHz, double delaySec
   state.counters["setup_peak_over_input"] = OverInput(setupPeak, before, outputBytes, inputBytes);
   state.counters["held_over_input"] =
       OverInput(heap_peak::BytesInUse(), before, outputBytes, inputBytes);
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     resampler.Compute();
     benchmark::DoNotOptimize(resampler.GetOutput()->GetData());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * kBlockPoints);
 }
 
@@ -81,10 +83,10 @@ void BM_CorrelateWithReference(benchmark::State& state) {
   state.counters["peak_over_input"] = OverInput(heap_peak::PeakBytes(), before, 0.0, inputBytes);
   state.counters["setup_peak_over_input"] = OverInput(setupPeak, before, 0.0, inputBytes);
   state.counters["held_over_input"] = OverInput(heap_peak::BytesInUse(), before, 0.0, inputBytes);
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     correlate.ComputeDefaultLags(signal.data(), kBlockPoints, reference.data(), kRefPoints);
     benchmark::DoNotOptimize(correlate.GetCoefficients());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * kBlockPoints);
 }
 
