@@ -97,8 +97,21 @@ bool CWThreadQueue::RetrieveMessage(CWThreadMessage& out) {
 
 bool CWThreadQueue::WaitForMessage(CWThreadMessage& out) {
   std::unique_lock hold(lock_);
-  messageArrived_.wait(hold, [this] { return closed_ || count_ > 0 || !guiEvents_.empty(); });
+  const auto arrived = [this] { return closed_ || count_ > 0 || !guiEvents_.empty(); };
+  if (!timedId_) {
+    messageArrived_.wait(hold, arrived);
+  } else if (!messageArrived_.wait_until(hold, timedDue_, arrived)) {
+    out = CWThreadMessage{};
+    out.id = *std::exchange(timedId_, std::nullopt);
+    return true;
+  }
   return !closed_ && TakeLocked(out);
+}
+
+void CWThreadQueue::PutMessageAt(int id, std::chrono::steady_clock::time_point due) {
+  const std::lock_guard hold(lock_);
+  timedId_ = id;
+  timedDue_ = due;
 }
 
 bool CWThreadQueue::TakeLocked(CWThreadMessage& out) {
@@ -121,6 +134,10 @@ bool CWThreadQueue::TakeLocked(CWThreadMessage& out) {
 
 bool CWThreadQueue::IsMessageInQueue(int id) {
   const std::lock_guard hold(lock_);
+  if (timedId_ == id) {
+    timedId_.reset();
+    return true;
+  }
   const int size = static_cast<int>(ring_.size());
   auto at = [&](int k) -> Entry& { return ring_[static_cast<std::size_t>((readIndex_ + k) % size)]; };
   for (int k = 0; k < count_; ++k) {
@@ -140,6 +157,7 @@ void CWThreadQueue::Close() {
   {
     const std::lock_guard hold(lock_);
     closed_ = true;
+    timedId_.reset();
     drained = DrainLocked();
     messageArrived_.notify_all();
     entryFreed_.notify_all();

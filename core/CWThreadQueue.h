@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -69,8 +70,13 @@ class CWThreadQueue {
   // Owner: as RetrieveMessage, waiting until something arrives; false once the queue is closed.
   bool WaitForMessage(CWThreadMessage& out);
   // Owner: removes the oldest waiting message with this id; false (nothing changed) when none waits.
-  // Meant for messages without a request (a removed request would never be answered).
+  // Meant for messages without a request (a removed request would never be answered). A timed
+  // message (PutMessageAt) with this id counts as waiting.
   bool IsMessageInQueue(int id);
+  // Owner: a message to itself that WaitForMessage hands out once the time has come and nothing else
+  // waits, so that the owner serves other messages until then instead of sleeping. One at a time: a
+  // later call replaces it.
+  void PutMessageAt(int id, std::chrono::steady_clock::time_point due);
 
   // Owner: ends service. Waiting requests fail with kThreadEndedMessage, other waiting messages and
   // events are dropped, blocked and later puts throw that error.
@@ -106,6 +112,8 @@ class CWThreadQueue {
   int writeIndex_ = 0;
   int count_ = 0;
   std::deque<Entry> guiEvents_;
+  std::optional<int> timedId_;  // the id of PutMessageAt's message, while one waits
+  std::chrono::steady_clock::time_point timedDue_;
   std::uint64_t nextArrival_ = 0;
   std::thread::id owner_;
   int blockedPuts_ = 0;

@@ -193,17 +193,33 @@ void CWUIThread::OnThreadMessage(const CWThreadMessage&) {
 void CWUIThread::Report(const CJError& error) { ReportError(error); }
 
 void CWUIThread::SendAndWait(int messageId, const std::shared_ptr<CWGetSetData>& request) {
+  AwaitAnswer(*request, Send(messageId, request));
+}
+
+CWThreadQueue::Clock::time_point CWUIThread::Send(int messageId,
+                                                 const std::shared_ptr<CWGetSetData>& request) {
   if (queue_.IsCallingThreadOwner()) throw CJError(kSelfRequestMessage);
   const CWThreadQueue::Clock::time_point deadline = PutDeadline();
   queue_.PutRequest(messageId, request, deadline);
+  return deadline;
+}
+
+void CWUIThread::AwaitAnswer(CWGetSetData& request, CWThreadQueue::Clock::time_point deadline) {
   std::chrono::milliseconds waitLimit = std::chrono::milliseconds::zero();
   if (deadline != CWThreadQueue::kNoDeadline) {
     // What the put left of the limit; at least 1 ms, since zero would wait without limit.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - CWThreadQueue::Clock::now());
     waitLimit = std::max(left, std::chrono::milliseconds(1));
   }
-  request->WaitForDone(waitLimit);
-  if (const CJError* error = request->GetError()) throw error->MakeCopy();
+  request.WaitForDone(waitLimit);
+  if (const CJError* error = request.GetError()) throw error->MakeCopy();
+}
+
+void CWUIThread::PendingSet::Wait() {
+  try {
+    AwaitAnswer(*request_, deadline_);
+  }
+  CJ_RETHROW_WITH("CWUIThread::SetParam")
 }
 
 void CWUIThread::CheckAnswer(const CWGetSetData& request, int dataType, bool holdsType,

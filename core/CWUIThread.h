@@ -71,6 +71,24 @@ class CWUIThread {
   // thread has served it; throws what the server raised. Value kinds and codes: CWGetSetKind.
   template <class T>
   void SetParam(T&& value, int paramId, int index = 0);
+
+  // A SetParam already in the receiver's queue whose answer the sender awaits later, so that one
+  // sender hands a snapshot to several threads at once and waits once for all of them.
+  class PendingSet {
+   public:
+    // Waits until the receiver has served the set; throws what it raised, as SetParam does.
+    void Wait();
+
+   private:
+    friend class CWUIThread;
+    PendingSet(std::shared_ptr<CWGetSetData> request, CWThreadQueue::Clock::time_point deadline)
+        : request_(std::move(request)), deadline_(deadline) {}
+    std::shared_ptr<CWGetSetData> request_;
+    CWThreadQueue::Clock::time_point deadline_;
+  };
+  // Puts the set as SetParam does and returns at once.
+  template <class T>
+  [[nodiscard]] PendingSet BeginSetParam(T&& value, int paramId, int index = 0);
   // As SetParam, but the record travels moved and comes back as the server left it (a read request,
   // an acquisition to fill). After a time-out the record is left moved-from.
   template <class T>
@@ -110,6 +128,8 @@ class CWUIThread {
 
   // Owner: removes the oldest waiting message with this id (the engine drops stale continues).
   bool IsMessageInQueue(int id) { return queue_.IsMessageInQueue(id); }
+  // Owner: a message to itself that arrives at due unless removed first (see CWThreadQueue).
+  void PutMessageAt(int id, std::chrono::steady_clock::time_point due) { queue_.PutMessageAt(id, due); }
   // The main window given to Start.
   [[nodiscard]] CWWindowPort& MainWindow() const { return *mainWindow_; }
 
@@ -129,6 +149,9 @@ class CWUIThread {
   static std::shared_ptr<CWGetSetData> MakeRequest(T&& value, int paramId, int index);
   // Puts the request and waits for its completion; throws a copy of the server's error.
   void SendAndWait(int messageId, const std::shared_ptr<CWGetSetData>& request);
+  // Puts a waiting request; returns the put's deadline, from which the wait takes what is left.
+  CWThreadQueue::Clock::time_point Send(int messageId, const std::shared_ptr<CWGetSetData>& request);
+  static void AwaitAnswer(CWGetSetData& request, CWThreadQueue::Clock::time_point deadline);
   // Throws the get's mismatch message unless the answer has the kind's code and type.
   static void CheckAnswer(const CWGetSetData& request, int dataType, bool holdsType,
                           const char* mismatchMessage);
@@ -152,6 +175,17 @@ void CWUIThread::SetParam(T&& value, int paramId, int index) {
   static_assert(!CWGetSetKindOf<T>::kFilledByServer, "send this record with SetParamInOut");
   try {
     SendAndWait(MSG_SET_PARAM, MakeRequest(std::forward<T>(value), paramId, index));
+  }
+  CJ_RETHROW_WITH("CWUIThread::SetParam")
+}
+
+template <class T>
+CWUIThread::PendingSet CWUIThread::BeginSetParam(T&& value, int paramId, int index) {
+  static_assert(!CWGetSetKindOf<T>::kFilledByServer, "send this record with SetParamInOut");
+  try {
+    std::shared_ptr<CWGetSetData> request = MakeRequest(std::forward<T>(value), paramId, index);
+    const CWThreadQueue::Clock::time_point deadline = Send(MSG_SET_PARAM, request);
+    return PendingSet(std::move(request), deadline);
   }
   CJ_RETHROW_WITH("CWUIThread::SetParam")
 }

@@ -59,6 +59,14 @@ CJFileDataRequest& CJFileDataRequest::operator=(const CJFileDataRequest& other) 
 CJFileDataRequest::CJFileDataRequest(CJFileDataRequest&& other) noexcept = default;
 CJFileDataRequest& CJFileDataRequest::operator=(CJFileDataRequest&& other) noexcept = default;
 
+std::unique_ptr<CJCArrayTD> CJFileDataRequest::TakeSamples(std::unique_ptr<CJCArrayTD> next) {
+  std::unique_ptr<CJCArrayTD> taken = next ? std::move(next) : std::make_unique<CJCArrayTD>();
+  std::swap(taken, samples_);
+  CopyDescription(*taken, *samples_);
+  samples_->SetIsComplex(taken->IsComplex());
+  return taken;
+}
+
 void CJFileDataRequest::Reset() {
   incremental = true;
   startSample = 0;

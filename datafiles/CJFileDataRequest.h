@@ -44,6 +44,10 @@ class CJFileDataRequest {
   // Out: the block read.
   [[nodiscard]] CJCArrayTD& Samples() { return *samples_; }
   [[nodiscard]] const CJCArrayTD& Samples() const { return *samples_; }
+  // Moves the block read out, so that a reader keeps a large block without copying it. The next
+  // read fills next (its memory reused when the size matches; null: a new empty block), which takes
+  // the block's description.
+  [[nodiscard]] std::unique_ptr<CJCArrayTD> TakeSamples(std::unique_ptr<CJCArrayTD> next = nullptr);
   // Emptied by every read; no reader fills it.
   [[nodiscard]] CJCIArrayTD& RawSamples() { return *rawSamples_; }
   [[nodiscard]] const CJCIArrayTD& RawSamples() const { return *rawSamples_; }

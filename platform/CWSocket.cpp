@@ -8,12 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <utility>
 
 #include "platform/CWSocketError.h"
+#include "platform/PollDeadline.h"
 #include "platform/CWWakeEvent.h"
 
 namespace {
@@ -37,11 +37,6 @@ class DescriptorGuard {
   int descriptor_;
 };
 
-int RemainingMs(Clock::time_point deadline) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return static_cast<int>(std::clamp<long long>(left, 0, 1LL << 30));
-}
-
 enum class Readiness { Ready, Woken, TimedOut, Failed };
 
 // Waits for `events` on the descriptor, or for the wake event, until the deadline; a signal that
@@ -50,7 +45,7 @@ Readiness WaitFor(int descriptor, short events, Clock::time_point deadline, cons
                   int& errorNumber) {
   pollfd fds[2] = {{descriptor, events, 0}, {wake != nullptr ? wake->GetDescriptor() : -1, POLLIN, 0}};
   for (;;) {
-    const int count = ::poll(fds, wake != nullptr ? 2 : 1, RemainingMs(deadline));
+    const int count = ::poll(fds, wake != nullptr ? 2 : 1, PollTimeoutMs(deadline));
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       errorNumber = errno;

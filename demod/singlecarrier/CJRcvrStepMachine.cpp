@@ -10,7 +10,13 @@ CJRcvrStepMachine::CJRcvrStepMachine(std::string receiverName, Steps steps)
 
 CJRcvrStepMachine::~CJRcvrStepMachine() = default;
 
+void CJRcvrStepMachine::SetInputData(CJSnapshot<CJCArrayTD> block) {
+  if (input_ != nullptr) input_->Clear();
+  sharedInput_ = std::move(block);
+}
+
 void CJRcvrStepMachine::SetInputData(const CJCArrayTD* block) {
+  sharedInput_.reset();
   try {
     if (input_ == nullptr) {
       input_ = std::make_unique<CJCArrayTD>();
@@ -52,8 +58,8 @@ bool CJRcvrStepMachine::ComputeIncremental() {
         stage_ = 0;
         return true;
       case State::Start:
+        stage_ = steps_.configure ? steps_.configure() : 1;
         state_ = State::Compute;
-        stage_ = 1;
         return true;
       case State::Compute:
         if (stage_ == steps_.finishStage) {
@@ -84,8 +90,9 @@ bool CJRcvrStepMachine::ComputeIncremental() {
 }
 
 const CJCArrayTD& CJRcvrStepMachine::CheckedInput() const {
-  if (input_ == nullptr) throw CJError("No input data supplied.");
-  if (input_->GetNumPoints() == 0 || input_->GetData() == nullptr)
+  const CJCArrayTD* const input = sharedInput_ ? sharedInput_.get() : input_.get();
+  if (input == nullptr) throw CJError("No input data supplied.");
+  if (input->GetNumPoints() == 0 || input->GetData() == nullptr)
     throw CJError("No valid input data found.");
-  return *input_;
+  return *input;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/CJCArrayTD.h"
+#include "core/CJSnapshot.h"
 
 // The step machine of the FSK, GSM and Bluetooth receivers: each ComputeIncremental does one step
 // (set-up, start, one stage, finish) and says whether more remain, so the engine can interleave a
@@ -15,12 +16,15 @@ class CJRcvrStepMachine {
   // The state numbers are those the engine shows.
   enum class State : int { SetUp = 1, Start = 2, Compute = 3, Finish = 4, Idle = 5 };
 
-  // The receiver's steps: setUp clears its outputs and makes its blocks; runStage does one stage
-  // (1 .. finishStage - 1) and returns the next; stage finishStage ends the run.
+  // The receiver's steps: setUp clears its outputs and makes its blocks; configure (optional, the
+  // start step) checks the settings, hands them to the tools and returns the first stage (without
+  // it the first stage is 1); runStage does one stage (1 .. finishStage - 1) and returns the next;
+  // stage finishStage ends the run.
   struct Steps {
     std::function<void()> setUp;
     std::function<int(int stage)> runStage;
     int finishStage = 0;
+    std::function<int()> configure = {};
   };
 
   CJRcvrStepMachine(const CJRcvrStepMachine&) = delete;
@@ -29,6 +33,8 @@ class CJRcvrStepMachine {
   // Keeps a copy of the block (none for a null block); an error clears the copy and carries
   // "<Receiver>::SetInputData".
   void SetInputData(const CJCArrayTD* block);
+  // Keeps the published block itself: nothing is copied, and nobody can change it meanwhile.
+  void SetInputData(CJSnapshot<CJCArrayTD> block);
   // Runs set-up and every stage; returns false. Errors carry "<Receiver>::ComputeIncremental" and
   // "<Receiver>::ComputeAll".
   bool ComputeAll();
@@ -56,4 +62,5 @@ class CJRcvrStepMachine {
   State state_ = State::Idle;
   int stage_ = 0;
   std::unique_ptr<CJCArrayTD> input_;
+  CJSnapshot<CJCArrayTD> sharedInput_;  // in place of input_ when given a snapshot
 };

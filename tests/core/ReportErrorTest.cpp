@@ -14,6 +14,7 @@
 #include "core/CJPendingErrors.h"
 #include "core/CWAppDirectories.h"
 #include "platform/CWWindowPort.h"
+#include "support/RecordingPresenter.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
@@ -40,26 +41,6 @@ class RecordingPort : public CWWindowPort {
  private:
   mutable std::mutex lock_;
   std::vector<Posted> posted_;
-};
-
-struct ShownMessage {
-  std::string text;
-  CJMessageKind kind;
-  CWWindowPort* parent;
-};
-
-// Records like a GUI presenter that only queues work for its own thread: it never takes errors itself.
-class RecordingPresenter : public CJErrorPresenter {
- public:
-  void OnErrorsPending() override { ++pendingCalls; }
-  void ShowMessage(const std::string& text, CJMessageKind kind, CWWindowPort* parent) override {
-    const std::lock_guard lock(lock_);
-    messages.push_back({text, kind, parent});
-  }
-
-  std::atomic<int> pendingCalls{0};
-  std::mutex lock_;
-  std::vector<ShownMessage> messages;
 };
 
 CJError MakeError(const char* message, const char* trail) {

@@ -114,7 +114,9 @@ TEST(CWSocket, WaitsEndAtTheirTimeOutOrWhenWoken) {
   EXPECT_FALSE(pair.listener.Accept(30s, &wake).has_value()) << "a signalled event stays signalled";
   EXPECT_LT(Clock::now() - start, 10s);
   waker.join();
+  EXPECT_TRUE(wake.Wait(0ms));
   wake.Clear();
+  EXPECT_FALSE(wake.Wait(10ms));
   EXPECT_EQ(pair.server.WaitReadable(10ms, &wake), SocketStatus::TimedOut);
   EXPECT_EQ(SendText(pair.client, "x"), SocketStatus::Done);
   EXPECT_EQ(pair.server.WaitReadable(2s, &wake), SocketStatus::DataWaiting);

@@ -5,14 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "core/ThreadMessages.h"
 #include "platform/CWWindowPort.h"
 
 // A main window for tests: records every posted message; tests wait for what they expect with a
 // generous time-out instead of sleeping.
 class RecordingWindowPort : public CWWindowPort {
  public:
+
   struct Posted {
     unsigned message = 0;
     std::uintptr_t wParam = 0;
@@ -24,6 +27,26 @@ class RecordingWindowPort : public CWWindowPort {
     const std::lock_guard hold(lock_);
     posted_.push_back(Posted{message, wParam, lParam});
     changed_.notify_all();
+  }
+
+  // The text form of WM_STATUS_TEXT: recorded as a WM_STATUS_TEXT post with the pane as lParam
+  // (wParam 0), its text kept beside it.
+  void PostStatusText(const std::string& text, int pane) override {
+    const std::lock_guard hold(lock_);
+    posted_.push_back(Posted{WM_STATUS_TEXT, 0, pane});
+    statusTexts_.push_back(StatusText{pane, text});
+    changed_.notify_all();
+  }
+
+  struct StatusText {
+    int pane = 0;
+    std::string text;
+    friend bool operator==(const StatusText&, const StatusText&) = default;
+  };
+  // The status texts posted so far, in order.
+  std::vector<StatusText> StatusTexts() const {
+    const std::lock_guard hold(lock_);
+    return statusTexts_;
   }
 
   // Copy of everything posted so far, in order.
@@ -56,4 +79,5 @@ class RecordingWindowPort : public CWWindowPort {
   mutable std::mutex lock_;
   std::condition_variable changed_;
   std::vector<Posted> posted_;
+  std::vector<StatusText> statusTexts_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -165,3 +166,25 @@ TEST_F(CWThreadQueueTest, CloseAnswersWaitingRequestsAndRefusesPuts) {
 }
 
 }  // namespace
+
+TEST_F(CWThreadQueueTest, ATimedMessageWaitsForItsTimeWhileOthersAreServed) {
+  queue_.BindToCallingThread();
+  const auto start = std::chrono::steady_clock::now();
+  queue_.PutMessageAt(34, start + std::chrono::milliseconds(60));
+  queue_.PutMessage(2, 5);
+  CWThreadMessage message;
+  ASSERT_TRUE(queue_.WaitForMessage(message));
+  EXPECT_EQ(message.id, 2);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+  ASSERT_TRUE(queue_.WaitForMessage(message));
+  EXPECT_EQ(message.id, 34);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+  // Removed before its time, it never arrives.
+  queue_.PutMessageAt(34, std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+  EXPECT_TRUE(queue_.IsMessageInQueue(34));
+  EXPECT_FALSE(queue_.IsMessageInQueue(34));
+  queue_.PutMessage(3, 0);
+  ASSERT_TRUE(queue_.WaitForMessage(message));
+  EXPECT_EQ(message.id, 3);
+  EXPECT_FALSE(queue_.RetrieveMessage(message));
+}

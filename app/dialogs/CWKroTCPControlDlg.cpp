@@ -1,0 +1,32 @@
+#include "app/dialogs/CWKroTCPControlDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CWKroTCPControlDlg::CWKroTCPControlDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow,
+                                       std::unique_ptr<CJTCPControlForm> form)
+    : CWResidentDialog(std::move(form), mainWindow, std::move(raiseMainWindow)) {
+  setWindowTitle("Remote Connection");
+  allowBox = new QCheckBox(QString::fromStdString(Form().State().GetLabel(CJTCPControlForm::kAllow)), this);
+  BindCheck(CJTCPControlForm::kAllow, allowBox);
+
+  auto* group = new QGroupBox("My LAN Parameters", this);
+  auto* grid = new QGridLayout(group);
+  hostName = AddTextRow(grid, 0, "Host name", CJTCPControlForm::kHostName);
+  address = AddTextRow(grid, 1, "IP address", CJTCPControlForm::kAddress);
+  port = AddEditRow(grid, 2, CJTCPControlForm::kPort);
+
+  applyButton = MakeApplyButton();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(applyButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(allowBox);
+  layout->addWidget(group);
+  layout->addLayout(buttons);
+}

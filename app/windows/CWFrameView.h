@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "core/CJSnapshot.h"
+
+class QImage;
+
+// The client area of a window widget: it shows the latest frame of the window's core as it is and
+// tells the core its size, so that the next frame fits it pixel for pixel.
+class CWFrameView final : public QWidget {
+ public:
+  // sized is called with the new width and height whenever the view is resized.
+  CWFrameView(std::function<void(int, int)> sized, QWidget* parent);
+
+  void SetFrame(CJSnapshot<QImage> frame);
+  [[nodiscard]] const CJSnapshot<QImage>& GetFrame() const { return frame_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::function<void(int, int)> sized_;
+  CJSnapshot<QImage> frame_;
+};

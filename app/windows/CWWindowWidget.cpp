@@ -1,0 +1,89 @@
+#include "app/windows/CWWindowWidget.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMetaObject>
+
+#include "app/windows/CWClipboardWriter.h"
+#include "app/windows/CWFrameView.h"
+#include "plots/CWWindowCore.h"
+#include "plots/CWWindowThread.h"
+
+CWWindowWidget::CWWindowWidget(CWWindowThread& thread, QMdiArea& area)
+    : thread_(thread),
+      area_(area),
+      view_(new CWFrameView(
+          [this](int width, int height) {
+            thread_.PostToCore([width, height](CWWindowCore& core) { core.OnClientSized(width, height); });
+          },
+          this)) {
+  setWindowTitle(QString::fromUtf8(thread.GetEntry().title.data(), static_cast<int>(thread.GetEntry().title.size())));
+  // Caption, system menu, maximise and close box; no minimise box.
+  setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWidget(view_);
+  area.addSubWindow(this);
+  hide();
+  // Called on the core's thread: one queued call shows every change that came before it runs.
+  thread.GetViewPort().SetListener([this] {
+    if (!viewQueued_.exchange(true)) QMetaObject::invokeMethod(this, [this] { ApplyView(); }, Qt::QueuedConnection);
+  });
+  ApplyView();
+}
+
+CWWindowWidget::~CWWindowWidget() { thread_.GetViewPort().SetListener(nullptr); }
+
+void CWWindowWidget::CopyImage() {
+  thread_.PostToCore([](CWWindowCore& core) { core.CopyImage(); });
+}
+
+void CWWindowWidget::CopyText() {
+  thread_.PostToCore([](CWWindowCore& core) { core.CopyText(); });
+}
+
+void CWWindowWidget::SaveImage(const std::filesystem::path& chosen, CWImageFormat format) {
+  thread_.PostToCore([chosen, format](CWWindowCore& core) { core.SaveImage(chosen, format); });
+}
+
+void CWWindowWidget::ApplyView() {
+  viewQueued_ = false;
+  const CWWindowView view = thread_.GetViewPort().Latest();
+  view_->SetFrame(view.frame);
+  if (view.placement != placement_) {
+    placement_ = view.placement;
+    const QPoint origin = AreaOrigin();
+    placing_ = true;
+    setGeometry(view.windowRect.left - origin.x(), view.windowRect.top - origin.y(), view.windowRect.Width(),
+                view.windowRect.Height());
+    placing_ = false;
+  }
+  if (view.visible == isHidden()) setVisible(view.visible);
+  if (std::optional<CWClipboardContent> content = thread_.GetViewPort().TakeClipboard()) {
+    CWClipboardWriter::Put(*content);
+  }
+}
+
+void CWWindowWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  thread_.PostToCore([](CWWindowCore& core) { core.OnCloseBox(); });
+}
+
+void CWWindowWidget::moveEvent(QMoveEvent* event) {
+  QMdiSubWindow::moveEvent(event);
+  ForwardPlacement();
+}
+
+void CWWindowWidget::resizeEvent(QResizeEvent* event) {
+  QMdiSubWindow::resizeEvent(event);
+  ForwardPlacement();
+}
+
+void CWWindowWidget::ForwardPlacement() {
+  if (placing_) return;
+  const QRect outer = geometry().translated(AreaOrigin());
+  const CJRect rect{outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
+  thread_.PostToCore([rect](CWWindowCore& core) { core.OnUserPlaced(rect); });
+}
+
+QPoint CWWindowWidget::AreaOrigin() const { return area_.viewport()->mapTo(area_.window(), QPoint(0, 0)); }

@@ -1,0 +1,181 @@
+#include "engine/CJSampleRateMgr.h"
+
+#include <cmath>
+
+#include "core/CJCArrayTD.h"
+#include "core/CJError.h"
+#include "dsp/CJCDecimate.h"
+#include "dsp/CJCInterpolate.h"
+#include "dsp/CJCLowPassFIR.h"
+#include "dsp/CJCNoiseTD.h"
+#include "dsp/CJCResampleCZT.h"
+#include "dsp/CJFrequencyShift.h"
+#include "dsp/CJTimeShiftCircular.h"
+#include "engine/CopyInSetting.h"
+
+namespace {
+
+// The stages by their sub-step numbers; 11 ends the run.
+enum Stage : int {
+  kInterpolate = 1,
+  kDecimate = 2,
+  kResample = 3,
+  kFreqShift = 4,
+  kFilter = 5,
+  kTimeShift = 6,
+  kPhase = 7,
+  kGain = 8,
+  kNoise = 9,
+  kLimit = 10,
+  kFinish = 11,
+};
+
+constexpr float kDegToRad = 0.01745329238F;
+
+}  // namespace
+
+CJSampleRateMgr::CJSampleRateMgr()
+    : CJRcvrStepMachine("CJSampleRateMgr", Steps{[this] { SetUp(); },
+                                                [this](int stage) { return RunStage(stage); }, kFinish,
+                                                [this] { return Configure(); }}) {
+  Restart();
+}
+
+CJSampleRateMgr::~CJSampleRateMgr() = default;
+
+void CJSampleRateMgr::SetSettings(const CJSampleRateMgrSettings* settings) {
+  if (settings == nullptr) return;
+  const CJSampleRateMgrSettings& s = *settings;
+  CJSampleRateMgrSettings& w = settings_;
+  bool changed = false;
+  changed |= CopyInSetting(w.freqShiftFirst, s.freqShiftFirst);
+  changed |= CopyInSetting(w.interpolationOn, s.interpolationOn);
+  changed |= CopyInSetting(w.interpolationRate, s.interpolationRate);
+  changed |= CopyInSetting(w.decimationOn, s.decimationOn);
+  changed |= CopyInSetting(w.decimationRate, s.decimationRate);
+  changed |= CopyInSetting(w.arbResampleOn, s.arbResampleOn);
+  changed |= CopyInSetting(w.arbResampleOutputRateHz, s.arbResampleOutputRateHz, CopyTolerance::Hz);
+  changed |= CopyInSetting(w.freqShiftOn, s.freqShiftOn);
+  changed |= CopyInSetting(w.freqShiftHz, s.freqShiftHz, CopyTolerance::Hz);
+  changed |= CopyInSetting(w.timeShiftOn, s.timeShiftOn);
+  changed |= CopyInSetting(w.timeDelaySec, s.timeDelaySec, CopyTolerance::Delay);
+  changed |= CopyInSetting(w.phaseAdjustOn, s.phaseAdjustOn);
+  changed |= CopyInSetting(w.phaseDeg, s.phaseDeg, CopyTolerance::Float);
+  changed |= CopyInSetting(w.filterOn, s.filterOn);
+  changed |= CopyInSetting(w.filterType, s.filterType);
+  changed |= CopyInSetting(w.gainAdjustOn, s.gainAdjustOn);
+  changed |= CopyInSetting(w.gaindB, s.gaindB, CopyTolerance::Float);
+  changed |= CopyInSetting(w.noiseOn, s.noiseOn);
+  changed |= CopyInSetting(w.noiseLeveldBmPerHz, s.noiseLeveldBmPerHz, CopyTolerance::Float);
+  changed |= CopyInSetting(w.samplesLimitOn, s.samplesLimitOn);
+  changed |= CopyInSetting(w.maxSamples, s.maxSamples);
+  if (changed) Restart();
+}
+
+void CJSampleRateMgr::SetFreqShiftFirst(bool first) {
+  if (CopyInSetting(settings_.freqShiftFirst, first)) Restart();
+}
+
+std::unique_ptr<CJCArrayTD> CJSampleRateMgr::TakeOutput() {
+  return working_ ? std::move(working_) : std::make_unique<CJCArrayTD>();
+}
+
+void CJSampleRateMgr::SetUp() {
+  if (!interpolate_) {
+    interpolate_ = std::make_unique<CJCInterpolate>();
+    decimate_ = std::make_unique<CJCDecimate>();
+    resample_ = std::make_unique<CJCResampleCZT>();
+    freqShift_ = std::make_unique<CJFrequencyShift>();
+    timeShift_ = std::make_unique<CJTimeShiftCircular>();
+    lowPass_ = std::make_unique<CJCLowPassFIR>();
+  }
+  if (!working_) working_ = std::make_unique<CJCArrayTD>();
+  working_->Set(&CheckedInput());
+}
+
+int CJSampleRateMgr::Configure() {
+  const CJSampleRateMgrSettings& s = settings_;
+  if (s.interpolationOn) interpolate_->SetInterpolationRate(s.interpolationRate);
+  if (s.decimationOn) decimate_->SetDecimationRate(s.decimationRate);
+  if (s.arbResampleOn) resample_->SetOutputParameters(s.arbResampleOutputRateHz, 0.0);
+  if (s.timeShiftOn) timeShift_->SetTimeDelay(s.timeDelaySec);
+  if (s.filterOn) lowPass_->SetFilterType(s.filterType);
+  // A negative maximum means no limit at all.
+  if (s.samplesLimitOn && s.maxSamples < 0) settings_.samplesLimitOn = false;
+  return s.freqShiftFirst ? kFreqShift : kInterpolate;
+}
+
+void CJSampleRateMgr::Replace(const CJCArrayTD* output) { working_->Set(output); }
+
+int CJSampleRateMgr::RunStage(int stage) {
+  const CJSampleRateMgrSettings& s = settings_;
+  CJCArrayTD& block = *working_;
+  switch (stage) {
+    case kInterpolate:
+      if (s.interpolationOn) {
+        interpolate_->Compute(&block);
+        Replace(interpolate_->GetOutput());
+      }
+      return kDecimate;
+    case kDecimate:
+      if (s.decimationOn) {
+        decimate_->Decimate(&block);
+        Replace(decimate_->GetOutput());
+        block.SetBandwidth(0.8 * block.GetSampleRate());
+      }
+      return kResample;
+    case kResample:
+      if (s.arbResampleOn) {
+        resample_->SetInput(&block);
+        resample_->Compute();
+        Replace(resample_->GetOutput());
+      }
+      return s.freqShiftFirst ? kTimeShift : kFreqShift;
+    case kFreqShift:
+      if (s.freqShiftOn) {
+        freqShift_->Compute(&block, s.freqShiftHz);
+        Replace(freqShift_->GetOutput());
+      }
+      return s.freqShiftFirst ? kInterpolate : kTimeShift;
+    case kTimeShift:
+      if (s.timeShiftOn) {
+        timeShift_->SetInput(&block);
+        timeShift_->Compute();
+        Replace(timeShift_->GetOutput());
+      }
+      return kPhase;
+    case kPhase:
+      if (s.phaseAdjustOn && block.GetNumPoints() > 0) {
+        const float angle = s.phaseDeg * kDegToRad;
+        const CJComplex turn(static_cast<float>(std::cos(static_cast<double>(angle))),
+                             static_cast<float>(std::sin(static_cast<double>(angle))));
+        for (CJComplex& x : block.GetSpan()) {
+          x = CJComplex(x.re * turn.re - x.im * turn.im, x.re * turn.im + x.im * turn.re);
+        }
+      }
+      return kFilter;
+    case kFilter:
+      if (s.filterOn) {
+        lowPass_->SetInput(&block);
+        lowPass_->Compute();
+        Replace(lowPass_->GetOutput());
+      }
+      return kGain;
+    case kGain:
+      if (s.gainAdjustOn && block.GetNumPoints() > 0) {
+        block.Multiply(static_cast<float>(std::pow(10.0, static_cast<double>(s.gaindB) / 20.0)));
+      }
+      return kNoise;
+    case kNoise:
+      if (s.noiseOn && block.GetNumPoints() > 0) {
+        CJCNoiseTD::AddNoise(block.GetData(), block.GetNumPoints(), block.GetSampleRate(),
+                             s.noiseLeveldBmPerHz);
+      }
+      return kLimit;
+    case kLimit:
+      if (s.samplesLimitOn) block.LimitToNumPoints(s.maxSamples);
+      return kFinish;
+    default:
+      return kFinish;
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+class CJAppSettings;
+
+// The input-processing settings, exchanged whole with the input-processing dialog and remote
+// control (ENGINE_PARAM_INPUT_PROC) and kept under "SampleRateMgr:" keys.
+class CJSampleRateMgrSettings {
+ public:
+  bool freqShiftFirst = false;
+  bool interpolationOn = false;
+  int interpolationRate = 1;
+  bool decimationOn = false;
+  int decimationRate = 1;
+  bool arbResampleOn = false;
+  double arbResampleOutputRateHz = 0.0;
+  bool freqShiftOn = false;
+  double freqShiftHz = 0.0;
+  bool timeShiftOn = false;
+  double timeDelaySec = 0.0;
+  bool phaseAdjustOn = false;
+  float phaseDeg = 0.0F;
+  bool filterOn = false;
+  int filterType = 0;
+  bool gainAdjustOn = false;
+  float gaindB = 0.0F;
+  bool noiseOn = false;
+  float noiseLeveldBmPerHz = -90.0F;
+  bool samplesLimitOn = false;
+  int maxSamples = 100000;
+
+  // The record a recall starts from: the construction values but a noise level of -100 dBm/Hz.
+  [[nodiscard]] static CJSampleRateMgrSettings RecallDefaults();
+  // True when any of the ten stages is on.
+  [[nodiscard]] bool AnyStageOn() const;
+
+  // The 21 "SampleRateMgr:" lines; a null store does nothing.
+  void SaveSettings(CJAppSettings* store) const;
+  // Every key found replaces its field. A null store does nothing.
+  void RecallSettings(CJAppSettings* store);
+
+  friend bool operator==(const CJSampleRateMgrSettings&, const CJSampleRateMgrSettings&) = default;
+};

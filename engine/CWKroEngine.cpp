@@ -1,0 +1,553 @@
+#include "engine/CWKroEngine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "core/CJCArrayTD.h"
+#include "core/CJError.h"
+#include "core/CJFArrayFD.h"
+#include "core/CJMessage.h"
+#include "core/CWUIThread.h"
+#include "core/InstrParamIds.h"
+#include "datafiles/CJDataFileInfo.h"
+#include "datafiles/CJFileUtils.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "dsp/CJVSAAvgSpectrum.h"
+#include "engine/Clock.h"
+#include "engine/EngineObserver.h"
+#include "instruments/CJInstrADI.h"
+#include "platform/CWWindowPort.h"
+
+namespace {
+
+constexpr char kExecute[] = "CWKroEngine::Execute";
+
+// The windows that set-up clears in fixed-frequency mode, in this order.
+constexpr WindowId kClearedPlots[] = {
+    WindowId::InputWaveform,      WindowId::InputSpectrum,   WindowId::InputSpectrum2,
+    WindowId::InputCCDF,          WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum,
+    WindowId::Constellation,      WindowId::Correlation,     WindowId::OFDMEVM,
+    WindowId::InputSpectrogram,   WindowId::InputPersistenceSpectrum,
+};
+
+// The Measured Results layout of a receiver type; 0 for the types that set none.
+int DisplayKindOf(int rcvrType) {
+  switch (rcvrType) {
+    case RCVR_TYPE_SPEC_AN:
+    case RCVR_TYPE_CORR:
+      return MEAS_RESULTS_SPECTRUM;
+    case RCVR_TYPE_WLAN:
+      return MEAS_RESULTS_WLANA;
+    case RCVR_TYPE_BT:
+      return MEAS_RESULTS_BLUETOOTH;
+    case RCVR_TYPE_PSK:
+    case RCVR_TYPE_FSK:
+    case RCVR_TYPE_DOCSIS:
+      return MEAS_RESULTS_SINGLE_CARRIER;
+    case RCVR_TYPE_LTE:
+      return MEAS_RESULTS_LTE;
+    case RCVR_TYPE_DVB:
+      return MEAS_RESULTS_DVB;
+    default:
+      return 0;
+  }
+}
+
+// How the spectrum measurements find the occupied band for a receiver type; 0 leaves it.
+int BandwidthMethodOf(int rcvrType) {
+  switch (rcvrType) {
+    case RCVR_TYPE_WLAN:
+    case RCVR_TYPE_LTE:
+    case RCVR_TYPE_NR:
+    case RCVR_TYPE_DOCSIS:
+      return CJVSAAvgSpectrum::kBWMethodDBDown;
+    case RCVR_TYPE_PSK:
+    case RCVR_TYPE_DVB:
+      return CJVSAAvgSpectrum::kBWMethodIntegPowerFlatTop;
+    case RCVR_TYPE_STEP_SA:
+      return 0;
+    default:
+      return CJVSAAvgSpectrum::kBWMethodIntegPower;
+  }
+}
+
+// Nearest sample, halves away from zero; values beyond any file saturate instead of overflowing.
+std::int64_t RoundSample(double x) {
+  constexpr double kLimit = 4.0e18;
+  if (std::isnan(x)) return 0;
+  if (x >= kLimit) return static_cast<std::int64_t>(kLimit);
+  if (x <= -kLimit) return -static_cast<std::int64_t>(kLimit);
+  return std::llround(x);
+}
+
+}  // namespace
+
+CWKroEngine::CWKroEngine(const EngineLinks& links)
+    : links_(links), clock_(links.clock != nullptr ? *links.clock : SteadyClock::Instance()) {}
+
+CWKroEngine::~CWKroEngine() = default;
+
+bool CWKroEngine::Execute() {
+  try {
+    try {
+      return Dispatch();
+    } catch (...) {
+      AbandonRun();
+      throw;
+    }
+  }
+  CJ_RETHROW_WITH(kExecute)
+}
+
+bool CWKroEngine::Dispatch() {
+  pacedWaitMs_ = 0;
+  if (settingsChanged_) {
+    settingsChanged_ = false;
+    Enter(ENGINE_STATE_SETUP);
+    return true;
+  }
+  if (RestartForTypeChange()) return true;
+  switch (state_) {
+    case ENGINE_STATE_SETUP:
+      return SetUp();
+    case ENGINE_STATE_PREPARE:
+      return Prepare();
+    case ENGINE_STATE_RUN:
+      return RunStep();
+    case ENGINE_STATE_STOP:
+      return StopRun();
+    case ENGINE_STATE_IDLE:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool CWKroEngine::RestartForTypeChange() {
+  if (state_ != ENGINE_STATE_PREPARE && state_ != ENGINE_STATE_RUN) return false;
+  if (rcvrType_ == runRcvrType_ && inputType_ == runInputType_) return false;
+  // The new input is opened by the next preparation; the old one must not stay open behind it.
+  if (inputOpen_ && inputType_ != runInputType_) {
+    CloseInput(runInputType_);
+    inputOpen_ = false;
+  }
+  Enter(ENGINE_STATE_SETUP);
+  return true;
+}
+
+bool CWKroEngine::SetUp() {
+  settingsChanged_ = pause_ = stopRequested_ = false;
+  iterationCount_ = 0;
+  readRequest_.Reset();
+  block_ = MakeSnapshot(std::make_unique<CJCArrayTD>());
+  spectrum_ = MakeSnapshot(std::make_unique<CJFArrayFD>());
+  results_ = MakeSnapshot(std::make_unique<CJMeasResultsSet>());
+
+  if (inputType_ < INPUT_TYPE_FILE || inputType_ > INPUT_TYPE_ACE) inputType_ = INPUT_TYPE_FILE;
+  runInputType_ = inputType_;
+  runRcvrType_ = rcvrType_;
+  if (runRcvrType_ < RCVR_TYPE_SPEC_AN || runRcvrType_ > RCVR_TYPE_STEP_SA ||
+      runRcvrType_ == RCVR_TYPE_FSK) {
+    throw CJError(kInvalidRcvrTypeMessage);
+  }
+  sweepMode_ = runRcvrType_ == RCVR_TYPE_STEP_SA ? 2 : 1;
+  if (sweepMode_ == 2 && runInputType_ != INPUT_TYPE_IIO) throw CJError(kSweepNeedsIIOMessage);
+
+  ClearWindows(sweepMode_);
+  PostClearStatus();
+  sampleRateMgr_.SetFreqShiftFirst(true);
+  Enter(ENGINE_STATE_PREPARE);
+  return true;
+}
+
+void CWKroEngine::ClearWindows(int sweepMode) {
+  if (sweepMode == 2) {
+    SendWindow(WindowId::InputSweptSpectrum, MSG_PLOT_CLEAR);
+    return;
+  }
+  for (const WindowId window : kClearedPlots) SendWindow(window, MSG_PLOT_CLEAR);
+  if (const int kind = DisplayKindOf(runRcvrType_); kind != 0) {
+    SetWindow(WindowId::MeasuredResults, kind, RESULTS_PARAM_KIND);
+  }
+  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_CLEAR);
+  SendWindow(WindowId::ACPRResults, MSG_RESULTS_CLEAR);
+}
+
+bool CWKroEngine::Prepare() {
+  CheckRepeats();
+  switch (runInputType_) {
+    case INPUT_TYPE_IIO:
+      PrepareInstrumentInput(Required(links_.iioManager), true);
+      break;
+    case INPUT_TYPE_ACE:
+      PrepareInstrumentInput(Required(links_.aceManager), false);
+      break;
+    default:
+      PrepareFileInput();
+      break;
+  }
+  Enter(ENGINE_STATE_RUN);
+  step_ = runInputType_ == INPUT_TYPE_FILE ? ENGINE_STEP_FILE_INPUT : ENGINE_STEP_INSTR_INPUT;
+  return true;
+}
+
+void CWKroEngine::CheckRepeats() {
+  if (repeatType_ == 0) repeatType_ = REPEAT_TYPE_SINGLE;
+  if (repeatType_ == REPEAT_TYPE_TIMED_FIXED) {
+    timingStartMs_ = clock_.TickMs();
+    timingStopMs_ = 0;
+  }
+  const bool fixed = repeatType_ == REPEAT_TYPE_FIXED || repeatType_ == REPEAT_TYPE_TIMED_FIXED;
+  if (fixed && repeatNumber_ < 1) throw CJError(kInvalidRepeatsMessage, kExecute);
+  if (repeatType_ == REPEAT_TYPE_CONTINUOUS_PACED && paceSec_ <= 0.0F) paceSec_ = 1.0F;
+}
+
+void CWKroEngine::PrepareFileInput() {
+  const bool repeating = repeatType_ != REPEAT_TYPE_SINGLE;
+  if (repeating && !(segmentDurationSec_ > 0.0)) {
+    throw CJError(kInvalidSegmentDurationMessage, kExecute);
+  }
+  if (repeating && segmentIntervalSec_ < 0.0) throw CJError(kInvalidSegmentIntervalMessage, kExecute);
+
+  CWUIThread& dataManager = Required(links_.dataManager);
+  CJDataFileInfo info;
+  dataManager.GetParam(info, DATAMGR_PARAM_IQ_FILE_INFO, 0);
+  fileSampleCount_ = info.numSamples;
+  fileSampleRateHz_ = info.sampleRateHz;
+  const std::int64_t n = fileSampleCount_;
+  const double r = fileSampleRateHz_;
+  // A rate of 0 would turn every time into the first sample and every duration into nothing.
+  if (!(r > 0.0) || !std::isfinite(r)) throw CJError(kInvalidSampleRateMessage);
+
+  startSample_ = RoundSample((useFileStartTime_ ? fileStartTimeSec_ : 0.0) * r);
+  if (startSample_ < 0) startSample_ = 0;
+  if (startSample_ >= n) startSample_ = n > 0 ? n - 1 : 0;
+  fileStartTimeSec_ = static_cast<double>(startSample_) / r;
+  stopSample_ =
+      useFileStopTime_ ? RoundSample(fileStopTimeSec_ * r) : n - 1;
+  if (stopSample_ < startSample_) stopSample_ = startSample_ - 1;
+  if (stopSample_ >= n) stopSample_ = n - 1;
+  fileStopTimeSec_ = static_cast<double>(stopSample_) / r;
+  if (repeating) {
+    segmentSamples_ = RoundSample(r * segmentDurationSec_);
+    intervalSamples_ = RoundSample(r * segmentIntervalSec_);
+    if (stopSample_ - startSample_ + 1 < intervalSamples_) {
+      intervalSamples_ = 1;
+      segmentIntervalSec_ = 1.0 / r;
+    }
+  }
+  readPosition_ = startSample_;
+
+  dataManager.PutMessage(MSG_DATA_OPEN_DATA_FILE, 0);
+  inputOpen_ = true;
+  std::string name;
+  dataManager.GetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  if (!name.empty()) PostStatusText(CJFileUtils::GetNameWithExtension(name), 2);
+}
+
+void CWKroEngine::PrepareInstrumentInput(CWUIThread& manager, bool withRefills) {
+  manager.SetParam(false, IIO_PARAM_XMTR_ENABLED);
+  manager.SetParam(true, IIO_PARAM_RCVR_ENABLED);
+  int model = 0;
+  manager.GetParam(model, IIO_PARAM_MODEL);
+  if (withRefills) manager.SetParam(sweepMode_ == 2 ? 5 : 1, IIO_PARAM_REFILLS);
+  manager.PutMessage(MSG_INSTR_CONNECT);
+  inputOpen_ = true;
+  PostStatusText(CJInstrADI::GetModelNameW(model), 0);
+  std::string connection;
+  manager.GetParam(connection, IIO_PARAM_CONNECTION_TEXT);
+  PostStatusText(connection, 1);
+}
+
+bool CWKroEngine::StopRun() {
+  CloseInput(runInputType_);
+  inputOpen_ = false;
+  PostClearStatus();
+  Enter(ENGINE_STATE_IDLE);
+  step_ = ENGINE_STEP_NONE;
+  return true;
+}
+
+void CWKroEngine::AbandonRun() {
+  try {
+    CloseInput(runInputType_);
+    PostClearStatus();
+  } catch (const CJError&) {
+    // The input's thread has ended (shut-down): nothing is left open to close. The run's own error
+    // is the one to report.
+  }
+  inputOpen_ = false;
+  step_ = ENGINE_STEP_NONE;
+  Enter(ENGINE_STATE_IDLE);
+}
+
+void CWKroEngine::CloseInput(int inputType) {
+  switch (inputType) {
+    case INPUT_TYPE_IIO:
+      if (links_.iioManager != nullptr) links_.iioManager->PutMessage(MSG_INSTR_DISCONNECT);
+      break;
+    case INPUT_TYPE_ACE:
+      if (links_.aceManager != nullptr) links_.aceManager->PutMessage(MSG_INSTR_DISCONNECT);
+      break;
+    default:
+      if (links_.dataManager != nullptr) links_.dataManager->PutMessage(MSG_DATA_CLOSE_DATA_FILE, 0);
+      break;
+  }
+}
+
+bool CWKroEngine::RunStep() {
+  switch (step_) {
+    case ENGINE_STEP_FILE_INPUT:
+      ReadFromFile();
+      step_ = ENGINE_STEP_INPUT_PLOTS;
+      return true;
+    case ENGINE_STEP_INSTR_INPUT:
+      AcquireFromInstrument();
+      step_ = ENGINE_STEP_INPUT_PLOTS;
+      return true;
+    case ENGINE_STEP_INPUT_PLOTS:
+      SendInputPlots();
+      step_ = ENGINE_STEP_INPUT_PROC;
+      return true;
+    case ENGINE_STEP_INPUT_PROC:
+      ProcessInput();
+      step_ = ENGINE_STEP_SPEC_MEAS;
+      return true;
+    case ENGINE_STEP_SPEC_MEAS:
+      MeasureSpectrum();
+      step_ = StepAfterSpectrum();
+      return true;
+    case ENGINE_STEP_SPECTRUM_RESULTS:
+      SendSpectrumResults();
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_END_OF_ITERATION:
+      return EndOfIteration();
+    default:
+      return true;
+  }
+}
+
+void CWKroEngine::ReadFromFile() {
+  try {
+    CWUIThread& dataManager = Required(links_.dataManager);
+    auto read = [&](std::int64_t from, std::int64_t count) {
+      // A larger read would be refused by the data manager after the engine had asked for it; the
+      // run stops here with the limit named instead of ending the iteration without data.
+      if (count > MAX_READ_SAMPLES) throw CJError(kReadLimitMessage);
+      readRequest_.incremental = true;
+      readRequest_.startSample = from;
+      readRequest_.sampleCount = static_cast<std::int32_t>(count);
+      dataManager.SetParamInOut(readRequest_, DATAMGR_PARAM_READ_DATA, 0);
+      return readRequest_.TakeSamples(recycler_.Take());
+    };
+    if (repeatType_ == REPEAT_TYPE_SINGLE) {
+      Publish(read(readPosition_, stopSample_ - startSample_ + 1));
+    } else {
+      std::unique_ptr<CJCArrayTD> gathered;
+      std::int64_t count = 0;
+      std::int64_t p = readPosition_;
+      while (true) {
+        std::int64_t wanted = segmentSamples_ - count;
+        if (p + wanted > stopSample_ + 1) wanted = stopSample_ - p + 1;
+        if (wanted < 1) break;
+        std::unique_ptr<CJCArrayTD> piece = read(p, wanted);
+        const int got = piece->GetNumPoints();
+        // Nothing came back: asking again from the same place would never end.
+        if (got < 1) break;
+        if (gathered) {
+          gathered->Append(piece.get());
+        } else {
+          gathered = std::move(piece);
+        }
+        count += got;
+        if (count >= segmentSamples_) break;
+        p += got;
+        if (p > stopSample_) p = startSample_;
+      }
+      if (gathered) Publish(std::move(gathered));
+      readPosition_ += intervalSamples_;
+      if (readPosition_ > stopSample_) readPosition_ = startSample_;
+    }
+    if (repeatType_ == REPEAT_TYPE_CONTINUOUS_PACED) paceStartMs_ = clock_.TickMs();
+  }
+  CJ_RETHROW_WITH("CWKroEngine::ReadFromFile")
+}
+
+void CWKroEngine::AcquireFromInstrument() {
+  CWUIThread& manager =
+      Required(runInputType_ == INPUT_TYPE_IIO ? links_.iioManager : links_.aceManager);
+  // A fresh block for every acquisition: the published one may still be read elsewhere.
+  auto block = std::make_shared<CJCArrayTD>();
+  manager.SetParam(block, IIO_PARAM_ACQUIRE);
+  block_ = std::move(block);
+  if (repeatType_ == REPEAT_TYPE_CONTINUOUS_PACED) paceStartMs_ = clock_.TickMs();
+}
+
+void CWKroEngine::SendInputPlots() {
+  // The windows take the snapshot at once and draw afterwards: handing it to all of them before
+  // waiting costs one hand-over instead of eight.
+  std::vector<CWUIThread::PendingSet> sent;
+  auto begin = [&](WindowId window, auto value, int paramId) {
+    if (CWUIThread* thread = links_.Window(window)) sent.push_back(thread->BeginSetParam(value, paramId));
+  };
+  begin(WindowId::InputWaveform, block_, SPGM_PARAM_DATA);
+  for (const WindowId spectrum : {WindowId::InputSpectrum, WindowId::InputSpectrum2}) {
+    begin(spectrum, true, SPECTRUM_PARAM_AUTO_FREQ_LIMITS);
+    begin(spectrum, block_, SPECTRUM_PARAM_DATA);
+  }
+  for (const WindowId window :
+       {WindowId::InputCCDF, WindowId::InputSpectrogram, WindowId::InputPersistenceSpectrum}) {
+    begin(window, block_, SPGM_PARAM_DATA);
+  }
+  for (CWUIThread::PendingSet& set : sent) set.Wait();
+}
+
+void CWKroEngine::LimitBlock() {
+  if (block_->GetNumPoints() <= MAX_BLOCK_SAMPLES) return;
+  // The long block is published already: the cut is a new block.
+  Publish(block_->MakeCopyOfSubset(0, static_cast<int>(MAX_BLOCK_SAMPLES)));
+}
+
+void CWKroEngine::ProcessInput() {
+  if (!sampleRateMgr_.GetSettings().AnyStageOn()) {
+    LimitBlock();
+    return;
+  }
+  sampleRateMgr_.SetInputData(block_);
+  sampleRateMgr_.ComputeAll();
+  Publish(sampleRateMgr_.TakeOutput());
+  LimitBlock();
+  if (!(userMathOn_ && userMathDataOn_)) SendProcessingPlots();
+}
+
+void CWKroEngine::SendProcessingPlots() {
+  std::vector<CWUIThread::PendingSet> sent;
+  if (CWUIThread* waveform = links_.Window(WindowId::ProcessingWaveform)) {
+    sent.push_back(waveform->BeginSetParam(block_, SPGM_PARAM_DATA));
+  }
+  if (CWUIThread* spectrum = links_.Window(WindowId::ProcessingSpectrum)) {
+    sent.push_back(spectrum->BeginSetParam(block_, SPECTRUM_PARAM_DATA));
+  }
+  for (CWUIThread::PendingSet& set : sent) set.Wait();
+}
+
+void CWKroEngine::MeasureSpectrum() {
+  CJSpecMeasMgr& mgr = specMeasMgr_;
+  if (!mgr.timeDomainOn || !mgr.measurementsOn) mgr.MarkChanged();
+  mgr.measurementsOn = true;
+  mgr.timeDomainOn = true;
+  if (const int method = BandwidthMethodOf(runRcvrType_); method != 0) mgr.bwMethod = method;
+  mgr.SetInputData(block_);
+  mgr.ComputeAll();
+  auto results = std::make_unique<CJMeasResultsSet>(*results_);
+  results->spectrum = CJSpectrumMeasResults::MakeCopy(&mgr.GetSpectrumResults());
+  results->td = CJTDMeasResults::MakeCopy(&mgr.GetTDResults());
+  results_ = MakeSnapshot(std::move(results));
+  auto spectrum = std::make_unique<CJFArrayFD>();
+  spectrum->Set(&mgr.GetAvgSpectrum());
+  spectrum_ = MakeSnapshot(std::move(spectrum));
+}
+
+int CWKroEngine::StepAfterSpectrum() const {
+  switch (runRcvrType_) {
+    case RCVR_TYPE_SPEC_AN:
+    case RCVR_TYPE_CORR:
+      return ENGINE_STEP_SPECTRUM_RESULTS;
+    default:
+      // The receivers' own steps join as their managers land.
+      return ENGINE_STEP_END_OF_ITERATION;
+  }
+}
+
+void CWKroEngine::SendSpectrumResults() {
+  auto results = std::make_unique<CJMeasResultsSet>(*results_);
+  results->kind = MeasResultsKind::None;
+  results_ = MakeSnapshot(std::move(results));
+  SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_SPECTRUM}, RESULTS_PARAM_KIND);
+  SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
+  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
+}
+
+bool CWKroEngine::EndOfIteration() {
+  if (pause_) return false;
+  if (stopRequested_) {
+    stopRequested_ = false;
+    Enter(ENGINE_STATE_STOP);
+    return true;
+  }
+  if (repeatType_ == REPEAT_TYPE_CONTINUOUS_PACED) {
+    const double remainingMs =
+        static_cast<double>(paceSec_) * 1000.0 - static_cast<double>(clock_.TickMs() - paceStartMs_);
+    if (remainingMs > 0.0) {
+      // The thread serves requests until the pace has passed and then calls again.
+      pacedWaitMs_ = static_cast<std::int64_t>(std::ceil(remainingMs));
+      return true;
+    }
+  }
+  ++iterationCount_;
+  if (links_.observer != nullptr) links_.observer->OnIterationEnded(iterationCount_);
+  bool stop = false;
+  switch (repeatType_) {
+    case REPEAT_TYPE_SINGLE:
+      stop = iterationCount_ >= 1;
+      break;
+    case REPEAT_TYPE_FIXED:
+      stop = iterationCount_ >= repeatNumber_;
+      break;
+    case REPEAT_TYPE_TIMED_FIXED:
+      stop = iterationCount_ >= repeatNumber_;
+      if (stop) ShowTiming();
+      break;
+    default:
+      break;
+  }
+  if (stop) {
+    Enter(ENGINE_STATE_STOP);
+    return true;
+  }
+  step_ = runInputType_ == INPUT_TYPE_FILE ? ENGINE_STEP_FILE_INPUT : ENGINE_STEP_INSTR_INPUT;
+  return true;
+}
+
+void CWKroEngine::ShowTiming() {
+  timingStopMs_ = clock_.TickMs();
+  char text[512];
+  const float seconds = static_cast<float>(timingStopMs_ - timingStartMs_) / 1000.0F;
+  std::snprintf(text, sizeof(text), kTimingFormat, repeatNumber_, static_cast<double>(seconds));
+  // The notice is queued to the GUI thread: the engine does not wait for the user to close it.
+  CJMessage::Show(text, CJMessage::kInformation, links_.mainWindow);
+}
+
+void CWKroEngine::SendWindow(WindowId window, int messageId) {
+  if (CWUIThread* thread = links_.Window(window)) thread->PutMessage(messageId);
+}
+
+template <typename T>
+void CWKroEngine::SetWindow(WindowId window, T&& value, int paramId) {
+  if (CWUIThread* thread = links_.Window(window)) thread->SetParam(std::forward<T>(value), paramId);
+}
+
+CWUIThread& CWKroEngine::Required(CWUIThread* thread) const {
+  if (thread == nullptr) throw CJError("Coding error: the engine has no link to its input thread.");
+  return *thread;
+}
+
+void CWKroEngine::PostClearStatus() {
+  if (links_.mainWindow != nullptr) links_.mainWindow->PostMessage(WM_CLEAR_STATUS, 0, 0);
+}
+
+void CWKroEngine::PostStatusText(const std::string& text, int pane) {
+  if (!text.empty() && links_.mainWindow != nullptr) links_.mainWindow->PostStatusText(text, pane);
+}
+
+void CWKroEngine::Enter(int state) {
+  state_ = state;
+  if (links_.observer != nullptr) links_.observer->OnStateEntered(state);
+}
+
+void CWKroEngine::Publish(std::unique_ptr<CJCArrayTD> block) { block_ = recycler_.Seal(std::move(block)); }

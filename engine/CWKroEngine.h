@@ -1,0 +1,181 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/CJSnapshot.h"
+#include "datafiles/CJFileDataRequest.h"
+#include "engine/CJBlockRecycler.h"
+#include "engine/CJSampleRateMgr.h"
+#include "engine/CJSpecMeasMgr.h"
+#include "engine/CWKroEngineSettings.h"
+#include "engine/EngineLinks.h"
+#include "engine/EngineTypes.h"
+
+class CJAppSettings;
+class CJCArrayTD;
+class CJDataFileInfo;
+class CJFArrayFD;
+class CJMeasResultsSet;
+class CWGetSetData;
+
+// The system's texts of the engine.
+inline constexpr char kInvalidRcvrTypeMessage[] = "Invalid receiver type.";
+inline constexpr char kSweepNeedsIIOMessage[] =
+    "Frequency sweeping is only supported with IIO instrument input.";
+inline constexpr char kInvalidRepeatsMessage[] = "Invalid number of repeats.";
+inline constexpr char kInvalidSegmentDurationMessage[] = "Invalid repeat segment duration.";
+inline constexpr char kInvalidSegmentIntervalMessage[] = "Invalid repeat segment interval.";
+inline constexpr char kInvalidRepeatTypeMessage[] = "Invalid repeat type.";
+inline constexpr char kInvalidEngineStateMessage[] = "Invalid engine state.";
+inline constexpr char kInvalidSampleRateMessage[] = "Invalid sample rate.";
+inline constexpr char kReadLimitMessage[] =
+    "The number of samples to read is above the limit of 1073741824.";
+inline constexpr char kTimingFormat[] = "Timing:\n%d iterations in %.3f seconds.";
+
+// The processing engine: the choice of input and receiver, the repeat and file-range settings, the
+// current block and the state of the run. A run advances one step per Execute call, so the engine
+// thread serves other threads' requests between two steps. It lives on the engine thread and is
+// touched only there; what other threads read of it (the block, the spectrum, the results) is
+// published as snapshots that are never written again.
+class CWKroEngine {
+ public:
+  explicit CWKroEngine(const EngineLinks& links);
+  ~CWKroEngine();
+  CWKroEngine(const CWKroEngine&) = delete;
+  CWKroEngine& operator=(const CWKroEngine&) = delete;
+
+  // One step of the run; true asks for another call. A failing step closes the input, goes idle and
+  // throws with "CWKroEngine::Execute" on the trail.
+  bool Execute();
+
+  // The request interface of the engine thread (ENGINE_PARAM). Errors leave with the method's name.
+  void GetParam(CWGetSetData& request);
+  void SetParam(CWGetSetData& request);
+  void SetParamNoWait(CWGetSetData& request);
+
+  // Values 1 to 5; anything else fails with "Invalid repeat type.".
+  void SetRepeatType(int repeatType);
+  // Applies the valid groups of a record, marking the settings changed for each real change; null
+  // does nothing.
+  void SetEngineSettings(const CWKroEngineSettings* record);
+  // The copy-out record with every group valid.
+  [[nodiscard]] const CWKroEngineSettings& GetEngineSettings();
+  // The engine's part of the settings file.
+  void SaveSettings(CJAppSettings& store);
+  void RecallSettings(CJAppSettings& store);
+
+  // What the engine thread drives directly.
+  [[nodiscard]] int GetState() const { return state_; }
+  void Start() { Enter(ENGINE_STATE_SETUP); }
+  void SetPause(bool pause) { pause_ = pause; }
+  void RequestStop() { stopRequested_ = true; }
+  // Milliseconds the paced wait of "Continuous Paced" still has to run before the next Execute call
+  // can go on; 0 when it may run at once.
+  [[nodiscard]] std::int64_t GetPacedWaitMs() const { return pacedWaitMs_; }
+
+  // The latest published block, spectrum and results.
+  [[nodiscard]] CJSnapshot<CJCArrayTD> GetCurrentBlock() const { return block_; }
+  [[nodiscard]] CJSnapshot<CJFArrayFD> GetCurrentSpectrum() const { return spectrum_; }
+  [[nodiscard]] CJSnapshot<CJMeasResultsSet> GetResults() const { return results_; }
+
+ private:
+  bool Dispatch();
+  bool SetUp();
+  bool Prepare();
+  bool StopRun();
+  bool RunStep();
+  // The error path: close the input, go idle, clear the status bar.
+  void AbandonRun();
+  // A change of the receiver or input type during a run sends it back to set-up.
+  bool RestartForTypeChange();
+
+  void ClearWindows(int sweepMode);
+  void CheckRepeats();
+  void PrepareFileInput();
+  void PrepareInstrumentInput(CWUIThread& manager, bool withRefills);
+  void CloseInput(int inputType);
+
+  void ReadFromFile();
+  void AcquireFromInstrument();
+  void SendInputPlots();
+  void LimitBlock();
+  void ProcessInput();
+  void SendProcessingPlots();
+  void MeasureSpectrum();
+  void SendSpectrumResults();
+  [[nodiscard]] int StepAfterSpectrum() const;
+  bool EndOfIteration();
+  void ShowTiming();
+
+  // Sending to the linked threads; a window that is not linked gets nothing.
+  void SendWindow(WindowId window, int messageId);
+  template <typename T>
+  void SetWindow(WindowId window, T&& value, int paramId);
+  CWUIThread& Required(CWUIThread* thread) const;
+  void PostClearStatus();
+  void PostStatusText(const std::string& text, int pane);
+  void Enter(int state);
+
+  void Publish(std::unique_ptr<CJCArrayTD> block);
+  void SetChanged(bool changed) { settingsChanged_ = settingsChanged_ || changed; }
+
+  const EngineLinks links_;
+  Clock& clock_;
+
+  // The choice of input and receiver: as last set, and as latched for the run at set-up.
+  int inputType_ = INPUT_TYPE_FILE;
+  int rcvrType_ = RCVR_TYPE_WLAN;
+  int runInputType_ = INPUT_TYPE_FILE;
+  int runRcvrType_ = RCVR_TYPE_WLAN;
+  int sweepMode_ = 1;
+  bool inputOpen_ = false;
+
+  // File input.
+  std::int64_t fileSampleCount_ = 0;
+  double fileSampleRateHz_ = 0.0;
+  std::int64_t segmentSamples_ = 0;
+  std::int64_t intervalSamples_ = 0;
+  std::int64_t readPosition_ = 0;
+  std::int64_t startSample_ = 0;
+  std::int64_t stopSample_ = 0;
+
+  // Repeats and timing.
+  int repeatNumber_ = 1000;
+  int repeatType_ = REPEAT_TYPE_CONTINUOUS;
+  float paceSec_ = 1.0F;
+  double segmentDurationSec_ = 0.0;
+  double segmentIntervalSec_ = 0.0;
+  int iterationCount_ = 0;
+  std::int64_t timingStartMs_ = 0;
+  std::int64_t timingStopMs_ = 0;
+  std::int64_t paceStartMs_ = 0;
+  std::int64_t pacedWaitMs_ = 0;
+
+  // The file range.
+  bool useFileStartTime_ = true;
+  bool useFileStopTime_ = true;
+  double fileStartTimeSec_ = 0.0;
+  double fileStopTimeSec_ = 0.0;
+  bool useFileModInfo_ = true;
+
+  bool berOn_ = false;
+  bool userMathOn_ = false;
+  bool userMathDataOn_ = false;
+
+  bool settingsChanged_ = false;
+  bool pause_ = false;
+  bool stopRequested_ = false;
+  int state_ = ENGINE_STATE_IDLE;
+  int step_ = ENGINE_STEP_NONE;
+
+  CWKroEngineSettings settingsRecord_;
+  CJFileDataRequest readRequest_;
+  CJBlockRecycler recycler_;
+  CJSampleRateMgr sampleRateMgr_;
+  CJSpecMeasMgr specMeasMgr_;
+  CJSnapshot<CJCArrayTD> block_;
+  CJSnapshot<CJFArrayFD> spectrum_;
+  CJSnapshot<CJMeasResultsSet> results_;
+};

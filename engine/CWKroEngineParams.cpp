@@ -1,0 +1,225 @@
+// The engine's request interface and its part of the settings file.
+#include <cmath>
+
+#include "core/CJCArrayTD.h"
+#include "core/CJError.h"
+#include "core/CJFArrayFD.h"
+#include "core/CWGetSetData.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "engine/CWKroEngine.h"
+
+namespace {
+
+// Changes of times and durations below this are rounding, not a new setting.
+constexpr double kTimeToleranceSec = 1e-9;
+constexpr float kPaceToleranceSec = 0.001F;
+
+// Stores value and tells whether it differed.
+template <typename T>
+bool Update(T& member, T value) {
+  const bool changed = member != value;
+  member = value;
+  return changed;
+}
+
+bool UpdateWithin(double& member, double value, double tolerance) {
+  const bool changed = std::fabs(value - member) > tolerance;
+  member = value;
+  return changed;
+}
+
+bool IsValidState(int state, int step) {
+  if (state < ENGINE_STATE_SETUP || state > ENGINE_STATE_IDLE) return false;
+  // The run state needs a step to run.
+  return state != ENGINE_STATE_RUN || (step >= ENGINE_STEP_FILE_INPUT && step <= ENGINE_STEP_END_OF_ITERATION);
+}
+
+}  // namespace
+
+void CWKroEngine::GetParam(CWGetSetData& request) {
+  try {
+    switch (request.GetParamId()) {
+      case ENGINE_PARAM_SETTINGS:
+        request.SetValue(GetEngineSettings());
+        break;
+      case ENGINE_PARAM_INPUT_PROC:
+        request.SetValue(sampleRateMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_RCVR_TYPE:
+        request.SetValue(rcvrType_);
+        break;
+      case ENGINE_PARAM_INPUT_TYPE:
+        request.SetValue(inputType_);
+        break;
+      case ENGINE_PARAM_REPEAT_TYPE:
+        request.SetValue(repeatType_);
+        break;
+      case ENGINE_PARAM_USE_FILE_START:
+        request.SetValue(useFileStartTime_);
+        break;
+      case ENGINE_PARAM_USE_FILE_STOP:
+        request.SetValue(useFileStopTime_);
+        break;
+      case ENGINE_PARAM_FILE_START_TIME:
+        request.SetValue(fileStartTimeSec_);
+        break;
+      case ENGINE_PARAM_FILE_STOP_TIME:
+        request.SetValue(fileStopTimeSec_);
+        break;
+      case ENGINE_PARAM_STATE:
+        request.SetValue(state_);
+        break;
+      case ENGINE_PARAM_PAUSE:
+        request.SetValue(pause_);
+        break;
+      case ENGINE_PARAM_CURRENT_DATA:
+        if (request.GetIndex() == 2) {
+          request.SetValue(spectrum_);
+        } else {
+          request.SetValue(request.GetIndex() == 1 ? block_ : CJSnapshot<CJCArrayTD>{});
+        }
+        break;
+      case ENGINE_PARAM_RESULTS:
+        request.SetValue(results_);
+        break;
+      default:
+        throw CJError(kUnknownParameterMessage);
+    }
+  }
+  CJ_RETHROW_WITH("CWKroEngine::GetParam")
+}
+
+void CWKroEngine::SetParam(CWGetSetData& request) {
+  try {
+    switch (request.GetParamId()) {
+      case ENGINE_PARAM_SETTINGS:
+        SetEngineSettings(&request.GetValue<CWKroEngineSettings>());
+        break;
+      case ENGINE_PARAM_INPUT_PROC:
+        sampleRateMgr_.SetSettings(&request.GetValue<CJSampleRateMgrSettings>());
+        break;
+      case ENGINE_PARAM_REPEAT_TYPE:
+        SetRepeatType(request.GetValue<int>());
+        break;
+      case ENGINE_PARAM_USE_FILE_START:
+        SetChanged(Update(useFileStartTime_, request.GetValue<bool>()));
+        break;
+      case ENGINE_PARAM_USE_FILE_STOP:
+        SetChanged(Update(useFileStopTime_, request.GetValue<bool>()));
+        break;
+      case ENGINE_PARAM_FILE_START_TIME:
+        SetChanged(UpdateWithin(fileStartTimeSec_, request.GetValue<double>(), kTimeToleranceSec));
+        break;
+      case ENGINE_PARAM_FILE_STOP_TIME:
+        SetChanged(UpdateWithin(fileStopTimeSec_, request.GetValue<double>(), kTimeToleranceSec));
+        break;
+      case ENGINE_PARAM_STATE: {
+        // Any other value would leave the engine in a state that no step serves.
+        const int state = request.GetValue<int>();
+        if (!IsValidState(state, step_)) throw CJError(kInvalidEngineStateMessage);
+        Enter(state);
+        break;
+      }
+      case ENGINE_PARAM_PAUSE:
+        pause_ = request.GetValue<bool>();
+        break;
+      case ENGINE_PARAM_STOP:
+        stopRequested_ = true;
+        break;
+      default:
+        throw CJError(kUnknownParameterMessage);
+    }
+  }
+  CJ_RETHROW_WITH("CWKroEngine::SetParam")
+}
+
+void CWKroEngine::SetParamNoWait(CWGetSetData& request) {
+  try {
+    switch (request.GetParamId()) {
+      case ENGINE_PARAM_RCVR_TYPE:
+        rcvrType_ = request.GetValue<int>();
+        break;
+      case ENGINE_PARAM_INPUT_TYPE:
+        inputType_ = request.GetValue<int>();
+        break;
+      default:
+        throw CJError(kUnknownParameterMessage);
+    }
+  }
+  CJ_RETHROW_WITH("CWKroEngine::SetParamNoWait")
+}
+
+void CWKroEngine::SetRepeatType(int repeatType) {
+  if (repeatType < REPEAT_TYPE_SINGLE || repeatType > REPEAT_TYPE_CONTINUOUS_PACED) {
+    throw CJError(kInvalidRepeatTypeMessage, "CWKroEngine::SetRepeatType");
+  }
+  SetChanged(Update(repeatType_, repeatType));
+}
+
+void CWKroEngine::SetEngineSettings(const CWKroEngineSettings* record) {
+  if (record == nullptr) return;
+  const CWKroEngineSettings& r = *record;
+  if (r.repeatValid) {
+    SetChanged(Update(repeatNumber_, r.repeatNumber));
+    SetRepeatType(r.repeatType);
+    SetChanged(std::fabs(r.paceSec - paceSec_) > kPaceToleranceSec);
+    paceSec_ = r.paceSec;
+    SetChanged(UpdateWithin(segmentDurationSec_, r.segmentDurationSec, kTimeToleranceSec));
+    SetChanged(UpdateWithin(segmentIntervalSec_, r.segmentIntervalSec, kTimeToleranceSec));
+  }
+  if (r.fileValid) {
+    SetChanged(Update(useFileStartTime_, r.useFileStartTime));
+    if (useFileStartTime_) {
+      SetChanged(UpdateWithin(fileStartTimeSec_, r.fileStartTimeSec, kTimeToleranceSec));
+    }
+    SetChanged(Update(useFileStopTime_, r.useFileStopTime));
+    if (useFileStopTime_) {
+      SetChanged(UpdateWithin(fileStopTimeSec_, r.fileStopTimeSec, kTimeToleranceSec));
+    }
+    useFileModInfo_ = r.useFileModInfo;
+  }
+  if (r.berValid) SetChanged(Update(berOn_, r.berOn));
+  if (r.userMathValid) {
+    SetChanged(Update(userMathOn_, r.userMathOn));
+    userMathDataOn_ = r.userMathDataOn;
+  }
+}
+
+const CWKroEngineSettings& CWKroEngine::GetEngineSettings() {
+  CWKroEngineSettings& r = settingsRecord_;
+  r.repeatValid = r.fileValid = r.berValid = r.userMathValid = true;
+  r.repeatNumber = repeatNumber_;
+  r.repeatType = repeatType_;
+  r.paceSec = paceSec_;
+  r.segmentDurationSec = segmentDurationSec_;
+  r.segmentIntervalSec = segmentIntervalSec_;
+  r.useFileStartTime = useFileStartTime_;
+  r.useFileStopTime = useFileStopTime_;
+  r.fileStartTimeSec = fileStartTimeSec_;
+  r.fileStopTimeSec = fileStopTimeSec_;
+  r.useFileModInfo = useFileModInfo_;
+  r.berOn = berOn_;
+  r.userMathOn = userMathOn_;
+  r.userMathDataOn = userMathDataOn_;
+  return r;
+}
+
+void CWKroEngine::SaveSettings(CJAppSettings& store) {
+  try {
+    sampleRateMgr_.GetSettings().SaveSettings(&store);
+    GetEngineSettings().SaveSettings(&store);
+  }
+  CJ_RETHROW_WITH("CWKroEngine::SaveSettings")
+}
+
+void CWKroEngine::RecallSettings(CJAppSettings& store) {
+  try {
+    CJSampleRateMgrSettings inputProcessing = CJSampleRateMgrSettings::RecallDefaults();
+    inputProcessing.RecallSettings(&store);
+    sampleRateMgr_.SetSettings(&inputProcessing);
+    CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
+    record.RecallSettings(&store);
+    SetEngineSettings(&record);
+  }
+  CJ_RETHROW_WITH("CWKroEngine::RecallSettings")
+}

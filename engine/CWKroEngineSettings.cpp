@@ -1,0 +1,54 @@
+#include "engine/CWKroEngineSettings.h"
+
+#include "core/CJError.h"
+#include "core/SettingsRecord.h"
+
+namespace {
+
+// The saved values in file order; save and recall both walk this one list.
+template <typename Record, typename Visit>
+void VisitSavedValues(Record& r, Visit&& visit) {
+  visit("Zuvure:Repeat type", r.repeatType);
+  visit("Zuvure:Repeat number", r.repeatNumber);
+  visit("Zuvure:Repeat pace", r.paceSec);
+  visit("Zuvure:Repeat segment duration", r.segmentDurationSec);
+  visit("Zuvure:Repeat segment interval", r.segmentIntervalSec);
+  visit("Zuvure:Use file start time", r.useFileStartTime);
+  visit("Zuvure:Use file stop time", r.useFileStopTime);
+  visit("Zuvure:File start time", r.fileStartTimeSec);
+  visit("Zuvure:File stop time", r.fileStopTimeSec);
+  visit("Zuvure:Use file mod info", r.useFileModInfo);
+  visit("Zuvure:BER on", r.berOn);
+  visit("Zuvure:User math on", r.userMathOn);
+  visit("Zuvure:User math data on", r.userMathDataOn);
+}
+
+}  // namespace
+
+CWKroEngineSettings CWKroEngineSettings::RecallDefaults() {
+  CWKroEngineSettings record;
+  record.paceSec = 1.0F;
+  record.useFileStartTime = true;
+  record.useFileStopTime = true;
+  record.useFileModInfo = true;
+  return record;
+}
+
+void CWKroEngineSettings::SaveSettings(CJAppSettings* store) const {
+  if (store == nullptr) return;
+  try {
+    SaveSettingsRecord(*store, [this](auto visit) { VisitSavedValues(*this, visit); });
+  }
+  CJ_RETHROW_WITH("CWKroEngineSettings::SaveSettings")
+}
+
+void CWKroEngineSettings::RecallSettings(CJAppSettings* store) {
+  if (store == nullptr) return;
+  try {
+    repeatNumber = 1000;
+    repeatType = 1;
+    RecallSettingsRecord(*store, "Zuvure:", [this](auto visit) { VisitSavedValues(*this, visit); });
+    repeatValid = fileValid = berValid = userMathValid = true;
+  }
+  CJ_RETHROW_WITH("CWKroEngineSettings::RecallSettings")
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/WindowParamIds.h"
+
+class CWUIThread;
+class CWWindowPort;
+class Clock;
+class EngineObserver;
+
+// Everything the engine reaches outside itself. The application fills it with its long-lived threads
+// and main window; tests and benchmarks give stand-ins. A thread left null is not there: the engine
+// sends it nothing (a hidden or absent window), except that the input the run needs must be given.
+struct EngineLinks {
+  CWWindowPort* mainWindow = nullptr;  // status texts and WM_CLEAR_STATUS
+  CWUIThread* dataManager = nullptr;   // file input (DATAMGR_PARAM)
+  CWUIThread* iioManager = nullptr;    // IIO instrument input (IIOXcvrParamId)
+  CWUIThread* aceManager = nullptr;    // ACE instrument input (ACEXcvrParamId)
+  CWUIThread* userMath = nullptr;      // the user-math plug-in host
+  std::array<CWUIThread*, kNumWindows> windows{};  // by WindowId, in the window table's order
+  Clock* clock = nullptr;              // null: the steady clock
+  EngineObserver* observer = nullptr;  // null: nobody watches
+
+  [[nodiscard]] CWUIThread* Window(WindowId id) const {
+    return windows[static_cast<std::size_t>(id)];
+  }
+};

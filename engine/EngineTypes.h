@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+
+// The numbers of the engine's protocol: its states and run steps, the receiver, input and repeat
+// codes that dialogs, remote control and settings files use, and the engine's parameter ids. They
+// travel in requests and settings files, so they stay plain enumerations with fixed values.
+
+// The state of a run (CWKroEngine::Execute does one piece of work of the current state per call).
+enum ENGINE_STATE : int {
+  ENGINE_STATE_SETUP = 1,
+  ENGINE_STATE_PREPARE = 2,
+  ENGINE_STATE_RUN = 3,
+  ENGINE_STATE_STOP = 4,
+  ENGINE_STATE_IDLE = 5,
+};
+
+// The sub-steps of the run state; one iteration goes from step 1 or 2 to step 20.
+enum ENGINE_STEP : int {
+  ENGINE_STEP_NONE = 0,
+  ENGINE_STEP_FILE_INPUT = 1,
+  ENGINE_STEP_INSTR_INPUT = 2,
+  ENGINE_STEP_INPUT_PLOTS = 3,
+  ENGINE_STEP_INPUT_PROC = 4,
+  ENGINE_STEP_USER_MATH = 5,
+  ENGINE_STEP_SPEC_MEAS = 6,
+  ENGINE_STEP_SPECTRUM_RESULTS = 7,
+  ENGINE_STEP_STEP_SA = 8,
+  ENGINE_STEP_WLAN = 9,
+  ENGINE_STEP_BT = 10,
+  ENGINE_STEP_LTE = 11,
+  ENGINE_STEP_NR = 12,
+  ENGINE_STEP_PSK = 13,
+  ENGINE_STEP_BER = 14,
+  ENGINE_STEP_DVB = 15,
+  ENGINE_STEP_DOCSIS = 16,
+  ENGINE_STEP_FSK = 17,
+  ENGINE_STEP_GSM = 18,
+  ENGINE_STEP_CORR = 19,
+  ENGINE_STEP_END_OF_ITERATION = 20,
+};
+
+// Which measurement chain runs.
+enum RCVR_TYPE : int {
+  RCVR_TYPE_SPEC_AN = 1,  // fixed spectrum analyser
+  RCVR_TYPE_WLAN = 2,     // 802.11a
+  RCVR_TYPE_BT = 3,
+  RCVR_TYPE_PSK = 4,
+  RCVR_TYPE_FSK = 5,  // refused at set-up
+  RCVR_TYPE_GSM = 6,
+  RCVR_TYPE_LTE = 7,
+  RCVR_TYPE_NR = 8,
+  RCVR_TYPE_DOCSIS = 9,
+  RCVR_TYPE_CORR = 10,  // correlating receiver
+  RCVR_TYPE_DVB = 11,
+  RCVR_TYPE_STEP_SA = 12,  // stepped spectrum analyser
+};
+
+// Where blocks come from.
+enum INPUT_TYPE : int {
+  INPUT_TYPE_FILE = 1,
+  INPUT_TYPE_IIO = 2,
+  INPUT_TYPE_ACE = 3,
+};
+
+// How often a run repeats.
+enum REPEAT_TYPE : int {
+  REPEAT_TYPE_SINGLE = 1,             // "Single"
+  REPEAT_TYPE_FIXED = 2,              // "Fixed Number"
+  REPEAT_TYPE_TIMED_FIXED = 3,        // "Timed Fixed Number"
+  REPEAT_TYPE_CONTINUOUS = 4,         // "Continuous"
+  REPEAT_TYPE_CONTINUOUS_PACED = 5,   // "Continuous Paced"
+};
+
+// The engine's get and set parameter ids (W: set with waiting, N: set without waiting, G: get).
+enum ENGINE_PARAM : int {
+  ENGINE_PARAM_SETTINGS = 1,         // W G: CWKroEngineSettings
+  ENGINE_PARAM_INPUT_PROC = 2,       // W G: input-processing settings
+  ENGINE_PARAM_WLAN = 3,             // W G: the receiver managers' settings records, 3 to 13
+  ENGINE_PARAM_LTE = 4,
+  ENGINE_PARAM_NR = 5,
+  ENGINE_PARAM_BT = 6,
+  ENGINE_PARAM_PSK = 7,
+  ENGINE_PARAM_DVB = 8,
+  ENGINE_PARAM_DOCSIS = 9,
+  ENGINE_PARAM_FSK = 10,
+  ENGINE_PARAM_GSM = 11,
+  ENGINE_PARAM_CORR = 12,
+  ENGINE_PARAM_STEP_SA = 13,
+  ENGINE_PARAM_RCVR_TYPE = 14,       // N, G: int RCVR_TYPE
+  ENGINE_PARAM_INPUT_TYPE = 15,      // N, G: int INPUT_TYPE
+  ENGINE_PARAM_REPEAT_TYPE = 16,     // W G: int REPEAT_TYPE
+  ENGINE_PARAM_USE_FILE_START = 17,  // W G: bool
+  ENGINE_PARAM_USE_FILE_STOP = 18,   // W G: bool
+  ENGINE_PARAM_FILE_START_TIME = 19, // W G: double, s
+  ENGINE_PARAM_FILE_STOP_TIME = 20,  // W G: double, s
+  ENGINE_PARAM_STATE = 21,           // W G: int ENGINE_STATE
+  ENGINE_PARAM_PAUSE = 22,           // W G: bool
+  ENGINE_PARAM_STOP = 23,            // W: stop requested, whatever the value
+  ENGINE_PARAM_CURRENT_DATA = 25,    // G: index 1 the block, 2 the spectrum (snapshots), else null
+  ENGINE_PARAM_RESULTS = 26,         // G: the results set (snapshot)
+};
+
+// Samples kept of a block after input processing.
+inline constexpr std::int64_t MAX_BLOCK_SAMPLES = 4194304;

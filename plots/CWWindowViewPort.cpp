@@ -1,0 +1,50 @@
+#include "plots/CWWindowViewPort.h"
+
+#include <utility>
+
+void CWWindowViewPort::PublishFrame(QImage frame) {
+  CJSnapshot<QImage> sealed = MakeSnapshot(std::move(frame));
+  {
+    const std::lock_guard hold(lock_);
+    view_.frame.swap(sealed);  // an unshown frame goes outside the lock, with sealed
+  }
+  Notify();
+}
+
+void CWWindowViewPort::PublishState(bool visible, const CJRect& windowRect, bool placed) {
+  {
+    const std::lock_guard hold(lock_);
+    view_.visible = visible;
+    view_.windowRect = windowRect;
+    if (placed) ++view_.placement;
+  }
+  Notify();
+}
+
+void CWWindowViewPort::DeliverClipboard(CWClipboardContent content) {
+  {
+    const std::lock_guard hold(lock_);
+    clipboard_ = std::move(content);
+  }
+  Notify();
+}
+
+CWWindowView CWWindowViewPort::Latest() const {
+  const std::lock_guard hold(lock_);
+  return view_;
+}
+
+std::optional<CWClipboardContent> CWWindowViewPort::TakeClipboard() {
+  const std::lock_guard hold(lock_);
+  return std::exchange(clipboard_, std::nullopt);
+}
+
+void CWWindowViewPort::SetListener(std::function<void()> listener) {
+  const std::lock_guard hold(listenerLock_);
+  listener_ = std::move(listener);
+}
+
+void CWWindowViewPort::Notify() {
+  const std::lock_guard hold(listenerLock_);
+  if (listener_) listener_();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <QImage>
+#include <QPicture>
+
+#include "core/CJRect.h"
+#include "core/CJSnapshot.h"
+
+// What a window's widget shows: the core's latest frame and the state of the window as the core
+// keeps it. The core is the only writer; the widget reads whenever it is told that something changed.
+struct CWWindowView {
+  CJSnapshot<QImage> frame;     // the client area, null before the first frame
+  bool visible = false;         // the core's flag; the widget only follows it
+  CJRect windowRect;            // outer rectangle in the main window's client coordinates
+  std::uint64_t placement = 0;  // grows each time the core itself moves or sizes the window
+};
+
+// What "Copy Image" and "Copy Text" hand to the clipboard, which only the GUI thread may touch.
+struct CWClipboardContent {
+  CJSnapshot<QPicture> picture;  // vector form of the image (null for a text)
+  QImage image;                  // bitmap form of the image (null for a text)
+  std::string text;              // Unicode text (empty for an image)
+};
+
+// The only road from a window core on its thread to its widget on the GUI thread. Publishing never
+// waits for the GUI: the latest view replaces one the widget has not shown yet, a published image is
+// never written again (frames are sealed snapshots), and the listener is told after each change.
+// The listener runs on the core's thread and must only queue work for the GUI thread.
+class CWWindowViewPort {
+ public:
+  // Core: a new frame of the client area.
+  void PublishFrame(QImage frame);
+  // Core: visibility and outer rectangle; placed says that the core moved or sized the window.
+  void PublishState(bool visible, const CJRect& windowRect, bool placed);
+  // Core: content for the clipboard.
+  void DeliverClipboard(CWClipboardContent content);
+
+  // Widget: the latest view.
+  [[nodiscard]] CWWindowView Latest() const;
+  // Widget: clipboard content delivered since the last call, if any.
+  [[nodiscard]] std::optional<CWClipboardContent> TakeClipboard();
+  // Widget: the function told of each change (null: nobody). Returns after a call in progress has
+  // ended, so a widget that clears it may be destroyed right after.
+  void SetListener(std::function<void()> listener);
+
+ private:
+  void Notify();
+
+  mutable std::mutex lock_;
+  CWWindowView view_;
+  std::optional<CWClipboardContent> clipboard_;
+  std::mutex listenerLock_;
+  std::function<void()> listener_;
+};

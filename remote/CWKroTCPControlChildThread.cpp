@@ -1,0 +1,187 @@
+#include "remote/CWKroTCPControlChildThread.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <optional>
+#include <system_error>
+
+#include "core/CJError.h"
+#include "core/CJErrorLog.h"
+#include "core/ReportError.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The thread waits this long when nothing can happen before it is woken (a change of the settings,
+// quit); each pass checks the flags again anyway.
+constexpr std::chrono::milliseconds kUntilWoken{std::chrono::hours(1)};
+
+constexpr char kRunContext[] = "CWKroTCPControlChildThread::OnIdle";
+
+}  // namespace
+
+CWKroTCPControlChildThread::CWKroTCPControlChildThread(Milliseconds sendTimeBase, Milliseconds sendTimePerMiB)
+    : sendTimeBase_(sendTimeBase), sendTimePerMiB_(sendTimePerMiB) {}
+
+CWKroTCPControlChildThread::~CWKroTCPControlChildThread() { Quit(); }
+
+void CWKroTCPControlChildThread::Start() {
+  try {
+    receiveBuffer_.resize(kReceiveSize);
+    thread_ = std::thread(&CWKroTCPControlChildThread::Run, this);
+  } catch (const std::system_error&) {
+    throw CJError("The remote-control connection thread could not be started.",
+                  "CWKroTCPControlChildThread::InitInstance");
+  } catch (const std::bad_alloc&) {
+    throw CJError(QERR_ALLOC, "CWKroTCPControlChildThread::InitInstance");
+  }
+}
+
+void CWKroTCPControlChildThread::Allow(int port) {
+  port_ = port;
+  allowed_ = true;
+  if (!connected_) acceptRequested_ = true;
+  wake_.Signal();
+}
+
+void CWKroTCPControlChildThread::Disallow() {
+  allowed_ = false;
+  wake_.Signal();
+}
+
+void CWKroTCPControlChildThread::Quit() {
+  quit_ = true;
+  wake_.Signal();
+  if (thread_.joinable()) thread_.join();
+}
+
+void CWKroTCPControlChildThread::Run() {
+  while (!quit_) {
+    std::optional<CJError> failure;
+    try {
+      try {
+        Pass();
+      }
+      CJ_RETHROW_WITH(kRunContext)
+    } catch (const CJError& error) {
+      failure = error;
+    } catch (const std::exception& error) {
+      failure = CJError(error.what(), kRunContext);
+    }
+    if (failure && !quit_) {
+      ReportError(*failure);
+      // A failure that repeats at once must not flood the error log.
+      wake_.Wait(kRetryInterval);
+    }
+  }
+  try {
+    DropClient();
+  } catch (const CJError&) {
+    // The thread ends: nobody is left to tell about a socket that did not close cleanly.
+  }
+  listener_.reset();
+}
+
+void CWKroTCPControlChildThread::Pass() {
+  // Cleared before the flags are read, so that a change made from now on wakes the next wait.
+  wake_.Clear();
+  if (!allowed_) {
+    listener_.reset();
+    createFailureReported_ = false;
+    wake_.Wait(kUntilWoken);
+    return;
+  }
+  if (!listener_ && !CreateListener()) {
+    wake_.Wait(kRetryInterval);
+    return;
+  }
+  if (acceptRequested_ || !client_) {
+    AcceptClient();
+  } else {
+    ServeClient();
+  }
+}
+
+bool CWKroTCPControlChildThread::CreateListener() {
+  auto listener = std::make_unique<CWTCPServerSocket>();
+  listener->SetSendTimeOut(sendTimeBase_, sendTimePerMiB_);
+  try {
+    listener->Create(static_cast<std::uint16_t>(port_.load()));
+  } catch (CJError& error) {
+    if (!createFailureReported_) {
+      createFailureReported_ = true;
+      error.AddToCallStack(kRunContext);
+      ReportError(error);
+    }
+    return false;
+  }
+  listener_ = std::move(listener);
+  createFailureReported_ = false;
+  return true;
+}
+
+void CWKroTCPControlChildThread::AcceptClient() {
+  DropClient();
+  std::unique_ptr<CWTCPServerSocket> client = listener_->AcceptConnection(kUntilWoken, &wake_);
+  if (!client) return;
+  // Named before errors are routed to it; a client that cannot be logged for is not kept.
+  CJErrorLog::NameInUserDirectory();
+  client_ = std::move(client);
+  acceptRequested_ = false;
+  connected_ = true;
+  gRemoteClientConnected = true;
+}
+
+void CWKroTCPControlChildThread::ServeClient() {
+  const Clock::time_point tailDue = lastDataTime_ + kTailSilence;
+  const Milliseconds wait = assembler_.HasTail()
+                                ? std::chrono::ceil<Milliseconds>(tailDue - Clock::now())
+                                : kUntilWoken;
+  switch (client_->CheckForData(std::max(wait, Milliseconds(0)), &wake_)) {
+    case SocketStatus::DataWaiting:
+      ReceiveFromClient();
+      break;
+    case SocketStatus::TimedOut:
+      if (Clock::now() >= tailDue && assembler_.TakeTail(block_)) HandleBlock();
+      break;
+    default:
+      LoseClient();
+  }
+}
+
+void CWKroTCPControlChildThread::ReceiveFromClient() {
+  std::size_t received = 0;
+  switch (client_->Receive(receiveBuffer_, received)) {
+    case SocketStatus::Done:
+      lastDataTime_ = Clock::now();
+      assembler_.Append(std::span<const char>(receiveBuffer_.data(), received));
+      while (client_ && assembler_.TakeBlock(block_)) HandleBlock();
+      break;
+    case SocketStatus::TimedOut:
+      break;
+    default:
+      LoseClient();
+  }
+}
+
+void CWKroTCPControlChildThread::HandleBlock() {
+  parser_.HandleMessage(block_, *client_);
+  if (parser_.IsCloseRequested() || !client_->IsOpen()) LoseClient();
+}
+
+void CWKroTCPControlChildThread::DropClient() {
+  assembler_.Clear();
+  if (!client_) return;
+  connected_ = false;
+  gRemoteClientConnected = false;
+  // Forgotten even when the close fails, so a broken socket is never served again.
+  const std::unique_ptr<CWTCPServerSocket> client = std::move(client_);
+  client->Close();
+}
+
+void CWKroTCPControlChildThread::LoseClient() {
+  DropClient();
+  acceptRequested_ = allowed_.load();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/CWWakeEvent.h"
+#include "remote/CJTCPLineAssembler.h"
+#include "remote/CWKroTCPParser.h"
+#include "remote/CWTCPServerSocket.h"
+
+// The connection thread of remote control. While connections are allowed it listens on the port,
+// serves one client at a time (a second one waits in the listen backlog), reassembles its lines, runs
+// the command parser on them and closes the client when the parser asks for it or the client goes.
+// While a client is connected, errors of every thread go to the error log (gRemoteClientConnected).
+//
+// The remote-control thread steers it through Allow, Disallow and Quit; each wakes the thread from its
+// wait at once. A new port takes effect when the listener is made anew, that is after Disallow. A
+// connected client stays connected but unserved while connections are not allowed.
+class CWKroTCPControlChildThread {
+ public:
+  using Milliseconds = std::chrono::milliseconds;
+
+  // Bytes read from the client at most at a time.
+  static constexpr std::size_t kReceiveSize = std::size_t{1} << 20;
+  // A tail without line end is parsed once the client has been silent this long.
+  static constexpr Milliseconds kTailSilence{200};
+  // After a failure (a port in use elsewhere) the listener is tried again this often, quietly.
+  static constexpr Milliseconds kRetryInterval{2000};
+
+  // The send time-out of the replies (CWTCPServerSocket; tests shorten it).
+  CWKroTCPControlChildThread(Milliseconds sendTimeBase = CWTCPServerSocket::kSendTimeBase,
+                             Milliseconds sendTimePerMiB = CWTCPServerSocket::kSendTimePerMiB);
+  // Quits and joins the thread.
+  ~CWKroTCPControlChildThread();
+  CWKroTCPControlChildThread(const CWKroTCPControlChildThread&) = delete;
+  CWKroTCPControlChildThread& operator=(const CWKroTCPControlChildThread&) = delete;
+
+  // Starts the thread; CJError when the system cannot make one.
+  void Start();
+  // Allows connections on the port (1 to 65535) and asks for a client unless one is connected.
+  void Allow(int port);
+  void Disallow();
+  // Ends the thread (it drops its client and listener) and waits for it; repeats do nothing.
+  void Quit();
+
+  [[nodiscard]] bool IsClientConnected() const { return connected_.load(); }
+
+ private:
+  void Run();
+  // One turn of the loop; it waits on the socket or on the wake event.
+  void Pass();
+  // False (the failure reported once per enabling) when no listener could be made.
+  bool CreateListener();
+  void AcceptClient();
+  void ServeClient();
+  void ReceiveFromClient();
+  void HandleBlock();
+  // Closes and forgets the client; clear the remote-client flags.
+  void DropClient();
+  // After the client has gone: the next client is accepted while connections are allowed.
+  void LoseClient();
+
+  const Milliseconds sendTimeBase_;
+  const Milliseconds sendTimePerMiB_;
+
+  // Written by the remote-control thread, read here afresh on every pass.
+  std::atomic<bool> allowed_{false};
+  std::atomic<bool> acceptRequested_{false};
+  std::atomic<bool> quit_{false};
+  std::atomic<int> port_{5025};
+  // Written here, read by the remote-control thread.
+  std::atomic<bool> connected_{false};
+
+  CWWakeEvent wake_;
+  std::thread thread_;
+
+  // Used by the connection thread only.
+  std::unique_ptr<CWTCPServerSocket> listener_;
+  std::unique_ptr<CWTCPServerSocket> client_;
+  bool createFailureReported_ = false;
+  CWKroTCPParser parser_;
+  CJTCPLineAssembler assembler_;
+  std::vector<char> receiveBuffer_;
+  std::string block_;
+  std::chrono::steady_clock::time_point lastDataTime_;
+};

@@ -1,0 +1,155 @@
+#include "remote/CWKroTCPParser.h"
+
+#include <cstdio>
+#include <new>
+
+#include "core/CJError.h"
+#include "core/ReportError.h"
+#include "remote/CWKroTCPReplyChannel.h"
+
+namespace {
+
+constexpr char kReplyCutMessage[] = "A reply longer than 257 characters was cut to its first 257 characters.";
+constexpr char kReplyTimedOutMessage[] =
+    "The remote client did not take the reply in time; the connection was closed.";
+constexpr char kReplyFailedMessage[] = "The reply could not be sent to the remote client; the connection was closed.";
+
+// Up to kMaxQuotedBytes of text for an error message, control bytes written as escapes, so that a
+// hostile or binary block cannot bloat the error log or break its lines.
+std::string Quote(std::string_view text) {
+  const bool cut = text.size() > CWKroTCPParser::kMaxQuotedBytes;
+  if (cut) text = text.substr(0, CWKroTCPParser::kMaxQuotedBytes);
+  std::string quoted;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      quoted += "\\r";
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else if (c == '\t') {
+      quoted += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  if (cut) quoted += "...";
+  return quoted;
+}
+
+}  // namespace
+
+bool CWKroTCPParser::GetToken(std::string_view text, std::string_view delimiters, std::string& token,
+                              std::size_t& position) {
+  token.clear();
+  if (text.empty() || delimiters.empty() || position >= text.size()) return false;
+  const std::size_t delimiter = text.find_first_of(delimiters, position);
+  const std::size_t length = (delimiter == std::string_view::npos ? text.size() : delimiter) - position;
+  if (length > kMaxTokenLength) {
+    token.assign(text.substr(position, kMaxTokenLength));
+    if (length == kMaxTokenLength + 1 && delimiter != std::string_view::npos) position = delimiter + 1;
+    return false;
+  }
+  token.assign(text.substr(position, length));
+  if (delimiter == std::string_view::npos) return false;
+  position = text.find_first_not_of(delimiters, delimiter + 1);
+  if (position == std::string_view::npos) position = text.size();
+  return true;
+}
+
+void CWKroTCPParser::HandleMessage(std::string_view block, CWKroTCPReplyChannel& client) {
+  closeRequested_ = false;
+  if (block.empty()) return;
+  try {
+    // The parser sees the text up to a zero byte; what follows it is ignored.
+    const std::string_view text = block.substr(0, block.find('\0'));
+    raw_.assign(text);
+    upper_.assign(text);
+    for (char& c : upper_) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  } catch (const std::bad_alloc&) {
+    ReportError(CJError(QERR_ALLOC, "CWKroTCPParser::HandleMessage"));
+    return;
+  }
+  client_ = &client;
+  ParseMessage();
+  client_ = nullptr;
+}
+
+void CWKroTCPParser::ParseMessage() {
+  try {
+    try {
+      clientLost_ = false;
+      position_ = 0;
+      if (!Matches(ReadToken(kCommandDelimiters), "RCVR")) ThrowParseError();
+      do {
+        ExecuteCommand();
+      } while (!clientLost_ && Matches(ReadToken(kCommandDelimiters), "RCVR"));
+    }
+    CJ_RETHROW_WITH("CWKroTCPParser::ParseMessage")
+  } catch (const CJError& error) {
+    ReportError(error);
+  }
+}
+
+void CWKroTCPParser::ExecuteCommand() {
+  if (Matches(ReadToken(kLevelDelimiters), "REMOTE")) {
+    ExecuteRemote();
+  } else {
+    ThrowParseError();
+  }
+}
+
+void CWKroTCPParser::ExecuteRemote() {
+  const std::string_view keyword = ReadToken(kLevelDelimiters);
+  if (Matches(keyword, "CLOSE")) {
+    // The rest of the block still runs; the connection thread closes the client after it.
+    closeRequested_ = true;
+  } else if (Matches(keyword, "VER?")) {
+    SendText(kVersion);
+  } else if (Matches(keyword, "ECHO")) {
+    SendText(ReadRawLine());
+  } else {
+    ThrowParseError();
+  }
+}
+
+std::string_view CWKroTCPParser::ReadToken(std::string_view delimiters) {
+  GetToken(upper_, delimiters, token_, position_);
+  return token_;
+}
+
+std::string_view CWKroTCPParser::ReadRawLine() {
+  GetToken(raw_, kLineDelimiters, token_, position_);
+  return token_;
+}
+
+void CWKroTCPParser::SendText(std::string_view payload) {
+  if (payload.size() > kMaxReplyPayload) {
+    ReportError(CJError(kReplyCutMessage, "CWKroTCPParser::SendText"));
+    payload = payload.substr(0, kMaxReplyPayload);
+  }
+  reply_.assign(payload).append("\r\n");
+  SendReply(reply_);
+}
+
+void CWKroTCPParser::SendReply(std::span<const char> bytes) {
+  try {
+    const SocketStatus status = client_->SendBytes(bytes);
+    if (status == SocketStatus::Done) return;
+    clientLost_ = true;
+    client_->Close();
+    if (status == SocketStatus::TimedOut) throw CJError(kReplyTimedOutMessage);
+    if (status == SocketStatus::Failed) throw CJError(kReplyFailedMessage);
+  }
+  CJ_RETHROW_WITH("CWKroTCPParser::SendReply")
+}
+
+void CWKroTCPParser::ThrowParseError() const {
+  throw CJError("Error parsing TCP command: \r\n\"" + Quote(raw_) + "\"\r\nError at location " +
+                std::to_string(position_) + ": " + Quote(std::string_view(raw_).substr(position_)));
+}

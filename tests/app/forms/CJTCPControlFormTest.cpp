@@ -1,0 +1,115 @@
+#include "app/forms/CJTCPControlForm.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "remote/CWKroTCPControl.h"
+#include "remote/CWKroTCPControlThread.h"
+#include "remote/RemoteTestSupport.h"
+#include "support/RecordingWindowPort.h"
+
+namespace {
+
+// The form with a running remote-control thread and a host of the test's choosing.
+class TCPControlForm : public RemoteTest {
+ protected:
+  void SetUp() override {
+    RemoteTest::SetUp();
+    thread_.Start(mainWindow_);
+    gTCPControlThread = &thread_;
+  }
+  void TearDown() override {
+    gTCPControlThread = nullptr;
+    thread_.Shutdown();
+    RemoteTest::TearDown();
+  }
+
+  static CJTCPControlForm MakeForm(std::optional<std::string> hostName, CWHostInfo::Lookup lookup,
+                                   std::string address = {}) {
+    return CJTCPControlForm([hostName] { return hostName; },
+                            [lookup, address](const std::string&, std::string& out) {
+                              if (lookup == CWHostInfo::Lookup::Found) out = address;
+                              return lookup;
+                            });
+  }
+
+  RecordingWindowPort mainWindow_;
+  CWKroTCPControlThread thread_;
+};
+
+}  // namespace
+
+TEST_F(TCPControlForm, ShowsTheSettingsAndThisHost) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> hostName;
+    CWHostInfo::Lookup lookup;
+    std::string hostShown;
+    std::string addressShown;
+  };
+  const Case cases[] = {
+      {"found", "lab-pc", CWHostInfo::Lookup::Found, "lab-pc", "192.168.1.20"},
+      {"address not printable", "lab-pc", CWHostInfo::Lookup::NotPrintable, "lab-pc", "unknown"},
+      {"name does not resolve", "lab-pc", CWHostInfo::Lookup::NotResolved, "lab-pc", ""},
+      {"no host name", std::nullopt, CWHostInfo::Lookup::Found, " ", ""},
+  };
+  for (const Case& c : cases) {
+    CJTCPControlForm form = MakeForm(c.hostName, c.lookup, "192.168.1.20");
+    EXPECT_EQ(form.State().GetText(CJTCPControlForm::kPort), "0") << c.what;
+    form.OnShow();
+    EXPECT_FALSE(form.State().IsChecked(CJTCPControlForm::kAllow)) << c.what;
+    EXPECT_EQ(form.State().GetText(CJTCPControlForm::kPort), "5025") << c.what;
+    EXPECT_EQ(form.State().GetText(CJTCPControlForm::kHostName), c.hostShown) << c.what;
+    EXPECT_EQ(form.State().GetText(CJTCPControlForm::kAddress), c.addressShown) << c.what;
+  }
+  CJTCPControlForm real;
+  real.OnShow();
+  EXPECT_NE(real.State().GetText(CJTCPControlForm::kHostName), " ") << "this machine has a name";
+  EXPECT_TRUE(presenter_->Errors().empty());
+}
+
+TEST_F(TCPControlForm, ApplySendsThePortAndThenEnables) {
+  const std::uint16_t port = ProbeFreePort();
+  CJTCPControlForm form = MakeForm("lab-pc", CWHostInfo::Lookup::Found, "10.0.0.1");
+  form.OnShow();
+  form.State().SetText(CJTCPControlForm::kPort, " " + std::to_string(port));
+  form.State().SetChecked(CJTCPControlForm::kAllow, true);
+  ASSERT_TRUE(form.OnApply());
+  bool allow = false;
+  int portSet = 0;
+  thread_.GetParam(allow, TCPCONTROL_PARAM_ALLOW);
+  thread_.GetParam(portSet, TCPCONTROL_PARAM_PORT);
+  EXPECT_TRUE(allow);
+  EXPECT_EQ(portSet, port);
+  // A new port reaches the listener when connections are enabled from the disabled state.
+  ConnectWhenListening(port);
+  // Errors go to the presenter again once the server has seen that client go.
+  ASSERT_TRUE(WaitUntil([] { return !gRemoteClientConnected; }));
+
+  for (const char* bad : {"abc", "0", "70000", ""}) {
+    const std::size_t errorsBefore = presenter_->Errors().size();
+    form.State().SetText(CJTCPControlForm::kPort, bad);
+    form.State().SetChecked(CJTCPControlForm::kAllow, false);
+    EXPECT_FALSE(form.OnApply()) << bad;
+    const std::vector<CJError> errors = presenter_->Errors();
+    ASSERT_EQ(errors.size(), errorsBefore + 1) << bad;
+    EXPECT_EQ(errors.back().GetMessage(), "Invalid TCP port number.");
+    EXPECT_EQ(errors.back().GetCallStack(), "CWKroTCPControlDlg::OnApplyButton\n");
+    thread_.GetParam(allow, TCPCONTROL_PARAM_ALLOW);
+    EXPECT_TRUE(allow) << "nothing was sent";
+  }
+}
+
+TEST_F(TCPControlForm, WithoutTheRemoteControlThreadNothingHappens) {
+  gTCPControlThread = nullptr;
+  CJTCPControlForm form = MakeForm("lab-pc", CWHostInfo::Lookup::Found, "10.0.0.1");
+  form.OnShow();
+  EXPECT_EQ(form.State().GetText(CJTCPControlForm::kPort), "0");
+  EXPECT_EQ(form.State().GetText(CJTCPControlForm::kHostName), " ");
+  form.State().SetText(CJTCPControlForm::kPort, "abc");
+  EXPECT_TRUE(form.OnApply());
+  EXPECT_TRUE(presenter_->Errors().empty());
+}

@@ -1,0 +1,238 @@
+// The engine with the real data manager thread on an ".iqbin" capture, and its part of the settings
+// file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "EngineRig.h"
+#include "core/CJAppSettings.h"
+#include "core/CJCArrayTD.h"
+#include "datafiles/CJIQBinFile.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "engine/CJSampleRateMgrSettings.h"
+#include "engine/CWKroEngineSettings.h"
+#include "engine/EngineTypes.h"
+#include "support/ShapedWaveform.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::uintptr_t Handle(const CWUIThread& thread) { return reinterpret_cast<std::uintptr_t>(&thread); }
+
+bool BitExact(const CJComplex* a, const CJComplex* b, int n) {
+  return std::memcmp(a, b, sizeof(CJComplex) * static_cast<std::size_t>(n)) == 0;
+}
+
+}  // namespace
+
+TEST(EngineFile, AFixedNumberRunHandsTheWindowsEachBlockOfTheCaptureBitExact) {
+  TempFolder folder;
+  WaveformSettings qpsk;
+  qpsk.symbolType = 2;
+  qpsk.numSymbols = 3000;
+  qpsk.samplesPerSymbol = 4.0;
+  qpsk.esNodB = 30.0;
+  const ShapedWaveform capture(qpsk);
+  const std::string path = (folder.Path() / "qpsk.iqbin").string();
+  CJIQBinFile writer;
+  writer.SetFileName(path);
+  writer.WriteToFile(capture.block);
+  constexpr int kBlock = 4000;
+  ASSERT_GE(capture.block.GetNumPoints(), 3 * kBlock);
+
+  RecordingWindowPort dataPort;
+  CWMultiDataMgrThread dataManager;
+  dataManager.Start(dataPort);
+  dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EngineRig rig(&dataManager);
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = true;
+  s.repeatType = REPEAT_TYPE_FIXED;
+  s.repeatNumber = 3;
+  const double rate = capture.block.GetSampleRate();
+  s.segmentDurationSec = s.segmentIntervalSec = kBlock / rate;
+  s.useFileStartTime = s.useFileStopTime = false;
+  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
+  rig.RunToIdle();
+  ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+
+  for (const WindowId window : {WindowId::InputWaveform, WindowId::InputSpectrum, WindowId::InputSpectrum2,
+                                WindowId::InputCCDF, WindowId::InputSpectrogram,
+                                WindowId::InputPersistenceSpectrum}) {
+    const auto blocks = rig.Window(window).Blocks();
+    ASSERT_EQ(blocks.size(), 3u) << WindowName(window);
+    for (int b = 0; b < 3; ++b) {
+      ASSERT_EQ(blocks[b]->GetNumPoints(), kBlock);
+      EXPECT_EQ(blocks[b]->GetSampleRate(), rate);
+      EXPECT_TRUE(BitExact(blocks[b]->GetData(), capture.block.GetData() + b * kBlock, kBlock))
+          << WindowName(window) << " block " << b;
+    }
+  }
+  EXPECT_EQ(rig.port.StatusTexts(), (std::vector<RecordingWindowPort::StatusText>{{2, "qpsk.iqbin"}}));
+}
+
+class EngineSettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override { store_.SetFileName(folder_.Path() / "settings.txt"); }
+
+  // One pass of the settings chain through the engine thread, as the main window runs it.
+  void Pass(int message, unsigned done) {
+    const std::size_t before = rig_.port.Count(done, Handle(*rig_.engine));
+    rig_.engine->PutMessage(message, store_);
+    ASSERT_TRUE(rig_.port.WaitFor(done, Handle(*rig_.engine), before + 1));
+  }
+  void Save() {
+    store_.ResetContents();
+    Pass(MSG_SAVE_SETTINGS, WM_SAVE_SETTINGS_DONE);
+  }
+  void Recall() { Pass(MSG_RECALL_SETTINGS, WM_RECALL_SETTINGS_DONE); }
+
+  static CWKroEngineSettings Sample() {
+    CWKroEngineSettings s;
+    s.repeatValid = s.fileValid = s.berValid = s.userMathValid = true;
+    s.repeatType = 2;
+    s.repeatNumber = 3;
+    s.paceSec = 0.5F;
+    s.segmentDurationSec = 0.001;
+    s.segmentIntervalSec = 0.25;
+    s.useFileStartTime = false;
+    s.useFileStopTime = true;
+    s.fileStartTimeSec = 0.0;
+    s.fileStopTimeSec = 1.5;
+    s.useFileModInfo = true;
+    s.berOn = false;
+    s.userMathOn = true;
+    s.userMathDataOn = false;
+    return s;
+  }
+
+  TempFolder folder_;
+  CJAppSettings store_;
+  EngineRig rig_;
+};
+
+TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
+  rig_.engine->SetParam(Sample(), ENGINE_PARAM_SETTINGS);
+  Save();
+  EXPECT_EQ(TempFolder::Read(store_.GetFileName()),
+            "Settings File v1\n"
+            "SampleRateMgr:Do freq shift first = 0\n"
+            "SampleRateMgr:Interpolation on = 0\n"
+            "SampleRateMgr:Interpolation rate = 1\n"
+            "SampleRateMgr:Decimation on = 0\n"
+            "SampleRateMgr:Decimation rate = 1\n"
+            "SampleRateMgr:Arb resample on = 0\n"
+            "SampleRateMgr:Arb resample output rate = 0.0000000000000000e+00\n"
+            "SampleRateMgr:Freq shift on = 0\n"
+            "SampleRateMgr:Freq shift value = 0.0000000000000000e+00\n"
+            "SampleRateMgr:Time shift on = 0\n"
+            "SampleRateMgr:Time delay = 0.0000000000000000e+00\n"
+            "SampleRateMgr:Phase adjust on = 0\n"
+            "SampleRateMgr:Phase (Deg) = 0.00000000e+00\n"
+            "SampleRateMgr:Filter on = 0\n"
+            "SampleRateMgr:Filter type = 0\n"
+            "SampleRateMgr:Gain adjust on = 0\n"
+            "SampleRateMgr:Gain (dB) = 0.00000000e+00\n"
+            "SampleRateMgr:Noise on = 0\n"
+            "SampleRateMgr:Noise level = -9.00000000e+01\n"
+            "SampleRateMgr:Samples limit on = 0\n"
+            "SampleRateMgr:Max samples = 100000\n"
+            "Zuvure:Repeat type = 2\n"
+            "Zuvure:Repeat number = 3\n"
+            "Zuvure:Repeat pace = 5.00000000e-01\n"
+            "Zuvure:Repeat segment duration = 1.0000000000000000e-03\n"
+            "Zuvure:Repeat segment interval = 2.5000000000000000e-01\n"
+            "Zuvure:Use file start time = 0\n"
+            "Zuvure:Use file stop time = 1\n"
+            "Zuvure:File start time = 0.0000000000000000e+00\n"
+            "Zuvure:File stop time = 1.5000000000000000e+00\n"
+            "Zuvure:Use file mod info = 1\n"
+            "Zuvure:BER on = 0\n"
+            "Zuvure:User math on = 1\n"
+            "Zuvure:User math data on = 0\n");
+  CWKroEngineSettings other = CWKroEngineSettings::RecallDefaults();
+  other.repeatValid = other.fileValid = other.berValid = other.userMathValid = true;
+  other.repeatType = 4;
+  rig_.engine->SetParam(other, ENGINE_PARAM_SETTINGS);
+  Recall();
+  EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), Sample());
+  EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings());
+  EXPECT_TRUE(rig_.engine->Reports().empty());
+}
+
+TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
+  rig_.engine->SetParam(Sample(), ENGINE_PARAM_SETTINGS);
+  store_.ResetContents();
+  Recall();
+  CWKroEngineSettings expected = CWKroEngineSettings::RecallDefaults();
+  expected.repeatValid = expected.fileValid = expected.berValid = expected.userMathValid = true;
+  expected.repeatNumber = 1000;
+  expected.repeatType = REPEAT_TYPE_SINGLE;
+  EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), expected);
+  // Input processing recalls its construction values, but with the recall's noise level.
+  EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings::RecallDefaults());
+}
+
+TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
+  store_.ResetContents();
+  store_.SetFileName(folder_.Path() / "missing" / "settings.txt");
+  Pass(MSG_SAVE_SETTINGS, WM_SAVE_SETTINGS_DONE);
+  ASSERT_TRUE(rig_.engine->WaitForReports(1));
+  const std::string trail = rig_.engine->Reports()[0].GetCallStack();
+  EXPECT_NE(trail.find("CJSampleRateMgrSettings::SaveSettings\nCWKroEngine::SaveSettings\n"
+                       "CWKroEngineThread::OnMsgSaveSettings\n"),
+            std::string::npos)
+      << trail;
+  EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+}
+
+TEST(EngineFile, TheFixedAnalyserMeasuresAToneFromACaptureFile) {
+  TempFolder folder;
+  constexpr double kRate = 10e6;
+  constexpr int kSamples = 100000;
+  std::vector<CJComplex> samples;
+  std::mt19937 random(3);
+  std::normal_distribution<double> noise(0.0, std::sqrt(0.5e-6));  // 60 dB below the tone
+  for (int k = 0; k < kSamples; ++k) {
+    const double phase = 2.0 * M_PI * 1e6 * k / kRate;
+    samples.emplace_back(static_cast<float>(std::cos(phase) + noise(random)),
+                         static_cast<float>(std::sin(phase) + noise(random)));
+  }
+  CJCArrayTD tone;
+  tone.Set(samples.data(), kSamples, kRate, 0.0);
+  const std::string path = (folder.Path() / "tone.iqbin").string();
+  CJIQBinFile writer;
+  writer.SetFileName(path);
+  writer.WriteToFile(tone);
+
+  RecordingWindowPort dataPort;
+  CWMultiDataMgrThread dataManager;
+  dataManager.Start(dataPort);
+  dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EngineRig rig(&dataManager);
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = true;
+  s.repeatType = REPEAT_TYPE_SINGLE;
+  s.useFileStartTime = s.useFileStopTime = false;
+  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.RunToIdle();
+  ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+  const std::string results = WindowName(WindowId::MeasuredResults);
+  ASSERT_TRUE(rig.log.WaitFor(results, "msg 14"));
+  const auto set = rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+  EXPECT_EQ(set->kind, MeasResultsKind::None);
+  ASSERT_TRUE(set->spectrum && set->spectrum->valid);
+  EXPECT_NEAR(set->spectrum->carrierPowerdBm, 10.0, 0.2);
+  ASSERT_TRUE(set->td && set->td->valid);
+  EXPECT_NEAR(set->td->peakToAveragedB, 0.0, 0.1);
+  // With every input-processing stage off, the processing windows get nothing but their clear.
+  ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ProcessingWaveform), "msg 10"));
+  EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), std::vector<std::string>{"msg 10"});
+}

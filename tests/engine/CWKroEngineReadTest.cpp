@@ -1,0 +1,198 @@
+// File reads of the engine: the sample range, segments, intervals and wraps, through the recording
+// data manager (sample k of its file has the value k).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineRig.h"
+#include "core/CJCArrayTD.h"
+#include "engine/CWKroEngine.h"
+#include "engine/CWKroEngineSettings.h"
+#include "engine/EngineTypes.h"
+
+namespace {
+
+struct ReadCase {
+  const char* name;
+  std::int64_t numSamples;
+  double rateHz;
+  bool useStart;
+  double startSec;
+  bool useStop;
+  double stopSec;
+  int repeatType;
+  int repeats;
+  double segmentSec;
+  double intervalSec;
+  std::vector<std::string> reads;  // the data manager's log of reads, in order
+};
+
+std::vector<std::string> Reads(const std::vector<std::string>& lines) {
+  std::vector<std::string> reads;
+  for (const std::string& line : lines) {
+    if (line.rfind("read ", 0) == 0) reads.push_back(line);
+  }
+  return reads;
+}
+
+CWKroEngineSettings SettingsOf(const ReadCase& c) {
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = true;
+  s.repeatType = c.repeatType;
+  s.repeatNumber = c.repeats;
+  s.segmentDurationSec = c.segmentSec;
+  s.segmentIntervalSec = c.intervalSec;
+  s.useFileStartTime = c.useStart;
+  s.fileStartTimeSec = c.startSec;
+  s.useFileStopTime = c.useStop;
+  s.fileStopTimeSec = c.stopSec;
+  return s;
+}
+
+// The values of a block's samples (the rig's samples carry their index in the file).
+std::vector<int> Indices(const CJCArrayTD& block) {
+  std::vector<int> indices;
+  for (const CJComplex& s : block.GetSpan()) indices.push_back(static_cast<int>(s.re));
+  return indices;
+}
+
+std::vector<int> Range(int first, int last) {
+  std::vector<int> r;
+  for (int k = first; k <= last; ++k) r.push_back(k);
+  return r;
+}
+
+class EngineReads : public ::testing::TestWithParam<ReadCase> {
+ protected:
+  void Run(const ReadCase& c) {
+    rig_.recordingDataManager.SetFile(c.numSamples, c.rateHz);
+    rig_.engine->SetParam(SettingsOf(c), ENGINE_PARAM_SETTINGS);
+    rig_.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+    rig_.RunToIdle();
+  }
+  EngineRig rig_;
+};
+
+}  // namespace
+
+TEST_P(EngineReads, RequestsExactlyTheRangeSegmentsAndIntervals) {
+  const ReadCase& c = GetParam();
+  Run(c);
+  EXPECT_EQ(Reads(rig_.log.LinesOf("data")), c.reads);
+  // Each iteration's block holds what its reads returned, in order.
+  const auto blocks = rig_.Window(WindowId::InputWaveform).Blocks();
+  ASSERT_EQ(blocks.size(), static_cast<std::size_t>(c.repeatType == REPEAT_TYPE_SINGLE ? 1 : c.repeats));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EngineReads,
+    ::testing::Values(
+        ReadCase{"SingleWholeFile", 100, 10.0, false, 0, false, 0, REPEAT_TYPE_SINGLE, 1, 0, 0, {"read 0 100"}},
+        ReadCase{"SingleRange", 100, 10.0, true, 1.0, true, 2.0, REPEAT_TYPE_SINGLE, 1, 0, 0, {"read 10 11"}},
+        ReadCase{"NegativeStartAndHalfRoundsUp", 100, 10.0, true, -5.0, true, 0.45, REPEAT_TYPE_SINGLE, 1, 0,
+                 0, {"read 0 6"}},
+        ReadCase{"StartBeyondTheEnd", 100, 10.0, true, 50.0, false, 0, REPEAT_TYPE_SINGLE, 1, 0, 0,
+                 {"read 99 1"}},
+        ReadCase{"StopBeforeStartIsEmpty", 100, 10.0, true, 2.0, true, 1.0, REPEAT_TYPE_SINGLE, 1, 0, 0,
+                 {"read 20 0"}},
+        ReadCase{"Segments", 100, 10.0, false, 0, false, 0, REPEAT_TYPE_FIXED, 3, 0.5, 1.0,
+                 {"read 0 5", "read 10 5", "read 20 5"}},
+        ReadCase{"SegmentWrapsInsideTheRange", 100, 10.0, true, 1.0, true, 2.0, REPEAT_TYPE_FIXED, 2, 1.5,
+                 0.5, {"read 10 11", "read 10 4", "read 15 6", "read 10 9"}},
+        ReadCase{"IntervalLongerThanTheRange", 100, 10.0, true, 1.0, true, 2.0, REPEAT_TYPE_FIXED, 2, 0.2,
+                 5.0, {"read 10 2", "read 11 2"}},
+        ReadCase{"PositionWrapsToTheStart", 10, 10.0, false, 0, false, 0, REPEAT_TYPE_FIXED, 3, 0.4, 0.6,
+                 {"read 0 4", "read 6 4", "read 0 4"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EngineReadContents, AWrappedSegmentIsGatheredInOrder) {
+  EngineRig rig;
+  const ReadCase wrap{"", 100, 10.0, true, 1.0, true, 2.0, REPEAT_TYPE_FIXED, 2, 1.5, 0.5, {}};
+  rig.recordingDataManager.SetFile(wrap.numSamples, wrap.rateHz);
+  rig.engine->SetParam(SettingsOf(wrap), ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.RunToIdle();
+  const auto blocks = rig.Window(WindowId::InputWaveform).Blocks();
+  ASSERT_EQ(blocks.size(), 2u);
+  std::vector<int> first = Range(10, 20);
+  const std::vector<int> firstTail = Range(10, 13);
+  first.insert(first.end(), firstTail.begin(), firstTail.end());
+  EXPECT_EQ(Indices(*blocks[0]), first);
+  std::vector<int> second = Range(15, 20);
+  const std::vector<int> secondTail = Range(10, 18);
+  second.insert(second.end(), secondTail.begin(), secondTail.end());
+  EXPECT_EQ(Indices(*blocks[1]), second);
+  EXPECT_DOUBLE_EQ(blocks[1]->GetSampleRate(), 10.0);
+  // The interval that did not fit is stored as one sample.
+  CWKroEngineSettings stored;
+  rig.engine->GetParam(stored, ENGINE_PARAM_SETTINGS);
+  EXPECT_DOUBLE_EQ(stored.segmentIntervalSec, 0.5);
+}
+
+TEST(EngineReadContents, AReadOfNoSamplesEndsTheGathering) {
+  EngineRig rig;
+  rig.recordingDataManager.SetZeroReads(true);
+  const ReadCase c{"", 100, 10.0, false, 0, false, 0, REPEAT_TYPE_FIXED, 1, 0.5, 1.0, {}};
+  rig.recordingDataManager.SetFile(c.numSamples, c.rateHz);
+  rig.engine->SetParam(SettingsOf(c), ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.RunToIdle();
+  EXPECT_EQ(Reads(rig.log.LinesOf("data")), std::vector<std::string>{"read 0 5"});
+  const auto blocks = rig.Window(WindowId::InputWaveform).Blocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0]->GetNumPoints(), 0);
+  // The empty block reaches the spectrum measurements, which refuse it.
+  ASSERT_TRUE(rig.engine->WaitForReports(1));
+  EXPECT_EQ(rig.engine->Reports()[0].GetMessage(), "No valid input data found.");
+}
+
+struct FailedPreparation {
+  const char* name;
+  std::int64_t numSamples;
+  double rateHz;
+  int repeatType;
+  std::string message;
+  std::string trail;
+};
+
+class EngineReadFailures : public ::testing::TestWithParam<FailedPreparation> {};
+
+TEST_P(EngineReadFailures, FailsNamedGoesIdleAndClosesTheFile) {
+  const FailedPreparation& f = GetParam();
+  EngineRig rig;
+  rig.recordingDataManager.SetFile(f.numSamples, f.rateHz);
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = true;
+  s.repeatType = f.repeatType;
+  s.repeatNumber = 1;
+  s.segmentDurationSec = 2.0;
+  s.useFileStartTime = s.useFileStopTime = false;
+  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.RunToIdle();
+  ASSERT_TRUE(rig.engine->WaitForReports(1));
+  const auto reports = rig.engine->Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].GetMessage(), f.message);
+  EXPECT_EQ(reports[0].GetCallStack(), f.trail);
+  EXPECT_EQ(rig.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+  EXPECT_TRUE(rig.log.WaitFor("data", "msg 16"));
+  EXPECT_TRUE(Reads(rig.log.LinesOf("data")).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EngineReadFailures,
+    ::testing::Values(
+        FailedPreparation{"SingleAboveTheReadLimit", (std::int64_t{1} << 30) + 1, 1.0e6, REPEAT_TYPE_SINGLE,
+                          kReadLimitMessage,
+                          "CWKroEngine::ReadFromFile\nCWKroEngine::Execute\n"
+                          "CWKroEngineThread::OnMsgEngineContinue\nCWKroEngineThread::OnIdle\n"},
+        FailedPreparation{"SegmentAboveTheReadLimit", (std::int64_t{1} << 31), 1.0e9, REPEAT_TYPE_FIXED,
+                          kReadLimitMessage,
+                          "CWKroEngine::ReadFromFile\nCWKroEngine::Execute\n"
+                          "CWKroEngineThread::OnMsgEngineContinue\nCWKroEngineThread::OnIdle\n"},
+        FailedPreparation{"RateOfZero", 100, 0.0, REPEAT_TYPE_SINGLE, kInvalidSampleRateMessage,
+                          "CWKroEngine::Execute\nCWKroEngineThread::OnMsgEngineContinue\n"
+                          "CWKroEngineThread::OnIdle\n"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,160 @@
+// Run control of the engine thread: repeats, pause, stop, restarts and the paced wait.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "EngineRig.h"
+#include "engine/CWKroEngine.h"
+#include "engine/CWKroEngineSettings.h"
+#include "engine/EngineTypes.h"
+
+namespace {
+
+// Repeats of type, each reading a 0.01 s segment of the 1000-sample rig file every 0.1 s.
+CWKroEngineSettings Repeats(int type, int number = 3, float paceSec = 1.0F) {
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = true;
+  s.repeatType = type;
+  s.repeatNumber = number;
+  s.paceSec = paceSec;
+  s.segmentDurationSec = 0.01;
+  s.segmentIntervalSec = 0.1;
+  s.fileValid = true;
+  s.useFileStartTime = false;
+  s.useFileStopTime = false;
+  return s;
+}
+
+std::size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+std::size_t CountReads(const std::vector<std::string>& lines) {
+  return static_cast<std::size_t>(std::count_if(
+      lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("read ", 0) == 0; }));
+}
+
+class EngineRun : public ::testing::Test {
+ protected:
+  void Configure(const CWKroEngineSettings& settings) {
+    rig_->engine->SetParam(settings, ENGINE_PARAM_SETTINGS);
+    rig_->engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  }
+  std::vector<std::string> Data() const { return rig_->log.LinesOf("data"); }
+  // The close follows the engine's last step without waiting: wait until the data manager has it.
+  void ExpectClosedOnce() {
+    ASSERT_TRUE(rig_->log.WaitFor("data", "msg 16"));
+    EXPECT_EQ(CountOf(Data(), "msg 16"), 1u);
+  }
+
+  std::unique_ptr<EngineRig> rig_ = std::make_unique<EngineRig>();
+};
+
+}  // namespace
+
+TEST_F(EngineRun, SingleReadsOnceAndClosesOnce) {
+  Configure(Repeats(REPEAT_TYPE_SINGLE));
+  rig_->RunToIdle();
+  const auto data = Data();
+  EXPECT_EQ(CountReads(data), 1u);
+  EXPECT_EQ(CountOf(data, "msg 15"), 1u);
+  ExpectClosedOnce();
+  EXPECT_EQ(rig_->observer.Iterations(), 1);
+  EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+  EXPECT_TRUE(rig_->engine->Reports().empty());
+}
+
+TEST_F(EngineRun, FixedNumberRunsItsRepeats) {
+  Configure(Repeats(REPEAT_TYPE_FIXED, 3));
+  rig_->RunToIdle();
+  EXPECT_EQ(CountReads(Data()), 3u);
+  EXPECT_EQ(rig_->observer.Iterations(), 3);
+  ExpectClosedOnce();
+}
+
+TEST(EngineRunTimed, TimedFixedNumberShowsOneTimingNoticeWithoutWaiting) {
+  ScriptedClock clock({1000, 1250});
+  EngineRig rig(nullptr, &clock);
+  rig.engine->SetParam(Repeats(REPEAT_TYPE_TIMED_FIXED, 3), ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.RunToIdle();
+  // The engine goes on serving while the notice is up.
+  EXPECT_EQ(rig.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+  const auto messages = rig.presenter->Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Timing:\n3 iterations in 0.250 seconds.");
+  EXPECT_EQ(messages[0].kind, CJMessageKind::Information);
+}
+
+TEST_F(EngineRun, PauseHoldsTheRunAndAStopActsOnlyAfterTheResume) {
+  Configure(Repeats(REPEAT_TYPE_CONTINUOUS));
+  rig_->Start();
+  ASSERT_TRUE(rig_->observer.WaitForIterations(2));
+  rig_->engine->PutMessage(MSG_ENGINE_PAUSE, 1);
+  rig_->engine->PutMessage(MSG_ENGINE_STOP);
+  EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
+  const int held = rig_->observer.Iterations();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
+  EXPECT_LE(rig_->observer.Iterations(), held + 1);
+  rig_->engine->PutMessage(MSG_ENGINE_PAUSE, 0);
+  ASSERT_TRUE(rig_->WaitForIdle(1));
+  ExpectClosedOnce();
+}
+
+TEST_F(EngineRun, TwoStartsInARowStartOneRun) {
+  Configure(Repeats(REPEAT_TYPE_SINGLE));
+  // Hold the engine thread so that both starts wait in its queue together.
+  std::mutex lock;
+  std::condition_variable released;
+  bool go = false;
+  rig_->engine->PostGuiEvent([&] {
+    std::unique_lock hold(lock);
+    released.wait(hold, [&] { return go; });
+  });
+  rig_->Start();
+  rig_->Start();
+  {
+    const std::lock_guard hold(lock);
+    go = true;
+  }
+  released.notify_all();
+  ASSERT_TRUE(rig_->WaitForIdle(1));
+  EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+  EXPECT_EQ(rig_->observer.Entered(ENGINE_STATE_PREPARE), 1);
+  EXPECT_EQ(CountReads(Data()), 1u);
+}
+
+TEST_F(EngineRun, AStartDuringARunReopensTheInputWithoutClosingIt) {
+  Configure(Repeats(REPEAT_TYPE_CONTINUOUS));
+  rig_->Start();
+  ASSERT_TRUE(rig_->observer.WaitForIterations(1));
+  rig_->Start();
+  ASSERT_TRUE(rig_->observer.WaitForEntered(ENGINE_STATE_PREPARE, 2));
+  ASSERT_TRUE(rig_->log.WaitFor("data", "msg 15", 2));
+  EXPECT_EQ(CountOf(Data(), "msg 16"), 0u);
+  rig_->engine->PutMessage(MSG_ENGINE_STOP);
+  ASSERT_TRUE(rig_->WaitForIdle(1));
+  ExpectClosedOnce();
+}
+
+TEST_F(EngineRun, PacedReadsKeepThePaceWhileRequestsAreServed) {
+  Configure(Repeats(REPEAT_TYPE_CONTINUOUS_PACED, 3, 0.2F));
+  rig_->Start();
+  ASSERT_TRUE(rig_->log.WaitFor("data", "read 0 10"));
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(50));
+  ASSERT_TRUE(rig_->log.WaitFor("data", "read 200 10"));
+  rig_->engine->PutMessage(MSG_ENGINE_STOP);
+  ASSERT_TRUE(rig_->WaitForIdle(1));
+  const auto times = rig_->recordingDataManager.ReadTimes();
+  ASSERT_GE(times.size(), 3u);
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(200)) << i;
+  }
+}

@@ -1,0 +1,179 @@
+// Set-up and preparation: the windows cleared, the results layout per receiver, instrument input,
+// and refused receiver types.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineRig.h"
+#include "core/CJCArrayTD.h"
+#include "core/CJFArrayFD.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "engine/CJSampleRateMgrSettings.h"
+#include "engine/CWKroEngine.h"
+#include "engine/CWKroEngineSettings.h"
+#include "engine/EngineTypes.h"
+#include "instruments/CJInstrADI.h"
+
+namespace {
+
+void RunSingle(EngineRig& rig, int rcvrType, int inputType = INPUT_TYPE_FILE) {
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = true;
+  s.repeatType = REPEAT_TYPE_SINGLE;
+  s.repeatNumber = 1;
+  s.useFileStartTime = s.useFileStopTime = false;
+  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
+  rig.engine->SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
+  rig.RunToIdle();
+}
+
+constexpr WindowId kClearedInOrder[] = {
+    WindowId::InputWaveform,    WindowId::InputSpectrum,      WindowId::InputSpectrum2,
+    WindowId::InputCCDF,        WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum,
+    WindowId::Constellation,    WindowId::Correlation,        WindowId::OFDMEVM,
+    WindowId::InputSpectrogram, WindowId::InputPersistenceSpectrum,
+};
+
+}  // namespace
+
+TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
+  // Receiver type, then the Measured Results layout it sets (0: none).
+  const std::pair<int, int> kinds[] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {6, 0}, {7, 5},
+                                       {8, 0}, {9, 1}, {10, 2}, {11, 7}};
+  for (const auto& [rcvrType, kind] : kinds) {
+    SCOPED_TRACE(rcvrType);
+    EngineRig rig;
+    RunSingle(rig, rcvrType);
+    ASSERT_TRUE(rig.engine->Reports().empty());
+    // The clears are posted without waiting: the windows that get nothing else may serve them late.
+    for (const WindowId window : kClearedInOrder) {
+      ASSERT_TRUE(rig.log.WaitFor(WindowName(window), "msg 10")) << WindowName(window);
+      EXPECT_EQ(rig.log.LinesOf(WindowName(window)).front(), "msg 10") << WindowName(window);
+    }
+    EXPECT_TRUE(rig.log.LinesOf(WindowName(WindowId::InputSweptSpectrum)).empty());
+    std::vector<std::string> results;
+    if (kind != 0) results.push_back("set 1 " + std::to_string(kind));
+    results.push_back("msg 13");
+    ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 13"));
+    // The analysers' spectrum results follow in the run.
+    if (rcvrType == RCVR_TYPE_SPEC_AN || rcvrType == RCVR_TYPE_CORR) {
+      results.insert(results.end(), {"set 1 2", "set 31 record", "msg 14"});
+      ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
+    }
+    EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)), results);
+    ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ACPRResults), "msg 13"));
+    // The block goes to the six input windows only, the spectra with automatic limits first.
+    EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputSpectrum)),
+              (std::vector<std::string>{"msg 10", "set 2 1", "set 1 block"}));
+    EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputCCDF)),
+              (std::vector<std::string>{"msg 10", "set 1 block"}));
+    EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)),
+              (std::vector<std::string>{"msg 10"}));
+  }
+}
+
+TEST(EngineSetUp, InstrumentInputIsPreparedConnectedAcquiredAndDisconnected) {
+  struct Case {
+    int inputType;
+    const char* manager;
+    std::vector<std::string> requests;
+  };
+  const Case cases[] = {
+      {INPUT_TYPE_IIO, "iio", {"set 2 0", "set 1 1", "get 15", "set 5 1", "msg 25", "get 11", "acquire", "msg 26"}},
+      {INPUT_TYPE_ACE, "ace", {"set 2 0", "set 1 1", "get 15", "msg 25", "get 11", "acquire", "msg 26"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manager);
+    EngineRig rig;
+    RunSingle(rig, RCVR_TYPE_SPEC_AN, c.inputType);
+    ASSERT_TRUE(rig.log.WaitFor(c.manager, "msg 26"));
+    EXPECT_EQ(rig.log.LinesOf(c.manager), c.requests);
+    EXPECT_TRUE(rig.log.LinesOf("data").empty());
+    EXPECT_EQ(rig.port.StatusTexts(),
+              (std::vector<RecordingWindowPort::StatusText>{{0, CJInstrADI::GetModelNameW(1)}, {1, "ip:rig"}}));
+    const auto blocks = rig.Window(WindowId::InputWaveform).Blocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0]->GetNumPoints(), 8);
+  }
+}
+
+TEST(EngineSetUp, FileInputShowsTheFileNameWithoutItsFolder) {
+  EngineRig rig;
+  RunSingle(rig, RCVR_TYPE_SPEC_AN);
+  EXPECT_EQ(rig.port.StatusTexts(), (std::vector<RecordingWindowPort::StatusText>{{2, "rig.iqbin"}}));
+}
+
+TEST(EngineSetUp, RefusedReceiverTypesLeaveTheEngineIdleAndServing) {
+  struct Case {
+    int rcvrType;
+    const char* message;
+  };
+  const Case cases[] = {{RCVR_TYPE_FSK, kInvalidRcvrTypeMessage},
+                        {13, kInvalidRcvrTypeMessage},
+                        {0, kInvalidRcvrTypeMessage},
+                        {RCVR_TYPE_STEP_SA, kSweepNeedsIIOMessage}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rcvrType);
+    EngineRig rig;
+    RunSingle(rig, c.rcvrType);
+    ASSERT_TRUE(rig.engine->WaitForReports(1));
+    const auto reports = rig.engine->Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].GetMessage(), c.message);
+    EXPECT_EQ(reports[0].GetCallStack(),
+              "CWKroEngine::Execute\nCWKroEngineThread::OnMsgEngineContinue\nCWKroEngineThread::OnIdle\n");
+    EXPECT_EQ(rig.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+    EXPECT_TRUE(rig.log.WaitFor("data", "msg 16"));
+    EXPECT_EQ(rig.log.LinesOf("data"), std::vector<std::string>{"msg 16"});
+    EXPECT_GE(rig.port.Count(WM_CLEAR_STATUS, 0), 1u);
+    // No window was touched before the refusal.
+    EXPECT_TRUE(rig.log.LinesOf(WindowName(WindowId::InputWaveform)).empty());
+  }
+}
+
+TEST(EngineSpectrum, TheFixedAnalyserSendsItsSpectrumResultsAndRepaints) {
+  EngineRig rig;
+  RunSingle(rig, RCVR_TYPE_SPEC_AN);
+  ASSERT_TRUE(rig.engine->Reports().empty());
+  const std::string results = WindowName(WindowId::MeasuredResults);
+  ASSERT_TRUE(rig.log.WaitFor(results, "msg 14"));
+  EXPECT_EQ(rig.log.LinesOf(results),
+            (std::vector<std::string>{"set 1 2", "msg 13", "set 1 2", "set 31 record", "msg 14"}));
+  const auto set = rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->kind, MeasResultsKind::None);
+  ASSERT_NE(set->spectrum, nullptr);
+  ASSERT_NE(set->td, nullptr);
+  EXPECT_TRUE(set->td->valid);
+  EXPECT_GT(rig.Get<CJSnapshot<CJFArrayFD>>(ENGINE_PARAM_CURRENT_DATA, 2)->GetNumPoints(), 1);
+  // Other receivers, whose own steps have not joined yet, go from the measurements to the end.
+  EngineRig psk;
+  RunSingle(psk, RCVR_TYPE_PSK);
+  ASSERT_TRUE(psk.engine->Reports().empty());
+  EXPECT_TRUE(psk.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS)->td->valid);
+  EXPECT_EQ(psk.log.LinesOf(WindowName(WindowId::MeasuredResults)), (std::vector<std::string>{"set 1 1", "msg 13"}));
+}
+
+TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProcessingWindows) {
+  for (const bool gainOn : {false, true}) {
+    SCOPED_TRACE(gainOn);
+    EngineRig rig;
+    rig.recordingDataManager.SetFile(5000000, 1e6);
+    CJSampleRateMgrSettings processing;
+    processing.gainAdjustOn = gainOn;
+    rig.engine->SetParam(processing, ENGINE_PARAM_INPUT_PROC);
+    RunSingle(rig, RCVR_TYPE_PSK);
+    ASSERT_TRUE(rig.engine->Reports().empty());
+    EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().at(0)->GetNumPoints(), 5000000);
+    EXPECT_EQ(rig.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1)->GetNumPoints(), 4194304);
+    const auto processed = rig.Window(WindowId::ProcessingWaveform).Blocks();
+    ASSERT_EQ(processed.size(), gainOn ? 1u : 0u);
+    if (gainOn) {
+      EXPECT_EQ(processed[0]->GetNumPoints(), 4194304);
+    }
+    // The engine put the frequency shift first at set-up.
+    EXPECT_TRUE(rig.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC).freqShiftFirst);
+  }
+}

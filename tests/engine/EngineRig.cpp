@@ -1,0 +1,246 @@
+#include "EngineRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/CJCArrayTD.h"
+#include "core/CWGetSetData.h"
+#include "core/InstrParamIds.h"
+#include "core/ReportError.h"
+#include "datafiles/CJDataFileInfo.h"
+#include "datafiles/CJFileDataRequest.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "engine/EngineLinks.h"
+
+void RigLog::Add(const std::string& who, const std::string& what) {
+  const std::lock_guard hold(lock_);
+  lines_.push_back(who + ": " + what);
+  changed_.notify_all();
+}
+
+std::vector<std::string> RigLog::Lines() const {
+  const std::lock_guard hold(lock_);
+  return lines_;
+}
+
+std::vector<std::string> RigLog::LinesOf(const std::string& who) const {
+  std::vector<std::string> lines;
+  for (const std::string& line : Lines()) {
+    if (line.rfind(who + ": ", 0) == 0) lines.push_back(line.substr(who.size() + 2));
+  }
+  return lines;
+}
+
+bool RigLog::WaitFor(const std::string& who, const std::string& what, std::size_t count) {
+  std::unique_lock hold(lock_);
+  const std::string line = who + ": " + what;
+  return changed_.wait_for(hold, kRigTimeLimit, [&] {
+    return static_cast<std::size_t>(std::count(lines_.begin(), lines_.end(), line)) >= count;
+  });
+}
+
+RecordingThread::RecordingThread(std::string name, RigLog& log)
+    : CWUIThread("RecordingThread"), name_(std::move(name)), log_(log) {}
+
+RecordingThread::~RecordingThread() { Shutdown(); }
+
+void RecordingThread::OnThreadMessage(const CWThreadMessage& message) {
+  Log("msg " + std::to_string(message.id));
+}
+
+namespace {
+
+// The value of a logged set: numbers and flags as they are, records by their kind.
+std::string ValueText(const CWGetSetData& request) {
+  if (request.Holds<bool>()) return request.GetValue<bool>() ? "1" : "0";
+  if (request.Holds<int>()) return std::to_string(request.GetValue<int>());
+  if (request.Holds<double>()) return std::to_string(request.GetValue<double>());
+  if (request.Holds<CJSnapshot<CJCArrayTD>>()) return "block";
+  return "record";
+}
+
+}  // namespace
+
+std::vector<CJSnapshot<CJCArrayTD>> StandInWindow::Blocks() const {
+  const std::lock_guard hold(lock_);
+  return blocks_;
+}
+
+void StandInWindow::OnMsgSetParam(CWGetSetData& request) {
+  if (request.Holds<CJSnapshot<CJCArrayTD>>()) {
+    const std::lock_guard hold(lock_);
+    blocks_.push_back(request.GetValue<CJSnapshot<CJCArrayTD>>());
+  }
+  Log("set " + std::to_string(request.GetParamId()) + " " + ValueText(request));
+}
+
+StandInInstrument::StandInInstrument(std::string name, RigLog& log, int samplesPerAcquisition)
+    : RecordingThread(std::move(name), log), samplesPerAcquisition_(samplesPerAcquisition) {}
+
+void StandInInstrument::OnMsgGetParam(CWGetSetData& request) {
+  Log("get " + std::to_string(request.GetParamId()));
+  switch (request.GetParamId()) {
+    case IIO_PARAM_MODEL:
+      request.SetValue(1);
+      break;
+    case IIO_PARAM_CONNECTION_TEXT:
+      request.SetValue(std::string("ip:rig"));
+      break;
+    default:
+      throw CJError(kUnknownParameterMessage);
+  }
+}
+
+void StandInInstrument::OnMsgSetParam(CWGetSetData& request) {
+  if (request.GetParamId() == IIO_PARAM_ACQUIRE) {
+    CJCArrayTD& block = *request.GetValue<std::shared_ptr<CJCArrayTD>>();
+    std::vector<CJComplex> samples;
+    for (int i = 0; i < samplesPerAcquisition_; ++i) {
+      samples.emplace_back(static_cast<float>(nextIndex_++), 0.0F);
+    }
+    block.Set(samples.data(), samplesPerAcquisition_, 1.0e6, 0.0);
+    Log("acquire");
+    return;
+  }
+  Log("set " + std::to_string(request.GetParamId()) + " " + ValueText(request));
+}
+
+RecordingDataManager::RecordingDataManager(RigLog& log) : RecordingThread("data", log) {}
+
+void RecordingDataManager::SetFile(std::int64_t numSamples, double sampleRateHz, std::string name) {
+  const std::lock_guard hold(lock_);
+  numSamples_ = numSamples;
+  sampleRateHz_ = sampleRateHz;
+  name_ = std::move(name);
+}
+
+std::vector<std::chrono::steady_clock::time_point> RecordingDataManager::ReadTimes() const {
+  const std::lock_guard hold(lock_);
+  return readTimes_;
+}
+
+void RecordingDataManager::OnMsgGetParam(CWGetSetData& request) {
+  Log("get " + std::to_string(request.GetParamId()));
+  const std::lock_guard hold(lock_);
+  switch (request.GetParamId()) {
+    case DATAMGR_PARAM_IQ_FILE_INFO:
+      request.SetValue(CJDataFileInfo::FloatingPointComplex(numSamples_, sampleRateHz_, 0.0, 0.0));
+      break;
+    case DATAMGR_PARAM_IQ_FILE_NAME:
+      request.SetValue(name_);
+      break;
+    default:
+      throw CJError(kUnknownParameterMessage);
+  }
+}
+
+void RecordingDataManager::OnMsgSetParam(CWGetSetData& request) {
+  if (request.GetParamId() != DATAMGR_PARAM_READ_DATA) throw CJError(kUnknownParameterMessage);
+  CJFileDataRequest& read = request.GetMutableValue<CJFileDataRequest>();
+  Log("read " + std::to_string(read.startSample) + " " + std::to_string(read.sampleCount));
+  const std::lock_guard hold(lock_);
+  readTimes_.push_back(std::chrono::steady_clock::now());
+  if (zeroReads_ || read.sampleCount < 1) {
+    read.Reset();
+    return;
+  }
+  std::vector<CJComplex> samples;
+  for (std::int64_t k = read.startSample; k < read.startSample + read.sampleCount; ++k) {
+    samples.emplace_back(static_cast<float>(k), 0.0F);
+  }
+  read.Samples().Set(samples.data(), read.sampleCount, sampleRateHz_, 0.0);
+  read.samplesInFile = numSamples_;
+  read.sampleRateHz = sampleRateHz_;
+}
+
+std::int64_t ScriptedClock::TickMs() const {
+  const std::lock_guard hold(lock_);
+  const std::int64_t tick = ticks_.front();
+  if (ticks_.size() > 1) ticks_.pop_front();
+  return tick;
+}
+
+void RecordingObserver::OnStateEntered(int state) {
+  const std::lock_guard hold(lock_);
+  ++entered_.at(static_cast<std::size_t>(state));
+  changed_.notify_all();
+}
+
+void RecordingObserver::OnIterationEnded(int) {
+  const std::lock_guard hold(lock_);
+  ++iterations_;
+  changed_.notify_all();
+}
+
+int RecordingObserver::Entered(int state) const {
+  const std::lock_guard hold(lock_);
+  return entered_.at(static_cast<std::size_t>(state));
+}
+
+int RecordingObserver::Iterations() const {
+  const std::lock_guard hold(lock_);
+  return iterations_;
+}
+
+bool RecordingObserver::WaitForEntered(int state, int count) {
+  std::unique_lock hold(lock_);
+  return changed_.wait_for(hold, kRigTimeLimit,
+                           [&] { return entered_.at(static_cast<std::size_t>(state)) >= count; });
+}
+
+bool RecordingObserver::WaitForIterations(int count) {
+  std::unique_lock hold(lock_);
+  return changed_.wait_for(hold, kRigTimeLimit, [&] { return iterations_ >= count; });
+}
+
+std::vector<CJError> ReportingEngineThread::Reports() const {
+  const std::lock_guard hold(lock_);
+  return reports_;
+}
+
+bool ReportingEngineThread::WaitForReports(std::size_t count) {
+  std::unique_lock hold(lock_);
+  return changed_.wait_for(hold, kRigTimeLimit, [&] { return reports_.size() >= count; });
+}
+
+void ReportingEngineThread::Report(const CJError& error) {
+  const std::lock_guard hold(lock_);
+  reports_.push_back(error);
+  changed_.notify_all();
+}
+
+std::string WindowName(WindowId id) { return std::string(GetWindowTableEntry(id).title); }
+
+EngineRig::EngineRig(CWUIThread* dataManager, Clock* clock) {
+  SetErrorPresenter(presenter);
+  EngineLinks links;
+  links.mainWindow = &port;
+  links.dataManager = dataManager != nullptr ? dataManager : &recordingDataManager;
+  links.iioManager = &iio;
+  links.aceManager = &ace;
+  links.clock = clock;
+  links.observer = &observer;
+  for (const WindowTableEntry& entry : kWindowTable) {
+    auto& window = windows_[static_cast<std::size_t>(entry.id)];
+    window = std::make_unique<StandInWindow>(std::string(entry.title), log);
+    window->Start(port);
+    links.windows[static_cast<std::size_t>(entry.id)] = window.get();
+  }
+  recordingDataManager.Start(port);
+  iio.Start(port);
+  ace.Start(port);
+  engine = std::make_unique<ReportingEngineThread>(links);
+  engine->Start(port);
+}
+
+EngineRig::~EngineRig() {
+  engine.reset();
+  SetErrorPresenter(nullptr);
+}
+
+void EngineRig::RunToIdle() {
+  const int idleBefore = observer.Entered(ENGINE_STATE_IDLE);
+  Start();
+  ASSERT_TRUE(WaitForIdle(idleBefore + 1));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/CJError.h"
+#include "core/CJErrorPresenter.h"
+#include "core/CJPendingErrors.h"
+#include "core/ReportError.h"
+
+// Collects what window threads report with ReportError while it is installed; tests wait for the
+// errors they expect with a generous time-out.
+class ReportedErrors : public CJErrorPresenter {
+ public:
+  static std::shared_ptr<ReportedErrors> Install() {
+    auto presenter = std::make_shared<ReportedErrors>();
+    SetErrorPresenter(presenter);
+    return presenter;
+  }
+  ~ReportedErrors() override = default;
+
+  void OnErrorsPending() override {
+    while (std::optional<CJError> error = PendingErrors().TakeNext()) {
+      const std::lock_guard hold(lock_);
+      errors_.push_back(*error);
+      changed_.notify_all();
+    }
+  }
+  void ShowMessage(const std::string&, CJMessageKind, CWWindowPort*) override {}
+
+  // Waits until n errors were reported; a copy of them (fewer on time-out).
+  std::vector<CJError> WaitFor(std::size_t n) {
+    std::unique_lock hold(lock_);
+    changed_.wait_for(hold, std::chrono::seconds(20), [&] { return errors_.size() >= n; });
+    return errors_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<CJError> errors_;
+};
+
+// Restores the standard presenter when a test ends.
+struct ReportedErrorsScope {
+  std::shared_ptr<ReportedErrors> errors = ReportedErrors::Install();
+  ~ReportedErrorsScope() { SetErrorPresenter(nullptr); }
+};

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "RemoteTestSupport.h"
+#include "remote/CWKroTCPControl.h"
+#include "remote/CWTCPServerSocket.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// A server with connections allowed on a free port; replies that stall give up after 300 ms.
+class Serving : public RemoteTest {
+ protected:
+  void SetUp() override {
+    RemoteTest::SetUp();
+    control_.SetPort(port_);
+    control_.SetAllowConnections(true);
+  }
+  void TearDown() override {
+    control_.Stop();
+    RemoteTest::TearDown();
+  }
+
+  const std::uint16_t port_ = ProbeFreePort();
+  CWKroTCPControl control_{300ms, 0ms};
+};
+
+}  // namespace
+
+TEST_F(Serving, AnswersOneClientAtATimeAndCloseLetsTheNextIn) {
+  std::unique_ptr<TestClient> first = ConnectWhenListening(port_);
+  first->Send("RCVR:REMOTE:VER?\r\n");
+  EXPECT_EQ(first->Read(5), "0.1\r\n");
+  first->Send("rcvr:remote:ver?\r\nRCVR:REMOTE:ECHO Hello World\r\n");
+  EXPECT_EQ(first->Read(18), "0.1\r\nHello World\r\n");
+  EXPECT_TRUE(gRemoteClientConnected);
+
+  TestClient second(port_);
+  second.Send("RCVR:REMOTE:VER?\r\n");
+  EXPECT_TRUE(second.StaysSilent(300ms)) << "the second client waits in the backlog";
+
+  first->Send("RCVR:REMOTE:CLOSE\r\nRCVR:REMOTE:ECHO last\r\n");
+  EXPECT_EQ(first->Read(6), "last\r\n") << "the rest of the block still runs";
+  const Clock::time_point closed = Clock::now();
+  EXPECT_TRUE(first->WaitClosed());
+  EXPECT_EQ(second.Read(5, 5s), "0.1\r\n");
+  EXPECT_LT(Clock::now() - closed, 1s) << "the next client is served at once";
+  EXPECT_TRUE(presenter_->Errors().empty());
+}
+
+TEST_F(Serving, AClientStaysButIsNotServedWhileConnectionsAreDisabled) {
+  std::unique_ptr<TestClient> client = ConnectWhenListening(port_);
+  client->Send("RCVR:REMOTE:VER?\r\n");
+  ASSERT_EQ(client->Read(5), "0.1\r\n");
+  control_.SetAllowConnections(false);
+  client->Send("RCVR:REMOTE:ECHO later\r\n");
+  EXPECT_TRUE(client->StaysSilent(300ms));
+  control_.SetAllowConnections(true);
+  EXPECT_EQ(client->Read(7), "later\r\n");
+}
+
+TEST_F(Serving, CommandsSplitAcrossReadsAreReassembled) {
+  std::unique_ptr<TestClient> client = ConnectWhenListening(port_);
+  client->Send("RCVR:REMOTE:V");
+  EXPECT_TRUE(client->StaysSilent(20ms));
+  client->Send("ER?\r\n");
+  EXPECT_EQ(client->Read(5), "0.1\r\n");
+  EXPECT_TRUE(client->StaysSilent(300ms)) << "one reply only";
+
+  const Clock::time_point sent = Clock::now();
+  client->Send("RCVR:REMOTE:VER?");
+  EXPECT_EQ(client->Read(5), "0.1\r\n") << "a tail without line end is answered after a pause";
+  EXPECT_GE(Clock::now() - sent, 150ms);
+  EXPECT_TRUE(presenter_->Errors().empty());
+  EXPECT_EQ(Count(ReadLog(), "Time: "), 0u) << "nothing was logged";
+}
+
+TEST_F(Serving, ErrorsGoToTheLogWhileAClientIsConnected) {
+  std::unique_ptr<TestClient> client = ConnectWhenListening(port_);
+  client->Send("RCVX:REMOTE:VER?\r\n");
+  ASSERT_TRUE(WaitUntil([this] { return Count(ReadLog(), "Time: ") == 1; }));
+  client->Send("RCVR:REMOTE:ECHO alive\r\n");
+  EXPECT_EQ(client->Read(7), "alive\r\n") << "the bad block sent nothing; the next one is served";
+  std::string log = ReadLog();
+  EXPECT_EQ(Count(log, "Time: "), 1u);
+  EXPECT_NE(log.find("Error parsing TCP command: \r\n\"RCVX:REMOTE:VER?\\r\\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"\r\nError at location 5: REMOTE:VER?"), std::string::npos) << log;
+
+  std::thread([] { ReportError(CJError("Engine trouble.", "CWKroEngine::Step")); }).join();
+  log = ReadLog();
+  EXPECT_EQ(Count(log, "Time: "), 2u);
+  EXPECT_NE(log.find("Engine trouble."), std::string::npos);
+  EXPECT_TRUE(presenter_->Errors().empty());
+
+  client.reset();
+  ASSERT_TRUE(WaitUntil([] { return !gRemoteClientConnected; }));
+  std::thread([] { ReportError(CJError("Engine trouble again.", "CWKroEngine::Step")); }).join();
+  ASSERT_TRUE(presenter_->WaitForErrors(1));
+  EXPECT_EQ(presenter_->Errors()[0].GetMessage(), "Engine trouble again.");
+  EXPECT_EQ(Count(ReadLog(), "Time: "), 2u);
+}
+
+TEST_F(Serving, ClientsThatStallOrResetAreDroppedAndTheNextServed) {
+  {
+    // Sends echo commands without ever reading: the replies fill the connection until one stalls.
+    std::unique_ptr<TestClient> stalled = ConnectWhenListening(port_);
+    std::string commands;
+    for (int i = 0; i < 4000; ++i) commands += "RCVR:REMOTE:ECHO " + std::string(250, 'e') + "\r\n";
+    bool refused = false;
+    for (int round = 0; round < 256 && !refused; ++round) {
+      refused = stalled->Socket().Send(std::span<const char>(commands.data(), commands.size()), 5s) !=
+                SocketStatus::Done;
+    }
+    EXPECT_TRUE(refused) << "the server closed the stalled client";
+  }
+  ASSERT_TRUE(WaitUntil([this] { return Count(ReadLog(), "did not take the reply in time") == 1; }));
+
+  {
+    // Closing with replies unread resets the connection in the middle of the server's replies.
+    std::unique_ptr<TestClient> resetting = ConnectWhenListening(port_);
+    std::string commands;
+    for (int i = 0; i < 2000; ++i) commands += "RCVR:REMOTE:ECHO " + std::string(250, 'r') + "\r\n";
+    resetting->Send(commands);
+  }
+  std::unique_ptr<TestClient> next = ConnectWhenListening(port_);
+  next->Send("RCVR:REMOTE:VER?\r\n");
+  EXPECT_EQ(next->Read(5), "0.1\r\n");
+  EXPECT_EQ(Count(ReadLog(), "Time: "), 1u) << "a reset is no error";
+}
+
+TEST_F(RemoteTest, LargeRepliesReachASlowReaderWhole) {
+  CWTCPServerSocket listener;
+  const std::uint16_t port = ProbeFreePort();
+  listener.Create(port);
+  TestClient client(port);
+  std::unique_ptr<CWTCPServerSocket> server = listener.AcceptConnection(5s, nullptr);
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(server->GetPeerAddress(), "127.0.0.1");
+
+  const std::string reply(4 << 20, 'q');
+  std::string arrived;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(500ms);  // the client is late, not the test
+    arrived = client.Read(reply.size());
+  });
+  EXPECT_EQ(server->SendBytes(reply), SocketStatus::Done);
+  reader.join();
+  EXPECT_TRUE(arrived == reply);
+
+  EXPECT_EQ(server->SendText("no line feed"), SocketStatus::Done);
+  EXPECT_EQ(server->SendText("0.1\r\n"), SocketStatus::Done);
+  EXPECT_EQ(client.Read(18), "no line feed\n0.1\r\n");
+}

@@ -1,0 +1,189 @@
+#include "remote/CWKroTCPParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RemoteTestSupport.h"
+
+namespace {
+
+std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
+
+class Parsing : public RemoteTest {
+ protected:
+  // Parses one block; returns what was sent.
+  std::string Parse(const std::string& block) {
+    channel_.replies.clear();
+    parser_.HandleMessage(block, channel_);
+    return channel_.AllSent();
+  }
+  std::vector<std::string> ErrorMessages() const {
+    std::vector<std::string> messages;
+    for (const CJError& error : presenter_->Errors()) messages.push_back(error.GetMessage());
+    return messages;
+  }
+
+  CWKroTCPParser parser_;
+  RecordingChannel channel_;
+};
+
+}  // namespace
+
+TEST(CWKroTCPParserGetToken, FollowsTheDelimiterRules) {
+  struct Case {
+    std::string text;
+    std::string delimiters;
+    std::size_t position;
+    bool result;
+    std::string token;
+    std::size_t positionAfter;
+  };
+  const std::string long259 = Repeat('a', 259);
+  const std::string long260 = Repeat('b', 260);
+  const std::string long300 = Repeat('c', 300);
+  const Case cases[] = {
+      {"RCVR:REMOTE", ":\r\n", 0, true, "RCVR", 5},
+      {"A: :B", " :", 0, true, "A", 4},               // every following delimiter is skipped
+      {":X", ":", 0, true, "", 1},                     // a delimiter at the position: empty token
+      {"TAIL", ":", 0, false, "TAIL", 0},              // end of text: the position stays
+      {"AB:CD", ":", 3, false, "CD", 3},
+      {"AB", ":", 2, false, "", 2},                    // nothing left
+      {"", ":", 0, false, "", 0},
+      {"AB", "", 0, false, "", 0},
+      {long259 + "\r\nX", "\r\n", 0, true, long259, 261},
+      {long260 + "\r\nX", "\r\n", 0, false, long260.substr(0, 259), 261},  // one delimiter passed over
+      {long260, "\r\n", 0, false, long260.substr(0, 259), 0},
+      {long300 + "\r\nX", "\r\n", 0, false, long300.substr(0, 259), 0},
+  };
+  for (const Case& c : cases) {
+    std::string token = "stale";
+    std::size_t position = c.position;
+    EXPECT_EQ(CWKroTCPParser::GetToken(c.text, c.delimiters, token, position), c.result) << c.text;
+    EXPECT_EQ(token, c.token) << c.text;
+    EXPECT_EQ(position, c.positionAfter) << c.text;
+  }
+}
+
+TEST_F(Parsing, BlocksGiveByteExactReplies) {
+  struct Case {
+    const char* what;
+    std::string block;
+    std::string sent;
+    bool parseError;
+  };
+  const std::string a257 = Repeat('a', 257);
+  const Case cases[] = {
+      {"version", "RCVR:REMOTE:VER?\r\n", "0.1\r\n", false},
+      {"lower case", "rcvr:remote:ver?\r\n", "0.1\r\n", false},
+      {"keywords match by prefix", "RCVRX:REMOTEY:VER?Z\r\n", "0.1\r\n", false},
+      {"no final line end", "RCVR:REMOTE:VER?", "0.1\r\n", false},
+      {"two commands", "RCVR:REMOTE:VER?\r\nRCVR:REMOTE:VER?\n", "0.1\r\n0.1\r\n", false},
+      {"echo keeps case and inner spaces", "RCVR:REMOTE:ECHO Hello World\r\n", "Hello World\r\n", false},
+      {"echo keeps trailing spaces", "RCVR:REMOTE:ECHO   x y  \r\n", "x y  \r\n", false},
+      {"echo eats the next line", "RCVR:REMOTE:ECHO\r\nRCVR:REMOTE:VER?\r\n", "RCVR:REMOTE:VER?\r\n", false},
+      {"trailing token ends the block", "RCVR:REMOTE:VER? trailing\r\nRCVR:REMOTE:VER?\r\n", "0.1\r\n", false},
+      {"zero byte ends the text", std::string("RCVR:REMOTE:VER?\r\n\0RCVR:REMOTE:VER?\r\n", 38), "0.1\r\n", false},
+      {"space after RCVR:", "RCVR: REMOTE:VER?\r\n", "", true},
+      {"not RCVR", "RCVX:REMOTE:VER?\r\n", "", true},
+      {"unknown keyword after earlier commands", "RCVR:REMOTE:VER?\r\nRCVR:REMOTE:FOO\r\nRCVR:REMOTE:VER?\r\n",
+       "0.1\r\n", true},
+      {"VER? needs its question mark", "RCVR:REMOTE:VER\r\n", "", true},
+      {"instrument group not served", "RCVR:INSTR:MODEL?\r\n", "", true},
+      {"processing group not served", "RCVR:PROC:START\r\n", "", true},
+      {"empty line", "\r\n", "", true},
+      {"echo of 257", "RCVR:REMOTE:ECHO " + a257 + "\r\n", a257 + "\r\n", false},
+      {"echo of 258 is cut", "RCVR:REMOTE:ECHO " + Repeat('a', 258) + "\r\n", a257 + "\r\n", false},
+      {"echo of 259 is cut", "RCVR:REMOTE:ECHO " + Repeat('a', 259) + "\r\nRCVR:REMOTE:VER?\r\n",
+       a257 + "\r\n0.1\r\n", false},
+      // The 260th character is dropped and only the CR passed over: the LF then ends the block.
+      {"echo of 260", "RCVR:REMOTE:ECHO " + Repeat('a', 260) + "\r\nRCVR:REMOTE:VER?\r\n", a257 + "\r\n", false},
+      // The position stays in front of the argument, whose own text is read as the next command.
+      {"echo of 300", "RCVR:REMOTE:ECHO " + Repeat('a', 300) + "\r\nRCVR:REMOTE:VER?\r\n", a257 + "\r\n", false},
+      {"echo of 300 read again as a command",
+       "RCVR:REMOTE:ECHO RCVR:REMOTE:VER?" + Repeat('x', 284) + "\r\n",
+       "RCVR:REMOTE:VER?" + Repeat('x', 241) + "\r\n0.1\r\n", false},
+      {"keyword token of 259", "RCVR:REMOTE:VER?" + Repeat('x', 255) + "\r\nRCVR:REMOTE:VER?\r\n",
+       "0.1\r\n0.1\r\n", false},
+      {"keyword token of 260", "RCVR:REMOTE:VER?" + Repeat('x', 256) + "\r\nRCVR:REMOTE:VER?\r\n", "0.1\r\n",
+       false},
+      {"keyword token of 300", "RCVR:REMOTE:VER?" + Repeat('x', 296) + "\r\nRCVR:REMOTE:VER?\r\n", "0.1\r\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    const std::size_t errorsBefore = presenter_->Errors().size();
+    EXPECT_EQ(Parse(c.block), c.sent) << c.what;
+    const std::vector<std::string> messages = ErrorMessages();
+    std::size_t newParseErrors = 0;
+    for (std::size_t i = errorsBefore; i < messages.size(); ++i) {
+      newParseErrors += messages[i].starts_with("Error parsing TCP command: ") ? 1 : 0;
+    }
+    EXPECT_EQ(newParseErrors, c.parseError ? 1u : 0u) << c.what;
+    EXPECT_FALSE(parser_.IsCloseRequested()) << c.what;
+    for (const std::string& reply : channel_.replies) EXPECT_LE(reply.size(), 259u) << c.what;
+  }
+}
+
+TEST_F(Parsing, ParseErrorsQuoteTheBlockAndWhereParsingStopped) {
+  Parse("RCVX:REMOTE:VER?\r\n");
+  Parse("RCVR: REMOTE:VER?\r\n");
+  Parse("RCVR:REMOTE:\x01\x7f?\r\n");
+  Parse(Repeat('Z', 1000));
+  const std::vector<CJError> errors = presenter_->Errors();
+  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_EQ(errors[0].GetMessage(),
+            "Error parsing TCP command: \r\n\"RCVX:REMOTE:VER?\\r\\n\"\r\nError at location 5: REMOTE:VER?\\r\\n");
+  EXPECT_EQ(errors[0].GetCallStack(), "CWKroTCPParser::ParseMessage\n");
+  EXPECT_EQ(errors[1].GetMessage(),
+            "Error parsing TCP command: \r\n\"RCVR: REMOTE:VER?\\r\\n\"\r\nError at location 6: REMOTE:VER?\\r\\n");
+  EXPECT_EQ(errors[2].GetMessage(),
+            "Error parsing TCP command: \r\n\"RCVR:REMOTE:\\x01\\x7F?\\r\\n\"\r\nError at location 17: ");
+  // Only 256 bytes of a long block are quoted, both times.
+  const std::string quoted = Repeat('Z', 256) + "...";
+  EXPECT_EQ(errors[3].GetMessage(),
+            "Error parsing TCP command: \r\n\"" + quoted + "\"\r\nError at location 0: " + quoted);
+}
+
+TEST_F(Parsing, CloseRunsTheRestOfItsBlock) {
+  EXPECT_EQ(Parse("RCVR:REMOTE:CLOSE\r\nRCVR:REMOTE:VER?\r\n"), "0.1\r\n");
+  EXPECT_TRUE(parser_.IsCloseRequested());
+  EXPECT_FALSE(channel_.closed) << "the connection thread closes the client";
+  EXPECT_EQ(Parse("RCVR:REMOTE:VER?\r\n"), "0.1\r\n");
+  EXPECT_FALSE(parser_.IsCloseRequested()) << "each block starts without the close request";
+}
+
+TEST_F(Parsing, LongRepliesAreCutAndTheCutLogged) {
+  Parse("RCVR:REMOTE:ECHO " + Repeat('a', 258) + "\r\n");
+  ASSERT_EQ(presenter_->Errors().size(), 1u);
+  EXPECT_EQ(presenter_->Errors()[0].GetMessage(),
+            "A reply longer than 257 characters was cut to its first 257 characters.");
+  EXPECT_EQ(presenter_->Errors()[0].GetCallStack(), "CWKroTCPParser::SendText\n");
+}
+
+TEST_F(Parsing, AReplyThatCannotLeaveClosesTheClientAndEndsTheBlock) {
+  struct Case {
+    SocketStatus status;
+    const char* loggedMessage;  // null: a lost peer ends the block quietly
+  };
+  const Case cases[] = {
+      {SocketStatus::TimedOut, "The remote client did not take the reply in time; the connection was closed."},
+      {SocketStatus::Failed, "The reply could not be sent to the remote client; the connection was closed."},
+      {SocketStatus::NotConnected, nullptr},
+      {SocketStatus::ClosedByPeer, nullptr},
+  };
+  for (const Case& c : cases) {
+    RecordingChannel channel;
+    channel.status = c.status;
+    const std::size_t errorsBefore = presenter_->Errors().size();
+    parser_.HandleMessage("RCVR:REMOTE:VER?\r\nRCVR:REMOTE:ECHO x\r\nRCVR:REMOTE:FOO\r\n", channel);
+    EXPECT_EQ(channel.replies, std::vector<std::string>{"0.1\r\n"}) << "the block ends at the failed reply";
+    EXPECT_TRUE(channel.closed);
+    const std::vector<CJError> errors = presenter_->Errors();
+    if (c.loggedMessage == nullptr) {
+      EXPECT_EQ(errors.size(), errorsBefore);
+    } else {
+      ASSERT_EQ(errors.size(), errorsBefore + 1);
+      EXPECT_EQ(errors.back().GetMessage(), c.loggedMessage);
+    }
+  }
+}
