@@ -35,6 +35,8 @@ void CJCZT::FreeMemory() {
   output_.reset();
   filterSpectrum_.reset();
   work_.reset();
+  inputWeights_.reset();
+  outputWeights_.reset();
   initialised_ = false;
 }
 
@@ -77,6 +79,8 @@ void CJCZT::Initialize(Type type, Buffers buffers) {
     if (ownBuffers_) {
       output_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
       work_.reset(CJArrayMath::AllocComplex(fftSize_));
+      inputWeights_.reset(CJArrayMath::AllocComplex(numInputPoints_));
+      outputWeights_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
     }
     filterSpectrum_.reset(CJArrayMath::AllocComplex(fftSize_));
 
@@ -90,10 +94,14 @@ void CJCZT::Initialize(Type type, Buffers buffers) {
     const double c = toFreq ? -df * startTime_ : startFreq_ * dt;
     const double A = toFreq ? -startFreq_ * startTime_ : startFreq_ * startTime_;
 
-    // Both chirps are made as they are applied (ApplyChirp): u[n] = e^(j (pi a n^2 - 2 pi b n))
-    // on the input, w[k] = scale e^(j (pi a k^2 + 2 pi c k + 2 pi A)) on the convolution.
+    // u[n] = e^(j (pi a n^2 - 2 pi b n)) on the input, w[k] = scale e^(j (pi a k^2 + 2 pi c k +
+    // 2 pi A)) on the convolution: stored with the own buffers, else made as they are applied.
     inputChirp_ = Chirp{a, -b, 0.0, 1.0};
     outputChirp_ = Chirp{a, c, A, scale};
+    if (ownBuffers_) {
+      StoreChirp(inputChirp_, inputWeights_.get(), numInputPoints_);
+      StoreChirp(outputChirp_, outputWeights_.get(), numOutputPoints_);
+    }
     ComputeVArray(a);
     initialised_ = true;
   }
@@ -116,6 +124,15 @@ void CJCZT::ComputeVArray(double a) {
     fft_.Forward(v);
   }
   CJ_RETHROW_WITH("CJCZT::ComputeVArray")
+}
+
+void CJCZT::StoreChirp(const Chirp& chirp, CJComplex* weights, int count) {
+  const CJComplex gain(static_cast<float>(chirp.scale), 0.0f);
+  GenerateChirp(
+      count,
+      [&](double n) { return kPi * (chirp.quadratic * n * n + 2.0 * chirp.linear * n +
+                                    2.0 * chirp.constant); },
+      [weights, gain](int i, const CJComplex& value) { weights[i] = gain * value; });
 }
 
 void CJCZT::ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, int count,
@@ -179,9 +196,9 @@ void CJCZT::Compute(const CJComplex* input) {
     if (input == nullptr) throw CJError("Null pointer to input data.");
     if (!initialised_ || !ownBuffers_) throw CJError("Initialize must be called before Compute.");
     CJComplex* const work = work_.get();
-    ApplyChirp(inputChirp_, input, work, numInputPoints_, 1.0);
+    CJArrayMath::ArrayMult(input, inputWeights_.get(), work, numInputPoints_);
     Convolve(work);
-    ApplyChirp(outputChirp_, work, output_.get(), numOutputPoints_, 1.0);
+    CJArrayMath::ArrayMult(work, outputWeights_.get(), output_.get(), numOutputPoints_);
   }
   CJ_RETHROW_WITH("CJCZT::Compute")
 }
@@ -189,7 +206,7 @@ void CJCZT::Compute(const CJComplex* input) {
 void CJCZT::ComputeInPlace(CJComplex* work, double outputScale) {
   try {
     if (work == nullptr) throw CJError("Null pointer to input data.");
-    if (!initialised_) throw CJError("Initialize must be called before Compute.");
+    if (!initialised_ || ownBuffers_) throw CJError("Initialize must be called before Compute.");
     ApplyChirp(inputChirp_, work, work, numInputPoints_, 1.0);
     Convolve(work);
     ApplyChirp(outputChirp_, work, work, numOutputPoints_, outputScale);

@@ -13,9 +13,10 @@
 //   FreqToTime: x[n] = sum_k X[k] e^(+j 2 pi f_k t_n), n = 0 .. N-1, unscaled.
 // Initialize does all the work that depends only on the grids; Compute then costs two FFTs of
 // L = CJFFTPlan::CheapSizeFrom(N + M) points and three element-wise products, with no allocation.
-// The chirps are made as they are applied, so the set-up holds L points (the filter's spectrum); a
-// caller that lends the work buffer (Buffers::Caller, ComputeInPlace) saves the transform's own
-// L + output-count more.
+// The set-up holds the filter's spectrum and a work buffer (L points each), the output and the two
+// chirps (input count + 2 output counts); a caller that lends the work buffer (Buffers::Caller,
+// ComputeInPlace) keeps only the filter's spectrum: there the chirps are made as they are applied,
+// which costs little beside the FFTs of long transforms but would double the time of short ones.
 class CJCZT {
  public:
   enum class Type { TimeToFreq = 1, FreqToTime = 2 };
@@ -37,9 +38,9 @@ class CJCZT {
   void Initialize(Type type, Buffers buffers = Buffers::Own);
   // Transforms GetNumInputPoints() points of input into the output buffer (Buffers::Own).
   void Compute(const CJComplex* input);
-  // Transforms the GetNumInputPoints() points at the start of work, a buffer of GetFFTSize()
-  // points from the CJArrayMath allocators, into the GetNumOutputPoints() points left at its start,
-  // each times outputScale.
+  // (Buffers::Caller) Transforms the GetNumInputPoints() points at the start of work, a buffer of
+  // GetFFTSize() points from the CJArrayMath allocators, into the GetNumOutputPoints() points left
+  // at its start, each times outputScale.
   void ComputeInPlace(CJComplex* work, double outputScale = 1.0);
   // The result of the last Compute: GetNumOutputPoints() points (M to frequency, N to time).
   [[nodiscard]] const CJComplex* GetOutputData() const { return output_.get(); }
@@ -61,6 +62,8 @@ class CJCZT {
   // The convolution filter v[m] = e^(-j pi a m^2) for lags -(numIn-1) .. numOut-1, laid out for a
   // circular convolution of fftSize_ points, transformed into filterSpectrum_.
   void ComputeVArray(double a);
+  // weights[n] = chirp(n) for n < count, each from its own angle.
+  static void StoreChirp(const Chirp& chirp, CJComplex* weights, int count);
   // out[n] = in[n] chirp(n) scale for n < count; out may be in. Each weight is exact to double
   // precision: a single-precision recurrence across the points would drift by parts in 1e5.
   static void ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, int count,
@@ -85,4 +88,6 @@ class CJCZT {
   Buffer output_;          // numOutputPoints_ (Buffers::Own)
   Buffer filterSpectrum_;  // fftSize_, FFT of the chirp filter
   Buffer work_;            // fftSize_ (Buffers::Own)
+  Buffer inputWeights_;    // numInputPoints_: the input chirp (Buffers::Own)
+  Buffer outputWeights_;   // numOutputPoints_: the output chirp (Buffers::Own)
 };
