@@ -20,6 +20,9 @@ constexpr double kPi = 3.141592653589793;
 // Largest phase error, in radians, that the grid of a whole L may make instead of the exact one:
 // far below single-precision rounding.
 constexpr double kWholeLengthPhaseRad = 1e-7;
+// Blocks from this many points resample in place, for memory; the stored chirps of shorter ones
+// cost little and run faster.
+constexpr int kInPlaceFromPoints = 65536;
 
 }  // namespace
 
@@ -91,6 +94,7 @@ void CJCZTResampler::Initialize(int numOutputPoints) {
   const int wholeLength = FindWholeLength();
   if (wholeLength >= numOutputPoints) {
     chirpZ_.FreeMemory();
+    inPlace_ = false;
     spectrum_.Obtain(numInputPoints_);
     inverse_.Prepare(wholeLength);
     bins_.Obtain(wholeLength);
@@ -103,12 +107,20 @@ void CJCZTResampler::Initialize(int numOutputPoints) {
   } else {
     inverse_.Release();
     ramp_.Clear();
-    spectrum_.Clear();
     chirpZ_.SetFreqParameters(-maxBin * binStepHz, binStepHz, 2 * maxBin + 1);
-    chirpZ_.Initialize(CJCZT::Type::FreqToTime, CJCZT::Buffers::Caller);
-    // The chirp-z transform's work buffer, longer than N_in + 1, takes the block, its spectrum
-    // and then the output.
-    bins_.Obtain(chirpZ_.GetFFTSize());
+    // Long blocks save memory in place; short ones keep the faster stored chirps.
+    inPlace_ = numInputPoints_ >= kInPlaceFromPoints;
+    if (inPlace_) {
+      spectrum_.Clear();
+      chirpZ_.Initialize(CJCZT::Type::FreqToTime, CJCZT::Buffers::Caller);
+      // The chirp-z transform's work buffer, longer than N_in + 1, takes the block, its spectrum
+      // and then the output.
+      bins_.Obtain(chirpZ_.GetFFTSize());
+    } else {
+      spectrum_.Obtain(numInputPoints_);
+      chirpZ_.Initialize(CJCZT::Type::FreqToTime);
+      bins_.Obtain(2 * maxBin + 1);
+    }
     wholeLength_ = 0;
   }
   numBins_ = maxBin + 1;
@@ -133,7 +145,7 @@ void CJCZTResampler::ForEachBin(Weight weight, Add add) const {
 }
 
 CJComplex* CJCZTResampler::InputBuffer() {
-  return wholeLength_ > 0 ? spectrum_.Data() : bins_.Data();
+  return wholeLength_ > 0 || !inPlace_ ? spectrum_.Data() : bins_.Data();
 }
 
 const CJComplex* CJCZTResampler::ResampleSpectrum(const CJComplex* block) {
@@ -155,6 +167,14 @@ const CJComplex* CJCZTResampler::ResampleSpectrum(const CJComplex* block) {
                });
     inverse_.Inverse(bins);
     return bins;
+  }
+  if (!inPlace_) {
+    const int maxBin = numInputPoints_ / 2;
+    const CJComplex scale(1.0f / static_cast<float>(numInputPoints_), 0.0f);
+    ForEachBin([scale](int) { return scale; },
+               [bins, maxBin](int k, const CJComplex& value) { bins[k + maxBin] = value; });
+    chirpZ_.Compute(bins);
+    return chirpZ_.GetOutputData();
   }
   // In place, the bins k = -K .. K in order: the FFT's upper part (k < 0, and for an even N_in
   // the Nyquist bin first) moves ahead of k = 0; an even count's Nyquist bin is then split in
