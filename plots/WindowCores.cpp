@@ -1,7 +1,11 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
+#include "plots/CWUIPlotConst.h"
 
 std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWindowViewPort& viewPort) {
-  return std::make_unique<CWPlaceholderCore>(entry, viewPort);
+  switch (entry.controller) {
+    case WindowController::PlotConst: return std::make_unique<CWUIPlotConst>(entry, viewPort);
+    default: return std::make_unique<CWPlaceholderCore>(entry, viewPort);
+  }
 }
