@@ -262,53 +262,55 @@ bool CWPlot2DToolWndw::OnCommand(int command) {
 
 // ---- Axes limits ------------------------------------------------------------------------------------
 
-CWAxesLimits CWPlot2DToolWndw::GetAxesLimits() {
+CJAxesLimits CWPlot2DToolWndw::GetAxesLimits() {
   // The unit divisors belong to the limits as they are now.
   ComputeAxes();
-  CWAxesLimits limits;
+  const PLOT_TOOLBAR_KIND kind = GetToolbarKind();
+  CJAxesLimits limits;
   limits.xMin = xMin / xUnitDivisor;
   limits.xMax = xMax / xUnitDivisor;
   limits.xAuto = autoScaleX;
   limits.xTitle = xAxisTitle.value_or("");
-  limits.yTop = yMax / yUnitDivisor;
-  limits.yBottom = yMin / yUnitDivisor;
-  limits.yPerDiv = (yMax - yMin) / kDivisions;
+  limits.yMax = yMax / yUnitDivisor;
+  // The step goes undivided: the per-division windows plot decibels, whose divisor is 1.
+  const bool perDivision = kind == PLOT_TOOLBAR_XY_PER_DIV || kind == PLOT_TOOLBAR_Y_PER_DIV;
+  limits.ySecond = perDivision ? (yMax - yMin) / kDivisions : yMin / yUnitDivisor;
   limits.yAuto = autoScaleY;
   limits.yTitle = yAxisTitle.value_or("");
   return limits;
 }
 
-void CWPlot2DToolWndw::SetAxesLimits(const CWAxesLimits& limits) {
+void CWPlot2DToolWndw::SetAxesLimits(const CJAxesLimits& limits) {
   const PLOT_TOOLBAR_KIND kind = GetToolbarKind();
   if (kind == PLOT_TOOLBAR_XY_MIN_MAX || kind == PLOT_TOOLBAR_XY_PER_DIV) {
     autoScaleX = limits.xAuto;
     xMin = limits.xMin * xUnitDivisor;
     xMax = limits.xMax * xUnitDivisor;
   }
-  const double perDiv = limits.yPerDiv == 0.0 ? 1.0 : limits.yPerDiv;
+  const double perDiv = limits.ySecond == 0.0 ? 1.0 : limits.ySecond;
   switch (kind) {
     case PLOT_TOOLBAR_XY_MIN_MAX:
       autoScaleY = limits.yAuto;
-      yMin = limits.yBottom * yUnitDivisor;
-      yMax = limits.yTop * yUnitDivisor;
+      yMin = limits.ySecond * yUnitDivisor;
+      yMax = limits.yMax * yUnitDivisor;
       break;
     case PLOT_TOOLBAR_XY_PER_DIV:
       autoScaleY = false;
-      yMax = limits.yTop * yUnitDivisor;
-      yMin = (limits.yTop - kDivisions * perDiv) * yUnitDivisor;
+      yMax = limits.yMax * yUnitDivisor;
+      yMin = (limits.yMax - kDivisions * perDiv) * yUnitDivisor;
       break;
     case PLOT_TOOLBAR_Y_MIN_MAX:
       autoScaleY = limits.yAuto;
       if (!limits.yAuto) {
-        yMax = limits.yTop * yUnitDivisor;
-        yMin = limits.yBottom * yUnitDivisor;
+        yMax = limits.yMax * yUnitDivisor;
+        yMin = limits.ySecond * yUnitDivisor;
       }
       break;
     case PLOT_TOOLBAR_Y_PER_DIV:
       autoScaleY = limits.yAuto;
       if (!limits.yAuto) {
-        yMax = limits.yTop * yUnitDivisor;
-        yMin = (limits.yTop - kDivisions * perDiv) * yUnitDivisor;
+        yMax = limits.yMax * yUnitDivisor;
+        yMin = (limits.yMax - kDivisions * perDiv) * yUnitDivisor;
       }
       break;
     default: return;

@@ -7,6 +7,7 @@
 
 #include <QPicture>
 
+#include "core/CJAxesLimits.h"
 #include "core/CJRect.h"
 #include "plots/CWPlot2D.h"
 #include "plots/CWPlot2DValueReadout.h"
@@ -36,21 +37,6 @@ enum CWPlotCommand : int {
   PLOT_CMD_AXES_LIMITS = 40041,
   PLOT_CMD_MARKER_ON_OFF = 40047,
   PLOT_CMD_PLACE_MARKER = 40048,
-};
-
-// What the axes-limits dialog of a toolbar kind shows and returns, in axis units (data values divided
-// by the axis's unit divisor). Kinds 1 and 3 use top and per division for y, kinds 0 and 2 top
-// (maximum) and bottom (minimum); kinds 2 and 3 leave x alone.
-struct CWAxesLimits {
-  double xMin = 0.0;
-  double xMax = 0.0;
-  bool xAuto = false;
-  std::string xTitle;
-  double yTop = 0.0;
-  double yBottom = 0.0;
-  double yPerDiv = 0.0;
-  bool yAuto = false;
-  std::string yTitle;
 };
 
 // The cursor the widget shows over the image.
@@ -87,9 +73,10 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   [[nodiscard]] bool IsCommandChecked(int command) const;
   [[nodiscard]] PLOT_TOOL_MODE GetToolMode() const { return toolMode_; }
   [[nodiscard]] PLOT_TOOLBAR_KIND GetToolbarKind() const { return GetEntry().toolbarKind; }
-  // "Axes Limits...": what the dialog shows, and its answer on OK.
-  [[nodiscard]] CWAxesLimits GetAxesLimits();
-  void SetAxesLimits(const CWAxesLimits& limits);
+  // "Axes Limits...": what the dialog shows, and its answer on OK. The y axis goes by maximum and
+  // minimum for kinds 0 and 2, by maximum and step for kinds 1 and 3; kinds 2 and 3 keep x as it is.
+  [[nodiscard]] CJAxesLimits GetAxesLimits();
+  void SetAxesLimits(const CJAxesLimits& limits);
   // "Save Formatted Data...": a failure is reported and changes nothing.
   void SaveFormattedData(const std::filesystem::path& fileName);
   // "Print Image...": the plot drawn for the printer at the image's size.

@@ -199,26 +199,27 @@ TEST_F(ToolWindow, MarkerOutsideThePlotAreaIsTextWithoutDiamond) {
 
 struct LimitsCase {
   WindowId window;
-  CWAxesLimits answer;
+  CJAxesLimits answer;
   double xMin, xMax, yMin, yMax;
   bool xAuto, yAuto;
 };
 
 TEST(CWPlot2DToolWndwLimits, AnswersAreAppliedByToolbarKind) {
-  CWAxesLimits answer;
+  CJAxesLimits answer;
   answer.xMin = 2.0;
   answer.xMax = 3.0;
-  answer.yTop = 10.0;
-  answer.yBottom = -30.0;
-  answer.yPerDiv = 0.0;
-  CWAxesLimits autoY = answer;
+  answer.yMax = 10.0;
+  answer.ySecond = -30.0;
+  CJAxesLimits autoY = answer;
   autoY.yAuto = true;
-  CWAxesLimits perDiv5 = answer;
-  perDiv5.yPerDiv = 5.0;
+  CJAxesLimits perDiv0 = answer;
+  perDiv0.ySecond = 0.0;
+  CJAxesLimits perDiv5 = answer;
+  perDiv5.ySecond = 5.0;
   // x in MHz on a frequency axis: the dialog's values are multiplied back.
   const LimitsCase cases[] = {
       {WindowId::Constellation, answer, 2e6, 3e6, -30.0, 10.0, false, false},
-      {WindowId::InputSweptSpectrum, answer, 2e6, 3e6, 0.0, 10.0, false, false},  // per division 0 -> 1
+      {WindowId::InputSweptSpectrum, perDiv0, 2e6, 3e6, 0.0, 10.0, false, false},  // per division 0 -> 1
       {WindowId::InputSweptSpectrum, perDiv5, 2e6, 3e6, -40.0, 10.0, false, false},
       {WindowId::InputCCDF, answer, 0.0, 1e7, -30.0, 10.0, true, false},  // x untouched
       {WindowId::InputCCDF, autoY, 0.0, 1e7, -50.0, 50.0, true, true},    // auto keeps the limits
@@ -238,9 +239,11 @@ TEST(CWPlot2DToolWndwLimits, AnswersAreAppliedByToolbarKind) {
     window.xMax = 1e7;
     window.yMin = -50.0;
     window.yMax = 50.0;
-    const CWAxesLimits shown = window.GetAxesLimits();
+    const CJAxesLimits shown = window.GetAxesLimits();
+    const PLOT_TOOLBAR_KIND kind = window.GetToolbarKind();
     EXPECT_DOUBLE_EQ(shown.xMax, 10.0);  // MHz
-    EXPECT_DOUBLE_EQ(shown.yPerDiv, 10.0);
+    const bool perDivision = kind == PLOT_TOOLBAR_XY_PER_DIV || kind == PLOT_TOOLBAR_Y_PER_DIV;
+    EXPECT_DOUBLE_EQ(shown.ySecond, perDivision ? 10.0 : -50.0);
     window.SetAxesLimits(c.answer);
     const std::string name(GetWindowTableEntry(c.window).title);
     EXPECT_DOUBLE_EQ(window.xMin, c.xMin) << name;
