@@ -24,7 +24,13 @@ function(pelta_add_library name folder)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_compile_options(${name} PRIVATE ${PELTA_WARNINGS})
   target_compile_definitions(${name} PUBLIC PELTA_VERSION="${PROJECT_VERSION}")
+  # Libraries that reach Qt are listed, so that their test programs get a precompiled header with
+  # Qt's compile options (tests/CMakeLists.txt).
+  get_property(qt_libraries GLOBAL PROPERTY PELTA_QT_LIBRARIES)
   foreach(dep IN LISTS ARG_DEPENDS)
+    if(dep MATCHES "^QT" OR dep IN_LIST qt_libraries)
+      set_property(GLOBAL APPEND PROPERTY PELTA_QT_LIBRARIES ${name})
+    endif()
     if(dep STREQUAL "QT")
       find_package(Qt6 REQUIRED COMPONENTS Core Gui)
       target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui)

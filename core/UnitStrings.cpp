@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kMaxDecimals = 4;
+constexpr int kMaxUnitDecimals = 4;
 
 // A unit and the factor the value is divided by before it is written.
 struct Unit {
@@ -73,7 +73,7 @@ unsigned int CalcNumDecimals(double value) {
   int b = static_cast<int>(std::trunc(x >= 1.0 ? logX + 1e-5 : logX - 1e-5));
   int i = -b;
   double e = x / std::pow(10.0, b);
-  while (i < kMaxDecimals && !IsWhole(e)) {
+  while (i < kMaxUnitDecimals && !IsWhole(e)) {
     --b;
     ++i;
     e = x / std::pow(10.0, b);

@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr char kOpenMessage[] = "Error opening input file.";
-constexpr char kReadMessage[] = "Error reading data from file.";
+constexpr char kDpgOpenMessage[] = "Error opening input file.";
+constexpr char kDpgReadMessage[] = "Error reading data from file.";
 // The tools' 1024-byte line buffer, its terminating zero taken off.
 constexpr std::size_t kPieceBytes = 1023;
 constexpr double kBandwidthPerRate = 0.8;
 
 void Open(CJTextLineReader& reader, const CJFileName& name) {
-  if (!reader.Open(name.CStr())) throw CJError(kOpenMessage);
+  if (!reader.Open(name.CStr())) throw CJError(kDpgOpenMessage);
   reader.SetPieceBytes(kPieceBytes);
 }
 
@@ -83,7 +83,7 @@ void CJADIDpgTxtFile::ReadData(CJCArrayTD& block) {
         while (reader.Next(line)) {
           if (ReadNumber(line, value)) return static_cast<float>(value) * valueScale_;
         }
-        throw CJError(kReadMessage);
+        throw CJError(kDpgReadMessage);
       };
       if (layout_ == DpgLayout::Blocked) {
         for (int k = 0; k < count; ++k) points[k].re = nextNumber();
@@ -94,7 +94,7 @@ void CJADIDpgTxtFile::ReadData(CJCArrayTD& block) {
         points[k].re = nextNumber();
         // The quadrature value must stand on the very next line; otherwise this in-phase value is
         // dropped and the search starts again.
-        if (!reader.Next(line)) throw CJError(kReadMessage);
+        if (!reader.Next(line)) throw CJError(kDpgReadMessage);
         if (ReadNumber(line, value)) points[k++].im = static_cast<float>(value) * valueScale_;
       }
     });

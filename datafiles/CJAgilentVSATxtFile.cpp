@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr char kOpenMessage[] = "Error opening Agilent txt file.";
+constexpr char kAgilentTxtOpenMessage[] = "Error opening Agilent txt file.";
 
 // Two numbers apart by white space, as "%f%f" reads them; anything after them does not count.
-bool ReadDataLine(std::string_view line, float& i, float& q) {
+bool ReadAgilentDataLine(std::string_view line, float& i, float& q) {
   double values[2];
   if (!CJTextNumbers::ReadDouble(line, values[0]) || !CJTextNumbers::ReadDouble(line, values[1])) {
     return false;
@@ -20,8 +20,8 @@ bool ReadDataLine(std::string_view line, float& i, float& q) {
   return true;
 }
 
-constexpr CJVSATxtLayout kLayout = {
-    ReadDataLine,
+constexpr CJVSATxtLayout kAgilentLayout = {
+    ReadAgilentDataLine,
     "The parameter \"XDelta\" was not found in the Agilent txt file.",
     "No valid data found in Agilent txt file.",
 };
@@ -37,7 +37,7 @@ void CJAgilentVSATxtFile::ReadHeader() {
   try {
     headerRead_ = false;
     CJCaptureRules::RequireFileName(name_.Get(), "ReadHeader");
-    header_ = CJVSATxtScan::ReadHeader(name_.Get(), kLayout, 1.0, kOpenMessage);
+    header_ = CJVSATxtScan::ReadHeader(name_.Get(), kAgilentLayout, 1.0, kAgilentTxtOpenMessage);
     headerRead_ = true;
   }
   CJ_RETHROW_WITH("CJAgilentVSATxtFile::ReadHeader")
@@ -60,7 +60,7 @@ void CJAgilentVSATxtFile::ReadData(CJCArrayTD& block) {
           "Programming error: ReadHeader() must be called before calling ReadData() for Agilent "
           "txt files.");
     }
-    CJVSATxtScan::ReadData(name_.Get(), kLayout, header_, kOpenMessage, block);
+    CJVSATxtScan::ReadData(name_.Get(), kAgilentLayout, header_, kAgilentTxtOpenMessage, block);
   }
   CJ_RETHROW_WITH("CJAgilentVSATxtFile::ReadData")
 }

@@ -13,24 +13,24 @@ static_assert(std::endian::native == std::endian::little, ".bitbin files are lit
 
 namespace {
 
-constexpr char kNoNameMessage[] = "Null pointer to file name.";
-constexpr char kOpenMessage[] = "Error opening BitBin input file.";
-constexpr char kHeaderReadMessage[] = "Error reading the header from a BitBin file.";
-constexpr char kVersionMessage[] = "Invalid file version for a BitBin file.";
+constexpr char kBitBinNoNameMessage[] = "Null pointer to file name.";
+constexpr char kBitBinOpenMessage[] = "Error opening BitBin input file.";
+constexpr char kBitBinHeaderReadMessage[] = "Error reading the header from a BitBin file.";
+constexpr char kBitBinVersionMessage[] = "Invalid file version for a BitBin file.";
 constexpr char kNumBitsMessage[] = "Invalid number of bits for a BitBin file.";
-constexpr char kNoHeaderMessage[] =
+constexpr char kBitBinNoHeaderMessage[] =
     "Programming error: ReadFileParams() must be called prior to ReadFromFile().";
 constexpr char kBitsReadMessage[] = "Error reading the bits from a BitBin file.";
 
-using HeaderBytes = BinHeaderBytes<CJBitBinFile::kHeaderBytes>;
+using BitBinHeaderBytes = BinHeaderBytes<CJBitBinFile::kHeaderBytes>;
 
 template <typename T>
-T Field(const HeaderBytes& bytes, std::size_t offset) {
+T BitBinField(const BitBinHeaderBytes& bytes, std::size_t offset) {
   return BinHeaderField<T>(bytes, offset);
 }
 
-HeaderBytes OpenAndReadHeader(CJInputFile& file, const char* name) {
-  return OpenAndReadBinHeader<CJBitBinFile::kHeaderBytes>(file, name, kOpenMessage, kHeaderReadMessage);
+BitBinHeaderBytes OpenBitBinHeader(CJInputFile& file, const char* name) {
+  return OpenAndReadBinHeader<CJBitBinFile::kHeaderBytes>(file, name, kBitBinOpenMessage, kBitBinHeaderReadMessage);
 }
 
 }  // namespace
@@ -51,15 +51,15 @@ void CJBitBinFile::ReadFileParams() {
     kept16_ = 0;
     kept20_ = 0;
     CJInputFile file;
-    const HeaderBytes header = OpenAndReadHeader(file, name_.CStr());
-    if (Field<std::int32_t>(header, 0) != 1) throw CJError(kVersionMessage);
+    const BitBinHeaderBytes header = OpenBitBinHeader(file, name_.CStr());
+    if (BitBinField<std::int32_t>(header, 0) != 1) throw CJError(kBitBinVersionMessage);
     file.Close();
-    const auto numBits = Field<std::int32_t>(header, 4);
+    const auto numBits = BitBinField<std::int32_t>(header, 4);
     if (numBits < 0) throw CJError(kNumBitsMessage);
     numBits_ = numBits;
-    bitRate_ = Field<double>(header, 8);
-    kept16_ = Field<std::int32_t>(header, 16);
-    kept20_ = Field<std::int32_t>(header, 20);
+    bitRate_ = BitBinField<double>(header, 8);
+    kept16_ = BitBinField<std::int32_t>(header, 16);
+    kept20_ = BitBinField<std::int32_t>(header, 20);
     headerRead_ = true;
   }
   CJ_RETHROW_WITH("CJBitBinFile::ReadFileParams")
@@ -67,10 +67,10 @@ void CJBitBinFile::ReadFileParams() {
 
 void CJBitBinFile::ReadFromFile() {
   try {
-    if (!name_.IsSet()) throw CJError(kNoNameMessage);
-    if (!headerRead_) throw CJError(kNoHeaderMessage);
+    if (!name_.IsSet()) throw CJError(kBitBinNoNameMessage);
+    if (!headerRead_) throw CJError(kBitBinNoHeaderMessage);
     CJInputFile file;
-    static_cast<void>(OpenAndReadHeader(file, name_.CStr()));
+    static_cast<void>(OpenBitBinHeader(file, name_.CStr()));
     // An empty bit file gives no bits, and a short one is refused before its count is allocated.
     const auto wanted = static_cast<std::int64_t>(kHeaderBytes) + numBits_;
     if (numBits_ == 0 || file.Size() < wanted) throw CJError(kBitsReadMessage);

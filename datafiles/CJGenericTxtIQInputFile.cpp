@@ -10,8 +10,8 @@
 #include "core/CJTextNumbers.h"
 
 namespace {
-constexpr char kOpenMessage[] = "Error opening input file.";
-constexpr char kReadMessage[] = "Error reading data from file.";
+constexpr char kGenericTxtOpenMessage[] = "Error opening input file.";
+constexpr char kGenericTxtReadMessage[] = "Error reading data from file.";
 }  // namespace
 
 void CJGenericTxtIQInputFile::SetFileName(std::string_view name) {
@@ -27,7 +27,7 @@ std::int64_t CJGenericTxtIQInputFile::PrepareReader(std::int64_t firstSample) {
     return nextSampleIndex_;
   }
   // Opened again rather than sought, so that a file rewritten since is read as it is now.
-  if (!reader_.Open(name_.CStr())) throw CJError(kOpenMessage);
+  if (!reader_.Open(name_.CStr())) throw CJError(kGenericTxtOpenMessage);
   if (!fromNext) return 0;
   reader_.Seek(nextSampleOffset_);
   return nextSampleIndex_;
@@ -42,7 +42,7 @@ void CJGenericTxtIQInputFile::ReadFileParams() {
       throw CJError("Programming error: Data format be set before calling ReadFileParams().");
     }
     // The scan leaves the reader at the end; the first block opens the file again.
-    if (!reader_.Open(name_.CStr())) throw CJError(kOpenMessage);
+    if (!reader_.Open(name_.CStr())) throw CJError(kGenericTxtOpenMessage);
     if (reader_.Size() < 0) throw CJError("Error determining total file size.");
     const int columns = Columns();
     std::int64_t count = 0;
@@ -109,7 +109,7 @@ void CJGenericTxtIQInputFile::ReadData(bool incremental, std::int64_t startSampl
       std::string_view line;
       int stored = 0;
       while (stored < window.samplesToRead) {
-        if (!reader_.Next(line)) throw CJError(kReadMessage);
+        if (!reader_.Next(line)) throw CJError(kGenericTxtReadMessage);
         if (!CJTextNumbers::ReadLeading(line, values, columns)) continue;
         if (index++ < window.firstSample) continue;
         points[stored].re = static_cast<float>(values[iColumn]);

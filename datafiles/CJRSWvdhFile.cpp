@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int kLineBufferBytes = 1024;
-constexpr float kFullScale = 32767.0f;
+constexpr int kWvdhLineBufferBytes = 1024;
+constexpr float kWvdhFullScale = 32767.0f;
 constexpr char kDataWriteError[] = "Error writing data to R&S wvd data file.";
 
-enum Key { kType, kClock, kFrequency, kRefLevel, kComponents };
+enum WvdhKey { kWvdhType, kWvdhClock, kWvdhFrequency, kWvdhRefLevel, kWvdhComponents };
 
 // The reference level in dB of a 16-bit sample amplitude (the scale factor times full scale).
 float RefLevelFromAmplitude(float amplitude) {
@@ -26,7 +26,7 @@ float RefLevelFromAmplitude(float amplitude) {
   return static_cast<float>(10.0 * std::log10(static_cast<double>(power)) + 30.0);
 }
 
-std::vector<CJHeaderKey> Keys() {
+std::vector<CJHeaderKey> WvdhKeys() {
   using Kind = CJHeaderKey::Kind;
   return {{.text = "TYPE:RAW16LE", .kind = Kind::Flag},
           {.text = "CLOCK", .kind = Kind::SignedNumber},
@@ -80,25 +80,25 @@ void CJRSWvdhFile::GetFileInfo(const std::string& headerName, CJDataFileInfo& in
 }
 
 CJCaptureHeader CJRSWvdhFile::ScanHeader(const std::string& headerName) {
-  std::vector<CJHeaderKey> keys = Keys();
+  std::vector<CJHeaderKey> keys = WvdhKeys();
   CJCaptureHeader header;
   const bool opened = CJCaptureRules::ScanHeaderFile(
-      headerName, kLineBufferBytes, keys,
+      headerName, kWvdhLineBufferBytes, keys,
       [&header](std::string_view line) { return ParseDate(line, header.dateTime); });
   if (!opened) throw CJError("Error opening R&S wvh header file.");
-  if (!keys[kType].found) {
+  if (!keys[kWvdhType].found) {
     throw CJError(
         "The data type descriptor \"{TYPE:RAW16LE}\" was not found in the R&S wvh header file.");
   }
-  if (!keys[kClock].found) {
+  if (!keys[kWvdhClock].found) {
     throw CJError("The parameter \"CLOCK\" was not found in the R&S wvh header file.");
   }
-  header.sampleRateHz = keys[kClock].value;
-  header.centerFreqHz = keys[kFrequency].value;
+  header.sampleRateHz = keys[kWvdhClock].value;
+  header.centerFreqHz = keys[kWvdhFrequency].value;
   header.bandwidthHz = 0.8 * header.sampleRateHz;
-  header.scaleFactor = keys[kRefLevel].found
-                           ? ScaleFactorFromRefLevel(static_cast<float>(keys[kRefLevel].value))
-                           : 1.0f / kFullScale;
+  header.scaleFactor = keys[kWvdhRefLevel].found
+                           ? ScaleFactorFromRefLevel(static_cast<float>(keys[kWvdhRefLevel].value))
+                           : 1.0f / kWvdhFullScale;
   return header;
 }
 
@@ -198,11 +198,11 @@ float CJRSWvdhFile::ScaleFactorFromRefLevel(float refLevel) {
   const auto power =
       static_cast<float>(std::pow(10.0, (static_cast<double>(refLevel) - 30.0) / 10.0));
   const auto amplitude = static_cast<float>(std::sqrt(static_cast<double>(power * 100.0f)));
-  return amplitude / kFullScale;
+  return amplitude / kWvdhFullScale;
 }
 
 float CJRSWvdhFile::RefLevelFromScaleFactor(float scaleFactor) {
-  return RefLevelFromAmplitude(scaleFactor * kFullScale);
+  return RefLevelFromAmplitude(scaleFactor * kWvdhFullScale);
 }
 
 float CJRSWvdhFile::CalcScaleFactor(float peak) {

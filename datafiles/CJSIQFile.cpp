@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr int kLineBufferBytes = 128;
+constexpr int kSIQLineBufferBytes = 128;
 constexpr const char* kHeaderFileError = "Error opening SIQ header file.";
 
-enum Key { kDesignation, kNumberFormat, kSampleRate, kDataScale, kCenter, kBandwidth, kBigEndian };
+enum SIQKey { kSIQDesignation, kSIQNumberFormat, kSIQSampleRate, kSIQDataScale, kSIQCenter, kSIQBandwidth, kSIQBigEndian };
 
-std::vector<CJHeaderKey> Keys() {
+std::vector<CJHeaderKey> SIQKeys() {
   using Kind = CJHeaderKey::Kind;
   return {{"RSASIQHT:", Kind::Flag},
           {"NumberFormat:IQ-Int16", Kind::Flag},
@@ -54,32 +54,32 @@ void CJSIQFile::GetFileInfo(const std::string& headerName, CJDataFileInfo& info)
 }
 
 CJCaptureHeader CJSIQFile::ScanHeader(const std::string& headerName) {
-  std::vector<CJHeaderKey> keys = Keys();
+  std::vector<CJHeaderKey> keys = SIQKeys();
   CJCaptureHeader header;
   const bool opened = CJCaptureRules::ScanHeaderFile(
-      headerName, kLineBufferBytes, keys,
+      headerName, kSIQLineBufferBytes, keys,
       [&header](std::string_view line) { return ParseDateTime(line, header.dateTime); });
   if (!opened) throw CJError(kHeaderFileError);
-  if (!keys[kDesignation].found) {
+  if (!keys[kSIQDesignation].found) {
     throw CJError("The file designation \"RSASIQHT\" was not found in the SIQ file.");
   }
-  if (!keys[kNumberFormat].found) {
+  if (!keys[kSIQNumberFormat].found) {
     throw CJError("The number format was not found, or was not a known format, in the SIQ file.");
   }
-  if (!keys[kSampleRate].found) {
+  if (!keys[kSIQSampleRate].found) {
     throw CJError("The parameter \"SampleRate\" was not found in the SIQ file.");
   }
-  if (!keys[kDataScale].found) {
+  if (!keys[kSIQDataScale].found) {
     throw CJError("The parameter \"DataScale\" was not found in the SIQ file.");
   }
   // The samples are always read as little-endian; a header that says otherwise would give noise.
-  if (keys[kBigEndian].found) {
+  if (keys[kSIQBigEndian].found) {
     throw CJError("Big-endian sample data is not supported in SIQ files.");
   }
-  header.sampleRateHz = keys[kSampleRate].value;
-  header.scaleFactor = static_cast<float>(keys[kDataScale].value);
-  header.centerFreqHz = keys[kCenter].value;
-  header.bandwidthHz = keys[kBandwidth].value;
+  header.sampleRateHz = keys[kSIQSampleRate].value;
+  header.scaleFactor = static_cast<float>(keys[kSIQDataScale].value);
+  header.centerFreqHz = keys[kSIQCenter].value;
+  header.bandwidthHz = keys[kSIQBandwidth].value;
   return header;
 }
 

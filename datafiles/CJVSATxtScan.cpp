@@ -12,13 +12,13 @@
 namespace {
 
 // The tools' 128-byte line buffer, its terminating zero taken off.
-constexpr std::size_t kPieceBytes = 127;
+constexpr std::size_t kVSATxtPieceBytes = 127;
 
-enum Key { kXDelta, kCenter, kFreqMin, kFreqMax, kXStart };
+enum VSATxtKey { kVSATxtXDelta, kVSATxtCenter, kVSATxtFreqMin, kVSATxtFreqMax, kVSATxtXStart };
 
 void Open(CJTextLineReader& reader, const std::string& path, const char* openMessage) {
   if (!reader.Open(path.c_str())) throw CJError(openMessage);
-  reader.SetPieceBytes(kPieceBytes);
+  reader.SetPieceBytes(kVSATxtPieceBytes);
 }
 
 }  // namespace
@@ -44,20 +44,20 @@ CJCaptureHeader ReadHeader(const std::string& path, const CJVSATxtLayout& layout
   while (!allFound() && reader.Next(line) && !layout.readDataLine(line, i, q)) {
     CJCaptureRules::ScanLine(line, keys);
   }
-  if (!keys[kXDelta].found) throw CJError(layout.xDeltaMissingMessage);
+  if (!keys[kVSATxtXDelta].found) throw CJError(layout.xDeltaMissingMessage);
 
   CJCaptureHeader header;
   reader.Seek(0);
   while (reader.Next(line)) {
     if (layout.readDataLine(line, i, q)) ++header.numSamples;
   }
-  const double xDelta = keys[kXDelta].value;
+  const double xDelta = keys[kVSATxtXDelta].value;
   header.scaleFactor = 1.0f;
   header.sampleRateHz = xDelta != 0.0 ? timeUnit / xDelta : 0.0;
   header.bandwidthHz =
-      CJCaptureRules::ValidBandwidth(header.sampleRateHz, keys[kFreqMin], keys[kFreqMax]);
-  header.centerFreqHz = keys[kCenter].value;
-  header.timeOriginSec = -keys[kXStart].value;
+      CJCaptureRules::ValidBandwidth(header.sampleRateHz, keys[kVSATxtFreqMin], keys[kVSATxtFreqMax]);
+  header.centerFreqHz = keys[kVSATxtCenter].value;
+  header.timeOriginSec = -keys[kVSATxtXStart].value;
   return header;
 }
 

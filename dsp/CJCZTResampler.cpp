@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kRateToleranceHz = 1.0;
 constexpr double kDelayToleranceSec = 1e-12;
-constexpr double kPi = 3.141592653589793;
+constexpr double kResamplerPi = 3.141592653589793;
 // Largest phase error, in radians, that the grid of a whole L may make instead of the exact one:
 // far below single-precision rounding.
 constexpr double kWholeLengthPhaseRad = 1e-7;
@@ -73,7 +73,7 @@ int CJCZTResampler::FindWholeLength() const {
   if (!(nearest >= 2.0 && nearest <= CJFFT::kMaxSize)) return 0;
   // Taking the grid of L for the exact one turns bin k at output m by 2 pi k m (1/L - 1/exact),
   // at most pi N_in |L - exact| / exact.
-  if (kPi * numInputPoints_ * std::abs(nearest - exact) > kWholeLengthPhaseRad * exact) return 0;
+  if (kResamplerPi * numInputPoints_ * std::abs(nearest - exact) > kWholeLengthPhaseRad * exact) return 0;
   return static_cast<int>(nearest);
 }
 
@@ -96,7 +96,7 @@ void CJCZTResampler::Initialize(int numOutputPoints) {
     CJComplex* const ramp = ramp_.Obtain(maxBin + 1);
     const CJComplex scale(1.0f / static_cast<float>(numInputPoints_), 0.0f);
     for (int k = 0; k <= maxBin; ++k) {
-      ramp[k] = scale * UnitPhasor(-2.0 * kPi * binStepHz * timeDelaySec_ * k);
+      ramp[k] = scale * UnitPhasor(-2.0 * kResamplerPi * binStepHz * timeDelaySec_ * k);
     }
     wholeLength_ = wholeLength;
   } else {

@@ -13,7 +13,7 @@
 namespace {
 
 // The running window energy starts afresh this often.
-constexpr int kEnergyRestartInterval = 100;
+constexpr int kTimeFreqEnergyRestartInterval = 100;
 
 }  // namespace
 
@@ -120,7 +120,7 @@ void CJCorrelateTimeFreq::ComputeNorm(const CJComplex* signal, float refEnergy, 
   double* const windowEnergy = windowEnergy_.Data();
   float* const norm = norm_.Data();
   CJArrayMath::MagSqr(signal, energy, numLags + numRefPoints - 1);
-  CJCorrelate::SlidingWindowEnergy(energy, numRefPoints, numLags, kEnergyRestartInterval,
+  CJCorrelate::SlidingWindowEnergy(energy, numRefPoints, numLags, kTimeFreqEnergyRestartInterval,
                                    blockSums_, windowEnergy);
   for (int k = 0; k < numLags; ++k) {
     norm[k] = windowEnergy[k] != 0.0

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr char kBadCount[] = "Invalid number of input points.";
-constexpr char kNullInput[] = "Null input pointer.";
+constexpr char kFFTBadCount[] = "Invalid number of input points.";
+constexpr char kFFTNullInput[] = "Null input pointer.";
 
 int OrderOf(int size) { return std::countr_zero(static_cast<unsigned>(size)); }
 
@@ -37,7 +37,7 @@ void CJFFT::FreeMemory() {
 }
 
 int CJFFT::NextPowerOf2(int n) {
-  if (n > kMaxSize) throw CJError(kBadCount, "CJFFT::NextPowerOf2");
+  if (n > kMaxSize) throw CJError(kFFTBadCount, "CJFFT::NextPowerOf2");
   return n <= 1 ? 1 : static_cast<int>(std::bit_ceil(static_cast<unsigned>(n)));
 }
 
@@ -61,8 +61,8 @@ const CJFFTPlan& CJFFT::PlanFor(int order, Type type, CJFFTPlan::Placement place
 
 void CJFFT::Compute(const CJComplex* data, int numPoints, Type type) {
   try {
-    if (numPoints < 1) throw CJError(kBadCount);
-    if (data == nullptr) throw CJError(kNullInput);
+    if (numPoints < 1) throw CJError(kFFTBadCount);
+    if (data == nullptr) throw CJError(kFFTNullInput);
     const int size = NextPowerOf2(numPoints);
     // New buffers replace the old ones only after the transform, so that an input that lies in the
     // old output buffer stays readable, and a failure leaves the object as it was.
@@ -96,8 +96,8 @@ void CJFFT::Compute(const CJComplex* data, int numPoints, Type type) {
 
 void CJFFT::ComputeInPlace(CJComplex* data, int numPoints, Type type) {
   try {
-    if (numPoints < 1) throw CJError(kBadCount);
-    if (data == nullptr) throw CJError(kNullInput);
+    if (numPoints < 1) throw CJError(kFFTBadCount);
+    if (data == nullptr) throw CJError(kFFTNullInput);
     const int size = NextPowerOf2(numPoints);
     if (size != numPoints) {
       throw CJError("Input array is not of correct size for an in-place computation.");
@@ -113,9 +113,9 @@ void CJFFT::ComputeInPlace(CJComplex* data, int numPoints, Type type) {
 
 void CJFFT::PutInAscendingOrder(const CJComplex* in, CJComplex* out, int numPoints) {
   try {
-    if (in == nullptr) throw CJError(kNullInput);
+    if (in == nullptr) throw CJError(kFFTNullInput);
     if (out == nullptr) throw CJError("Null output pointer.");
-    if (numPoints < 1 || (numPoints > 1 && numPoints % 2 != 0)) throw CJError(kBadCount);
+    if (numPoints < 1 || (numPoints > 1 && numPoints % 2 != 0)) throw CJError(kFFTBadCount);
     // The reorder is a rotation left by numPoints/2 + 1 (nothing for one point).
     const int shift = numPoints == 1 ? 0 : numPoints / 2 + 1;
     if (in == out) {
@@ -129,9 +129,9 @@ void CJFFT::PutInAscendingOrder(const CJComplex* in, CJComplex* out, int numPoin
 
 void CJFFT::PutInAscendingOrder(CJComplex* data, int numPoints) {
   try {
-    if (data == nullptr) throw CJError(kNullInput);
+    if (data == nullptr) throw CJError(kFFTNullInput);
     if (numPoints < 1 || !std::has_single_bit(static_cast<unsigned>(numPoints))) {
-      throw CJError(kBadCount);
+      throw CJError(kFFTBadCount);
     }
     PutInAscendingOrder(data, data, numPoints);
   }

@@ -36,7 +36,7 @@ constexpr std::array<RaisedCosineSpan, 14> kRaisedCosineSpans = {{
 }};
 constexpr int kRaisedCosineSpanBelowTable = 151;
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kFIRPi = std::numbers::pi;
 
 // The designs share their time grid: tap i at t = (i - numTaps / 2) / sampleRate.
 template <typename Pulse>
@@ -75,8 +75,8 @@ void CJFIR::MakeRaisedCosineTaps(double sampleRate, double symbolRate, double al
       const double r = std::pow(2.0 * symbolRate * a * t, 2);
       // At |t| = T / (2 alpha) the cosine factor tends to pi / 4.
       const double cosine =
-          std::abs(r - 1.0) < 1e-10 ? kPi / 4.0 : std::cos(kPi * symbolRate * a * t) / (1.0 - r);
-      const double x = kPi * symbolRate * t;
+          std::abs(r - 1.0) < 1e-10 ? kFIRPi / 4.0 : std::cos(kFIRPi * symbolRate * a * t) / (1.0 - r);
+      const double x = kFIRPi * symbolRate * t;
       const double sinc = std::abs(x) < 1e-6 ? 1.0 : std::sin(x) / x;
       return cosine * sinc;
     });
@@ -93,14 +93,14 @@ void CJFIR::MakeRootRaisedCosineTaps(double sampleRate, double symbolRate, doubl
   try {
     const std::vector<float> taps = SamplePulse(sampleRate, numTaps, [&](double t) {
       const double u = std::abs(t) * symbolRate;
-      if (u < 1e-6) return 1.0 + alpha * (4.0 / kPi - 1.0);
+      if (u < 1e-6) return 1.0 + alpha * (4.0 / kFIRPi - 1.0);
       if (std::abs(u - 1.0 / (4.0 * alpha)) < 1e-6) {
         // The limit where the denominator's 1 - (4 alpha t / T)^2 vanishes.
-        const double angle = kPi / (4.0 * alpha);
-        return std::cos(angle) * (alpha / std::sqrt(2.0) - std::sqrt(2.0) * alpha / kPi) +
-               std::sin(angle) * (std::sqrt(2.0) * alpha / kPi + alpha / std::sqrt(2.0));
+        const double angle = kFIRPi / (4.0 * alpha);
+        return std::cos(angle) * (alpha / std::sqrt(2.0) - std::sqrt(2.0) * alpha / kFIRPi) +
+               std::sin(angle) * (std::sqrt(2.0) * alpha / kFIRPi + alpha / std::sqrt(2.0));
       }
-      const double x = kPi * symbolRate * t;
+      const double x = kFIRPi * symbolRate * t;
       const double w = 4.0 * alpha * symbolRate * t;
       return (w * std::cos((1.0 + alpha) * x) + std::sin((1.0 - alpha) * x)) / ((1.0 - w * w) * x);
     });

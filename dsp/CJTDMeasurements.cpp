@@ -7,7 +7,7 @@
 namespace {
 
 // A sample x carries |x|^2 / 100 W.
-constexpr double kSquaredMagnitudePerWatt = 100.0;
+constexpr double kTDSquaredMagnitudePerWatt = 100.0;
 
 }  // namespace
 
@@ -25,8 +25,8 @@ void CJTDMeasurements::Compute() {
     }
     CJArrayMath::MagSqr(input_->GetData(), power_.get(), n);
     int peakIndex = 0;
-    const double peakW = CJArrayMath::FindMax(power_.get(), n, &peakIndex) / kSquaredMagnitudePerWatt;
-    const double averageW = CJArrayMath::Sum(power_.get(), n) / static_cast<double>(n) / kSquaredMagnitudePerWatt;
+    const double peakW = CJArrayMath::FindMax(power_.get(), n, &peakIndex) / kTDSquaredMagnitudePerWatt;
+    const double averageW = CJArrayMath::Sum(power_.get(), n) / static_cast<double>(n) / kTDSquaredMagnitudePerWatt;
     results_.peakPowerdBm = WattsTodBm(static_cast<float>(peakW));
     results_.averagePowerdBm = WattsTodBm(static_cast<float>(averageW));
     results_.peakToAveragedB = results_.peakPowerdBm - results_.averagePowerdBm;

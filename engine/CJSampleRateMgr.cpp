@@ -16,7 +16,7 @@
 namespace {
 
 // The stages by their sub-step numbers; 11 ends the run.
-enum Stage : int {
+enum SampleRateStage : int {
   kInterpolate = 1,
   kDecimate = 2,
   kResample = 3,

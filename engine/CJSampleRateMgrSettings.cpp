@@ -6,7 +6,7 @@
 namespace {
 
 template <typename Record, typename Visit>
-void VisitSavedValues(Record& r, Visit&& visit) {
+void VisitSampleRateValues(Record& r, Visit&& visit) {
   visit("SampleRateMgr:Do freq shift first", r.freqShiftFirst);
   visit("SampleRateMgr:Interpolation on", r.interpolationOn);
   visit("SampleRateMgr:Interpolation rate", r.interpolationRate);
@@ -46,7 +46,7 @@ bool CJSampleRateMgrSettings::AnyStageOn() const {
 void CJSampleRateMgrSettings::SaveSettings(CJAppSettings* store) const {
   if (store == nullptr) return;
   try {
-    SaveSettingsRecord(*store, [this](auto visit) { VisitSavedValues(*this, visit); });
+    SaveSettingsRecord(*store, [this](auto visit) { VisitSampleRateValues(*this, visit); });
   }
   CJ_RETHROW_WITH("CJSampleRateMgrSettings::SaveSettings")
 }
@@ -54,7 +54,8 @@ void CJSampleRateMgrSettings::SaveSettings(CJAppSettings* store) const {
 void CJSampleRateMgrSettings::RecallSettings(CJAppSettings* store) {
   if (store == nullptr) return;
   try {
-    RecallSettingsRecord(*store, "SampleRateMgr:", [this](auto visit) { VisitSavedValues(*this, visit); });
+    RecallSettingsRecord(*store, "SampleRateMgr:",
+                         [this](auto visit) { VisitSampleRateValues(*this, visit); });
   }
   CJ_RETHROW_WITH("CJSampleRateMgrSettings::RecallSettings")
 }

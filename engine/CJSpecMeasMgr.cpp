@@ -6,13 +6,13 @@
 
 namespace {
 
-enum Stage : int { kTimeDomain = 1, kSpectrum = 2, kFinish = 3 };
+enum SpecMeasStage : int { kTimeDomain = 1, kSpectrum = 2, kSpecMeasDone = 3 };
 
 }  // namespace
 
 CJSpecMeasMgr::CJSpecMeasMgr()
     : CJRcvrStepMachine("CJSpecMeasMgr", Steps{[this] { SetUp(); },
-                                              [this](int stage) { return RunStage(stage); }, kFinish,
+                                              [this](int stage) { return RunStage(stage); }, kSpecMeasDone,
                                               [this] { return Configure(); }}),
       avgSpectrum_(std::make_unique<CJFArrayFD>()) {}
 
@@ -54,5 +54,5 @@ int CJSpecMeasMgr::RunStage(int stage) {
   spectrum_->Compute();
   spectrumResults_ = measurementsOn ? spectrum_->GetResults() : CJSpectrumMeasResults{};
   avgSpectrum_->Set(spectrum_->avgSpectrum.get());
-  return kFinish;
+  return kSpecMeasDone;
 }

@@ -7,7 +7,7 @@ namespace {
 
 // The saved values in file order; save and recall both walk this one list.
 template <typename Record, typename Visit>
-void VisitSavedValues(Record& r, Visit&& visit) {
+void VisitEngineValues(Record& r, Visit&& visit) {
   visit("Zuvure:Repeat type", r.repeatType);
   visit("Zuvure:Repeat number", r.repeatNumber);
   visit("Zuvure:Repeat pace", r.paceSec);
@@ -37,7 +37,7 @@ CWKroEngineSettings CWKroEngineSettings::RecallDefaults() {
 void CWKroEngineSettings::SaveSettings(CJAppSettings* store) const {
   if (store == nullptr) return;
   try {
-    SaveSettingsRecord(*store, [this](auto visit) { VisitSavedValues(*this, visit); });
+    SaveSettingsRecord(*store, [this](auto visit) { VisitEngineValues(*this, visit); });
   }
   CJ_RETHROW_WITH("CWKroEngineSettings::SaveSettings")
 }
@@ -47,7 +47,8 @@ void CWKroEngineSettings::RecallSettings(CJAppSettings* store) {
   try {
     repeatNumber = 1000;
     repeatType = 1;
-    RecallSettingsRecord(*store, "Zuvure:", [this](auto visit) { VisitSavedValues(*this, visit); });
+    RecallSettingsRecord(*store, "Zuvure:",
+                         [this](auto visit) { VisitEngineValues(*this, visit); });
     repeatValid = fileValid = berValid = userMathValid = true;
   }
   CJ_RETHROW_WITH("CWKroEngineSettings::RecallSettings")

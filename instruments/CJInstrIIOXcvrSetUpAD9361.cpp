@@ -19,14 +19,14 @@ constexpr double kRateToleranceHz = 1.0;
 constexpr int kMaxAD9361GaindB = 70;
 constexpr int kMaxAD9361AttenuationdB = 70;
 
-bool IsOnePairAD9361(int model) {
+bool IsOnePairAD9361Model(int model) {
   return model == INSTR_FMCOMMS4 || model == INSTR_PLUTO || model == INSTR_ADRV9364;
 }
 
 }  // namespace
 
 void CJInstrIIOXcvr::SetUpAD9361Family() {
-  const bool onePair = IsOnePairAD9361(applied_.model.code);
+  const bool onePair = IsOnePairAD9361Model(applied_.model.code);
   if (!onePair) ForgetChangedChannels();
   const PhyChannels phy = FindPhyChannels(onePair);
   if (applied_.rate.code != requested_.rate.code) {

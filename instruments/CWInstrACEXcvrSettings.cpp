@@ -25,7 +25,7 @@ namespace {
 
 // Every saved value with its key and recall filters, in the order of the file.
 template <typename Record, typename Visit>
-void VisitSavedValues(Record& r, Visit&& visit) {
+void VisitACESavedValues(Record& r, Visit&& visit) {
   visit("InstrACE:Xcvr:Model", r.model.code);
   visit("InstrACE:Xcvr:Xmtr channel", r.xmtr.channel);
   visit("InstrACE:Xcvr:Rcvr is obs", r.rcvr.isObservation);
@@ -46,7 +46,7 @@ void VisitSavedValues(Record& r, Visit&& visit) {
 void CWInstrACEXcvrSettings::SaveSettings(CJAppSettings& store) const {
   try {
     const CJAppSettings::ScopedPassLock lock(store);
-    SaveSettingsRecord(store, [this](auto visit) { VisitSavedValues(*this, visit); });
+    SaveSettingsRecord(store, [this](auto visit) { VisitACESavedValues(*this, visit); });
   }
   CJ_RETHROW_WITH("CWInstrACEXcvrSettings::SaveSettings")
 }
@@ -54,7 +54,7 @@ void CWInstrACEXcvrSettings::SaveSettings(CJAppSettings& store) const {
 void CWInstrACEXcvrSettings::RecallSettings(CJAppSettings& store) {
   try {
     const CJAppSettings::ScopedPassLock lock(store);
-    RecallSettingsRecord(store, "InstrACE:Xcvr:", [this](auto visit) { VisitSavedValues(*this, visit); });
+    RecallSettingsRecord(store, "InstrACE:Xcvr:", [this](auto visit) { VisitACESavedValues(*this, visit); });
     SetAllChanged(true);
   }
   CJ_RETHROW_WITH("CWInstrACEXcvrSettings::RecallSettings")

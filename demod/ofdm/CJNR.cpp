@@ -23,7 +23,7 @@ constexpr int kPUSCHResourceBlocks = 270;
 constexpr int kPDSCHResourceBlocks = 275;
 constexpr int kPUSCHResourceBlocks240kHz = 135;
 constexpr int kPDSCHResourceBlocks240kHz = 138;
-constexpr int kSubcarriersPerResourceBlock = 12;
+constexpr int kNRSubcarriersPerResourceBlock = 12;
 constexpr int kSymbolsPerSlotNormal = 14;
 constexpr int kSymbolsPerSlotExtended = 12;
 constexpr int kSymbolsPerHalfSubframeMu0 = 7;
@@ -75,8 +75,8 @@ void CJNR::Initialize(int signalType, int subcarrierSpacingType, int cpType, int
     slotLength_ = symbolsPerSlot_ * otherSymbolLength_ +
                   longPrefixSymbols * (firstCPLength_ - otherCPLength_);
 
-    numPUSCHSubcarriers_ = kSubcarriersPerResourceBlock * numPUSCHResourceBlocks_;
-    numPDSCHSubcarriers_ = kSubcarriersPerResourceBlock * numPDSCHResourceBlocks_;
+    numPUSCHSubcarriers_ = kNRSubcarriersPerResourceBlock * numPUSCHResourceBlocks_;
+    numPDSCHSubcarriers_ = kNRSubcarriersPerResourceBlock * numPDSCHResourceBlocks_;
     numSubcarriers_ = signalType == NR_SIGNAL_PUSCH ? numPUSCHSubcarriers_ : numPDSCHSubcarriers_;
   }
   CJ_RETHROW_WITH("CJNR::Initialize")
@@ -102,7 +102,7 @@ void CJNR::SetNumResourceBlocks(int n) {
     numResourceBlocks_ = clamped;
     numPUSCHResourceBlocks_ = clamped;
     numPDSCHResourceBlocks_ = clamped;
-    numPUSCHSubcarriers_ = kSubcarriersPerResourceBlock * clamped;
+    numPUSCHSubcarriers_ = kNRSubcarriersPerResourceBlock * clamped;
     numPDSCHSubcarriers_ = numPUSCHSubcarriers_;
     if (signalType_ == NR_SIGNAL_PUSCH || signalType_ == NR_SIGNAL_PDSCH)
       numSubcarriers_ = numPUSCHSubcarriers_;

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr const char* kZCMethod = "MakeQthRootZCSequence";
-constexpr int kPNBitsPerSymbol = 8;
-constexpr int kPNBitsExtra = 8;
+constexpr const char* kNRZCMethod = "MakeQthRootZCSequence";
+constexpr int kNRPNBitsPerSymbol = 8;
+constexpr int kNRPNBitsExtra = 8;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void CJNRReferenceGen::MakeQthRootZCSequence(int u, int v, int m) {
 
 void CJNRReferenceGen::MakeBaseSequence(int m) {
   try {
-    BuildBaseSequence(m, kZCMethod);
+    BuildBaseSequence(m, kNRZCMethod);
   }
   CJ_RETHROW_WITH("CJNRReferenceGen::MakeBaseSequence")
 }
@@ -34,7 +34,7 @@ void CJNRReferenceGen::MakeBaseSequence(int m) {
 void CJNRReferenceGen::MakePUSCHDemodRef(int u, int v, int nPN, int m) {
   try {
     const CJNR& nr = Record();
-    BuildDemodRef(u, v, nPN, m, nr, kZCMethod);
+    BuildDemodRef(u, v, nPN, m, nr, kNRZCMethod);
   }
   CJ_RETHROW_WITH("CJNRReferenceGen::MakePUSCHDemodRef")
 }
@@ -45,7 +45,7 @@ void CJNRReferenceGen::MakeFirstSlotDemodRef() {
     const int m = nr.GetNumPUSCHSubcarriers();
     CJNRPNSequenceGen pn;
     const SequenceNumbers numbers =
-        FirstSlotNumbers(nr, m, kPNBitsPerSymbol * nr.GetSymbolsPerSlot() + kPNBitsExtra, pn);
+        FirstSlotNumbers(nr, m, kNRPNBitsPerSymbol * nr.GetSymbolsPerSlot() + kNRPNBitsExtra, pn);
     MakePUSCHDemodRef(numbers.u, numbers.v, numbers.nPN, m);
   }
   CJ_RETHROW_WITH("CJNRReferenceGen::MakeFirstSlotDemodRef")

@@ -14,9 +14,9 @@ namespace {
 
 constexpr int kNumGroups = 30;
 constexpr int kNumCyclicShifts = 12;
-constexpr int kSubcarriersPerResourceBlock = 12;
+constexpr int kPUSCHSubcarriersPerResourceBlock = 12;
 // From 6 resource blocks on, sequence hopping may pick base sequence 1.
-constexpr int kMinSubcarriersForSequenceHopping = 6 * kSubcarriersPerResourceBlock;
+constexpr int kMinSubcarriersForSequenceHopping = 6 * kPUSCHSubcarriersPerResourceBlock;
 
 int PositiveModulo(int a, int m) { return ((a % m) + m) % m; }
 
@@ -59,7 +59,7 @@ void CJPUSCHReferenceGen::BuildDemodRef(int u, int v, int nPN, int m, const CJDM
                                         const char* zcMethod) {
   if (m < 1) throw CJError("Invalid number of subcarriers in reference sequence.");
   // One and two resource blocks take tabled base sequences, which this receiver does not use.
-  if (m == kSubcarriersPerResourceBlock || m == 2 * kSubcarriersPerResourceBlock)
+  if (m == kPUSCHSubcarriersPerResourceBlock || m == 2 * kPUSCHSubcarriersPerResourceBlock)
     throw CJError("Reference sequence not yet implemented for this number of subcarriers.");
   BuildZCSequence(u, v, m);
   BuildBaseSequence(m, zcMethod);

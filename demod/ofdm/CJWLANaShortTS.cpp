@@ -6,23 +6,23 @@
 
 namespace {
 
-// sqrt(13/6): the 12 used subcarriers carry the power of 52.
-constexpr float kA = 1.4719601f;
-const CJComplex kP(kA, kA);
-const CJComplex kM(-kA, -kA);
-const CJComplex kZ;
-
-// Subcarriers -26 .. +26.
-const std::array<CJComplex, WLANaTrainingSequence::kNumSubcarriers> kSubcarriers = {
-    kZ, kZ, kP, kZ, kZ, kZ, kM, kZ, kZ, kZ, kP, kZ, kZ, kZ, kM, kZ, kZ, kZ,
-    kM, kZ, kZ, kZ, kP, kZ, kZ, kZ, kZ, kZ, kZ, kZ, kM, kZ, kZ, kZ, kM, kZ,
-    kZ, kZ, kP, kZ, kZ, kZ, kP, kZ, kZ, kZ, kP, kZ, kZ, kZ, kP, kZ, kZ};
+// Subcarriers -26 .. +26: zero, or plus or minus sqrt(13/6) (1 + j), so that the 12 used
+// subcarriers carry the power of 52.
+const std::array<CJComplex, WLANaTrainingSequence::kNumSubcarriers> kShortSubcarriers = [] {
+  constexpr float a = 1.4719601f;
+  const CJComplex p(a, a);
+  const CJComplex m(-a, -a);
+  const CJComplex z;
+  return std::array<CJComplex, WLANaTrainingSequence::kNumSubcarriers>{
+      z, z, p, z, z, z, m, z, z, z, p, z, z, z, m, z, z, z, m, z, z, z, p, z, z, z, z,
+      z, z, z, m, z, z, z, m, z, z, z, p, z, z, z, p, z, z, z, p, z, z, z, p, z, z};
+}();
 
 }  // namespace
 
 void CJWLANaShortTS::Compute() {
   try {
-    Build(kSubcarriers, 0);
+    Build(kShortSubcarriers, 0);
   }
   CJ_RETHROW_WITH("CJWLANaShortTS::Compute")
 }

@@ -41,8 +41,8 @@ LineSearch LineSearchOf(int symbolType) {
 }
 
 // Zoom: outputs and half-width in units of the natural resolution Rs / Ns.
-constexpr int kZoomPoints = 101;
-constexpr double kZoomHalfWidth = 2.5;
+constexpr int kCarrierZoomPoints = 101;
+constexpr double kCarrierZoomHalfWidth = 2.5;
 // The points of 8-PSK rotated lie this far round from those of 8-PSK, degrees.
 constexpr double kRotated8PSKDeg = 22.5;
 
@@ -137,12 +137,12 @@ void CJCarrierDetect::TakeLine(double lineHz, const CJComplex& line, int power) 
 
 void CJCarrierDetect::Zoom(int numSymbols, double symbolRateHz, int power) {
   if (!zoom_) zoom_ = std::make_unique<CJCZT>();
-  const double halfWidthHz = kZoomHalfWidth * symbolRateHz / numSymbols;
+  const double halfWidthHz = kCarrierZoomHalfWidth * symbolRateHz / numSymbols;
   const double centreHz = power * frequencyOffsetHz_;
   const double startHz = centreHz - halfWidthHz;
-  const double stepHz = (centreHz + halfWidthHz - startHz) / (kZoomPoints - 1);
+  const double stepHz = (centreHz + halfWidthHz - startHz) / (kCarrierZoomPoints - 1);
   const ZoomLine line = FindZoomLine(*zoom_, symbols_.data(), numSymbols, 1.0 / symbolRateHz,
-                                     startHz, stepHz, kZoomPoints);
+                                     startHz, stepHz, kCarrierZoomPoints);
   TakeLine(line.frequencyHz, line.value, power);
   zoom_->FreeMemory();
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kRateToleranceHz = 1.0;
+constexpr double kSOFRateToleranceHz = 1.0;
 
 // Symbols of a real frame beyond its data slots: the header slot and the pilot blocks, one after
 // every 16 data slots but the last ones.
@@ -71,8 +71,8 @@ void CJDvbSFindSOF::Compute() {
 
 void CJDvbSFindSOF::UpdateReference(double sampleRateHz) {
   const bool current = reference_.GetNumPoints() > 0 && rollOffCode_ == referenceRollOffCode_ &&
-                       IsApproxEqual(sampleRateHz, referenceSampleRateHz_, kRateToleranceHz) &&
-                       IsApproxEqual(symbolRateHz_, referenceSymbolRateHz_, kRateToleranceHz);
+                       IsApproxEqual(sampleRateHz, referenceSampleRateHz_, kSOFRateToleranceHz) &&
+                       IsApproxEqual(symbolRateHz_, referenceSymbolRateHz_, kSOFRateToleranceHz);
   if (current) return;
   generator_.SetSymbolRate(symbolRateHz_);
   generator_.SetOutputSampleRate(sampleRateHz);

@@ -13,14 +13,14 @@
 namespace {
 
 // An accepted line stands this many times above its smoothed neighbourhood.
-constexpr float kLineThreshold = 10.0f;
+constexpr float kFSKLineThreshold = 10.0f;
 // Points of the moving average that estimates the neighbourhood of each bin.
-constexpr int kNeighbourhoodPoints = 101;
+constexpr int kFSKNeighbourhoodPoints = 101;
 // Bins on each side of a candidate that cannot be another candidate.
 constexpr int kCandidateReach = 2;
 constexpr int kNumCandidates = 6;
 // Outputs of the zoom that refines the chosen line.
-constexpr int kZoomPoints = 201;
+constexpr int kFSKZoomPoints = 201;
 
 struct Candidate {
   float ratio = 0.0f;
@@ -80,7 +80,7 @@ void CJFSKClockDetect::Compute() {
     std::vector<float> ratio(static_cast<std::size_t>(half));
     CJArrayMath::MagSqr(spectrum.data(), ratio.data(), half);
     std::vector<float> surroundings(ratio);
-    CJArrayMath::Smooth(surroundings.data(), half, kNeighbourhoodPoints);
+    CJArrayMath::Smooth(surroundings.data(), half, kFSKNeighbourhoodPoints);
     // A bin without surroundings has no power either; it scores 0 instead of dividing by 0.
     for (int k = 0; k < half; ++k) {
       ratio[k] = surroundings[k] > 0.0f ? ratio[k] / surroundings[k] : 0.0f;
@@ -96,14 +96,14 @@ void CJFSKClockDetect::Compute() {
                 ratio.begin() + std::min(k + kCandidateReach, half - 1) + 1, 0.0f);
     }
     const float strongest = candidates[0].ratio;
-    if (strongest < kLineThreshold) return;
+    if (strongest < kFSKLineThreshold) return;
     // Harmonics of the clock can outshine it; a lower line of at least half the strength is the
     // fundamental.
     const Candidate* chosen = &candidates[0];
     for (const Candidate& c : candidates) {
       if (c.frequencyHz < chosen->frequencyHz && c.ratio > strongest / 2.0f) chosen = &c;
     }
-    const ClockLine line = ZoomClockLine(*zoom_, x, fs, chosen->frequencyHz, kZoomPoints);
+    const ClockLine line = ZoomClockLine(*zoom_, x, fs, chosen->frequencyHz, kFSKZoomPoints);
     symbolRateHz_ = line.rateHz;
     timingOffsetSec_ = line.timingSec;
     found_ = true;

@@ -13,13 +13,13 @@
 namespace {
 
 // A searched line must stand this many times above its smoothed neighbourhood.
-constexpr float kLineThreshold = 5.0f;
+constexpr float kPSKLineThreshold = 5.0f;
 // Points of the moving average that estimates the neighbourhood of each bin.
-constexpr int kNeighbourhoodPoints = 41;
+constexpr int kPSKNeighbourhoodPoints = 41;
 // Keeps the ratio finite where the neighbourhood is empty.
 constexpr float kNeighbourhoodFloor = 1e-20f;
 // Outputs of the zoom that refines the line.
-constexpr int kZoomPoints = 101;
+constexpr int kPSKZoomPoints = 101;
 
 }  // namespace
 
@@ -95,7 +95,7 @@ void CJPSKClockDetect::DoSearch() {
     std::vector<float> power(static_cast<std::size_t>(half) + 1);
     CJArrayMath::MagSqr(lineSpectrum.data(), power.data(), half + 1);
     std::vector<float> neighbourhood(power.size());
-    CJArrayMath::Smooth(power.data(), neighbourhood.data(), half + 1, kNeighbourhoodPoints);
+    CJArrayMath::Smooth(power.data(), neighbourhood.data(), half + 1, kPSKNeighbourhoodPoints);
     int best = lo;
     float bestRatio = -1.0f;
     for (int i = lo; i <= hi; ++i) {
@@ -107,7 +107,7 @@ void CJPSKClockDetect::DoSearch() {
     }
     symbolRateHz_ = best * binHz;
     timingOffsetSec_ = ClockTiming(lineSpectrum[best], symbolRateHz_);
-    if (bestRatio <= kLineThreshold) return;
+    if (bestRatio <= kPSKLineThreshold) return;
     found_ = true;
     Zoom(magSqr);
   }
@@ -117,7 +117,7 @@ void CJPSKClockDetect::DoSearch() {
 void CJPSKClockDetect::Zoom(const std::vector<float>& magSqr) {
   if (!zoom_) zoom_ = std::make_unique<CJCZT>();
   const ClockLine line =
-      ZoomClockLine(*zoom_, magSqr, input_.GetSampleRate(), symbolRateHz_, kZoomPoints);
+      ZoomClockLine(*zoom_, magSqr, input_.GetSampleRate(), symbolRateHz_, kPSKZoomPoints);
   symbolRateHz_ = line.rateHz;
   timingOffsetSec_ = line.timingSec;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kDiag = 0.70711f;  // cos 45 degrees as the ideal points carry it
+constexpr float kPSKDiag = 0.70711f;  // cos 45 degrees as the ideal points carry it
 
 // A decision by angle: a symbol takes the point of the first sector whose threshold its angle
 // exceeds; the last sector, whose threshold is -180, takes every angle left.
@@ -28,20 +28,20 @@ const std::array<AngleSector, 3> kBPSKSectors = {{
     {-180.0, -180.0, {-1.0f, 0.0f}},
 }};
 const std::array<AngleSector, 4> kQPSKSectors = {{
-    {90.0, 135.0, {-kDiag, kDiag}},
-    {0.0, 45.0, {kDiag, kDiag}},
-    {-90.0, -45.0, {kDiag, -kDiag}},
-    {-180.0, -135.0, {-kDiag, -kDiag}},
+    {90.0, 135.0, {-kPSKDiag, kPSKDiag}},
+    {0.0, 45.0, {kPSKDiag, kPSKDiag}},
+    {-90.0, -45.0, {kPSKDiag, -kPSKDiag}},
+    {-180.0, -135.0, {-kPSKDiag, -kPSKDiag}},
 }};
 const std::array<AngleSector, 9> k8PSKSectors = {{
     {157.5, 180.0, {-1.0f, 0.0f}},
-    {112.5, 135.0, {-kDiag, kDiag}},
+    {112.5, 135.0, {-kPSKDiag, kPSKDiag}},
     {67.5, 90.0, {0.0f, 1.0f}},
-    {22.5, 45.0, {kDiag, kDiag}},
+    {22.5, 45.0, {kPSKDiag, kPSKDiag}},
     {-22.5, 0.0, {1.0f, 0.0f}},
-    {-67.5, -45.0, {kDiag, -kDiag}},
+    {-67.5, -45.0, {kPSKDiag, -kPSKDiag}},
     {-112.5, -90.0, {0.0f, -1.0f}},
-    {-157.5, -135.0, {-kDiag, -kDiag}},
+    {-157.5, -135.0, {-kPSKDiag, -kPSKDiag}},
     {-180.0, -180.0, {-1.0f, 0.0f}},
 }};
 
@@ -68,13 +68,13 @@ const AngleSector& DecideByAngle(std::span<const AngleSector> sectors, double an
 constexpr float kApskRingBoundary = 0.6875f;
 constexpr float kApskInnerRadius = 0.375f;
 
-struct RingDecision {
+struct PSKRingDecision {
   double angleDeg;
   float radius;
 };
 
 // The ideal point of 16-APSK for an angle (degrees, not wrapped) and the symbol's magnitude.
-RingDecision DecideApsk(double angleDeg, float magnitude) {
+PSKRingDecision DecideApsk(double angleDeg, float magnitude) {
   if (magnitude > kApskRingBoundary) {
     // Outer ring: 30-degree sectors with boundaries at multiples of 30, points at 15 + 30k.
     for (double boundary = 150.0; boundary > -180.0; boundary -= 30.0) {
@@ -88,7 +88,7 @@ RingDecision DecideApsk(double angleDeg, float magnitude) {
   return {-135.0, kApskInnerRadius};
 }
 
-CJComplex RingPoint(const RingDecision& ring) {
+CJComplex RingPoint(const PSKRingDecision& ring) {
   CJComplex p = UnitPhasor(ring.angleDeg / kDegPerRad);
   p.re *= ring.radius;
   p.im *= ring.radius;
@@ -96,14 +96,14 @@ CJComplex RingPoint(const RingDecision& ring) {
 }
 
 // 16-QAM component levels with the boundary between them.
-constexpr float k16QAMInner = 0.33385f;
+constexpr float kPSK16QAMInner = 0.33385f;
 constexpr float k16QAMOuter = 1.00155f;
 constexpr float k16QAMBoundary = 0.6677f;
 
 float Decide16QAMComponent(float v) {
   if (v >= k16QAMBoundary) return k16QAMOuter;
-  if (v > 0.0f) return k16QAMInner;
-  if (v > -k16QAMBoundary) return -k16QAMInner;
+  if (v > 0.0f) return kPSK16QAMInner;
+  if (v > -k16QAMBoundary) return -kPSK16QAMInner;
   return -k16QAMOuter;
 }
 
@@ -137,7 +137,7 @@ double MeanPower(std::span<const CJComplex> s) {
   return sum / static_cast<double>(s.size());
 }
 
-int Count(std::span<const CJComplex> s) { return static_cast<int>(s.size()); }
+int PSKCount(std::span<const CJComplex> s) { return static_cast<int>(s.size()); }
 
 bool IsSliced(int symbolType) {
   switch (symbolType) {
@@ -223,33 +223,33 @@ void CJPSKIdealSymbolsFromSymbols::Compute() {
 void CJPSKIdealSymbolsFromSymbols::PickSymbols(std::span<CJComplex> s) const {
   const CJComplex* x = input_->GetData();
   const int qDelay = symbolType_ == SYMBOL_OQPSK ? oversample_ / 2 : 0;
-  for (int k = 0; k < Count(s); ++k) {
+  for (int k = 0; k < PSKCount(s); ++k) {
     const int at = k * oversample_;
     s[k] = {x[at].re, x[at + qDelay].im};
   }
 }
 
 void CJPSKIdealSymbolsFromSymbols::SlicePSK(std::span<CJComplex> s, std::span<CJComplex> d) {
-  const float rms = CJArrayMath::CalcRMSAverage(s.data(), Count(s));
+  const float rms = CJArrayMath::CalcRMSAverage(s.data(), PSKCount(s));
   if (rms == 0.0f) return;
   gain_ = 1.0f / rms;
   ScaleSymbols(s, gain_);
   const std::span<const AngleSector> sectors = SectorsOf(symbolType_);
   double errorSumDeg = 0.0;
-  for (int k = 0; k < Count(s); ++k) {
+  for (int k = 0; k < PSKCount(s); ++k) {
     const double angleDeg = SymbolAngleDeg(s[k]);
     const AngleSector& sector = DecideByAngle(sectors, angleDeg);
     d[k] = sector.point;
     errorSumDeg += angleDeg - sector.idealAngleDeg;
   }
-  phaseDeg_ = static_cast<float>(errorSumDeg / Count(s));
+  phaseDeg_ = static_cast<float>(errorSumDeg / PSKCount(s));
 }
 
 void CJPSKIdealSymbolsFromSymbols::Slice16QAM(std::span<CJComplex> s, std::span<CJComplex> d) {
   const float gain = Normalize16QAM(s);
   if (gain == 0.0f) return;
   gain_ = gain;
-  for (int k = 0; k < Count(s); ++k)
+  for (int k = 0; k < PSKCount(s); ++k)
     d[k] = {Decide16QAMComponent(s[k].re), Decide16QAMComponent(s[k].im)};
 }
 
@@ -258,7 +258,7 @@ void CJPSKIdealSymbolsFromSymbols::SliceSquareQAM(std::span<CJComplex> s, std::s
   if (power <= 0.0) return;
   const SquareQAM q = SquareQAMOf(symbolType_);
   const auto decideAll = [&] {
-    for (int k = 0; k < Count(s); ++k)
+    for (int k = 0; k < PSKCount(s); ++k)
       d[k] = {DecideSquareComponent(q, s[k].re), DecideSquareComponent(q, s[k].im)};
   };
   gain_ = static_cast<float>(1.0 / std::sqrt(power));
@@ -273,7 +273,7 @@ void CJPSKIdealSymbolsFromSymbols::SliceSquareQAM(std::span<CJComplex> s, std::s
 }
 
 void CJPSKIdealSymbolsFromSymbols::Slice16APSK(std::span<CJComplex> s, std::span<CJComplex> d) {
-  const float meanMag = CJArrayMath::CalcMagAverage(s.data(), Count(s));
+  const float meanMag = CJArrayMath::CalcMagAverage(s.data(), PSKCount(s));
   if (meanMag == 0.0f) return;
   gain_ = 1.0f / meanMag;
   ScaleSymbols(s, gain_);
@@ -283,11 +283,11 @@ void CJPSKIdealSymbolsFromSymbols::Slice16APSK(std::span<CJComplex> s, std::span
     return DecideApsk(angleDeg, magnitude).angleDeg;
   });
   double errorSumDeg = 0.0;
-  for (int k = 0; k < Count(s); ++k) {
+  for (int k = 0; k < PSKCount(s); ++k) {
     const double angleDeg = SymbolAngleDeg(s[k]);
-    const RingDecision ring = DecideApsk(angleDeg, s[k].Mag());
+    const PSKRingDecision ring = DecideApsk(angleDeg, s[k].Mag());
     d[k] = RingPoint(ring);
     errorSumDeg += angleDeg - ring.angleDeg;
   }
-  phaseDeg_ = static_cast<float>(errorSumDeg / Count(s));
+  phaseDeg_ = static_cast<float>(errorSumDeg / PSKCount(s));
 }

@@ -11,7 +11,7 @@
 namespace {
 
 // Half-width of a zoom in units of the natural resolution fs / N.
-constexpr double kZoomHalfWidth = 2.5;
+constexpr double kClockLineZoomHalfWidth = 2.5;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void ClockSpectrum(CJFFT& fft, std::span<const float> values, std::vector<CJComp
 ClockLine ZoomClockLine(CJCZT& zoom, std::span<const float> values, double sampleRateHz,
                         double centreHz, int numPoints) {
   const int n = static_cast<int>(values.size());
-  const double halfWidthHz = kZoomHalfWidth * sampleRateHz / n;
+  const double halfWidthHz = kClockLineZoomHalfWidth * sampleRateHz / n;
   const double stepHz = 2.0 * halfWidthHz / (numPoints - 1);
   std::vector<CJComplex> input(values.size());
   CJArrayMath::CopyArray(values.data(), input.data(), n);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float k16QAMInner = 0.33385f;
+constexpr float kSlicer16QAMInner = 0.33385f;
 
 }  // namespace
 
@@ -69,7 +69,7 @@ float Normalize16QAM(std::span<CJComplex> s) {
   }
   const double spread = spreadSum / n;
   if (spread > 0.0) {
-    const auto c = static_cast<float>(std::sqrt(2.0) * k16QAMInner / spread);
+    const auto c = static_cast<float>(std::sqrt(2.0) * kSlicer16QAMInner / spread);
     ScaleSymbols(s, c);
     gain *= c;
   }

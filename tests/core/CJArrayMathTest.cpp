@@ -21,12 +21,12 @@ namespace {
 using M = CJArrayMath;
 using Byte = CJArrayMath::Byte;
 
-constexpr char kIn[] = "Null pointer to input data.";
-constexpr char kOut[] = "Null pointer to output data.";
-constexpr char kCount[] = "Invalid number of input points.";
+constexpr char kMathIn[] = "Null pointer to input data.";
+constexpr char kMathOut[] = "Null pointer to output data.";
+constexpr char kMathCount[] = "Invalid number of input points.";
 constexpr int kLen = 8;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kMathNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kMathInf = std::numeric_limits<float>::infinity();
 
 bool SameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
@@ -71,11 +71,11 @@ struct RoutineChecks {
 // The usual order: every pointer as input, then (when checked) the count.
 std::vector<Step> Inputs(int pointers, bool thenCount = true) {
   std::vector<Step> steps;
-  for (int i = 0; i < pointers; ++i) steps.push_back({i, kIn});
-  if (thenCount) steps.push_back({kCountStep, kCount});
+  for (int i = 0; i < pointers; ++i) steps.push_back({i, kMathIn});
+  if (thenCount) steps.push_back({kCountStep, kMathCount});
   return steps;
 }
-const std::vector<Step> kInOutCount = {{0, kIn}, {1, kOut}, {kCountStep, kCount}};
+const std::vector<Step> kInOutCount = {{0, kMathIn}, {1, kMathOut}, {kCountStep, kMathCount}};
 
 std::vector<RoutineChecks> AllRoutines() {
   using B = Buffers;
@@ -107,7 +107,7 @@ std::vector<RoutineChecks> AllRoutines() {
       {mult, Inputs(2), [](B& b, N z, int n) { M::ArrayMult(z(0, b.c0), z(1, b.c1), n); }},
       {mult, Inputs(3),
        [](B& b, N z, int n) { M::ArrayMult(z(0, b.c0), z(1, b.c1), z(2, b.c2), n); }},
-      {mult, {{0, kIn}, {1, kIn}, {2, kOut}, {kCountStep, kCount}},
+      {mult, {{0, kMathIn}, {1, kMathIn}, {2, kMathOut}, {kCountStep, kMathCount}},
        [](B& b, N z, int n) { M::ArrayMult(z(0, b.c0), z(1, b.f1), z(2, b.c2), n); }},
       {div, Inputs(2), [](B& b, N z, int n) { M::ArrayDiv(z(0, b.f0), z(1, b.f1), n); }},
       {div, Inputs(2), [](B& b, N z, int n) { M::ArrayDiv(z(0, b.c0), z(1, b.c1), n); }},
@@ -118,7 +118,7 @@ std::vector<RoutineChecks> AllRoutines() {
       {sAdd, Inputs(2),
        [](B& b, N z, int n) { M::ArrayScalarAdd(z(0, b.f0), 1.0f, z(1, b.f1), n); }},
       {sAdd, Inputs(1), [](B& b, N z, int n) { M::ArrayScalarAdd(z(0, b.d0), 1.0, n); }},
-      {"CJArrayMath::ArrayScalarSub", {{0, kIn}, {kCountStep, kCount}, {1, kOut}},
+      {"CJArrayMath::ArrayScalarSub", {{0, kMathIn}, {kCountStep, kMathCount}, {1, kMathOut}},
        [v](B& b, N z, int n) { M::ArrayScalarSub(z(0, b.c0), v, z(1, b.c1), n); }},
       {sMult, Inputs(1), [](B& b, N z, int n) { M::ArrayScalarMult(z(0, b.f0), 2.0f, n); }},
       {sMult, Inputs(2),
@@ -471,14 +471,14 @@ TEST_F(CJArrayMathData, ScalarAndOneArrayOperations) {
   }
 
   // The sign bit is cleared, also for -0 and NaN.
-  const float signs[4] = {-3.0f, -0.0f, -kNaN, kInf};
+  const float signs[4] = {-3.0f, -0.0f, -kMathNaN, kMathInf};
   float magnitudes[4];
   M::Abs(signs, magnitudes, 4);
   EXPECT_EQ(magnitudes[0], 3.0f);
   EXPECT_TRUE(SameBits(magnitudes[1], 0.0f));
   EXPECT_FALSE(std::signbit(magnitudes[2]));
   EXPECT_TRUE(std::isnan(magnitudes[2]));
-  EXPECT_EQ(magnitudes[3], kInf);
+  EXPECT_EQ(magnitudes[3], kMathInf);
 }
 
 // ---- Copies and conversions ---------------------------------------------------------------------
@@ -487,7 +487,7 @@ TEST(CJArrayMathConvert, ToIntegersRoundHalfToEvenAndSaturate) {
   const struct { float x; std::int16_t expected; } shortCases[] = {
       {32767.4f, 32767}, {32768.0f, 32767}, {-0.5f, 0}, {0.5f, 0}, {1.5f, 2}, {2.5f, 2},
       {-2.5f, -2}, {-1.5f, -2}, {0.49f, 0}, {-32768.4f, -32768}, {-32768.6f, -32768},
-      {-1e9f, -32768}, {40000.0f, 32767}, {kInf, 32767}, {-kInf, -32768}, {kNaN, 0},
+      {-1e9f, -32768}, {40000.0f, 32767}, {kMathInf, 32767}, {-kMathInf, -32768}, {kMathNaN, 0},
       {12345.5f, 12346}, {-7.0f, -7}, {0.0f, 0}, {-0.0f, 0},
   };
   constexpr int shortCount = static_cast<int>(std::size(shortCases));
@@ -514,7 +514,7 @@ TEST(CJArrayMathConvert, ToIntegersRoundHalfToEvenAndSaturate) {
 
 TEST(CJArrayMathConvert, CopiesWideningsAndComplexSplits) {
   const float re[3] = {1.5f, -2.0f, 1e-40f};
-  const float im[3] = {0.25f, 3.0f, -kInf};
+  const float im[3] = {0.25f, 3.0f, -kMathInf};
   CJComplex joined[3];
   M::CopyArray(re, im, joined, 3);
   EXPECT_EQ(joined[1], CJComplex(-2.0f, 3.0f));

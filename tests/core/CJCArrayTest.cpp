@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<CJComplex> Points(const CJCArray& a) {
+std::vector<CJComplex> ArrayPoints(const CJCArray& a) {
   return a.GetNumPoints() == 0 ? std::vector<CJComplex>{}
                                : std::vector<CJComplex>(a.GetData(), a.GetData() + a.GetNumPoints());
 }
@@ -20,7 +20,7 @@ std::vector<CJComplex> Points(const CJCArray& a) {
 std::vector<float> Values(const CJFArray& a) { return {a.GetData(), a.GetData() + a.GetNumPoints()}; }
 
 // Points k − jk for k = 1 .. n.
-std::vector<CJComplex> Ramp(int n) {
+std::vector<CJComplex> ArrayRamp(int n) {
   std::vector<CJComplex> p;
   for (int k = 1; k <= n; ++k) p.emplace_back(static_cast<float>(k), static_cast<float>(-k));
   return p;
@@ -34,23 +34,23 @@ TEST(CJCArrayTest, ConstructionGivesEmptyOrZeroedArrays) {
     EXPECT_TRUE(a.IsComplex());
   }
   const CJCArray three(3);
-  EXPECT_EQ(Points(three), std::vector<CJComplex>(3));
+  EXPECT_EQ(ArrayPoints(three), std::vector<CJComplex>(3));
 }
 
 TEST(CJCArrayTest, SetOfUnchangedSizeReusesTheBuffer) {
-  const auto hundred = Ramp(100);
+  const auto hundred = ArrayRamp(100);
   CJCArray a;
   a.Set(hundred.data(), 100);
   const CJComplex* buffer = a.GetData();
   a.Set(hundred.data(), 100);
   EXPECT_EQ(a.GetData(), buffer);
-  EXPECT_EQ(Points(a), hundred);
+  EXPECT_EQ(ArrayPoints(a), hundred);
   a.Set(hundred.data(), 50);
-  EXPECT_EQ(Points(a), std::vector<CJComplex>(hundred.begin(), hundred.begin() + 50));
+  EXPECT_EQ(ArrayPoints(a), std::vector<CJComplex>(hundred.begin(), hundred.begin() + 50));
 }
 
 TEST(CJCArrayTest, MissingSourceEmptiesOnlyWhenTheCountChanges) {
-  const auto fifty = Ramp(50);
+  const auto fifty = ArrayRamp(50);
   struct Case {
     const CJComplex* data;
     int n;
@@ -73,54 +73,54 @@ TEST(CJCArrayTest, FillFormsSetTheComplexFlag) {
   CJCArray a;
   a.Set(i, 3);
   EXPECT_FALSE(a.IsComplex());
-  EXPECT_EQ(Points(a), (std::vector<CJComplex>{{1, 0}, {2, 0}, {3, 0}}));
+  EXPECT_EQ(ArrayPoints(a), (std::vector<CJComplex>{{1, 0}, {2, 0}, {3, 0}}));
   EXPECT_EQ(Values(*a.MakeCopyOfImag()), (std::vector<float>{0, 0, 0}));
 
   CJCArray b;
   b.Set(i, q, 3);
   EXPECT_TRUE(b.IsComplex());
-  EXPECT_EQ(Points(b), Ramp(3));
+  EXPECT_EQ(ArrayPoints(b), ArrayRamp(3));
 
   b.Set(&a);
   EXPECT_FALSE(b.IsComplex()) << "the other's flag is copied";
-  EXPECT_EQ(Points(b), Points(a));
+  EXPECT_EQ(ArrayPoints(b), ArrayPoints(a));
   b.Set(static_cast<const CJCArray*>(nullptr));
   EXPECT_EQ(b.GetNumPoints(), 0);
 }
 
 TEST(CJCArrayTest, SetFromInsideTheSameArray) {
-  const auto five = Ramp(5);
+  const auto five = ArrayRamp(5);
   CJCArray a;
   a.Set(five.data(), 5);
   a.Set(a.GetData(), 5);
-  EXPECT_EQ(Points(a), five);
+  EXPECT_EQ(ArrayPoints(a), five);
   a.Set(a.GetData() + 1, 3);
-  EXPECT_EQ(Points(a), (std::vector<CJComplex>{{2, -2}, {3, -3}, {4, -4}}));
+  EXPECT_EQ(ArrayPoints(a), (std::vector<CJComplex>{{2, -2}, {3, -3}, {4, -4}}));
 
   // The real and the two-array forms read the interleaved floats of the same, equally sized buffer.
   a.Set(five.data(), 4);
   a.Set(reinterpret_cast<const float*>(a.GetData()), 4);
-  EXPECT_EQ(Points(a), (std::vector<CJComplex>{{1, 0}, {-1, 0}, {2, 0}, {-2, 0}}));
+  EXPECT_EQ(ArrayPoints(a), (std::vector<CJComplex>{{1, 0}, {-1, 0}, {2, 0}, {-2, 0}}));
   a.Set(five.data(), 4);
   const float* interleaved = reinterpret_cast<const float*>(a.GetData());
   a.Set(interleaved + 4, interleaved, 4);
-  EXPECT_EQ(Points(a), (std::vector<CJComplex>{{3, 1}, {-3, -1}, {4, 2}, {-4, -2}}));
+  EXPECT_EQ(ArrayPoints(a), (std::vector<CJComplex>{{3, 1}, {-3, -1}, {4, 2}, {-4, -2}}));
 
   a.Set(&a);
   EXPECT_EQ(a.GetNumPoints(), 4);
   a.Append(&a);
-  EXPECT_EQ(Points(a), (std::vector<CJComplex>{{3, 1}, {-3, -1}, {4, 2}, {-4, -2}, {3, 1}, {-3, -1}, {4, 2}, {-4, -2}}));
+  EXPECT_EQ(ArrayPoints(a), (std::vector<CJComplex>{{3, 1}, {-3, -1}, {4, 2}, {-4, -2}, {3, 1}, {-3, -1}, {4, 2}, {-4, -2}}));
 }
 
 TEST(CJCArrayTest, SetSizeGivesZerosAndRefusesNegativeCounts) {
-  const auto four = Ramp(4);
+  const auto four = ArrayRamp(4);
   CJCArray a;
   a.Set(four.data(), 4);
   a.SetIsComplex(false);
   const CJComplex* buffer = a.GetData();
   a.SetSize(4);
   EXPECT_EQ(a.GetData(), buffer);
-  EXPECT_EQ(Points(a), std::vector<CJComplex>(4));
+  EXPECT_EQ(ArrayPoints(a), std::vector<CJComplex>(4));
   EXPECT_FALSE(a.IsComplex());
   ExpectCJError([&] { a.SetSize(-1); }, "Invalid number of input points.", "CJCArray::SetSize\n");
   EXPECT_EQ(a.GetNumPoints(), 4);
@@ -129,26 +129,26 @@ TEST(CJCArrayTest, SetSizeGivesZerosAndRefusesNegativeCounts) {
 }
 
 TEST(CJCArrayTest, AppendAddsAtTheEndAndChecksItsSource) {
-  const auto three = Ramp(3);
+  const auto three = ArrayRamp(3);
   CJCArray a;
   a.Append(three.data(), 2);
   a.Append(three.data() + 2, 1);
-  EXPECT_EQ(Points(a), three);
+  EXPECT_EQ(ArrayPoints(a), three);
 
   const CJCArray empty;
   ExpectCJError([&] { a.Append(&empty); }, "Null pointer to append data.", "CJCArray::Append\n");
   ExpectCJError([&] { a.Append(three.data(), 0); }, "Invalid number of points to append.", "CJCArray::Append\n");
   ExpectCJError([&] { a.Append(static_cast<const CJCArray*>(nullptr)); }, "Null pointer to append array.",
                 "CJCArray::Append\n");
-  EXPECT_EQ(Points(a), three);
+  EXPECT_EQ(ArrayPoints(a), three);
 }
 
 TEST(CJCArrayTest, MultiplyScalesBothParts) {
-  const auto two = Ramp(2);
+  const auto two = ArrayRamp(2);
   CJCArray a;
   a.Set(two.data(), 2);
   a.Multiply(2.5f);
-  EXPECT_EQ(Points(a), (std::vector<CJComplex>{{2.5f, -2.5f}, {5, -5}}));
+  EXPECT_EQ(ArrayPoints(a), (std::vector<CJComplex>{{2.5f, -2.5f}, {5, -5}}));
   CJCArray empty;
   ExpectCJError([&] { empty.Multiply(2); }, "Attempt to multiply by non-existent data.", "CJCArray::Multiply\n");
 }

@@ -14,7 +14,7 @@
 namespace {
 
 template <typename A>
-auto Values(const A& a) {
+auto RealValues(const A& a) {
   using T = std::remove_cvref_t<decltype(*a.GetData())>;
   return a.GetNumPoints() == 0 ? std::vector<T>{} : std::vector<T>(a.GetData(), a.GetData() + a.GetNumPoints());
 }
@@ -22,14 +22,14 @@ auto Values(const A& a) {
 TEST(CJFArrayTest, CreateAndSetReuseABufferOfTheSameSize) {
   CJFArray a;
   a.Create(4);
-  EXPECT_EQ(Values(a), std::vector<float>(4));
+  EXPECT_EQ(RealValues(a), std::vector<float>(4));
   const float* buffer = a.GetData();
   const float values[] = {1, 2, 3, 4};
   a.Set(values, 4);
   a.Create(4);
   a.Set(values, 4);
   EXPECT_EQ(a.GetData(), buffer);
-  EXPECT_EQ(Values(a), (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(RealValues(a), (std::vector<float>{1, 2, 3, 4}));
   ExpectCJError([&] { a.Create(0); }, "Invalid number of input points.", "CJFArray::Create\n");
   ExpectCJError([&] { a.Set(nullptr, 2); }, "Null pointer to data.", "CJFArray::Set\n");
   ExpectCJError([&] { a.Set(values, 0); }, "Invalid number of input points.", "CJFArray::Set\n");
@@ -37,7 +37,7 @@ TEST(CJFArrayTest, CreateAndSetReuseABufferOfTheSameSize) {
                 "CJFArray::Set\n");
   const CJFArray empty;
   ExpectCJError([&] { a.Set(&empty); }, "Null pointer to data.", "CJFArray::Set\n");
-  EXPECT_EQ(Values(a), (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(RealValues(a), (std::vector<float>{1, 2, 3, 4}));
 }
 
 TEST(CJFArrayTest, SetAndAppendFromInsideTheSameArray) {
@@ -45,11 +45,11 @@ TEST(CJFArrayTest, SetAndAppendFromInsideTheSameArray) {
   CJFArray a;
   a.Set(values, 4);
   a.Set(a.GetData() + 1, 3);
-  EXPECT_EQ(Values(a), (std::vector<float>{2, 3, 4}));
+  EXPECT_EQ(RealValues(a), (std::vector<float>{2, 3, 4}));
   a.Append(&a);
-  EXPECT_EQ(Values(a), (std::vector<float>{2, 3, 4, 2, 3, 4}));
+  EXPECT_EQ(RealValues(a), (std::vector<float>{2, 3, 4, 2, 3, 4}));
   a.Append(a.GetData() + 4, 2);
-  EXPECT_EQ(Values(a), (std::vector<float>{2, 3, 4, 2, 3, 4, 3, 4}));
+  EXPECT_EQ(RealValues(a), (std::vector<float>{2, 3, 4, 2, 3, 4, 3, 4}));
   a.Set(&a);
   EXPECT_EQ(a.GetNumPoints(), 8);
 }
@@ -63,7 +63,7 @@ TEST(CJFArrayTest, AppendFormsAndTheirRefusals) {
   ExpectCJError([&] { target.Append(&other); }, "Attempt to append to non-existent data.", "CJFArray::Append\n");
   target.Append(ab, 2);
   target.Append(&other);
-  EXPECT_EQ(Values(target), (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(RealValues(target), (std::vector<float>{1, 2, 3}));
 
   const CJFArray empty;
   const CJError e = CatchCJError([&] { target.Append(&empty); });
@@ -72,7 +72,7 @@ TEST(CJFArrayTest, AppendFormsAndTheirRefusals) {
   ExpectCJError([&] { target.Append(static_cast<const CJFArray*>(nullptr)); }, "Null pointer to append array.");
   ExpectCJError([&] { target.Append(nullptr, 2); }, "Null pointer to append data.");
   ExpectCJError([&] { target.Append(ab, 0); }, "Invalid number of points to append.");
-  EXPECT_EQ(Values(target), (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(RealValues(target), (std::vector<float>{1, 2, 3}));
 }
 
 TEST(CJFArrayTest, FillsRampsAndCopies) {
@@ -83,15 +83,15 @@ TEST(CJFArrayTest, FillsRampsAndCopies) {
 
   a.SetSize(5);
   a.Ramp(0, 1);
-  EXPECT_EQ(Values(a), (std::vector<float>{0, 0.25f, 0.5f, 0.75f, 1}));
+  EXPECT_EQ(RealValues(a), (std::vector<float>{0, 0.25f, 0.5f, 0.75f, 1}));
   const auto copy = a.MakeCopy();
-  EXPECT_EQ(Values(*copy), Values(a));
+  EXPECT_EQ(RealValues(*copy), RealValues(a));
   EXPECT_NE(copy->GetData(), a.GetData());
   a.ZeroFill();
-  EXPECT_EQ(Values(a), std::vector<float>(5));
+  EXPECT_EQ(RealValues(a), std::vector<float>(5));
   a.SetSize(1);
   a.Ramp(7, 9);
-  EXPECT_EQ(Values(a), std::vector<float>{7}) << "a ramp of one value is its start";
+  EXPECT_EQ(RealValues(a), std::vector<float>{7}) << "a ramp of one value is its start";
 
   const CJFArray empty;
   ExpectCJError([&] { static_cast<void>(empty.MakeCopy()); }, "Null pointer to data.",
@@ -112,14 +112,14 @@ TEST(CJDArrayTest, SetAppendRampAndNearestIndex) {
   a.Append(&other);
   const CJDArray empty;
   a.Append(&empty);
-  EXPECT_EQ(Values(a), (std::vector<double>{10, 15, 20}));
+  EXPECT_EQ(RealValues(a), (std::vector<double>{10, 15, 20}));
 
   EXPECT_EQ(a.GetNearestIndex(14.9), 1);
   EXPECT_EQ(a.GetNearestIndex(12.5), 0) << "a tie goes to the first";
   a.Ramp(10, 20);
-  EXPECT_EQ(Values(a), (std::vector<double>{10, 15, 20}));
+  EXPECT_EQ(RealValues(a), (std::vector<double>{10, 15, 20}));
   a.Set(a.GetData() + 1, 2);
-  EXPECT_EQ(Values(a), (std::vector<double>{15, 20}));
+  EXPECT_EQ(RealValues(a), (std::vector<double>{15, 20}));
 
   const CJError e = CatchCJError([&] { static_cast<void>(empty.GetNearestIndex(1)); });
   EXPECT_EQ(e.GetMessage(), "Null pointer to data.");
@@ -128,14 +128,14 @@ TEST(CJDArrayTest, SetAppendRampAndNearestIndex) {
                 "CJDArray::Set\n");
   ExpectCJError([&] { other.SetSize(-1); }, "Invalid number of input points.", "CJDArray::SetSize\n");
   other.SetSize(3);
-  EXPECT_EQ(Values(other), std::vector<double>(3));
+  EXPECT_EQ(RealValues(other), std::vector<double>(3));
 }
 
 TEST(CJChArrayTest, BytesWithAndWithoutTimeAxis) {
   const unsigned char bits[] = {1, 0, 1, 1};
   CJChArrayTD td;
   td.Set(bits, 4, 1.0, 0.0);
-  EXPECT_EQ(Values(td), (std::vector<unsigned char>{1, 0, 1, 1}));
+  EXPECT_EQ(RealValues(td), (std::vector<unsigned char>{1, 0, 1, 1}));
   struct Case {
     const unsigned char* data;
     int n;
@@ -152,7 +152,7 @@ TEST(CJChArrayTest, BytesWithAndWithoutTimeAxis) {
   CJChArrayTD copy;
   td.SetTimeOrigin(3.0);
   copy.Set(&td);
-  EXPECT_EQ(Values(copy), Values(td));
+  EXPECT_EQ(RealValues(copy), RealValues(td));
   EXPECT_EQ(copy.GetSampleRate(), 1.0);
   EXPECT_EQ(copy.GetTimeOrigin(), 3.0);
 
@@ -162,11 +162,11 @@ TEST(CJChArrayTest, BytesWithAndWithoutTimeAxis) {
   ExpectCJError([&] { plain.SetSize(-1); }, "Invalid number of input points.", "CJChArray::SetSize\n");
   plain.Set(&td);
   plain.Set(plain.GetData() + 2, 2);
-  EXPECT_EQ(Values(plain), (std::vector<unsigned char>{1, 1}));
+  EXPECT_EQ(RealValues(plain), (std::vector<unsigned char>{1, 1}));
   const unsigned char* buffer = plain.GetData();
   plain.SetSize(2);
   EXPECT_EQ(plain.GetData(), buffer);
-  EXPECT_EQ(Values(plain), (std::vector<unsigned char>{0, 0}));
+  EXPECT_EQ(RealValues(plain), (std::vector<unsigned char>{0, 0}));
 }
 
 TEST(CJFArrayTDTest, FillsAndTheMovingOrigin) {
@@ -187,7 +187,7 @@ TEST(CJFArrayTDTest, FillsAndTheMovingOrigin) {
   fromPlain.Set(&plain, 50.0, 1.0);
   CJFArrayTD copy;
   copy.Set(&fromPlain);
-  EXPECT_EQ(Values(copy), (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(RealValues(copy), (std::vector<float>{1, 2, 3}));
   EXPECT_EQ(copy.GetSampleRate(), 50.0);
   EXPECT_EQ(copy.GetTimeOrigin(), 1.0);
 

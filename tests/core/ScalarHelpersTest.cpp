@@ -7,8 +7,8 @@
 
 namespace {
 constexpr float kNaNf = std::numeric_limits<float>::quiet_NaN();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kScalarNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kScalarInf = std::numeric_limits<double>::infinity();
 constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
@@ -21,21 +21,21 @@ TEST(ScalarHelpers, RoundToIntHalvesAwayFromZeroAndSaturates) {
       // 0.49999997f + 0.5f rounds to 1.0f in single precision.
       {std::nextafter(0.5f, 0.0f), 1},
       {3e9f, kIntMax}, {-3e9f, kIntMin}, {2147483520.0f, 2147483520}, {-2147483648.0f, kIntMin},
-      {static_cast<float>(kInf), kIntMax}, {static_cast<float>(-kInf), kIntMin}, {kNaNf, 0},
+      {static_cast<float>(kScalarInf), kIntMax}, {static_cast<float>(-kScalarInf), kIntMin}, {kNaNf, 0},
   };
   for (const auto& c : floatCases) EXPECT_EQ(RoundToInt(c.x), c.expected) << c.x;
 
   const struct { double x; std::int32_t expected; } doubleCases[] = {
       {0.0, 0}, {2.5, 3}, {-2.5, -3}, {0.49, 0}, {-0.49, 0}, {1e-300, 0},
       {2147483647.4, kIntMax}, {2147483646.5, kIntMax}, {2147483647.5, kIntMax},
-      {-2147483648.4, kIntMin}, {-2147483647.5, kIntMin}, {-1e300, kIntMin}, {kInf, kIntMax},
-      {kNaN, 0},
+      {-2147483648.4, kIntMin}, {-2147483647.5, kIntMin}, {-1e300, kIntMin}, {kScalarInf, kIntMax},
+      {kScalarNaN, 0},
   };
   for (const auto& c : doubleCases) EXPECT_EQ(RoundToInt(c.x), c.expected) << c.x;
 
   const struct { double x; std::int64_t expected; } int64Cases[] = {
       {-2.5, -3}, {4503599627370495.5, 4503599627370496}, {1e19, kInt64Max}, {-1e19, kInt64Min},
-      {-9223372036854775808.0, kInt64Min}, {kNaN, 0}, {-kInf, kInt64Min},
+      {-9223372036854775808.0, kInt64Min}, {kScalarNaN, 0}, {-kScalarInf, kInt64Min},
   };
   for (const auto& c : int64Cases) EXPECT_EQ(RoundToInt64(c.x), c.expected) << c.x;
 }
@@ -59,7 +59,7 @@ TEST(ScalarHelpers, TolerantComparisons) {
   EXPECT_FALSE(IsApproxEqual(1.0, 1.05, 0.01));
   EXPECT_TRUE(IsApproxEqual(3.0, 3.0, 0.0));
   EXPECT_FALSE(IsApproxEqual(3.0, std::nextafter(3.0, 4.0), 0.0));
-  EXPECT_FALSE(IsApproxEqual(kNaN, kNaN, kInf));
+  EXPECT_FALSE(IsApproxEqual(kScalarNaN, kScalarNaN, kScalarInf));
   EXPECT_TRUE(IsApproxEqual(1e6f, 1e6f + 0.5f, 1.0f));
   EXPECT_FALSE(IsApproxEqual(1.0f, 1.5f, 0.25f));
   EXPECT_FALSE(IsApproxEqual(kNaNf, 0.0f, 1.0));
@@ -70,5 +70,5 @@ TEST(ScalarHelpers, TolerantComparisons) {
   EXPECT_TRUE(IsLessOrApproxEqual(0.5, 1.0, 0.01));
   EXPECT_TRUE(IsLessOrApproxEqual(1.005, 1.0, 0.01));
   EXPECT_FALSE(IsLessOrApproxEqual(1.5, 1.0, 0.01));
-  EXPECT_FALSE(IsLessOrApproxEqual(kNaN, 1.0, 0.01));
+  EXPECT_FALSE(IsLessOrApproxEqual(kScalarNaN, 1.0, 0.01));
 }

@@ -10,7 +10,7 @@
 namespace {
 
 // A record of every kind of value the store keeps, with a recall filter on one of them.
-struct Record {
+struct SampleRecord {
   int mode = 1;
   double freqHz = 0.0;
   bool on = false;
@@ -35,10 +35,10 @@ class SettingsRecord : public ::testing::Test {
     store_.SetFileName(folder_.Path() / "test.config");
     store_.ResetContents();
   }
-  void Save(const Record& r) {
+  void Save(const SampleRecord& r) {
     SaveSettingsRecord(store_, [&r](auto visit) { VisitSavedValues(r, visit); });
   }
-  void Recall(Record& r) {
+  void Recall(SampleRecord& r) {
     RecallSettingsRecord(store_, "Rec:", [&r](auto visit) { VisitSavedValues(r, visit); });
   }
 
@@ -49,9 +49,9 @@ class SettingsRecord : public ::testing::Test {
 }  // namespace
 
 TEST_F(SettingsRecord, OneListServesSaveAndRecall) {
-  const Record saved{3, 2.4e9 + 0.125, true, "Board A", {1, 2, 300, 400}};
+  const SampleRecord saved{3, 2.4e9 + 0.125, true, "Board A", {1, 2, 300, 400}};
   Save(saved);
-  Record recalled;
+  SampleRecord recalled;
   Recall(recalled);
   EXPECT_EQ(recalled.mode, 3);
   EXPECT_EQ(recalled.freqHz, saved.freqHz);
@@ -61,9 +61,9 @@ TEST_F(SettingsRecord, OneListServesSaveAndRecall) {
 }
 
 TEST_F(SettingsRecord, RecallFiltersValuesAndKeepsFieldsWithoutKeys) {
-  Save(Record{7, 5.0, true, "", {}});  // an unset text writes no line
+  Save(SampleRecord{7, 5.0, true, "", {}});  // an unset text writes no line
   EXPECT_EQ(TempFolder::Read(folder_.Path() / "test.config").find("Rec:Name"), std::string::npos);
-  Record recalled;
+  SampleRecord recalled;
   recalled.name = "kept";
   Recall(recalled);
   EXPECT_EQ(recalled.mode, 1);  // 7 is no mode: the filter gives 1
@@ -72,8 +72,8 @@ TEST_F(SettingsRecord, RecallFiltersValuesAndKeepsFieldsWithoutKeys) {
 
 TEST_F(SettingsRecord, RecallSearchesTheWholeFileAgainAfterItsSection) {
   store_.SetValue("Other:Count", 5);
-  Save(Record{});
-  Record recalled;
+  Save(SampleRecord{});
+  SampleRecord recalled;
   Recall(recalled);
   int count = 0;
   EXPECT_TRUE(store_.GetValue("Other:Count", count));

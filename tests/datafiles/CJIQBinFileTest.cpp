@@ -27,7 +27,7 @@ constexpr double kRate = 1000.0;
 constexpr double kOrigin = 0.5;
 constexpr double kCenter = 2.4e9;
 
-std::vector<CJComplex> Points(const CJCArrayTD& block) {
+std::vector<CJComplex> IQBinPoints(const CJCArrayTD& block) {
   return {block.GetData(), block.GetData() + block.GetNumPoints()};
 }
 
@@ -124,7 +124,7 @@ TEST_F(CJIQBinFileTest, AWrittenFileReadsBackWithItsDescription) {
   CJCArrayTD block;
   block.SetBandwidth(7.0);
   reader.ReadFromFile(false, 0, 0, block);
-  EXPECT_EQ(Points(block), samples);
+  EXPECT_EQ(IQBinPoints(block), samples);
   EXPECT_EQ(block.GetSampleRate(), 30.72e6);
   EXPECT_EQ(block.GetTimeOrigin(), -2.25e-4);
   EXPECT_EQ(block.GetCenterFreq(), -1.5e6);
@@ -142,7 +142,7 @@ TEST_F(CJIQBinFileTest, AHandMadeVersion1FileReads) {
   EXPECT_EQ(file_.GetModFileInfo()->GetKind(), 0);
   CJCArrayTD block;
   file_.ReadFromFile(true, 3, 4, block);
-  EXPECT_EQ(Points(block), iqbin::Ramp(4, 3));
+  EXPECT_EQ(IQBinPoints(block), iqbin::Ramp(4, 3));
   EXPECT_DOUBLE_EQ(block.GetTimeOrigin(), kOrigin + 3 / kRate);
 }
 
@@ -188,7 +188,7 @@ TEST_P(CJIQBinWindows, BlocksArePaddedWithZerosOutsideTheFile) {
   CJCArrayTD block;
   for (const Case& c : cases) {
     file_.ReadFromFile(true, c.start, c.count, block);
-    EXPECT_EQ(Points(block), c.expected) << c.start;
+    EXPECT_EQ(IQBinPoints(block), c.expected) << c.start;
     EXPECT_DOUBLE_EQ(block.GetTimeOrigin(), kOrigin + static_cast<double>(c.start) / kRate)
         << c.start;
     EXPECT_EQ(block.GetSampleRate(), kRate);
@@ -200,16 +200,16 @@ TEST_P(CJIQBinWindows, ConsecutiveSegmentsJoinToTheWholeFile) {
   Open(iqbin::File(GetParam(), iqbin::Ramp(1000), kRate, kOrigin, kCenter));
   CJCArrayTD whole;
   file_.ReadFromFile(false, 0, 0, whole);
-  ASSERT_EQ(Points(whole), iqbin::Ramp(1000));
+  ASSERT_EQ(IQBinPoints(whole), iqbin::Ramp(1000));
   std::vector<CJComplex> joined;
   CJCArrayTD block;
   for (std::int64_t start = 0; start < 1000; start += 128) {
     file_.ReadFromFile(true, start, 128, block);
     EXPECT_DOUBLE_EQ(block.GetTimeOrigin(), kOrigin + static_cast<double>(start) / kRate);
-    joined = Join(joined, Points(block));
+    joined = Join(joined, IQBinPoints(block));
   }
   joined.resize(1000);
-  EXPECT_EQ(joined, Points(whole));
+  EXPECT_EQ(joined, IQBinPoints(whole));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CJIQBinWindows, ::testing::Values(1, 2));

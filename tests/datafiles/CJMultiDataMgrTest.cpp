@@ -19,7 +19,7 @@
 
 namespace {
 
-std::vector<CJComplex> Points(const CJCArrayTD& block) {
+std::vector<CJComplex> ManagerPoints(const CJCArrayTD& block) {
   return {block.GetData(), block.GetData() + block.GetNumPoints()};
 }
 
@@ -257,7 +257,7 @@ TEST_F(CJMultiDataMgrTest, EverySlotServesWholeFileAndSegmentReads) {
     whole.incremental = false;
     whole.RawSamples().AppendZeroData(2);
     mgr_.ReadFileData(whole, slot);
-    EXPECT_EQ(Points(whole.Samples()), iqbin::Ramp(n, 1000 * slot)) << slot;
+    EXPECT_EQ(ManagerPoints(whole.Samples()), iqbin::Ramp(n, 1000 * slot)) << slot;
     EXPECT_EQ(whole.samplesInFile, n);
     EXPECT_EQ(whole.sampleRateHz, 1.0e6);
     EXPECT_EQ(whole.centerFreqHz, 915e6);
@@ -273,7 +273,7 @@ TEST_F(CJMultiDataMgrTest, EverySlotServesWholeFileAndSegmentReads) {
       mgr_.ReadFileData(segment, slot);
       ASSERT_EQ(segment.Samples().GetNumPoints(), 64);
       EXPECT_DOUBLE_EQ(segment.Samples().GetTimeOrigin(), 0.25 + static_cast<double>(start) / 1e6);
-      const std::vector<CJComplex> block = Points(segment.Samples());
+      const std::vector<CJComplex> block = ManagerPoints(segment.Samples());
       joined.insert(joined.end(), block.begin(), block.end());
     }
     std::vector<CJComplex> expected(16);
@@ -320,7 +320,7 @@ TEST(CJMultiDataMgrNormalize, OnlyDPGTextBlocksAreNormalisedAndZeroBlocksStayZer
     CJFileDataRequest request;
     request.incremental = false;
     mgr.ReadFileData(request, 0);
-    EXPECT_EQ(Points(request.Samples()), c.out) << c.txtFileType << " " << c.normalize;
+    EXPECT_EQ(ManagerPoints(request.Samples()), c.out) << c.txtFileType << " " << c.normalize;
   }
 }
 
@@ -388,7 +388,7 @@ TEST(CJFileDataRequest, CopiesAreDeepAndMovesKeepTheBuffer) {
 
   CJFileDataRequest b(a);
   EXPECT_NE(b.Samples().GetData(), a.Samples().GetData());
-  EXPECT_EQ(Points(b.Samples()), Points(a.Samples()));
+  EXPECT_EQ(ManagerPoints(b.Samples()), ManagerPoints(a.Samples()));
   EXPECT_EQ(b.Samples().GetSampleRate(), 5.0);
   EXPECT_EQ(b.Samples().GetTimeOrigin(), 1.5);
   EXPECT_EQ(b.Samples().GetCenterFreq(), 7.0);
@@ -404,7 +404,7 @@ TEST(CJFileDataRequest, CopiesAreDeepAndMovesKeepTheBuffer) {
   CJFileDataRequest c(std::move(a));
   EXPECT_EQ(c.Samples().GetData(), buffer);
   a = c;  // a moved-from request takes a new value
-  EXPECT_EQ(Points(a.Samples()), Points(c.Samples()));
+  EXPECT_EQ(ManagerPoints(a.Samples()), ManagerPoints(c.Samples()));
 }
 
 TEST(CJFileDataRequest, RecordsTravelInRequestsAsOwnedValuesWithoutCopyingTheBlock) {

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr double kFs = 1e6;
+constexpr double kAvgSpectrumFs = 1e6;
 constexpr double kShape8Factor = 2.281;
 
 // RBW that makes the segment exactly numPoints long with the spectrum's window.
-double RBWForLength(int numPoints) { return CJDSPWindow::CalcRBWFromNumPoints(kFs, numPoints, 8); }
+double RBWForLength(int numPoints) { return CJDSPWindow::CalcRBWFromNumPoints(kAvgSpectrumFs, numPoints, 8); }
 
 // Manual settings: segments of length points, numAvgs of them, on the length FFT bins from -fs/2.
 void SetFFTBinGrid(CJAvgSpectrum& spectrum, int length, int numAvgs) {
@@ -31,7 +31,7 @@ void SetFFTBinGrid(CJAvgSpectrum& spectrum, int length, int numAvgs) {
   spectrum.SetAutoNumFreqsOn(false);
   spectrum.SetNumFreqs(length);
   spectrum.SetAutoFreqLimitsOn(false);
-  spectrum.SetFreqLimits(-kFs / 2.0, kFs / 2.0 - kFs / length);
+  spectrum.SetFreqLimits(-kAvgSpectrumFs / 2.0, kAvgSpectrumFs / 2.0 - kAvgSpectrumFs / length);
 }
 
 TEST(CJAvgSpectrum, AutomaticSettingsFollowTheBlock) {
@@ -44,23 +44,23 @@ TEST(CJAvgSpectrum, AutomaticSettingsFollowTheBlock) {
     int numFreqs, numAvgs;
   };
   const Case cases[] = {
-      {"100000 points", 100000, true, 0.0, -5e5, 5e5, 2500.0, kShape8Factor * kFs / 912, 1601, 100},
+      {"100000 points", 100000, true, 0.0, -5e5, 5e5, 2500.0, kShape8Factor * kAvgSpectrumFs / 912, 1601, 100},
       {"1000 points: hop 0 gives N - L + 1 averages", 1000, true, 0.0, -5e5, 5e5, 2500.0,
-       kShape8Factor * kFs / 912, 1601, 89},
-      {"3 points: L = N and the RBW of 3 points", 3, true, 0.0, -5e5, 5e5, kShape8Factor * kFs / 3,
-       kShape8Factor * kFs / 3, 5, 1},
-      {"complex with a bandwidth", 100000, true, 2e5, -1e5, 1e5, 2500.0, kShape8Factor * kFs / 912,
+       kShape8Factor * kAvgSpectrumFs / 912, 1601, 89},
+      {"3 points: L = N and the RBW of 3 points", 3, true, 0.0, -5e5, 5e5, kShape8Factor * kAvgSpectrumFs / 3,
+       kShape8Factor * kAvgSpectrumFs / 3, 5, 1},
+      {"complex with a bandwidth", 100000, true, 2e5, -1e5, 1e5, 2500.0, kShape8Factor * kAvgSpectrumFs / 912,
        1601, 100},
-      {"real without a bandwidth", 100000, false, 0.0, 0.0, 5e5, 2500.0, kShape8Factor * kFs / 912,
+      {"real without a bandwidth", 100000, false, 0.0, 0.0, 5e5, 2500.0, kShape8Factor * kAvgSpectrumFs / 912,
        1601, 100},
-      {"real with a bandwidth", 100000, false, 2e5, 0.0, 2e5, 2500.0, kShape8Factor * kFs / 912,
+      {"real with a bandwidth", 100000, false, 2e5, 0.0, 2e5, 2500.0, kShape8Factor * kAvgSpectrumFs / 912,
        1601, 100},
   };
   const std::vector<CJComplex> noise = RandomComplex(100000, 3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto block =
-        MakeBlock({noise.begin(), noise.begin() + c.numPoints}, kFs, 0.0, c.bandwidthHz);
+        MakeBlock({noise.begin(), noise.begin() + c.numPoints}, kAvgSpectrumFs, 0.0, c.bandwidthHz);
     block->SetIsComplex(c.isComplex);
     CJAvgSpectrum spectrum;
     spectrum.SetInput(block.get());
@@ -107,7 +107,7 @@ TEST(CJAvgSpectrum, ToneOfAmplitudeOneReadsTendBm) {
     double sampleRateHz;
     bool fftBins;
   };
-  const Case cases[] = {{"automatic grid", kFs, false}, {"FFT bins", 1.024e6, true}};
+  const Case cases[] = {{"automatic grid", kAvgSpectrumFs, false}, {"FFT bins", 1.024e6, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto block = MakeBlock(Tone(100000, 1e4, c.sampleRateHz), c.sampleRateHz, 5e8);
@@ -131,7 +131,7 @@ TEST(CJAvgSpectrum, ToneOfAmplitudeOneReadsTendBm) {
 }
 
 TEST(CJAvgSpectrum, ManualSettingsAreCheckedAndCorrected) {
-  const auto block = MakeBlock(RandomComplex(5000, 5), kFs);
+  const auto block = MakeBlock(RandomComplex(5000, 5), kAvgSpectrumFs);
   CJAvgSpectrum spectrum;
   spectrum.SetInput(block.get());
   spectrum.SetAutoNumAvgsOn(false);
@@ -142,8 +142,8 @@ TEST(CJAvgSpectrum, ManualSettingsAreCheckedAndCorrected) {
                                   spectrum.GetOutput()->GetSpan().end());
 
   const CJCArrayTD empty;
-  const auto onePoint = MakeBlock(RandomComplex(1, 6), kFs);
-  const auto noRate = MakeBlock(RandomComplex(10, 6), kFs);
+  const auto onePoint = MakeBlock(RandomComplex(1, 6), kAvgSpectrumFs);
+  const auto noRate = MakeBlock(RandomComplex(10, 6), kAvgSpectrumFs);
   noRate->SetSampleRate(0.0);
   const std::string trail = "CJAvgSpectrum::Compute\n";
   // Each call configures a fresh copy of the settings above, then computes.
@@ -207,7 +207,7 @@ TEST(CJAvgSpectrum, NoiseSpectrumMatchesScipyWelch) {
   };
   const Case cases[] = {{1024, 30}, {912, 21}};
   const std::vector<CJComplex> noise = RandomComplex(20000, 7);
-  const auto block = MakeBlock(noise, kFs, 1e9);
+  const auto block = MakeBlock(noise, kAvgSpectrumFs, 1e9);
   PythonReference ref;
   std::string snippet = "from scipy.signal import welch\n";
   std::vector<std::vector<float>> ours;

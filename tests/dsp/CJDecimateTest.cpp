@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "SpectrumTestBlocks.h"
 #include "ToneMeasures.h"
 #include "core/CJFArrayTD.h"
 #include "dsp/CJCDecimate.h"
@@ -34,12 +35,6 @@ std::vector<CJComplex> AsComplex(const float* values, int n) {
   std::vector<CJComplex> x;
   for (int i = 0; i < n; ++i) x.emplace_back(values[i], 0.0f);
   return x;
-}
-
-std::unique_ptr<CJCArrayTD> MakeBlock(const std::vector<CJComplex>& samples, double sampleRateHz) {
-  auto block = std::make_unique<CJCArrayTD>();
-  block->Set(samples.data(), static_cast<int>(samples.size()), sampleRateHz, 0.0);
-  return block;
 }
 
 // One stage of each factor: a tone at 0.3 of the output rate passes within 0.001 dB, one at 0.7 of

@@ -6,21 +6,21 @@
 #include "dsp/CJFFTPlan.h"
 
 using Direction = CJFFTPlan::Direction;
-using Placement = CJFFTPlan::Placement;
+using PlanPlacement = CJFFTPlan::Placement;
 
 // Holders of one size, direction and placement share one plan; others get their own, and a plan
 // released by its last holder is planned anew.
 TEST(CJFFTPlan, OnePlanPerSizeDirectionAndPlacement) {
-  const auto a = CJFFTPlan::Acquire(10, Direction::Forward, Placement::OutOfPlace);
-  const auto b = CJFFTPlan::Acquire(10, Direction::Forward, Placement::OutOfPlace);
+  const auto a = CJFFTPlan::Acquire(10, Direction::Forward, PlanPlacement::OutOfPlace);
+  const auto b = CJFFTPlan::Acquire(10, Direction::Forward, PlanPlacement::OutOfPlace);
   ASSERT_TRUE(a);
   EXPECT_EQ(a, b);
-  EXPECT_NE(a, CJFFTPlan::Acquire(10, Direction::Inverse, Placement::OutOfPlace));
-  EXPECT_NE(a, CJFFTPlan::Acquire(10, Direction::Forward, Placement::InPlace));
-  EXPECT_NE(a, CJFFTPlan::Acquire(11, Direction::Forward, Placement::OutOfPlace));
+  EXPECT_NE(a, CJFFTPlan::Acquire(10, Direction::Inverse, PlanPlacement::OutOfPlace));
+  EXPECT_NE(a, CJFFTPlan::Acquire(10, Direction::Forward, PlanPlacement::InPlace));
+  EXPECT_NE(a, CJFFTPlan::Acquire(11, Direction::Forward, PlanPlacement::OutOfPlace));
 
   std::weak_ptr<const CJFFTPlan> released =
-      CJFFTPlan::Acquire(12, Direction::Inverse, Placement::InPlace);
+      CJFFTPlan::Acquire(12, Direction::Inverse, PlanPlacement::InPlace);
   EXPECT_TRUE(released.expired());
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Type = CJFFT::Type;
+using FFTType = CJFFT::Type;
 
 std::span<const CJComplex> View(const CJComplex* p, int n) {
   return {p, static_cast<std::size_t>(n)};
@@ -63,9 +63,9 @@ TEST(CJFFT, MatchesNumpyForAnySize) {
     const int n = sizes[s];
     const std::vector<CJComplex>& x = inputs[s];
     const int size = CJFFT::NextPowerOf2(n);
-    for (const Type type : {Type::Forward, Type::Inverse}) {
-      SCOPED_TRACE("N = " + std::to_string(n) + (type == Type::Forward ? " forward" : " inverse"));
-      const auto expected = ref.GetComplex((type == Type::Forward ? "F" : "I") + std::to_string(n));
+    for (const FFTType type : {FFTType::Forward, FFTType::Inverse}) {
+      SCOPED_TRACE("N = " + std::to_string(n) + (type == FFTType::Forward ? " forward" : " inverse"));
+      const auto expected = ref.GetComplex((type == FFTType::Forward ? "F" : "I") + std::to_string(n));
       ASSERT_EQ(static_cast<int>(expected.size()), size);
 
       fft.Compute(x.data(), n, type);
@@ -90,15 +90,15 @@ TEST(CJFFT, ForwardThenInverseRestoresInputAndRepeatsExactly) {
   const std::vector<CJComplex> x = RandomComplex(1000, 7);
   CJFFT forward;
   CJFFT inverse;
-  forward.Compute(x.data(), 1000, Type::Forward);
+  forward.Compute(x.data(), 1000, FFTType::Forward);
   const std::vector<CJComplex> spectrum(forward.GetOutputData(), forward.GetOutputData() + 1024);
-  inverse.Compute(spectrum.data(), 1024, Type::Inverse);
+  inverse.Compute(spectrum.data(), 1024, FFTType::Inverse);
   std::vector<std::complex<double>> padded(1024);
   for (std::size_t i = 0; i < x.size(); ++i) padded[i] = {x[i].re, x[i].im};
   EXPECT_LE(MaxAbsError(View(inverse.GetOutputData(), 1024), padded), 1e-6);
 
   CJFFT again;
-  again.Compute(x.data(), 1000, Type::Forward);
+  again.Compute(x.data(), 1000, FFTType::Forward);
   EXPECT_TRUE(std::equal(spectrum.begin(), spectrum.end(), again.GetOutputData()));
 }
 
@@ -107,16 +107,16 @@ TEST(CJFFT, BuffersFollowThePaddedSize) {
   const std::vector<CJComplex> x = RandomComplex(1024, 3);
   CJFFT fft;
   EXPECT_EQ(fft.GetOutputData(), nullptr);
-  fft.Compute(x.data(), 1000, Type::Forward);
+  fft.Compute(x.data(), 1000, FFTType::Forward);
   const CJComplex* const first = fft.GetOutputData();
-  fft.Compute(x.data(), 1024, Type::Forward);
+  fft.Compute(x.data(), 1024, FFTType::Forward);
   EXPECT_EQ(fft.GetOutputData(), first);
   EXPECT_EQ(fft.GetFFTSize(), 1024);
-  fft.Compute(x.data(), 512, Type::Inverse);
+  fft.Compute(x.data(), 512, FFTType::Inverse);
   EXPECT_EQ(fft.GetFFTSize(), 512);
 
   // Points 1000..1023 count as zeros: the DC bin is the sum of the first 1000 inputs.
-  fft.Compute(x.data(), 1000, Type::Forward);
+  fft.Compute(x.data(), 1000, FFTType::Forward);
   std::complex<double> sum;
   for (int i = 0; i < 1000; ++i) sum += std::complex<double>(x[i].re, x[i].im);
   EXPECT_NEAR(fft.GetOutputData()[0].re, sum.real(), 1e-3);
@@ -125,7 +125,7 @@ TEST(CJFFT, BuffersFollowThePaddedSize) {
   fft.FreeMemory();
   EXPECT_EQ(fft.GetOutputData(), nullptr);
   EXPECT_EQ(fft.GetFFTSize(), 0);
-  fft.Compute(x.data(), 1, Type::Forward);
+  fft.Compute(x.data(), 1, FFTType::Forward);
   EXPECT_EQ(fft.GetOutputData()[0], x[0]);
 }
 
@@ -133,13 +133,13 @@ TEST(CJFFT, BuffersFollowThePaddedSize) {
 TEST(CJFFT, AcceptsItsOwnOutputAsInput) {
   const std::vector<CJComplex> x = RandomComplex(256, 11);
   CJFFT fft;
-  fft.Compute(x.data(), 256, Type::Forward);
-  fft.Compute(fft.GetOutputData(), 256, Type::Inverse);
+  fft.Compute(x.data(), 256, FFTType::Forward);
+  fft.Compute(fft.GetOutputData(), 256, FFTType::Inverse);
   std::vector<std::complex<double>> expected(x.size());
   for (std::size_t i = 0; i < x.size(); ++i) expected[i] = {x[i].re, x[i].im};
   EXPECT_LE(MaxAbsError(View(fft.GetOutputData(), 256), expected), 1e-6);
 
-  fft.Compute(fft.GetOutputData(), 100, Type::Forward);
+  fft.Compute(fft.GetOutputData(), 100, FFTType::Forward);
   EXPECT_EQ(fft.GetFFTSize(), 128);
   std::complex<double> sum;
   for (int i = 0; i < 100; ++i) sum += expected[static_cast<std::size_t>(i)];
@@ -151,17 +151,17 @@ TEST(CJFFT, RejectsBadArguments) {
   CJComplex data[1000] = {};
   const char* const count = "Invalid number of input points.";
   const ExpectedError cases[] = {
-      {"no points", [&] { fft.Compute(data, 0, Type::Forward); }, 0, count, "CJFFT::Compute\n"},
-      {"null", [&] { fft.Compute(nullptr, 8, Type::Forward); }, 0, "Null input pointer.",
+      {"no points", [&] { fft.Compute(data, 0, FFTType::Forward); }, 0, count, "CJFFT::Compute\n"},
+      {"null", [&] { fft.Compute(nullptr, 8, FFTType::Forward); }, 0, "Null input pointer.",
        "CJFFT::Compute\n"},
-      {"too long", [&] { fft.Compute(data, CJFFT::kMaxSize + 1, Type::Forward); }, 0, count,
+      {"too long", [&] { fft.Compute(data, CJFFT::kMaxSize + 1, FFTType::Forward); }, 0, count,
        "CJFFT::NextPowerOf2\nCJFFT::Compute\n"},
-      {"in place, not a power of two", [&] { fft.ComputeInPlace(data, 1000, Type::Forward); }, 0,
+      {"in place, not a power of two", [&] { fft.ComputeInPlace(data, 1000, FFTType::Forward); }, 0,
        "Input array is not of correct size for an in-place computation.",
        "CJFFT::ComputeInPlace\n"},
-      {"in place, null", [&] { fft.ComputeInPlace(nullptr, 8, Type::Inverse); }, 0,
+      {"in place, null", [&] { fft.ComputeInPlace(nullptr, 8, FFTType::Inverse); }, 0,
        "Null input pointer.", "CJFFT::ComputeInPlace\n"},
-      {"in place, negative", [&] { fft.ComputeInPlace(data, -1, Type::Inverse); }, 0, count,
+      {"in place, negative", [&] { fft.ComputeInPlace(data, -1, FFTType::Inverse); }, 0, count,
        "CJFFT::ComputeInPlace\n"},
   };
   ExpectErrors(cases);

@@ -15,7 +15,7 @@ namespace {
 const int kTapCounts[] = {5, 8, 20, 37};
 const int kRates[] = {1, 2, 3};
 
-std::vector<float> RealParts(std::span<const CJComplex> x) {
+std::vector<float> FIRRealParts(std::span<const CJComplex> x) {
   std::vector<float> re;
   for (const CJComplex& v : x) re.push_back(v.re);
   return re;
@@ -56,7 +56,7 @@ emit('y', np.concatenate(out))
     real.SetTaps(tapSets[t].data(), n);
     complex.SetTaps(tapSets[t].data(), n);
     for (int count = 1; count <= 3 * n; ++count) {
-      const std::vector<float> re = RealParts(std::span(x).first(count));
+      const std::vector<float> re = FIRRealParts(std::span(x).first(count));
       for (const int rate : kRates) {
         const int numOut = count / rate;
         if (numOut < 1) continue;

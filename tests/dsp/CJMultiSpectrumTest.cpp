@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr double kFs = 1e6;
+constexpr double kMultiSpectrumFs = 1e6;
 
 TEST(CJMultiSpectrum, AutomaticSettingsKeepOneSpectrumPerSegment) {
   // A tone of amplitude 1 on the grid (625 Hz steps) in a block at 900 MHz that starts at 2 s.
-  const auto block = MakeBlock(Tone(100000, 1e4, kFs), kFs, 9e8, 0.0, 2.0);
+  const auto block = MakeBlock(Tone(100000, 1e4, kMultiSpectrumFs), kMultiSpectrumFs, 9e8, 0.0, 2.0);
   CJMultiSpectrum multi;
   multi.SetInput(block.get());
   multi.SetNumSpectra(10);
@@ -24,7 +24,7 @@ TEST(CJMultiSpectrum, AutomaticSettingsKeepOneSpectrumPerSegment) {
   EXPECT_EQ(multi.GetNumSpectra(), 10);
   EXPECT_EQ(multi.GetNumFreqs(), 1601);
   EXPECT_DOUBLE_EQ(multi.GetRBW(), 2500.0);
-  EXPECT_DOUBLE_EQ(multi.GetWindowRBW(), 2.281 * kFs / 912);
+  EXPECT_DOUBLE_EQ(multi.GetWindowRBW(), 2.281 * kMultiSpectrumFs / 912);
   EXPECT_DOUBLE_EQ(multi.GetStartFreq(), -5e5);
   EXPECT_DOUBLE_EQ(multi.GetStopFreq(), 5e5);
   EXPECT_EQ(multi.GetHop(), 9908);
@@ -48,7 +48,7 @@ TEST(CJMultiSpectrum, AutomaticSettingsKeepOneSpectrumPerSegment) {
 }
 
 TEST(CJMultiSpectrum, NumberOfSpectraIsCorrected) {
-  const auto block = MakeBlock(RandomComplex(1000, 2), kFs, 0.0, 2e5);
+  const auto block = MakeBlock(RandomComplex(1000, 2), kMultiSpectrumFs, 0.0, 2e5);
   block->SetIsComplex(false);
   const struct {
     int requested;
@@ -70,7 +70,7 @@ TEST(CJMultiSpectrum, NumberOfSpectraIsCorrected) {
 }
 
 TEST(CJMultiSpectrum, Errors) {
-  const auto block = MakeBlock(RandomComplex(1000, 2), kFs);
+  const auto block = MakeBlock(RandomComplex(1000, 2), kMultiSpectrumFs);
   CJMultiSpectrum multi;
   const std::string trail = "CJMultiSpectrum::Compute\n";
   const ExpectedError cases[] = {

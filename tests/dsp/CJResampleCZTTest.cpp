@@ -76,7 +76,7 @@ class PeriodicTones {
   double sampleRateHz_;
 };
 
-std::span<const CJComplex> Points(const CJCArrayTD& block) {
+std::span<const CJComplex> ResampledPoints(const CJCArrayTD& block) {
   return {block.GetData(), static_cast<std::size_t>(block.GetNumPoints())};
 }
 
@@ -166,7 +166,7 @@ TEST(CJCZTResampler, MatchesTwoChirpZTransformsPerComponent) {
     std::vector<std::vector<float>> expected;
     for (const bool imaginary : {false, true}) {
       std::vector<CJComplex> component;
-      for (const CJComplex& p : Points(*block)) component.emplace_back(imaginary ? p.im : p.re, 0.0f);
+      for (const CJComplex& p : ResampledPoints(*block)) component.emplace_back(imaginary ? p.im : p.re, 0.0f);
       forward.Compute(component.data());
       std::vector<CJComplex> bins(forward.GetOutputData(), forward.GetOutputData() + numBins);
       const int lastDoubled = c.numPoints % 2 == 0 ? numBins - 2 : numBins - 1;
@@ -198,14 +198,14 @@ TEST(CJResampleCZT, OwnRateReturnsTheBlockForOddAndEvenCounts) {
     SCOPED_TRACE("N " + std::to_string(n));
     const std::unique_ptr<CJCArrayTD> blockPtr = RandomBlock(n, 1e6);
     const CJCArrayTD& block = *blockPtr;
-    const std::vector<std::complex<double>> expected = Wide(Points(block));
+    const std::vector<std::complex<double>> expected = Wide(ResampledPoints(block));
 
     CJCResampleCZT complexResampler;
     complexResampler.SetOutputParameters(1e6, 0.0);
     complexResampler.SetInput(&block);
     complexResampler.Compute();
     ASSERT_EQ(complexResampler.GetOutput()->GetNumPoints(), n);
-    EXPECT_LE(RelativeRmsError(Points(*complexResampler.GetOutput()), expected),
+    EXPECT_LE(RelativeRmsError(ResampledPoints(*complexResampler.GetOutput()), expected),
               kRelativeTolerance);
 
     const std::unique_ptr<CJFArrayTD> iTrace = block.MakeCopyOfReal();
@@ -240,7 +240,7 @@ TEST(CJResampleCZT, UpsamplingByTwoMatchesScipy) {
   blocks.push_back(RandomBlock(1000, 1e6));
   blocks.push_back(RandomBlock(1001, 1e6));
   for (const std::unique_ptr<CJCArrayTD>& block : blocks) {
-    ref.SetInput("x" + std::to_string(block->GetNumPoints()), Points(*block));
+    ref.SetInput("x" + std::to_string(block->GetNumPoints()), ResampledPoints(*block));
   }
   ref.Run(
       "from scipy.signal import resample\n"
@@ -256,7 +256,7 @@ TEST(CJResampleCZT, UpsamplingByTwoMatchesScipy) {
     const CJCArrayTD& out = *resampler.GetOutput();
     ASSERT_EQ(out.GetNumPoints(), 2 * n);
     EXPECT_EQ(out.GetSampleRate(), 2e6);
-    EXPECT_LE(MaxAbsError(Points(out), ref.GetComplex("y" + std::to_string(n))), 1e-4);
+    EXPECT_LE(MaxAbsError(ResampledPoints(out), ref.GetComplex("y" + std::to_string(n))), 1e-4);
   }
 }
 
@@ -284,7 +284,7 @@ TEST(CJResampleCZT, DelayShortensTheOutputAndMovesItsInstants) {
     EXPECT_EQ(out.GetCenterFreq(), 2.4e9);
     EXPECT_EQ(out.GetBandwidth(), 5e5);
     // Output m is the signal at -delay + m / fs_out from the first input sample.
-    EXPECT_LE(RelativeRmsError(Points(out), tones.Sample(c.numOutputPoints, -c.delaySec, 2e6)),
+    EXPECT_LE(RelativeRmsError(ResampledPoints(out), tones.Sample(c.numOutputPoints, -c.delaySec, 2e6)),
               kRelativeTolerance);
   }
 }
@@ -419,7 +419,7 @@ TEST(CJTimeShiftCircular, WholeSampleDelaysRollTheBlock) {
       shift.Compute();
       const CJCArrayTD& out = *shift.GetOutput();
       ASSERT_EQ(out.GetNumPoints(), n);
-      EXPECT_LE(RelativeRmsError(Points(out), Roll(Points(block), samples)), kRelativeTolerance);
+      EXPECT_LE(RelativeRmsError(ResampledPoints(out), Roll(ResampledPoints(block), samples)), kRelativeTolerance);
       EXPECT_EQ(out.GetSampleRate(), 2e6);
       EXPECT_EQ(out.GetTimeOrigin(), -0.5);
       EXPECT_EQ(out.GetCenterFreq(), 1e9);
@@ -437,7 +437,7 @@ TEST(CJTimeShiftCircular, FractionalDelayFollowsTheInterpolant) {
   for (const double delay : {0.3e-6, -12.75e-6}) {
     shift.SetTimeDelay(delay);
     shift.Compute();
-    EXPECT_LE(RelativeRmsError(Points(*shift.GetOutput()), tones.Sample(1001, -delay, 1e6)),
+    EXPECT_LE(RelativeRmsError(ResampledPoints(*shift.GetOutput()), tones.Sample(1001, -delay, 1e6)),
               kRelativeTolerance);
   }
 }

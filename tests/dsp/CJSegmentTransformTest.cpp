@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kFs = 1e6;
+constexpr double kSegmentTransformFs = 1e6;
 
 // (1/L) sum w[n] x[n] e^(-j 2 pi (f0 + k df) n / fs) in double precision.
 std::vector<std::complex<double>> DirectTransform(const std::vector<CJComplex>& x, int shape,
@@ -28,7 +28,7 @@ std::vector<std::complex<double>> DirectTransform(const std::vector<CJComplex>& 
   for (int k = 0; k < numFreqs; ++k) {
     std::complex<double> sum;
     for (int n = 0; n < length; ++n) {
-      const double angle = -2.0 * std::numbers::pi * (f0 + k * df) * n / kFs;
+      const double angle = -2.0 * std::numbers::pi * (f0 + k * df) * n / kSegmentTransformFs;
       sum += static_cast<double>(window.GetValue(n)) * std::complex<double>(x[n].re, x[n].im) *
              std::polar(1.0, angle);
     }
@@ -49,16 +49,16 @@ TEST(CJSegmentTransform, ValuesEqualTheDirectTransform) {
     bool usesFFT;
   };
   const Case cases[] = {
-      {"FFT bins from an offset start", 256, DSP_WINDOW_GAUSSIAN_100, -kFs / 2.0 + 1234.5, kFs / 256, 200, true},
+      {"FFT bins from an offset start", 256, DSP_WINDOW_GAUSSIAN_100, -kSegmentTransformFs / 2.0 + 1234.5, kSegmentTransformFs / 256, 200, true},
       {"finer grid", 256, DSP_WINDOW_GAUSSIAN_100, -1e4, 100.0, 201, false},
-      {"odd length", 251, DSP_WINDOW_GAUSSIAN_70, -kFs / 2.0, kFs / 251, 251, false},
+      {"odd length", 251, DSP_WINDOW_GAUSSIAN_70, -kSegmentTransformFs / 2.0, kSegmentTransformFs / 251, 251, false},
   };
   CJSegmentTransform transform(DSP_WINDOW_GAUSSIAN_100);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<CJComplex> x = RandomComplex(c.length, 9);
     transform.SetWindowShape(c.shape);
-    transform.Prepare(kFs, c.length, c.startHz, c.stepHz, c.numFreqs);
+    transform.Prepare(kSegmentTransformFs, c.length, c.startHz, c.stepHz, c.numFreqs);
     EXPECT_EQ(transform.UsesFFT(), c.usesFFT);
     const CJComplex* const values = transform.Transform(x.data());
     const auto expected = DirectTransform(x, c.shape, c.startHz, c.stepHz, c.numFreqs);
@@ -69,7 +69,7 @@ TEST(CJSegmentTransform, ValuesEqualTheDirectTransform) {
 
 // Counts from settings files or remote commands are capped before anything is allocated.
 TEST(CJSpectrumSettings, CountsAreCapped) {
-  const auto block = MakeBlock(RandomComplex(100000, 1), kFs);
+  const auto block = MakeBlock(RandomComplex(100000, 1), kSegmentTransformFs);
   CJSpectrumSettings settings;
   settings.autoNumFreqsOn = false;
   settings.numFreqs = 2000000000;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kFs = 1e6;
+constexpr double kVSAAvgSpectrumFs = 1e6;
 constexpr int kNumPoints = 1 << 17;
 constexpr double kBandHz = 2e5;
 constexpr double kSignalW = 0.01;  // |x|^2 = 1
@@ -29,7 +29,7 @@ constexpr double kCarrierToNoisedB = 40.0;
 std::vector<CJComplex> BandLimitedNoise(double amplitude = 1.0, bool withFloor = true) {
   std::mt19937 engine(11);
   std::uniform_real_distribution<double> phase(0.0, 2.0 * std::numbers::pi);
-  const int halfBand = static_cast<int>(kBandHz / 2.0 / (kFs / kNumPoints));
+  const int halfBand = static_cast<int>(kBandHz / 2.0 / (kVSAAvgSpectrumFs / kNumPoints));
   const int numBins = 2 * halfBand;
   // Parseval with the scaled inverse: mean |x|^2 = numBins a^2 / N^2.
   const double a = kNumPoints / std::sqrt(static_cast<double>(numBins));
@@ -43,7 +43,7 @@ std::vector<CJComplex> BandLimitedNoise(double amplitude = 1.0, bool withFloor =
   fft.Compute(bins.data(), kNumPoints, CJFFT::Type::Inverse);
   // Noise density (2 sigma^2 / 100) / fs equal to the signal's kSignalW / kBandHz, 40 dB down.
   const double sigma =
-      std::sqrt(100.0 * kSignalW / kBandHz * kFs * std::pow(10.0, -kCarrierToNoisedB / 10.0) / 2.0);
+      std::sqrt(100.0 * kSignalW / kBandHz * kVSAAvgSpectrumFs * std::pow(10.0, -kCarrierToNoisedB / 10.0) / 2.0);
   std::normal_distribution<double> noise(0.0, withFloor ? sigma : 0.0);
   std::vector<CJComplex> points(kNumPoints);
   for (int i = 0; i < kNumPoints; ++i) {
@@ -75,7 +75,7 @@ void ExpectNoNaN(const CJVSAAvgSpectrum& vsa) {
 }
 
 TEST(CJVSAAvgSpectrum, MeasuresBandLimitedNoiseByEachMethod) {
-  const auto block = MakeBlock(BandLimitedNoise(), kFs, 1e8);
+  const auto block = MakeBlock(BandLimitedNoise(), kVSAAvgSpectrumFs, 1e8);
   const double noiseDensity = kSignalW / kBandHz * std::pow(10.0, -kCarrierToNoisedB / 10.0);
   struct Case {
     int method;
@@ -88,7 +88,7 @@ TEST(CJVSAAvgSpectrum, MeasuresBandLimitedNoiseByEachMethod) {
       {CJVSAAvgSpectrum::kBWMethodDBDown, kBandHz, kSignalW},
       {CJVSAAvgSpectrum::kBWMethodIntegPowerFlatTop, 0.98 * kBandHz, kSignalW},
       {CJVSAAvgSpectrum::kBWMethodIntegPower, 0.98 * kBandHz,
-       kSignalW + noiseDensity * (kFs - kBandHz)},
+       kSignalW + noiseDensity * (kVSAAvgSpectrumFs - kBandHz)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
@@ -125,7 +125,7 @@ TEST(CJVSAAvgSpectrum, NoBandOrNoFloorLeavesResultsInvalid) {
                         {"zero floor", BandLimitedNoise(1e-16, false)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto block = MakeBlock(c.points, kFs);
+    const auto block = MakeBlock(c.points, kVSAAvgSpectrumFs);
     CJVSAAvgSpectrum vsa;
     vsa.input = block.get();
     vsa.Compute();
@@ -179,7 +179,7 @@ TEST(CJVSAAvgSpectrum, IntegratedPowerMethodsOnARectangularBand) {
 TEST(CJVSAAvgSpectrum, MaxHoldKeepsABurstThatTheAverageDilutes) {
   constexpr int kLength = 912;  // automatic RBW at 1 MHz
   // 101 segments' worth of points: 100 averages start kLength apart; the burst fills the 38th.
-  const auto block = MakeBlock(Tone(101 * kLength, 1e4, kFs, 1.0, 37 * kLength, kLength), kFs);
+  const auto block = MakeBlock(Tone(101 * kLength, 1e4, kVSAAvgSpectrumFs, 1.0, 37 * kLength, kLength), kVSAAvgSpectrumFs);
   CJVSAAvgSpectrum vsa;
   vsa.input = block.get();
   vsa.maxHoldOn = true;
@@ -197,13 +197,13 @@ TEST(CJVSAAvgSpectrum, MaxHoldKeepsABurstThatTheAverageDilutes) {
 
 TEST(CJVSAAvgSpectrum, BandwidthWithin1HzOfZeroGivesFullSpan) {
   for (const bool isComplex : {true, false}) {
-    const auto block = MakeBlock(Tone(5000, 1e4, kFs), kFs, 0.0, 0.5);
+    const auto block = MakeBlock(Tone(5000, 1e4, kVSAAvgSpectrumFs), kVSAAvgSpectrumFs, 0.0, 0.5);
     block->SetIsComplex(isComplex);
     CJVSAAvgSpectrum vsa;
     vsa.input = block.get();
     vsa.Compute();
-    EXPECT_DOUBLE_EQ(vsa.startFreq, -kFs / 2.0);
-    EXPECT_DOUBLE_EQ(vsa.stopFreq, kFs / 2.0);
+    EXPECT_DOUBLE_EQ(vsa.startFreq, -kVSAAvgSpectrumFs / 2.0);
+    EXPECT_DOUBLE_EQ(vsa.stopFreq, kVSAAvgSpectrumFs / 2.0);
   }
 }
 

@@ -10,17 +10,17 @@
 
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
+constexpr long double kTapsPi = std::numbers::pi_v<long double>;
 
 // The textbook pulses, t in symbol periods.
 long double RaisedCosine(long double t, long double alpha) {
-  const long double sinc = std::sin(kPi * t) / (kPi * t);
-  return sinc * std::cos(kPi * alpha * t) / (1.0L - 4.0L * alpha * alpha * t * t);
+  const long double sinc = std::sin(kTapsPi * t) / (kTapsPi * t);
+  return sinc * std::cos(kTapsPi * alpha * t) / (1.0L - 4.0L * alpha * alpha * t * t);
 }
 long double RootRaisedCosine(long double t, long double alpha) {
-  return (std::sin(kPi * t * (1.0L - alpha)) +
-          4.0L * alpha * t * std::cos(kPi * t * (1.0L + alpha))) /
-         (kPi * t * (1.0L - 16.0L * alpha * alpha * t * t));
+  return (std::sin(kTapsPi * t * (1.0L - alpha)) +
+          4.0L * alpha * t * std::cos(kTapsPi * t * (1.0L + alpha))) /
+         (kTapsPi * t * (1.0L - 16.0L * alpha * alpha * t * t));
 }
 
 // The pulse at t symbols; where its formula is 0/0 (t = 0, and 1 - (k alpha t)^2 = 0 with k = 2 for

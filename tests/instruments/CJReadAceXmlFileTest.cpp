@@ -25,7 +25,7 @@ std::string Description(const std::string& rate, const std::string& isComplex, c
   return text + "</CaptureMetadata>\n";
 }
 
-struct Read {
+struct AceXmlRead {
   bool isComplex;
   int dataFormat;
   double sampleFrequencyHz;
@@ -38,7 +38,7 @@ TEST(ReadAceXmlFile, ReadsTheFourValuesByTheirPatterns) {
   struct Case {
     const char* what;
     std::string text;
-    Read expected;
+    AceXmlRead expected;
   };
   const Case cases[] = {
       {"16-bit complex", Description("245760000", "True", "2", "65536"), {true, 1, 245760000.0, 65536}},

@@ -9,11 +9,11 @@
 
 namespace {
 
-using Settings = CWInstrACEXcvrSettings;
+using ACESettings = CWInstrACEXcvrSettings;
 
 // A record with every field away from its default; `seed` makes two such records differ everywhere.
-Settings Filled(int seed) {
-  Settings s;
+ACESettings FilledACE(int seed) {
+  ACESettings s;
   s.model.code = seed;
   s.xmtr.channel = seed + 1;
   s.rcvr = {false, seed % 2 == 0, seed % 2 == 0, seed % 2 != 0, seed + 2, 0.5f * seed, -0.125f * seed};
@@ -26,7 +26,7 @@ Settings Filled(int seed) {
 }  // namespace
 
 TEST(CWInstrACEXcvrSettings, DefaultsOfANewRecord) {
-  const Settings s;
+  const ACESettings s;
   EXPECT_TRUE(s.rcvr.rescale);
   EXPECT_EQ(s.rcvr.fileDelaySec, 10.0f);
   EXPECT_FALSE(s.rcvr.onlyReadBin || s.rcvr.isObservation);
@@ -35,14 +35,14 @@ TEST(CWInstrACEXcvrSettings, DefaultsOfANewRecord) {
 }
 
 TEST(CWInstrACEXcvrSettings, ApplyChangedTakesOverOnlyTheMarkedParts) {
-  const SettingsPartCase<Settings> cases[] = {
-      {"model", [](Settings& s) { s.model.changed = true; },
-       [](Settings& t, const Settings& s) { t.model.code = s.model.code; }},
-      {"transmitter", [](Settings& s) { s.xmtr.changed = true; },
-       [](Settings& t, const Settings& s) { t.xmtr.channel = s.xmtr.channel; }},
+  const SettingsPartCase<ACESettings> cases[] = {
+      {"model", [](ACESettings& s) { s.model.changed = true; },
+       [](ACESettings& t, const ACESettings& s) { t.model.code = s.model.code; }},
+      {"transmitter", [](ACESettings& s) { s.xmtr.changed = true; },
+       [](ACESettings& t, const ACESettings& s) { t.xmtr.channel = s.xmtr.channel; }},
       // The receiver part travels whole: all six fields, also those the sender did not mean to change.
-      {"receiver", [](Settings& s) { s.rcvr.changed = true; },
-       [](Settings& t, const Settings& s) {
+      {"receiver", [](ACESettings& s) { s.rcvr.changed = true; },
+       [](ACESettings& t, const ACESettings& s) {
          t.rcvr.onlyReadBin = s.rcvr.onlyReadBin;
          t.rcvr.isObservation = s.rcvr.isObservation;
          t.rcvr.rescale = s.rcvr.rescale;
@@ -50,29 +50,29 @@ TEST(CWInstrACEXcvrSettings, ApplyChangedTakesOverOnlyTheMarkedParts) {
          t.rcvr.fileDelaySec = s.rcvr.fileDelaySec;
          t.rcvr.gainAdjdB = s.rcvr.gainAdjdB;
        }},
-      {"rate", [](Settings& s) { s.rate.changed = true; },
-       [](Settings& t, const Settings& s) { t.rate.code = s.rate.code; }},
-      {"connection", [](Settings& s) { s.connection.changed = true; },
-       [](Settings& t, const Settings& s) {
+      {"rate", [](ACESettings& s) { s.rate.changed = true; },
+       [](ACESettings& t, const ACESettings& s) { t.rate.code = s.rate.code; }},
+      {"connection", [](ACESettings& s) { s.connection.changed = true; },
+       [](ACESettings& t, const ACESettings& s) {
          t.connection.type = s.connection.type;
          t.connection.ipAddress = s.connection.ipAddress;
          t.connection.hostName = s.connection.hostName;
        }},
-      {"directories", [](Settings& s) { s.directories.changed = true; },
-       [](Settings& t, const Settings& s) {
+      {"directories", [](ACESettings& s) { s.directories.changed = true; },
+       [](ACESettings& t, const ACESettings& s) {
          t.directories.peltaDirectory = s.directories.peltaDirectory;
          t.directories.aceDirectory = s.directories.aceDirectory;
        }},
   };
-  Settings target = Filled(1);
+  ACESettings target = FilledACE(1);
   target.xmtr.changed = true;
   target.directories.changed = true;
-  for (const auto& c : cases) ExpectApplyChangedTakesOver(c, target, Filled(2));
+  for (const auto& c : cases) ExpectApplyChangedTakesOver(c, target, FilledACE(2));
 }
 
 TEST(CWInstrACEXcvrSettings, MarkedPartWithMissingTextsClearsThem) {
-  Settings target = Filled(1);
-  Settings source;
+  ACESettings target = FilledACE(1);
+  ACESettings source;
   source.connection.changed = true;
   source.connection.type = CONNECT_ACE_IP;
   source.connection.ipAddress = "10.1.2.3";
@@ -80,7 +80,7 @@ TEST(CWInstrACEXcvrSettings, MarkedPartWithMissingTextsClearsThem) {
   EXPECT_EQ(target.connection.type, CONNECT_ACE_IP);
   EXPECT_EQ(target.connection.ipAddress, "10.1.2.3");
   EXPECT_TRUE(target.connection.hostName.empty());
-  EXPECT_EQ(target.directories, Filled(1).directories);
+  EXPECT_EQ(target.directories, FilledACE(1).directories);
 
   source.directories.changed = true;
   target.ApplyChanged(source);
@@ -91,7 +91,7 @@ TEST(CWInstrACEXcvrSettings, MarkedPartWithMissingTextsClearsThem) {
 using ACESettingsFile = InstrSettingsFile;
 
 TEST_F(ACESettingsFile, SavesNumbersThenOnlyTheTextsThatAreSet) {
-  Settings s;
+  ACESettings s;
   s.model.code = INSTR_ADRV9040;
   s.rcvr.onlyReadBin = true;
   s.rcvr.isObservation = true;
@@ -115,15 +115,15 @@ TEST_F(ACESettingsFile, SavesNumbersThenOnlyTheTextsThatAreSet) {
 }
 
 TEST_F(ACESettingsFile, RoundTripKeepsEveryValueAndMarksEveryPart) {
-  Settings saved = Filled(3);
+  ACESettings saved = FilledACE(3);
   saved.rcvr.gainAdjdB = -12.345678f;
   saved.rcvr.fileDelaySec = 0.1f;
   saved.rcvr.onlyReadBin = true;
   saved.SaveSettings(store_);
 
-  Settings recalled;
+  ACESettings recalled;
   recalled.RecallSettings(store_);
-  Settings expected = saved;
+  ACESettings expected = saved;
   expected.SetAllChanged(true);
   expected.rcvr.onlyReadBin = false;  // never saved
   EXPECT_EQ(recalled, expected);
@@ -135,24 +135,24 @@ TEST_F(ACESettingsFile, RecallFiltersTheRateCode) {
     int rateCode;
   } cases[] = {{"900", 0}, {"-5", 0}, {"802", 0}, {"801", 801}, {"403", 403}};
   for (const auto& c : cases) {
-    WriteContents(std::string("Settings File v1\nInstrACE:Xcvr:Xcvr rate = ") + c.value + "\n");
-    Settings s;
+    WriteContents(std::string("ACESettings File v1\nInstrACE:Xcvr:Xcvr rate = ") + c.value + "\n");
+    ACESettings s;
     s.RecallSettings(store_);
     EXPECT_EQ(s.rate.code, c.rateCode) << c.value;
   }
 }
 
 TEST_F(ACESettingsFile, AppliedRecallReplacesEveryPartWithAbsentTextsIncluded) {
-  Settings saved;
+  ACESettings saved;
   saved.model.code = INSTR_AD9081;
   saved.connection.type = CONNECT_ACE_LOCAL;
   saved.SaveSettings(store_);
 
-  Settings recalled;
+  ACESettings recalled;
   recalled.RecallSettings(store_);
-  Settings working = Filled(2);
+  ACESettings working = FilledACE(2);
   working.ApplyChanged(recalled);
-  Settings expected = saved;
+  ACESettings expected = saved;
   expected.SetAllChanged(false);
   EXPECT_EQ(working, expected);
 }

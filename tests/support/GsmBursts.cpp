@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kSymbolRateHz = 13e6 / 48.0;
+constexpr double kGsmSymbolRateHz = 13e6 / 48.0;
 constexpr double kBT = 0.3;
 constexpr int kTailBits = 3;
 constexpr int kDataBits = 57;
@@ -17,7 +17,7 @@ constexpr int kBurstBits = 148;
 constexpr int kTrainingFirstBit = kTailBits + kDataBits + 1;  // after the data and stealing flag
 // Eight slots span 1250 symbol periods: guards of 9, 8, 8 and 8 periods in turn keep slot starts
 // on whole symbols.
-constexpr double kSlotSymbols = 156.25;
+constexpr double kGsmSlotSymbols = 156.25;
 // Symbol periods of each ramp between burst and guard level, inside the guard.
 constexpr int kRampSymbols = 2;
 
@@ -50,12 +50,12 @@ std::array<int, 25> GsmTrainingSigns(int tsc) {
 }
 
 GsmCapture MakeGsmCapture(const GsmCaptureSettings& settings) {
-  const int samplesPerSymbol = static_cast<int>(std::lround(settings.sampleRateHz / kSymbolRateHz));
+  const int samplesPerSymbol = static_cast<int>(std::lround(settings.sampleRateHz / kGsmSymbolRateHz));
   std::vector<int> slotStart;  // first symbol of each burst
   for (int k = 0; k < settings.numSlots; ++k)
-    slotStart.push_back(settings.leadInSymbols + static_cast<int>(std::floor(k * kSlotSymbols)));
+    slotStart.push_back(settings.leadInSymbols + static_cast<int>(std::floor(k * kGsmSlotSymbols)));
   const int numSymbols =
-      settings.leadInSymbols + static_cast<int>(std::floor(settings.numSlots * kSlotSymbols));
+      settings.leadInSymbols + static_cast<int>(std::floor(settings.numSlots * kGsmSlotSymbols));
 
   // Random bits everywhere (the raw engine output keeps them the same on every platform), then the
   // fixed fields of each burst.
@@ -97,7 +97,7 @@ GsmCapture MakeGsmCapture(const GsmCaptureSettings& settings) {
     }
     envelope[i] = static_cast<float>(dip + (1.0 - dip) * up);
   }
-  const FrequencyModulation mod{settings.sampleRateHz,    kSymbolRateHz, kSymbolRateHz / 4.0,
+  const FrequencyModulation mod{settings.sampleRateHz,    kGsmSymbolRateHz, kGsmSymbolRateHz / 4.0,
                                 settings.carrierOffsetHz, kBT,           settings.snrDb,
                                 settings.seed + 1000};
   capture.samples = ModulateFrequency(mod, levels, n, envelope);

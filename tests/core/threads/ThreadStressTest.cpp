@@ -18,7 +18,7 @@ constexpr int kServers = 3;
 constexpr int kClients = 8;
 constexpr int kRequestsPerClient = 10000;
 
-enum Param : int { kCounter = 1, kLastNoWait, kName, kVector };
+enum StressParam : int { kStressCounter = 1, kStressLastNoWait, kStressName, kStressVector };
 
 // What one client last stored at its own index of one server.
 struct Expected {
@@ -40,37 +40,37 @@ int RunClient(std::array<std::unique_ptr<TestThread>, kServers>& servers, int cl
       switch (i % 8) {
         case 0:
           mine.counter = i;
-          server.SetParam(i, kCounter, client);
+          server.SetParam(i, kStressCounter, client);
           break;
         case 1: {
           int value = -1;
-          server.GetParam(value, kCounter, client);
+          server.GetParam(value, kStressCounter, client);
           faults += value != mine.counter;
           break;
         }
         case 2:
           mine.lastNoWait = std::int64_t{i} << 20;
-          server.SetParamNoWait(mine.lastNoWait, kLastNoWait, client);
+          server.SetParamNoWait(mine.lastNoWait, kStressLastNoWait, client);
           break;
         case 3: {
           std::int64_t value = -1;
-          server.GetParam(value, kLastNoWait, client);  // served after this client's no-wait set
+          server.GetParam(value, kStressLastNoWait, client);  // served after this client's no-wait set
           faults += value != mine.lastNoWait;
           break;
         }
         case 4:
           mine.name = "client " + std::to_string(client) + " request " + std::to_string(i);
-          server.SetParam(mine.name, kName, client);
+          server.SetParam(mine.name, kStressName, client);
           break;
         case 5: {
           std::string value;
-          server.GetParam(value, kName, client);
+          server.GetParam(value, kStressName, client);
           faults += value != mine.name;
           break;
         }
         case 6:
           mine.vector.assign(static_cast<std::size_t>(i % 64), i);
-          server.SetParam(mine.vector, kVector, client);
+          server.SetParam(mine.vector, kStressVector, client);
           break;
         case 7: {
           if (i % 800 == 7) {
@@ -80,7 +80,7 @@ int RunClient(std::array<std::unique_ptr<TestThread>, kServers>& servers, int cl
             break;
           }
           std::vector<int> value{-1};
-          server.GetParam(value, kVector, client);
+          server.GetParam(value, kStressVector, client);
           faults += value != mine.vector;
           break;
         }
@@ -97,10 +97,10 @@ TEST(ThreadStressTest, ClientsAndServersExchangeMixedRequests) {
   std::array<std::unique_ptr<TestThread>, kServers> servers;
   for (auto& server : servers) {
     server = std::make_unique<TestThread>();
-    server->AddParam<int>(kCounter);
-    server->AddParam<std::int64_t>(kLastNoWait);
-    server->AddParam<std::string>(kName);
-    server->AddParam<std::vector<int>>(kVector);
+    server->AddParam<int>(kStressCounter);
+    server->AddParam<std::int64_t>(kStressLastNoWait);
+    server->AddParam<std::string>(kStressName);
+    server->AddParam<std::vector<int>>(kStressVector);
     server->Start(port);
   }
   std::array<int, kClients> faults{};

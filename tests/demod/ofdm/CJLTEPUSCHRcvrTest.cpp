@@ -13,8 +13,8 @@
 
 namespace {
 
-struct Receiver : LTEReceiverHarness<CJLTEPUSCHRcvr> {
-  Receiver(int bandwidthType, int cpType, int modulationType, int eqType)
+struct PUSCHReceiver : LTEReceiverHarness<CJLTEPUSCHRcvr> {
+  PUSCHReceiver(int bandwidthType, int cpType, int modulationType, int eqType)
       : LTEReceiverHarness(LTE_SIGNAL_PUSCH, bandwidthType, cpType, modulationType, eqType) {}
   [[nodiscard]] int DataSymbolsPerSlot() const { return lte.GetSymbolsPerSlot() - 1; }
 };
@@ -40,7 +40,7 @@ TEST(CJLTEPUSCHRcvr, CleanSlotsHaveNearZeroEVM) {
   for (const LTESlotCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "bandwidth " << c.bandwidthType << " CP " << c.cpType
                                     << " modulation " << c.modulationType);
-    Receiver r(c.bandwidthType, c.cpType, c.modulationType, c.eqType);
+    PUSCHReceiver r(c.bandwidthType, c.cpType, c.modulationType, c.eqType);
     std::vector<CJComplex> samples = BuildLTEPUSCHSlots(r.lte, 2, 5);
     Rotate(samples, Polar(3.0f, 2.3f));
     r.Run(samples);
@@ -64,7 +64,7 @@ TEST(CJLTEPUSCHRcvr, CleanSlotsHaveNearZeroEVM) {
 // reference lies at the very end of a slot length, where a search advancing by slot steps from its
 // previous start would come upon one reference twice; a slot cut at either end is skipped.
 TEST(CJLTEPUSCHRcvr, CountsEachCompleteSlotOnce) {
-  Receiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
+  PUSCHReceiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
   const std::vector<CJComplex> capture = BuildLTEPUSCHSlots(r.lte, 5, 9);
   const int slot = r.lte.GetSlotLength();
   // The reference symbol's useful part begins this far into its slot; skipping 30 samples more puts
@@ -114,7 +114,7 @@ TEST(CJLTEPUSCHRcvr, WholeSlotEqualiserRemovesADataGain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "equaliser " << c.eqType << " gain " << c.dataGain.re);
-    Receiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, c.eqType);
+    PUSCHReceiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, c.eqType);
     r.Run(BuildLTEPUSCHSlots(r.lte, 1, 21, c.dataGain));
     ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 1);
     EXPECT_NEAR(r.rcvr.GetEVMPercent(), c.expectedEVMPercent, c.tolerance);
@@ -126,7 +126,7 @@ TEST(CJLTEPUSCHRcvr, WholeSlotEqualiserRemovesADataGain) {
 // fits one gain per position to the slot's n data symbols, which takes away 1/n of what remains.
 TEST(CJLTEPUSCHRcvr, EVMInNoiseFollowsTheEqualiser) {
   const double snr = std::pow(10.0, 2.5);
-  Receiver probe(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
+  PUSCHReceiver probe(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
   const int m = probe.lte.GetNumSubcarriers();
   double equaliserNoise = 0.0;
   for (int k = 0; k < m; ++k) equaliserNoise += 1.0 / (std::min(k, 9) + std::min(m - 1 - k, 9) + 1);
@@ -147,7 +147,7 @@ TEST(CJLTEPUSCHRcvr, EVMInNoiseFollowsTheEqualiser) {
   for (CJComplex& s : samples) s = s + noise.Next(noisePower);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "equaliser " << c.eqType);
-    Receiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, c.eqType);
+    PUSCHReceiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, c.eqType);
     r.Run(samples);
     ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 4);
     EXPECT_NEAR(r.rcvr.GetEVMPercent() / 100.0, c.expectedEVM, 0.1 * c.expectedEVM);
@@ -157,7 +157,7 @@ TEST(CJLTEPUSCHRcvr, EVMInNoiseFollowsTheEqualiser) {
 // Noise alone finds nothing; a reference without a complete slot measures nothing and keeps the
 // per-subcarrier figures of the last measurement. Neither is an error.
 TEST(CJLTEPUSCHRcvr, NoReferenceOrNoCompleteSlotMeasuresNothing) {
-  Receiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
+  PUSCHReceiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
   const std::vector<CJComplex> slot = BuildLTEPUSCHSlots(r.lte, 1, 3);
   r.Run(slot);
   ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 1);

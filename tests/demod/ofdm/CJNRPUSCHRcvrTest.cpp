@@ -64,12 +64,12 @@ std::vector<CJComplex> BuildSlot(const CJNR& nr, int tailSamples, int cutSamples
   return out;
 }
 
-struct Receiver {
+struct NRPUSCHReceiver {
   CJNR nr;
   CJNRPUSCHRcvr rcvr;
   CJCArrayTD block;
 
-  Receiver(int scsType, int numRB, int eqType) {
+  NRPUSCHReceiver(int scsType, int numRB, int eqType) {
     Configure(nr, scsType, numRB, NR_MOD_QPSK);
     rcvr.SetNR(&nr);
     rcvr.SetEqualizationType(eqType);
@@ -96,7 +96,7 @@ TEST(CJNRPUSCHRcvr, CleanSlotHasNearZeroEVM) {
       {NR_SCS_240KHZ, 24, 0.0f}, {NR_SCS_240KHZ, 66, 2.2f}, {NR_SCS_15KHZ, 24, -0.9f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "spacing " << c.scsType << " RB " << c.numRB);
-    Receiver r(c.scsType, c.numRB, NR_EQ_PER_SUBCARRIER);
+    NRPUSCHReceiver r(c.scsType, c.numRB, NR_EQ_PER_SUBCARRIER);
     std::vector<CJComplex> samples = BuildSlot(r.nr, 300);
     const CJComplex rotation(std::cos(c.phaseRad), std::sin(c.phaseRad));
     for (CJComplex& s : samples) s = s * rotation;
@@ -131,7 +131,7 @@ TEST(CJNRPUSCHRcvr, EVMInNoiseFollowsTheEqualiser) {
                         {5, std::sqrt(2.0 / snr)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "equaliser " << c.eqType);
-    Receiver r(NR_SCS_240KHZ, 100, c.eqType);
+    NRPUSCHReceiver r(NR_SCS_240KHZ, 100, c.eqType);
     std::vector<CJComplex> samples = BuildSlot(r.nr, 300);
     // The receive transform averages over its FFT-length window, so the subcarrier noise power is
     // the sample noise power over the FFT length; the subcarriers carry unit power.
@@ -152,7 +152,7 @@ TEST(CJNRPUSCHRcvr, EVMInNoiseFollowsTheEqualiser) {
 // The reference with too little of its slot after it is found but measures nothing; noise alone
 // finds nothing. Neither is an error.
 TEST(CJNRPUSCHRcvr, TruncatedSlotOrNoReferenceMeasuresNothing) {
-  Receiver r(NR_SCS_240KHZ, 24, NR_EQ_SMOOTHED);
+  NRPUSCHReceiver r(NR_SCS_240KHZ, 24, NR_EQ_SMOOTHED);
   r.Run(BuildSlot(r.nr, 0, 5 * r.nr.GetOtherSymbolLength()));
   EXPECT_TRUE(r.rcvr.GetReferenceFound());
   EXPECT_EQ(r.rcvr.GetNumSlotsMeasured(), 0);
@@ -174,7 +174,7 @@ TEST(CJNRPUSCHRcvr, RefusesBadSettingsAndInput) {
   CJNRPUSCHRcvr unconfigured;
   CJNRPUSCHRcvr rcvr;
   rcvr.SetNR(&badModulation);
-  Receiver r(NR_SCS_240KHZ, 24, NR_EQ_SMOOTHED);
+  NRPUSCHReceiver r(NR_SCS_240KHZ, 24, NR_EQ_SMOOTHED);
   CJCArrayTD wrongRate;
   const std::vector<CJComplex> samples(1000);
   wrongRate.Set(samples.data(), 1000, 1e6, 0.0);

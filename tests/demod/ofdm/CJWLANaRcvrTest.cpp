@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kRate = 20.0e6;
+constexpr double kWLANaRcvrRate = 20.0e6;
 
 // The standard's worked DATA-packet example: a 24-byte MAC header, 72 bytes of text and the
 // frame check sequence, sent at 36 Mbit/s with the scrambler state 1011101.
@@ -46,7 +46,7 @@ std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t n) {
 // The first n samples (all for n < 0) as a 20 MS/s block.
 std::unique_ptr<CJCArrayTD> Block(const std::vector<CJComplex>& samples, int n = -1) {
   auto block = std::make_unique<CJCArrayTD>();
-  block->Set(samples.data(), n < 0 ? static_cast<int>(samples.size()) : n, kRate, 0.0);
+  block->Set(samples.data(), n < 0 ? static_cast<int>(samples.size()) : n, kWLANaRcvrRate, 0.0);
   return block;
 }
 
@@ -283,10 +283,10 @@ TEST(CJWLANaRcvr, EqualiserConvergesGeometrically) {
 TEST(CJWLANaRcvr, RefusesBadInputWithItsMessages) {
   const WLANaBurstGenerator tx(WLANA_RATE_9MBPS, WLANaBurstGenerator::RandomPsdu(50, 6));
   CJCArrayTD burst;
-  burst.Set(tx.GetSamples().data(), static_cast<int>(tx.GetSamples().size()), kRate, 0.0);
+  burst.Set(tx.GetSamples().data(), static_cast<int>(tx.GetSamples().size()), kWLANaRcvrRate, 0.0);
   CJCArrayTD empty;
   CJCArrayTD wrongRate;
-  wrongRate.Set(tx.GetSamples().data(), static_cast<int>(tx.GetSamples().size()), kRate + 2.0, 0.0);
+  wrongRate.Set(tx.GetSamples().data(), static_cast<int>(tx.GetSamples().size()), kWLANaRcvrRate + 2.0, 0.0);
   CJWLANaRcvr rcvr;
   const auto run = [&rcvr](const CJCArrayTD* input, bool autoDetect, int rate, int numSymbols) {
     return [&rcvr, input, autoDetect, rate, numSymbols] {

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr double kRate = 20.0e6;
+constexpr double kWLANaTimeFreqSyncRate = 20.0e6;
 constexpr int kLead = 600;
 
-const WLANaBurstGenerator& Burst() {
+const WLANaBurstGenerator& SyncBurst() {
   static const WLANaBurstGenerator burst(WLANA_RATE_24MBPS,
                                          WLANaBurstGenerator::RandomPsdu(150, 12));
   return burst;
@@ -50,8 +50,8 @@ struct FoundBurst {
     channel.snrdB = 30.0;
     channel.seed = seed;
     const std::vector<CJComplex> samples =
-        ReceiveBurst(Burst().GetSamples(), Burst().GetMeanPower(), channel);
-    block.Set(samples.data(), static_cast<int>(samples.size()), kRate, 0.0);
+        ReceiveBurst(SyncBurst().GetSamples(), SyncBurst().GetMeanPower(), channel);
+    block.Set(samples.data(), static_cast<int>(samples.size()), kWLANaTimeFreqSyncRate, 0.0);
     finder.SetInput(&block);
     finder.Compute();
   }
@@ -88,9 +88,9 @@ TEST(CJWLANaTimeFreqSync, SynchronisesBurstsWithCarrierOffsets) {
     const CJCArrayTD& out = sync.GetOutput();
     const int shortStart = kLead - received.finder.GetStartIndex();
     EXPECT_EQ(out.GetNumPoints(), received.finder.GetNormalizedBurst().GetNumPoints() - shortStart);
-    EXPECT_NEAR(out.GetTimeOrigin() * kRate, kLead, 0.5);
+    EXPECT_NEAR(out.GetTimeOrigin() * kWLANaTimeFreqSyncRate, kLead, 0.5);
     // Aligned and freed of offset and phase: the fields match the transmitted ones in place.
-    const CJComplex* sent = Burst().GetSamples().data();
+    const CJComplex* sent = SyncBurst().GetSamples().data();
     EXPECT_GT(Match(out.GetData(), sent, 160), 0.99);
     EXPECT_GT(Match(out.GetData() + 160, sent + 160, 160), 0.99);
     EXPECT_GT(Match(out.GetData() + 320, sent + 320, 400), 0.99);
@@ -113,7 +113,7 @@ TEST(CJWLANaTimeFreqSync, PhaseAndFrequencyCorrectionOff) {
   std::complex<double> c;
   const CJComplex* out = sync.GetOutput().GetData();
   for (int k = 0; k < 320; ++k) {
-    const CJComplex& s = Burst().GetSamples()[static_cast<std::size_t>(k)];
+    const CJComplex& s = SyncBurst().GetSamples()[static_cast<std::size_t>(k)];
     c += std::complex<double>(out[k].re, out[k].im) * std::conj(std::complex<double>(s.re, s.im));
   }
   EXPECT_NEAR(std::arg(c), 0.0, 0.05);
@@ -137,7 +137,7 @@ TEST(CJWLANaTimeFreqSync, NoiseOnlyIsNotFound) {
   std::vector<CJComplex> noise(3000);
   AwgnSource(6).Add(noise, 0.0, 0.11267 * 0.11267);
   CJCArrayTD block;
-  block.Set(noise.data(), static_cast<int>(noise.size()), kRate, 0.0);
+  block.Set(noise.data(), static_cast<int>(noise.size()), kWLANaTimeFreqSyncRate, 0.0);
   sync.SetInput(&block);
   EXPECT_FALSE(sync.Compute());
   EXPECT_FALSE(sync.GetShortTSFound());
@@ -149,32 +149,32 @@ TEST(CJWLANaTimeFreqSync, NoiseOnlyIsNotFound) {
 
 // A burst that starts at sample 0 puts the long sequence at 160: nothing is removed.
 TEST(CJWLANaTimeFreqSync, BurstAtTheBlockStartKeepsEverySample) {
-  const std::vector<CJComplex>& samples = Burst().GetSamples();
+  const std::vector<CJComplex>& samples = SyncBurst().GetSamples();
   CJCArrayTD block;
-  block.Set(samples.data(), static_cast<int>(samples.size()), kRate, 2.0e-3);
+  block.Set(samples.data(), static_cast<int>(samples.size()), kWLANaTimeFreqSyncRate, 2.0e-3);
   CJWLANaTimeFreqSync sync;
   sync.SetInput(&block);
   ASSERT_TRUE(sync.Compute());
   EXPECT_EQ(sync.GetOutput().GetNumPoints(), block.GetNumPoints());
-  EXPECT_NEAR(sync.GetOutput().GetTimeOrigin(), 2.0e-3, 0.1 / kRate);
+  EXPECT_NEAR(sync.GetOutput().GetTimeOrigin(), 2.0e-3, 0.1 / kWLANaTimeFreqSyncRate);
   EXPECT_NEAR(sync.GetFreqOffset(), 0.0, 50.0);
   EXPECT_GT(Match(sync.GetOutput().GetData(), samples.data(), 400), 0.9999);
 }
 
 // Fewer than 400 samples give false without an error; the rate is accepted within 1 Hz.
 TEST(CJWLANaTimeFreqSync, ShortBlocksAndTheRateTolerance) {
-  const std::vector<CJComplex>& samples = Burst().GetSamples();
+  const std::vector<CJComplex>& samples = SyncBurst().GetSamples();
   CJWLANaTimeFreqSync sync;
   CJCArrayTD block;
-  block.Set(samples.data(), 399, kRate, 0.0);
+  block.Set(samples.data(), 399, kWLANaTimeFreqSyncRate, 0.0);
   sync.SetInput(&block);
   EXPECT_FALSE(sync.Compute());
-  block.Set(samples.data(), static_cast<int>(samples.size()), kRate + 1.0, 0.0);
+  block.Set(samples.data(), static_cast<int>(samples.size()), kWLANaTimeFreqSyncRate + 1.0, 0.0);
   EXPECT_TRUE(sync.Compute());
 
   const std::string trail = "CJWLANaTimeFreqSync::Compute\n";
   CJCArrayTD fast;
-  fast.Set(samples.data(), static_cast<int>(samples.size()), kRate + 2.0, 0.0);
+  fast.Set(samples.data(), static_cast<int>(samples.size()), kWLANaTimeFreqSyncRate + 2.0, 0.0);
   const CJCArrayTD empty;
   const auto run = [](const CJCArrayTD* input) {
     CJWLANaTimeFreqSync s;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kRate = 8e6;  // the rate the receiver runs the filter at
+constexpr double kBTReceiveFilterRate = 8e6;  // the rate the receiver runs the filter at
 
 }  // namespace
 
@@ -22,12 +22,12 @@ TEST(CJBTReceiveFilter, TapsAreSymmetricWithUnitGainAndTheirMask) {
     EXPECT_EQ(taps[k], taps[CJBTReceiveFilter::kNumTaps - 1 - k]) << k;
   EXPECT_NEAR(std::accumulate(taps.begin(), taps.end(), 0.0), 1.00004,
               1e-5);  // as the table is written, to 5 decimals
-  EXPECT_LT(WorstPassbandDeviationDb(taps, 750e3 / kRate), 0.1);
-  EXPECT_NEAR(FrequencyWhereMagnitudeFalls(taps, std::pow(10.0, -3.0 / 20.0), 750e3 / kRate,
-                                           950e3 / kRate) *
-                  kRate,
+  EXPECT_LT(WorstPassbandDeviationDb(taps, 750e3 / kBTReceiveFilterRate), 0.1);
+  EXPECT_NEAR(FrequencyWhereMagnitudeFalls(taps, std::pow(10.0, -3.0 / 20.0), 750e3 / kBTReceiveFilterRate,
+                                           950e3 / kBTReceiveFilterRate) *
+                  kBTReceiveFilterRate,
               857e3, 2e3);
-  EXPECT_GT(LeastStopbandAttenuationDb(taps, 1e6 / kRate), 42.0);
+  EXPECT_GT(LeastStopbandAttenuationDb(taps, 1e6 / kBTReceiveFilterRate), 42.0);
 }
 
 TEST(CJBTReceiveFilter, PassesTheChannelAndStopsItsNeighbours) {
@@ -36,12 +36,12 @@ TEST(CJBTReceiveFilter, PassesTheChannelAndStopsItsNeighbours) {
   for (const double f : {200e3, -500e3, 2e6, -3e6}) {
     std::vector<CJComplex> z(n);
     for (int i = 0; i < n; ++i) {
-      const double ph = 2.0 * std::numbers::pi * f * i / kRate;
+      const double ph = 2.0 * std::numbers::pi * f * i / kBTReceiveFilterRate;
       z[i] = {static_cast<float>(std::cos(ph)), static_cast<float>(std::sin(ph))};
     }
     std::vector<CJComplex> in = z;
     CJBTReceiveFilter::ApplyInPlace(z.data(), n);
-    const double gain = FilterMagnitude(CJBTReceiveFilter::Taps(), f / kRate);
+    const double gain = FilterMagnitude(CJBTReceiveFilter::Taps(), f / kBTReceiveFilterRate);
     for (int i = 0; i < n; i += 97) {
       EXPECT_NEAR(z[i].re, gain * in[i].re, 1e-5) << f << " " << i;
       EXPECT_NEAR(z[i].im, gain * in[i].im, 1e-5) << f << " " << i;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kSymbolRate = 1.0e6;
+constexpr double kCarrierDetectSymbolRate = 1.0e6;
 constexpr double kNoNoise = std::numeric_limits<double>::infinity();
 
 int PowerOf(int symbolType) {
@@ -39,7 +39,7 @@ ShapedWaveform Resampled(int type, int numSymbols, int oversample, double offset
   WaveformSettings s;
   s.symbolType = type;
   s.numSymbols = numSymbols;
-  s.symbolRateHz = kSymbolRate;
+  s.symbolRateHz = kCarrierDetectSymbolRate;
   s.samplesPerSymbol = oversample;
   s.pulse = PulseShape::Rectangular;
   s.carrierOffsetHz = offsetHz;
@@ -77,7 +77,7 @@ TEST(CJCarrierDetect, FindsOffsetAndPhaseWithinItsResolution) {
   for (const Case& c : cases) {
     SCOPED_TRACE(CJSymbol::TypeToString(c.type));
     const int m = PowerOf(c.type);
-    const double offsetHz = c.rangeFraction * kSymbolRate / (8.0 * m);
+    const double offsetHz = c.rangeFraction * kCarrierDetectSymbolRate / (8.0 * m);
     const ShapedWaveform w =
         Resampled(c.type, kNumSymbols, c.oversample, offsetHz, c.phaseDeg, c.esNodB, 7);
     CJCarrierDetect detector;
@@ -86,7 +86,7 @@ TEST(CJCarrierDetect, FindsOffsetAndPhaseWithinItsResolution) {
     detector.SetInput(&w.block);
     detector.Compute();
     ASSERT_TRUE(detector.IsFound());
-    EXPECT_NEAR(detector.GetFrequencyOffset(), offsetHz, 0.05 * kSymbolRate / (m * kNumSymbols));
+    EXPECT_NEAR(detector.GetFrequencyOffset(), offsetHz, 0.05 * kCarrierDetectSymbolRate / (m * kNumSymbols));
     EXPECT_NEAR(Folded(detector.GetPhase(), c.phaseDeg, 360.0 / m), 0.0, 4.5 / m + 0.2);
     if (c.type == SYMBOL_8PSK_ROTATED) {
       EXPECT_GT(detector.GetPhase(), 0.0f);
@@ -108,11 +108,11 @@ TEST(CJCarrierDetect, ZoomRefinesTheCoarseBin) {
   detector.SetInput(w.block.GetData(), w.block.GetNumPoints(), w.block.GetSampleRate());
   detector.Compute();
   ASSERT_TRUE(detector.IsFound());
-  EXPECT_NEAR(detector.GetFrequencyOffset(), 1000.0, 0.05 * kSymbolRate / (4 * kNumSymbols));
+  EXPECT_NEAR(detector.GetFrequencyOffset(), 1000.0, 0.05 * kCarrierDetectSymbolRate / (4 * kNumSymbols));
   // Points at +-45 and +-135 degrees read as phase 0.
   EXPECT_NEAR(detector.GetPhase(), 0.0, 4.5 / 4 + 0.2);
 
-  const double bin = kSymbolRate / (4.0 * CJFFT::NextPowerOf2(kNumSymbols));
+  const double bin = kCarrierDetectSymbolRate / (4.0 * CJFFT::NextPowerOf2(kNumSymbols));
   detector.SetZoomOn(false);
   detector.Compute();
   ASSERT_TRUE(detector.IsFound());
@@ -193,7 +193,7 @@ TEST(CJCarrierDetect, Errors) {
 TEST(CJCarrierDetect, FindsTheLineBetweenTheZoomOutputs) {
   constexpr int kNumSymbols = 1000;
   constexpr int kPower = 4;
-  const double step = 0.05 * kSymbolRate / (kPower * kNumSymbols);
+  const double step = 0.05 * kCarrierDetectSymbolRate / (kPower * kNumSymbols);
   CJCarrierDetect detector;
   detector.SetOversample(2);
   detector.SetSymbolType(SYMBOL_QPSK);

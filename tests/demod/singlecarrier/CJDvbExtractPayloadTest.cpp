@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kSymbolRate = 1.0e6;
+constexpr double kDvbExtractPayloadSymbolRate = 1.0e6;
 
 // A block of n samples at 2 samples per symbol whose sample i is (i, -i), with a description to
 // carry over.
@@ -27,7 +27,7 @@ std::unique_ptr<CJCArrayTD> RampBlock(int n) {
   for (int i = 0; i < n; ++i)
     samples[static_cast<std::size_t>(i)] = CJComplex(static_cast<float>(i), -static_cast<float>(i));
   auto block = std::make_unique<CJCArrayTD>();
-  block->Set(samples.data(), n, 2.0 * kSymbolRate, 0.25);
+  block->Set(samples.data(), n, 2.0 * kDvbExtractPayloadSymbolRate, 0.25);
   block->SetCenterFreq(1.5e9);
   block->SetBandwidth(3.0e6);
   return block;
@@ -46,7 +46,7 @@ struct Extraction {
     extract.SetFrameStart(frameStart);
     extract.SetPhase(phaseDeg);
     extract.SetWaveformId(waveformId);
-    extract.SetSymbolRate(kSymbolRate);
+    extract.SetSymbolRate(kDvbExtractPayloadSymbolRate);
     result = extract.Compute();
   }
 };
@@ -139,7 +139,7 @@ TEST(CJDvbExtractPayload, PayloadOfAFoundFrameStartsAfterTheHeader) {
   shaping.carrierPhaseDeg = -70.0;
   const ShapedWaveform block = frame.MakeBlock(kStart, 2, shaping, 40);
   CJDvbSFindSOF search;
-  search.SetSymbolRate(kSymbolRate);
+  search.SetSymbolRate(kDvbExtractPayloadSymbolRate);
   search.SetSymbolType(SYMBOL_QPSK);
   search.SetFrameLength(DVB_FRAME_SHORT);
   search.SetInput(&block.block);

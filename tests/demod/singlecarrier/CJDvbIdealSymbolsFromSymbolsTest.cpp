@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kSymbolRate = 1.0e6;
+constexpr double kDvbIdealSymbolsFromSymbolsSymbolRate = 1.0e6;
 
 // Every label of a type, repeats times, shuffled with a fixed seed, through the system's mapper.
 std::vector<CJComplex> MappedLabels(int type, const DvbRingRatios& ratios, int repeats) {
@@ -38,7 +38,7 @@ std::vector<CJComplex> MappedLabels(int type, const DvbRingRatios& ratios, int r
   mapper.SetSymbolType(type);
   mapper.SetRingRatios(ratios);
   mapper.SetBits(bits.data(), static_cast<int>(bits.size()));
-  mapper.SetBitRate(kSymbolRate * bitsPerSymbol);
+  mapper.SetBitRate(kDvbIdealSymbolsFromSymbolsSymbolRate * bitsPerSymbol);
   mapper.Compute();
   const CJComplex* out = mapper.GetOutput()->GetData();
   return {out, out + mapper.GetNumSymbols()};
@@ -51,7 +51,7 @@ struct Sliced {
 
   Sliced(int type, const DvbRingRatios& ratios, const std::vector<CJComplex>& symbols,
          int oversample = 1) {
-    FillOversampledBlock(block, symbols, oversample, kSymbolRate);
+    FillOversampledBlock(block, symbols, oversample, kDvbIdealSymbolsFromSymbolsSymbolRate);
     slicer.SetSymbolType(type);
     slicer.SetRingRatios(ratios);
     slicer.SetOversample(oversample);
@@ -134,7 +134,7 @@ TEST(CJDvbIdealSymbolsFromSymbols, MapperPointsSliceBackOntoThemselves) {
         EXPECT_NEAR(sliced.Received(k).re, scale * mapped[k].re, 2e-4);
         EXPECT_NEAR(sliced.Received(k).im, scale * mapped[k].im, 2e-4);
       }
-      EXPECT_DOUBLE_EQ(sliced.slicer.GetIdealSymbols().GetSampleRate(), kSymbolRate);
+      EXPECT_DOUBLE_EQ(sliced.slicer.GetIdealSymbols().GetSampleRate(), kDvbIdealSymbolsFromSymbolsSymbolRate);
     }
   }
 }
@@ -216,7 +216,7 @@ TEST(CJDvbIdealSymbolsFromSymbols, AllZeroBlockAndOversamplePicking) {
 TEST(CJDvbIdealSymbolsFromSymbols, RefusesWhatItCannotSlice) {
   CJCArrayTD block;
   const std::vector<CJComplex> three(3, CJComplex(1.0f, 1.0f));
-  FillSymbolArray(block, three, kSymbolRate);
+  FillSymbolArray(block, three, kDvbIdealSymbolsFromSymbolsSymbolRate);
   CJCArrayTD empty;
   CJDvbIdealSymbolsFromSymbols slicer;
   const auto run = [&slicer](const CJCArrayTD* input, int type, int oversample) {

@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr double kSymbolRate = 2.0e6;
+constexpr double kDvbRcs2BurstGenSymbolRate = 2.0e6;
 
 struct Burst {
   CJDvbRcs2BurstGen gen;
 
   explicit Burst(int waveformId) {
     gen.SetWaveformId(waveformId);
-    gen.SetSymbolRate(kSymbolRate);
+    gen.SetSymbolRate(kDvbRcs2BurstGenSymbolRate);
     gen.ComputePostAndPreamble();
   }
   [[nodiscard]] const CJComplex* Out() const { return gen.GetOutput().GetData(); }
@@ -54,7 +54,7 @@ TEST(CJDvbRcs2BurstGen, KnownSymbolCountsAndOrder) {
     ASSERT_EQ(burst.gen.GetPostambleSymbols().size(), static_cast<std::size_t>(c.postambleSymbols));
     const CJCArrayTD& out = burst.gen.GetOutput();
     ASSERT_EQ(out.GetNumPoints(), c.preambleSymbols + c.postambleSymbols);
-    EXPECT_DOUBLE_EQ(out.GetSampleRate(), kSymbolRate);
+    EXPECT_DOUBLE_EQ(out.GetSampleRate(), kDvbRcs2BurstGenSymbolRate);
     for (int k = 0; k < c.postambleSymbols; ++k)
       EXPECT_EQ(burst.Out()[k], burst.gen.GetPostambleSymbols()[static_cast<std::size_t>(k)]);
     for (int k = 0; k < c.preambleSymbols; ++k)

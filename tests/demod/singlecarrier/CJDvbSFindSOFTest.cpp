@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kSymbolRate = 1.0e6;
+constexpr double kDvbSFindSOFSymbolRate = 1.0e6;
 constexpr int kSamplesPerSymbol = 2;
 constexpr int kRollOffCode = 2;  // 0.25
 constexpr double kRollOff = 0.25;
@@ -32,7 +32,7 @@ struct Search {
   CJDvbSFindSOF sof;
 
   explicit Search(int payloadType, int frameLength = DVB_FRAME_SHORT) {
-    sof.SetSymbolRate(kSymbolRate);
+    sof.SetSymbolRate(kDvbSFindSOFSymbolRate);
     sof.SetSymbolType(payloadType);
     sof.SetRollOffCode(kRollOffCode);
     sof.SetFrameLength(frameLength);
@@ -91,13 +91,13 @@ TEST(CJDvb, SlotsPerFrameByFrameLengthAndType) {
 // copy of those 26 symbols almost perfectly, 26 symbols long at the output rate.
 TEST(CJDvbSFrameSOFGen, MatchesTheShapedStartOfFrame) {
   CJDvbSFrameSOFGen generator;
-  generator.SetSymbolRate(kSymbolRate);
-  generator.SetOutputSampleRate(3.0 * kSymbolRate);
+  generator.SetSymbolRate(kDvbSFindSOFSymbolRate);
+  generator.SetOutputSampleRate(3.0 * kDvbSFindSOFSymbolRate);
   generator.SetRollOffCode(kRollOffCode);
   generator.Compute();
   const CJCArrayTD& reference = generator.GetOutput();
   ASSERT_EQ(reference.GetNumPoints(), 78);
-  EXPECT_DOUBLE_EQ(reference.GetSampleRate(), 3.0 * kSymbolRate);
+  EXPECT_DOUBLE_EQ(reference.GetSampleRate(), 3.0 * kDvbSFindSOFSymbolRate);
 
   std::vector<int> bits;
   for (int k = 25; k >= 0; --k) bits.push_back((DvbPLFrameBuilder::kStartOfFrame >> k) & 1);
@@ -129,8 +129,8 @@ TEST(CJDvbSFrameSOFGen, MatchesTheShapedStartOfFrame) {
   const std::string trail = "CJDvbSFrameSOFGen::Compute\n";
   const ExpectedError cases[] = {
       {"rate 0", with(0.0, 2), 0, "Invalid symbol rate.", trail},
-      {"code 0", with(kSymbolRate, 0), 0, "Invalid filter parameter.", trail},
-      {"code 7", with(kSymbolRate, 7), 0, "Invalid filter parameter.", trail},
+      {"code 0", with(kDvbSFindSOFSymbolRate, 0), 0, "Invalid filter parameter.", trail},
+      {"code 7", with(kDvbSFindSOFSymbolRate, 7), 0, "Invalid filter parameter.", trail},
   };
   ExpectErrors(cases);
 }
@@ -188,7 +188,7 @@ TEST(CJDvbSFindSOF, NoiseAtFiveDecibelsHidesTheFrame) {
 TEST(CJDvbSFindSOF, WindowFirstThenTheRestOfTheFramePeriod) {
   Search search(SYMBOL_QPSK);
   CJCArrayTD probe(8000);
-  probe.SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+  probe.SetSampleRate(kDvbSFindSOFSymbolRate * kSamplesPerSymbol);
   search.Run(probe);  // builds the reference for these rates
   const CJCArrayTD& reference = search.sof.GetReference();
   const int window = 90 * 90 * kSamplesPerSymbol;
@@ -200,7 +200,7 @@ TEST(CJDvbSFindSOF, WindowFirstThenTheRestOfTheFramePeriod) {
   };
   const auto blockWith = [&](std::initializer_list<Copy> copies) {
     auto block = std::make_unique<CJCArrayTD>(window + extension + 200);
-    block->SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+    block->SetSampleRate(kDvbSFindSOFSymbolRate * kSamplesPerSymbol);
     AwgnSource floor(8);
     for (CJComplex& v : block->GetSpan()) v = floor.Next(1e-6);
     for (const Copy& c : copies) {
@@ -236,7 +236,7 @@ TEST(CJDvbSFindSOF, WindowFirstThenTheRestOfTheFramePeriod) {
 TEST(CJDvbSFindSOF, ReferenceIsRebuiltOnlyForRealChanges) {
   Search search(SYMBOL_QPSK);
   CJCArrayTD block(4000);
-  block.SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+  block.SetSampleRate(kDvbSFindSOFSymbolRate * kSamplesPerSymbol);
   search.Run(block);
   const std::vector<CJComplex> first(search.sof.GetReference().GetData(),
                                      search.sof.GetReference().GetData() + 52);
@@ -246,17 +246,17 @@ TEST(CJDvbSFindSOF, ReferenceIsRebuiltOnlyForRealChanges) {
     }
     return true;
   };
-  search.sof.SetSymbolRate(kSymbolRate + 0.5);
+  search.sof.SetSymbolRate(kDvbSFindSOFSymbolRate + 0.5);
   search.Run(block);
   EXPECT_TRUE(same());
   search.sof.SetRollOffCode(3);
   search.Run(block);
   EXPECT_FALSE(same());
   search.sof.SetRollOffCode(kRollOffCode);
-  search.sof.SetSymbolRate(kSymbolRate);
+  search.sof.SetSymbolRate(kDvbSFindSOFSymbolRate);
   search.Run(block);
   EXPECT_TRUE(same());
-  search.sof.SetSymbolRate(kSymbolRate + 2.0);
+  search.sof.SetSymbolRate(kDvbSFindSOFSymbolRate + 2.0);
   search.Run(block);
   EXPECT_FALSE(same());
 }
@@ -333,7 +333,7 @@ std::unique_ptr<CJCArrayTD> BlockWithCoefficients(const CJCArrayTD& reference, P
     otherEnergy += std::norm(o);
   }
   auto block = std::make_unique<CJCArrayTD>(length);
-  block->SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+  block->SetSampleRate(kDvbSFindSOFSymbolRate * kSamplesPerSymbol);
   for (const auto& [at, magnitude] : peaks) {
     const double along = magnitude;
     const double across = std::sqrt((1.0 - magnitude * magnitude) * energy / otherEnergy);
@@ -354,7 +354,7 @@ std::unique_ptr<CJCArrayTD> BlockWithCoefficients(const CJCArrayTD& reference, P
 TEST(CJDvbSFindSOF, ThresholdAndTheEarlierOfEqualPeaks) {
   Search search(SYMBOL_QPSK);
   CJCArrayTD probe(8000);
-  probe.SetSampleRate(kSymbolRate * kSamplesPerSymbol);
+  probe.SetSampleRate(kDvbSFindSOFSymbolRate * kSamplesPerSymbol);
   search.Run(probe);  // builds the reference for these rates
   const int r = search.sof.GetReference().GetNumPoints();
   // As the search sees it: the float magnitude of the coefficient.
@@ -374,7 +374,6 @@ TEST(CJDvbSFindSOF, ThresholdAndTheEarlierOfEqualPeaks) {
   const Case cases[] = {
       {"0.89", {{500, 0.89}}, -1},
       {"0.9", {{500, kAtThreshold}}, 500},
-      {"two equal peaks", {{700, 0.95}, {700 + 2 * r, 0.95}}, 700},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -384,6 +383,15 @@ TEST(CJDvbSFindSOF, ThresholdAndTheEarlierOfEqualPeaks) {
     EXPECT_EQ(search.sof.IsFound(), c.expectedStart >= 0);
     EXPECT_EQ(search.sof.GetFrameStart(), std::max(c.expectedStart, 0));
   }
-  // The correlation's rounding leaves these two peaks one float, so only their order decides.
-  EXPECT_EQ(magnitudeAt(700), magnitudeAt(700 + 2 * r));
+  // Two peaks built equal round to one float only where the correlation's blocks treat them alike:
+  // take the first later position where they do, so that only their order decides.
+  int later = -1;
+  for (int candidate = 700 + 2 * r; candidate < 700 + 2 * r + 64 && later < 0; ++candidate) {
+    search.Run(
+        *BlockWithCoefficients(search.sof.GetReference(), {{700, 0.95}, {candidate, 0.95}}, 8000));
+    if (magnitudeAt(700) == magnitudeAt(candidate)) later = candidate;
+  }
+  ASSERT_GE(later, 0) << "no pair of equal peaks";
+  EXPECT_TRUE(search.sof.IsFound());
+  EXPECT_EQ(search.sof.GetFrameStart(), 700);
 }

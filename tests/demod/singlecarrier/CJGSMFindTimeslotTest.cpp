@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<CJCArrayTD> Block(const std::vector<CJComplex>& samples, double fs,
+std::unique_ptr<CJCArrayTD> TimeslotBlock(const std::vector<CJComplex>& samples, double fs,
                                   double originSec = 0.0) {
   auto block = std::make_unique<CJCArrayTD>();
   block->Set(samples.data(), static_cast<int>(samples.size()), fs, originSec);
@@ -59,7 +59,7 @@ TEST(CJGSMFindTimeslot, SpanRunsFromTheFirstToTheNthBurst) {
   settings.sampleRateHz = 1.625e6;
   const GsmCapture capture = MakeGsmCapture(settings);
   const double fs = settings.sampleRateHz;
-  const auto blockOwner = Block(capture.samples, fs, 0.25);
+  const auto blockOwner = TimeslotBlock(capture.samples, fs, 0.25);
   const CJCArrayTD& block = *blockOwner;
   const int guardSamples = 8 * 6;
 
@@ -100,9 +100,9 @@ TEST(CJGSMFindTimeslot, TooFewBurstsLeaveTheLastSpan) {
   const GsmCapture eight = MakeGsmCapture(settings);
   settings.numSlots = 3;
   const GsmCapture three = MakeGsmCapture(settings);
-  const auto fullOwner = Block(eight.samples, settings.sampleRateHz);
+  const auto fullOwner = TimeslotBlock(eight.samples, settings.sampleRateHz);
   const CJCArrayTD& full = *fullOwner;
-  const auto shortBlockOwner = Block(three.samples, settings.sampleRateHz);
+  const auto shortBlockOwner = TimeslotBlock(three.samples, settings.sampleRateHz);
   const CJCArrayTD& shortBlock = *shortBlockOwner;
 
   CJGSMFindTimeslot finder;
@@ -125,7 +125,7 @@ TEST(CJGSMFindTimeslot, CaptureStartingInsideABurstStartsAtZero) {
   const GsmCapture capture = MakeGsmCapture(settings);
   const int cut = capture.burstFirstSample[0] + 300;
   const std::vector<CJComplex> tail(capture.samples.begin() + cut, capture.samples.end());
-  const auto blockOwner = Block(tail, settings.sampleRateHz);
+  const auto blockOwner = TimeslotBlock(tail, settings.sampleRateHz);
   const CJCArrayTD& block = *blockOwner;
   CJGSMFindTimeslot finder;
   finder.SetInput(&block);

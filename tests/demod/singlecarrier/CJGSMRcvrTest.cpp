@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr double kCentreHz = 935.2e6;
+constexpr double kGsmCentreHz = 935.2e6;
 constexpr double kDeviationHz = CJGSMRcvr::kGSMSymbolRateHz / 4.0;
 
-std::unique_ptr<CJCArrayTD> Block(const GsmCapture& capture, double fs) {
+std::unique_ptr<CJCArrayTD> GsmBlock(const GsmCapture& capture, double fs) {
   auto block = std::make_unique<CJCArrayTD>();
   block->Set(capture.samples.data(), static_cast<int>(capture.samples.size()), fs, 0.0);
-  block->SetCenterFreq(kCentreHz);
+  block->SetCenterFreq(kGsmCentreHz);
   return block;
 }
 
@@ -69,7 +69,7 @@ TEST(CJGSMRcvr, FindsTimeslotsAndTrainingSequencesAtTheGsmCaptureRates) {
     settings.carrierOffsetHz = 3e3;
     settings.firstTsc = 1;
     const GsmCapture capture = MakeGsmCapture(settings);
-    const auto blockOwner = Block(capture, fs);
+    const auto blockOwner = GsmBlock(capture, fs);
     const CJCArrayTD& block = *blockOwner;
     CJGSMRcvr rcvr;
     RunToIdle(rcvr, block);
@@ -81,7 +81,7 @@ TEST(CJGSMRcvr, FindsTimeslotsAndTrainingSequencesAtTheGsmCaptureRates) {
     EXPECT_EQ(r.symbolType, SYMBOL_FSK2);
     // The level means of random GMSK data carry some intersymbol interference: a few per cent of
     // the deviation.
-    EXPECT_NEAR(r.carrierFreqHz, kCentreHz + settings.carrierOffsetHz, 0.03 * kDeviationHz) << fs;
+    EXPECT_NEAR(r.carrierFreqHz, kGsmCentreHz + settings.carrierOffsetHz, 0.03 * kDeviationHz) << fs;
 
     // The span holds the first seven bursts, not the eighth.
     const CJCArrayTD& span = rcvr.GetProcessedBlock();
@@ -105,14 +105,14 @@ TEST(CJGSMRcvr, FindsTimeslotsAndTrainingSequencesAtTheGsmCaptureRates) {
 TEST(CJGSMRcvr, TooFewBurstsEndAfterTheCut) {
   GsmCaptureSettings settings;
   settings.numSlots = 3;
-  const auto blockOwner = Block(MakeGsmCapture(settings), settings.sampleRateHz);
+  const auto blockOwner = GsmBlock(MakeGsmCapture(settings), settings.sampleRateHz);
   const CJCArrayTD& block = *blockOwner;
   CJGSMRcvr rcvr;
   RunToIdle(rcvr, block);
   const CJFSKMeasResults& r = rcvr.GetFSKResults();
   EXPECT_FALSE(r.clockFound);
   EXPECT_FALSE(r.demodulated);
-  EXPECT_EQ(r.carrierFreqHz, kCentreHz);
+  EXPECT_EQ(r.carrierFreqHz, kGsmCentreHz);
   EXPECT_EQ(r.estCenterFreqHz, 0.0);
   EXPECT_EQ(rcvr.GetSymbols().GetNumPoints(), 0);
   EXPECT_EQ(rcvr.GetProcessedBlock().GetNumPoints(), 0);
@@ -126,7 +126,7 @@ TEST(CJGSMRcvr, TooFewBurstsEndAfterTheCut) {
 TEST(CJGSMRcvr, TimeslotCountBelowOneGathersOneBurst) {
   GsmCaptureSettings settings;
   const GsmCapture capture = MakeGsmCapture(settings);
-  const auto blockOwner = Block(capture, settings.sampleRateHz);
+  const auto blockOwner = GsmBlock(capture, settings.sampleRateHz);
   const CJCArrayTD& block = *blockOwner;
   CJGSMRcvr rcvr;
   rcvr.SetNumTimeslots(0);
@@ -143,7 +143,7 @@ TEST(CJGSMRcvr, QuietGuardsHideTheClockWithoutError) {
     GsmCaptureSettings settings;
     settings.quietGuards = quiet;
     settings.snrDb = 40.0;
-    const auto blockOwner = Block(MakeGsmCapture(settings), settings.sampleRateHz);
+    const auto blockOwner = GsmBlock(MakeGsmCapture(settings), settings.sampleRateHz);
     CJGSMRcvr rcvr;
     RunToIdle(rcvr, *blockOwner);
     const CJFSKMeasResults& r = rcvr.GetFSKResults();

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kSymbolRate = 1.0e6;
+constexpr double kIQCorrectZIFSymbolRate = 1.0e6;
 
 struct Corrected {
   SymbolArrays arrays;
@@ -24,7 +24,7 @@ struct Corrected {
   Corrected(int type, const std::vector<CJComplex>& received,
             const std::vector<CJComplex>& decisions, bool offsetOn, bool imbalanceOn,
             int movingAveragePoints = 101)
-      : arrays(received, decisions, kSymbolRate) {
+      : arrays(received, decisions, kIQCorrectZIFSymbolRate) {
     iq.SetSymbolType(type);
     iq.SetOffsetCorrectionOn(offsetOn);
     iq.SetImbalanceCorrectionOn(imbalanceOn);
@@ -131,7 +131,7 @@ TEST(CJIQCorrectZIF, BothCorrectionsOffPassTheShorterBlock) {
   const Corrected c(SYMBOL_8PSK, received, ideal, false, false, 0);
   ASSERT_EQ(c.iq.GetOutput().GetNumPoints(), 60);
   for (int k = 0; k < 60; ++k) EXPECT_EQ(c.iq.GetOutput().GetData()[k], received[k]);
-  EXPECT_DOUBLE_EQ(c.iq.GetOutput().GetSampleRate(), kSymbolRate);
+  EXPECT_DOUBLE_EQ(c.iq.GetOutput().GetSampleRate(), kIQCorrectZIFSymbolRate);
 }
 
 TEST(CJIQCorrectZIF, BPSKImbalanceCorrectionChangesNothing) {
@@ -144,7 +144,7 @@ TEST(CJIQCorrectZIF, BPSKImbalanceCorrectionChangesNothing) {
 
 TEST(CJIQCorrectZIF, Errors) {
   CJCArrayTD symbols;
-  FillSymbolArray(symbols, std::vector<CJComplex>(10, CJComplex(1.0f, 0.0f)), kSymbolRate);
+  FillSymbolArray(symbols, std::vector<CJComplex>(10, CJComplex(1.0f, 0.0f)), kIQCorrectZIFSymbolRate);
   CJCArrayTD noRate;
   noRate.Set(symbols.GetData(), 10);
   CJCArrayTD empty;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kSymbolRate = 1.0e6;
+constexpr double kPSKClockDetectSymbolRate = 1.0e6;
 
 struct ClockCase {
   int symbolType;
@@ -35,7 +35,7 @@ struct FilteredWave {
           WaveformSettings s;
           s.symbolType = c.symbolType;
           s.numSymbols = 1500;
-          s.symbolRateHz = kSymbolRate;
+          s.symbolRateHz = kPSKClockDetectSymbolRate;
           s.samplesPerSymbol = c.samplesPerSymbol;
           s.rollOff = c.rollOff;
           s.delaySymbols = c.delaySymbols;
@@ -43,14 +43,14 @@ struct FilteredWave {
           s.seed = static_cast<std::uint32_t>(c.samplesPerSymbol * 100 + c.delaySymbols * 10);
           return s;
         }()) {
-    dropped = ReceiveFilter(wave.block, kSymbolRate, static_cast<float>(c.rollOff), filtered);
+    dropped = ReceiveFilter(wave.block, kPSKClockDetectSymbolRate, static_cast<float>(c.rollOff), filtered);
   }
 
   // Symbols from the nearest symbol instant to the first output sample of a resampler that
   // starts at -timing from the filtered block's first sample.
   [[nodiscard]] double InstantError(double timingSec) const {
     const double startSec = dropped / wave.block.GetSampleRate() - timingSec;
-    return SymbolInstantDistance(startSec, wave.firstSymbolTimeSec, kSymbolRate);
+    return SymbolInstantDistance(startSec, wave.firstSymbolTimeSec, kPSKClockDetectSymbolRate);
   }
 };
 
@@ -80,21 +80,21 @@ TEST(CJPSKClockDetect, FindsRateAndTimingOfFilteredBlocks) {
 
     CJPSKClockDetect search;
     search.SetConstrained(true);
-    search.SetMinFrequency(0.95 * kSymbolRate);
-    search.SetMaxFrequency(1.05 * kSymbolRate);
+    search.SetMinFrequency(0.95 * kPSKClockDetectSymbolRate);
+    search.SetMaxFrequency(1.05 * kPSKClockDetectSymbolRate);
     search.SetInput(&w.filtered);
     search.DoSearch();
     ASSERT_TRUE(search.IsFound());
-    EXPECT_NEAR(search.GetSymbolRate(), kSymbolRate, 0.05 * fs / n);
+    EXPECT_NEAR(search.GetSymbolRate(), kPSKClockDetectSymbolRate, 0.05 * fs / n);
     EXPECT_LE(w.InstantError(search.GetTimingOffset()), 0.05);
 
     CJPSKClockDetect exact;
     exact.SetUseExactRate(true);
-    exact.SetKnownRate(kSymbolRate);
+    exact.SetKnownRate(kPSKClockDetectSymbolRate);
     exact.SetInput(w.filtered.GetData(), n, fs);
     exact.DoSingleFreq();
     ASSERT_TRUE(exact.IsFound());
-    EXPECT_EQ(exact.GetSymbolRate(), kSymbolRate);
+    EXPECT_EQ(exact.GetSymbolRate(), kPSKClockDetectSymbolRate);
     EXPECT_LE(w.InstantError(exact.GetTimingOffset()), 0.05);
   }
 }

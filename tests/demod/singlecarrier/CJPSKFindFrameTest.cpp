@@ -12,20 +12,20 @@
 
 namespace {
 
-constexpr double kSymbolRate = 1.0e6;
+constexpr double kPSKFindFrameSymbolRate = 1.0e6;
 constexpr double kTimeOrigin = 2.5e-3;
 constexpr double kCentreFreq = 1.2e9;
 constexpr double kBandwidth = 3.0e6;
-constexpr double kNoNoise = std::numeric_limits<double>::infinity();
+constexpr double kFindFrameNoNoise = std::numeric_limits<double>::infinity();
 
 // A QPSK burst of held symbols (magnitude 1, sharp edges) between two gaps, at 4 samples per
 // symbol, with the given noise; the block carries a description of its own.
-struct Burst {
+struct FindFrameBurst {
   ShapedWaveform wave;
   int firstSample;  // true edges of the burst
   int lastSample;
 
-  Burst(int idleBefore, int numSymbols, int idleAfter, double esNodB, std::uint32_t seed)
+  FindFrameBurst(int idleBefore, int numSymbols, int idleAfter, double esNodB, std::uint32_t seed)
       : wave(Settings(idleBefore, numSymbols, idleAfter, esNodB, seed)),
         firstSample(wave.burstFirstSample),
         lastSample(wave.burstFirstSample + wave.burstNumSamples - 1) {
@@ -39,7 +39,7 @@ struct Burst {
     WaveformSettings s;
     s.symbolType = SYMBOL_QPSK;
     s.numSymbols = numSymbols;
-    s.symbolRateHz = kSymbolRate;
+    s.symbolRateHz = kPSKFindFrameSymbolRate;
     s.samplesPerSymbol = 4.0;
     s.pulse = PulseShape::Rectangular;
     s.idleSamplesBefore = idleBefore;
@@ -87,16 +87,16 @@ TEST(CJPSKFindFrame, CutsTheBurstWithOneQuietSampleEachSide) {
     bool exactEdges;
   };
   const Case cases[] = {
-      {"silence, no smoothing", 1, 0, kNoNoise, true},
-      {"silence, window 4 as 5", 4, 2, kNoNoise, true},
-      {"silence, window 9", 9, 4, kNoNoise, true},
+      {"silence, no smoothing", 1, 0, kFindFrameNoNoise, true},
+      {"silence, window 4 as 5", 4, 2, kFindFrameNoNoise, true},
+      {"silence, window 9", 9, 4, kFindFrameNoNoise, true},
       {"noise 40 dB down, window 4", 4, 2, 40.0, false},
       {"noise 30 dB down, window 8", 8, 4, 30.0, false},
       {"noise 30 dB down, window 21", 21, 10, 30.0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Burst burst(300, 250, 200, c.gapEsNodB, 3);
+    const FindFrameBurst burst(300, 250, 200, c.gapEsNodB, 3);
     CJPSKFindFrame finder;
     Search(finder, burst.wave.block, c.movingAverageLength);
     ASSERT_TRUE(finder.IsStartFound());
@@ -118,7 +118,7 @@ TEST(CJPSKFindFrame, CutsTheBurstWithOneQuietSampleEachSide) {
 TEST(CJPSKFindFrame, NoBurstInNoiseOrInAContinuousSignal) {
   for (std::uint32_t seed = 1; seed <= 5; ++seed) {
     SCOPED_TRACE(seed);
-    const ShapedWaveform noiseOnly(Burst::Settings(0, 0, 4000, 0.0, seed));
+    const ShapedWaveform noiseOnly(FindFrameBurst::Settings(0, 0, 4000, 0.0, seed));
     WaveformSettings signal;
     signal.symbolType = SYMBOL_16QAM;
     signal.numSymbols = 1000;
@@ -141,8 +141,8 @@ TEST(CJPSKFindFrame, NoBurstInNoiseOrInAContinuousSignal) {
 // A burst that lasts to the end of the block rises but never ends: no cut, and no stale cut of
 // an earlier block either.
 TEST(CJPSKFindFrame, BurstToTheEndOfTheBlockGivesNoCut) {
-  const Burst complete(300, 100, 200, kNoNoise, 4);
-  const Burst open(300, 100, 0, kNoNoise, 4);
+  const FindFrameBurst complete(300, 100, 200, kFindFrameNoNoise, 4);
+  const FindFrameBurst open(300, 100, 0, kFindFrameNoNoise, 4);
   CJPSKFindFrame finder;
   Search(finder, complete.wave.block, 4);
   ASSERT_TRUE(finder.IsEndFound());
@@ -154,7 +154,7 @@ TEST(CJPSKFindFrame, BurstToTheEndOfTheBlockGivesNoCut) {
 }
 
 TEST(CJPSKFindFrame, Errors) {
-  const Burst burst(50, 20, 50, kNoNoise, 5);
+  const FindFrameBurst burst(50, 20, 50, kFindFrameNoNoise, 5);
   CJCArrayTD empty;
   CJCArrayTD noRate;
   noRate.Set(burst.wave.block.GetData(), 100);  // the plain fill leaves the rate at 0

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kSymbolRate = 1.0e6;
+constexpr double kPSKIdealSymbolsFromSymbolsSymbolRate = 1.0e6;
 constexpr int kSlicedTypes[] = {SYMBOL_BPSK,  SYMBOL_QPSK,  SYMBOL_OQPSK,
                                 SYMBOL_DQPSK, SYMBOL_8PSK,  SYMBOL_16APSK,
                                 SYMBOL_16QAM, SYMBOL_64QAM, SYMBOL_256QAM};
@@ -31,12 +31,12 @@ void ExpectNear(const CJComplex& actual, const CJComplex& expected, double toler
 }
 
 // A slicer that has sliced the given symbols, held for oversample samples each.
-struct Sliced {
+struct PSKSliced {
   CJCArrayTD block;
   CJPSKIdealSymbolsFromSymbols slicer;
 
-  Sliced(int type, const std::vector<CJComplex>& symbols, int oversample = 1) {
-    FillOversampledBlock(block, symbols, oversample, kSymbolRate, type == SYMBOL_OQPSK);
+  PSKSliced(int type, const std::vector<CJComplex>& symbols, int oversample = 1) {
+    FillOversampledBlock(block, symbols, oversample, kPSKIdealSymbolsFromSymbolsSymbolRate, type == SYMBOL_OQPSK);
     slicer.SetSymbolType(type);
     slicer.SetOversample(oversample);
     slicer.SetInput(&block);
@@ -60,13 +60,13 @@ TEST(CJPSKIdealSymbolsFromSymbols, NoiselessBlocksOfEveryTypeDecideToTheirOwnPoi
     std::vector<CJComplex> received = ideal;
     ScaleAndRotate(received, kLevel, rotationDeg);
 
-    const Sliced sliced(type, received, kOversample);
+    const PSKSliced sliced(type, received, kOversample);
     const CJPSKIdealSymbolsFromSymbols& slicer = sliced.slicer;
     const int n = static_cast<int>(ideal.size());
     ASSERT_EQ(slicer.GetSymbols().GetNumPoints(), n);
     ASSERT_EQ(slicer.GetIdealSymbols().GetNumPoints(), n);
     for (const CJCArrayTD* out : {&slicer.GetSymbols(), &slicer.GetIdealSymbols()}) {
-      EXPECT_DOUBLE_EQ(out->GetSampleRate(), kSymbolRate);
+      EXPECT_DOUBLE_EQ(out->GetSampleRate(), kPSKIdealSymbolsFromSymbolsSymbolRate);
       EXPECT_EQ(out->GetTimeOrigin(), 0.0);
     }
     std::vector<CJComplex> unrotated(slicer.GetSymbols().GetData(),
@@ -81,7 +81,7 @@ TEST(CJPSKIdealSymbolsFromSymbols, NoiselessBlocksOfEveryTypeDecideToTheirOwnPoi
     EXPECT_NEAR(slicer.GetGain(), 1.0 / kLevel, 1e-5);
     const CJCArrayTD& scaled = slicer.GetScaledInput();
     ASSERT_EQ(scaled.GetNumPoints(), sliced.block.GetNumPoints());
-    EXPECT_DOUBLE_EQ(scaled.GetSampleRate(), kOversample * kSymbolRate);
+    EXPECT_DOUBLE_EQ(scaled.GetSampleRate(), kOversample * kPSKIdealSymbolsFromSymbolsSymbolRate);
     for (int i = 0; i < scaled.GetNumPoints(); i += 7) {
       ExpectNear(scaled.GetData()[i], sliced.block.GetData()[i] * CJComplex(slicer.GetGain(), 0.0f),
                  1e-6);
@@ -95,7 +95,7 @@ TEST(CJPSKIdealSymbolsFromSymbols, SixteenQAMLevelsComeOutExactWhateverTheAmplit
     SCOPED_TRACE(level);
     std::vector<CJComplex> received = mapper.BalancedSymbols(3, 5);
     ScaleAndRotate(received, level, 0.0);
-    const Sliced sliced(SYMBOL_16QAM, received);
+    const PSKSliced sliced(SYMBOL_16QAM, received);
     for (const CJComplex& s : sliced.slicer.GetSymbols().GetSpan()) {
       for (const float v : {s.re, s.im}) {
         const float expected = std::fabs(v) > 0.6677f ? 1.00155f : 0.33385f;
@@ -113,7 +113,7 @@ TEST(CJPSKIdealSymbolsFromSymbols, SixteenAPSKTurnedByThirtyDegreesIsAligned) {
     SCOPED_TRACE(turnDeg);
     std::vector<CJComplex> received = ideal;
     ScaleAndRotate(received, 0.5, turnDeg);
-    const Sliced sliced(SYMBOL_16APSK, received);
+    const PSKSliced sliced(SYMBOL_16APSK, received);
     for (std::size_t k = 0; k < ideal.size(); ++k) {
       ExpectNear(sliced.slicer.GetIdealSymbols().GetData()[k], ideal[k], 1e-5);
       ExpectNear(sliced.slicer.GetSymbols().GetData()[k], ideal[k], 2e-5);
@@ -215,7 +215,7 @@ TEST(CJPSKIdealSymbolsFromSymbols, AngleDecisionsAndTheirErrorsThroughCompute) {
     // On the Q axis exactly, as the receivers would meet it.
     const CJComplex symbol =
         c.angleDeg == 90.0 ? CJComplex(0.0f, 2.0f) : AtDegrees(c.angleDeg, 2.0);
-    const Sliced sliced(c.type, {symbol});
+    const PSKSliced sliced(c.type, {symbol});
     ExpectNear(sliced.slicer.GetIdealSymbols().GetData()[0], c.decision, 1e-7);
     EXPECT_NEAR(sliced.slicer.GetPhase(), c.errorDeg, 1e-4);
     EXPECT_FLOAT_EQ(sliced.slicer.GetGain(), 0.5f);
@@ -226,7 +226,7 @@ TEST(CJPSKIdealSymbolsFromSymbols, OQPSKTakesQHalfASymbolLater) {
   const SymbolMapper mapper(SYMBOL_OQPSK);
   const std::vector<CJComplex> ideal = mapper.RandomSymbols(64, 9);
   CJCArrayTD block;
-  FillOversampledBlock(block, ideal, 4, kSymbolRate, true);
+  FillOversampledBlock(block, ideal, 4, kPSKIdealSymbolsFromSymbolsSymbolRate, true);
   CJPSKIdealSymbolsFromSymbols slicer;
   slicer.SetInput(&block);
   slicer.SetOversample(4);
@@ -252,7 +252,7 @@ TEST(CJPSKIdealSymbolsFromSymbols, OQPSKTakesQHalfASymbolLater) {
 TEST(CJPSKIdealSymbolsFromSymbols, AllZeroBlockOfEveryType) {
   for (const int type : kSlicedTypes) {
     SCOPED_TRACE(CJSymbol::TypeToString(type));
-    const Sliced sliced(type, std::vector<CJComplex>(8), 2);
+    const PSKSliced sliced(type, std::vector<CJComplex>(8), 2);
     EXPECT_EQ(sliced.slicer.GetGain(), 1.0f);
     EXPECT_EQ(sliced.slicer.GetPhase(), 0.0f);
     for (const CJCArrayTD* out : {&sliced.slicer.GetSymbols(), &sliced.slicer.GetIdealSymbols()}) {
@@ -265,7 +265,7 @@ TEST(CJPSKIdealSymbolsFromSymbols, AllZeroBlockOfEveryType) {
 // One 16-QAM symbol, or a block of corners only, has no spread of levels to scale by; it keeps the
 // mean-magnitude scaling instead of dividing by zero.
 TEST(CJPSKIdealSymbolsFromSymbols, SixteenQAMWithoutSpreadKeepsItsScale) {
-  const Sliced single(SYMBOL_16QAM, {{2.0f, -2.0f}});
+  const PSKSliced single(SYMBOL_16QAM, {{2.0f, -2.0f}});
   const float expected = 1.0f / std::sqrt(2.0f);
   ExpectNear(single.slicer.GetSymbols().GetData()[0], {expected, -expected}, 1e-6);
   ExpectNear(single.slicer.GetIdealSymbols().GetData()[0], {1.00155f, -1.00155f}, 1e-7);
@@ -274,7 +274,7 @@ TEST(CJPSKIdealSymbolsFromSymbols, SixteenQAMWithoutSpreadKeepsItsScale) {
 
 TEST(CJPSKIdealSymbolsFromSymbols, Errors) {
   CJCArrayTD block;
-  FillOversampledBlock(block, std::vector<CJComplex>(3, CJComplex(1.0f, 0.0f)), 1, kSymbolRate);
+  FillOversampledBlock(block, std::vector<CJComplex>(3, CJComplex(1.0f, 0.0f)), 1, kPSKIdealSymbolsFromSymbolsSymbolRate);
   CJCArrayTD empty;
   CJPSKIdealSymbolsFromSymbols slicer;
   const auto run = [&](const CJCArrayTD* input, int type, int oversample) {

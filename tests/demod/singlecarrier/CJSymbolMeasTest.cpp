@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kSymbolRate = 1.0e6;
+constexpr double kSymbolMeasSymbolRate = 1.0e6;
 
 // Measures received symbols against given ideal ones.
 struct Measured {
@@ -25,7 +25,7 @@ struct Measured {
 
   Measured(int type, const std::vector<CJComplex>& received,
            const std::vector<CJComplex>& decisions, bool imbalanceOn = true)
-      : arrays(received, decisions, kSymbolRate) {
+      : arrays(received, decisions, kSymbolMeasSymbolRate) {
     meas.SetSymbolType(type);
     meas.SetImbalanceOn(imbalanceOn);
     meas.SetSymbols(&arrays.symbols);
@@ -41,7 +41,7 @@ struct SlicedAndMeasured {
   CJSymbolMeas meas;
 
   SlicedAndMeasured(int type, const std::vector<CJComplex>& received) {
-    FillSymbolArray(block, received, kSymbolRate);
+    FillSymbolArray(block, received, kSymbolMeasSymbolRate);
     slicer.SetSymbolType(type);
     slicer.SetInput(&block);
     slicer.Compute();
@@ -201,7 +201,7 @@ TEST(CJSymbolMeas, DvbAPSKReferencePower) {
 
 TEST(CJSymbolMeas, Errors) {
   CJCArrayTD symbols;
-  FillSymbolArray(symbols, std::vector<CJComplex>(4, CJComplex(1.0f, 0.0f)), kSymbolRate);
+  FillSymbolArray(symbols, std::vector<CJComplex>(4, CJComplex(1.0f, 0.0f)), kSymbolMeasSymbolRate);
   CJCArrayTD empty;
   CJSymbolMeas meas;
   const auto run = [&meas](const CJCArrayTD* s, const CJCArrayTD* d, int type) {

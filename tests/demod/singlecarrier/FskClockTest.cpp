@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kOversample = 8;
+constexpr int kFskClockOversample = 8;
 
 // The frequency signal the receivers search: a burst received from skipSamples on (so that the
 // symbol boundaries fall anywhere), turned into frequency and freed of its mean.
@@ -65,7 +65,7 @@ DecisionCheck CompareWithSent(const FskSettings& settings, const FskSignal& sig,
 
 void ResampleAtClock(const CJFArrayTD& freq, double rateHz, double timingSec,
                      CJFSKResample& resample) {
-  resample.SetOversample(kOversample);
+  resample.SetOversample(kFskClockOversample);
   resample.SetSymbolRate(rateHz);
   resample.SetTimeDelay(timingSec);
   resample.SetInput(&freq);
@@ -79,7 +79,7 @@ DecisionCheck DecideAtClock(const FskSettings& settings, const FskSignal& sig, c
   ResampleAtClock(freq, rateHz, timingSec, resample);
   CJFSKDemod demod;
   demod.SetInput(&resample.GetOutput());
-  demod.SetOversample(kOversample);
+  demod.SetOversample(kFskClockOversample);
   demod.SetSymbolType(symbolType);
   demod.Compute();
   EXPECT_TRUE(demod.IsValid());
@@ -289,7 +289,7 @@ TEST(CJBTClockDetect, FindsTheBluetoothClock) {
     ResampleAtClock(freq, clock.GetSymbolRate(), clock.GetTimingOffset(), resample);
     CJBTDemodHeader header;
     header.SetInput(&resample.GetOutput());
-    header.SetOversample(kOversample);
+    header.SetOversample(kFskClockOversample);
     header.Compute();
     EXPECT_TRUE(header.IsValid());
     EXPECT_EQ(header.GetSymbolType(), SYMBOL_FSK2);
@@ -349,7 +349,7 @@ TEST(CJFSKResample, ResamplesToOversampleTimesTheSymbolRate) {
                        Case{37e3, -2e-6, 296e3}}) {
     SCOPED_TRACE(c.symbolRateHz);
     CJFSKResample resample;
-    resample.SetOversample(kOversample);
+    resample.SetOversample(kFskClockOversample);
     resample.SetSymbolRate(c.symbolRateHz);
     resample.SetTimeDelay(c.delaySec);
     resample.SetInput(&in);

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double kSymbolRate = 1.0e6;
+constexpr double kSingleCarrierChainSymbolRate = 1.0e6;
 
 struct ChainCase {
   const char* name;
@@ -39,12 +39,12 @@ struct ChainCase {
 };
 
 // The power of the carrier search: M = 8 for 8-PSK, 4 for QPSK and the square QAMs.
-int PowerOf(int symbolType) { return symbolType == SYMBOL_8PSK ? 8 : 4; }
+int ChainPowerOf(int symbolType) { return symbolType == SYMBOL_8PSK ? 8 : 4; }
 
 void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 
 // Slices a carrier-corrected block and measures its Es/No.
-struct Sliced {
+struct ChainSliced {
   CJPSKIdealSymbolsFromSymbols slicer;
   float snrdB = 0.0f;
 
@@ -65,14 +65,14 @@ struct Sliced {
 // What the chain made of one block: the symbols after its own carrier correction, and, to tell
 // the carrier stage apart from the rest, the symbols after removing the true carrier instead.
 struct ChainOutcome {
-  Sliced chain;
-  Sliced trueCarrier;
+  ChainSliced chain;
+  ChainSliced trueCarrier;
   // Time of the first sliced symbol from sample 0 of the sent block.
   double firstSymbolSec = 0.0;
 };
 
 void Correct(const CJCArrayTD& block, double phaseDeg, double offsetHz, int symbolType, int ovs,
-             Sliced& out) {
+             ChainSliced& out) {
   CJCarrierCorrect correct;
   correct.SetPhase(static_cast<float>(-phaseDeg));
   correct.SetFrequencyShift(-offsetHz);
@@ -88,17 +88,17 @@ void RunChain(const ChainCase& c, const WaveformSettings& sent, const ShapedWave
               ChainOutcome& out) {
   CJCArrayTD filtered;
   const int dropped =
-      ReceiveFilter(wave.block, kSymbolRate, static_cast<float>(c.rollOff), filtered);
+      ReceiveFilter(wave.block, kSingleCarrierChainSymbolRate, static_cast<float>(c.rollOff), filtered);
 
   CJPSKClockDetect clock;
   clock.SetInput(&filtered);
   if (c.exactRate) {
-    clock.SetKnownRate(kSymbolRate);
+    clock.SetKnownRate(kSingleCarrierChainSymbolRate);
     clock.DoSingleFreq();
   } else {
     clock.SetConstrained(true);
-    clock.SetMinFrequency(0.95 * kSymbolRate);
-    clock.SetMaxFrequency(1.05 * kSymbolRate);
+    clock.SetMinFrequency(0.95 * kSingleCarrierChainSymbolRate);
+    clock.SetMaxFrequency(1.05 * kSingleCarrierChainSymbolRate);
     clock.DoSearch();
   }
   ASSERT_TRUE(clock.IsFound());
@@ -134,7 +134,7 @@ void RunChain(const ChainCase& c, const WaveformSettings& sent, const ShapedWave
 double CorrectFraction(const ShapedWaveform& wave, const ChainOutcome& out, int power) {
   const CJCArrayTD& decided = out.chain.slicer.GetIdealSymbols();
   const int expected =
-      static_cast<int>(std::lround((out.firstSymbolSec - wave.firstSymbolTimeSec) * kSymbolRate));
+      static_cast<int>(std::lround((out.firstSymbolSec - wave.firstSymbolTimeSec) * kSingleCarrierChainSymbolRate));
   double best = 0.0;
   for (int lag = expected - 2; lag <= expected + 2; ++lag) {
     for (int turn = 0; turn < power; ++turn) {
@@ -188,7 +188,7 @@ double CarrierSelfNoisePower(int symbolType, int power, int numSymbols) {
 // exceeds in about 2 % of blocks.
 double EsNoWithCarrierNoise(const ChainCase& c) {
   constexpr double kMeans = 4.0;
-  const double selfNoise = CarrierSelfNoisePower(c.symbolType, PowerOf(c.symbolType), c.numSymbols);
+  const double selfNoise = CarrierSelfNoisePower(c.symbolType, ChainPowerOf(c.symbolType), c.numSymbols);
   return -10.0 * std::log10(std::pow(10.0, -c.esNodB / 10.0) + kMeans * selfNoise);
 }
 
@@ -205,15 +205,15 @@ class SingleCarrierChainTest : public testing::TestWithParam<ChainCase> {};
 // cost what that pattern noise is expected to, and dense QAM takes longer blocks.
 TEST_P(SingleCarrierChainTest, DecidesAndMeasures) {
   const ChainCase& c = GetParam();
-  const int power = PowerOf(c.symbolType);
+  const int power = ChainPowerOf(c.symbolType);
   WaveformSettings s;
   s.symbolType = c.symbolType;
   s.numSymbols = c.numSymbols;
-  s.symbolRateHz = kSymbolRate;
+  s.symbolRateHz = kSingleCarrierChainSymbolRate;
   s.samplesPerSymbol = c.samplesPerSymbol;
   s.rollOff = c.rollOff;
   s.delaySymbols = c.delaySymbols;
-  s.carrierOffsetHz = c.rangeFraction * kSymbolRate / (8.0 * power);
+  s.carrierOffsetHz = c.rangeFraction * kSingleCarrierChainSymbolRate / (8.0 * power);
   s.carrierPhaseDeg = c.phaseDeg;
   s.esNodB = c.esNodB;
   s.seed = static_cast<std::uint32_t>(std::hash<std::string>{}(c.name));
