@@ -11,7 +11,7 @@
 
 namespace {
 
-using Form = CJAxesLimitsForm;
+using LimitsForm = CJAxesLimitsForm;
 
 }  // namespace
 
@@ -39,8 +39,8 @@ CWPlot2DLimitsDlg::CWPlot2DLimitsDlg(std::unique_ptr<CJAxesLimitsForm> form, QWi
     BindChoice(scaleId, std::vector<QAbstractButton*>{autoScale, manualScale});
     layout->addWidget(group);
   };
-  addAxis(Form::kYTitle, {Form::kYMax, limits.YSecondId()}, Form::kYScale);
-  if (limits.HasX()) addAxis(Form::kXTitle, {Form::kXMin, Form::kXMax}, Form::kXScale);
+  addAxis(LimitsForm::kYTitle, {LimitsForm::kYMax, limits.YSecondId()}, LimitsForm::kYScale);
+  if (limits.HasX()) addAxis(LimitsForm::kXTitle, {LimitsForm::kXMin, LimitsForm::kXMax}, LimitsForm::kXScale);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
