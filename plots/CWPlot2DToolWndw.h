@@ -84,6 +84,8 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   [[nodiscard]] int GetImageWidth() const { return ClientRect().Width(); }
   [[nodiscard]] int GetImageHeight() const { return ClientRect().Height(); }
 
+  // The close box hides the window unless it must stay visible.
+  void OnCloseBox() override;
   // Frees the datasets (memory traces stay) and draws the empty plot.
   void ClearDatasets();
   // Copies dataset 1 into memory trace 1 or 2, shows it and redraws.
@@ -110,7 +112,6 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   void Paint(CWDrawSurface& surface, const CJRect& client, bool printing) override;
   void ShowToolbar(bool show) override;
   void SetVisible(bool show) override;
-  void OnCloseBox() override;
   // The checks of "Lines On" and "Symbols On" from dataset 1's flags, after a window set them.
   void SyncMenuChecks();
   // Settings the window forces on every drawing; none here.

@@ -13,6 +13,7 @@
 #include "plots/CWColors.h"
 #include "plots/ShownColor.h"
 #include "plots/CWRecordingSurface.h"
+#include "plots/WindowTestSupport.h"
 
 namespace {
 
@@ -307,6 +308,29 @@ TEST_F(ToolWindow, KindsWithoutXZoomAndWithoutMarkerRefuseThoseCommands) {
   EXPECT_FALSE(ccdf.OnCommand(PLOT_CMD_HORZ_ZOOM_TOOL));
   EXPECT_EQ(ccdf.GetToolMode(), PLOT_TOOL_LOCATION);
   EXPECT_TRUE(ccdf.OnCommand(PLOT_CMD_VERT_ZOOM_TOOL));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolWindow, KeepVisibleRefusesEveryHideAndAFailedDataFileIsReported) {
+  window_.Start();
+  window_.keepVisible = true;
+  window_.OnShowMessage(false);
+  EXPECT_TRUE(window_.IsVisible());
+  window_.OnCloseBox();
+  EXPECT_TRUE(window_.IsVisible());
+  window_.keepVisible = false;
+  window_.OnCloseBox();
+  EXPECT_FALSE(window_.IsVisible());
+
+  DrawLine(AXIS_TYPE::Time, AXIS_TYPE::Amplitude, 0.0, 1.0);
+  ReportedErrorsScope reported;
+  window_.SaveFormattedData("/nonexistent-folder/data.txt");
+  const std::vector<CJError> errors = reported.errors->WaitFor(1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].GetMessage(), "Error creating output file.");
 }
 
 }  // namespace
