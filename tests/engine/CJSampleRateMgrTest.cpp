@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
+#include "dsp/CJCDecimate.h"
+#include "dsp/CJCInterpolate.h"
+#include "dsp/CJCLowPassFIR.h"
+#include "dsp/CJCResampleCZT.h"
+#include "dsp/CJFrequencyShift.h"
+#include "dsp/CJTimeShiftCircular.h"
 
 namespace {
 
@@ -75,5 +82,88 @@ TEST(CJSampleRateMgr, FrequencyShiftRelabelsTheCentreEitherWay) {
     s.freqShiftFirst = first;
     const auto out = Process(s, Constant(1000, 1e6));
     EXPECT_DOUBLE_EQ(out->GetCenterFreq(), -1e5) << first;
+  }
+}
+
+TEST(CJSampleRateMgr, AddedNoiseHasItsDensity) {
+  CJSampleRateMgrSettings s;
+  s.noiseOn = true;
+  s.noiseLeveldBmPerHz = -100.0F;
+  const auto out = Process(s, Constant(1000000, 1e6, CJComplex(0.0F, 0.0F)));
+  double sum = 0.0;
+  for (const CJComplex& x : out->GetSpan()) sum += static_cast<double>(x.re) * x.re + static_cast<double>(x.im) * x.im;
+  // A sample x carries |x|^2 / 100 W; the density is the mean power over the sample rate.
+  const double densitydBmPerHz = 10.0 * std::log10(sum / out->GetNumPoints() / 100.0 * 1000.0 / 1e6);
+  EXPECT_NEAR(densitydBmPerHz, -100.0, 0.1);
+}
+
+TEST(CJSampleRateMgr, EveryStageButNoiseEqualsTheToolsAppliedInOrder) {
+  std::vector<CJComplex> samples;
+  for (int k = 0; k < 3000; ++k) samples.emplace_back(std::cos(0.01F * k), std::sin(0.013F * k) * 0.5F);
+  auto input = std::make_unique<CJCArrayTD>();
+  input->Set(samples.data(), static_cast<int>(samples.size()), 1e6, 0.0);
+  const CJSnapshot<CJCArrayTD> block = MakeSnapshot(std::move(input));
+
+  CJSampleRateMgrSettings s;
+  s.interpolationOn = s.decimationOn = s.arbResampleOn = s.freqShiftOn = s.timeShiftOn = true;
+  s.phaseAdjustOn = s.filterOn = s.gainAdjustOn = s.samplesLimitOn = true;
+  s.interpolationRate = 3;
+  s.decimationRate = 2;
+  s.arbResampleOutputRateHz = 1.2e6;
+  s.freqShiftHz = 2e4;
+  s.timeDelaySec = 2e-6;
+  s.phaseDeg = 30.0F;
+  s.filterType = 20;
+  s.gaindB = 3.0F;
+  s.maxSamples = 2500;
+  for (const bool first : {false, true}) {
+    SCOPED_TRACE(first);
+    s.freqShiftFirst = first;
+    const auto out = Process(s, block);
+
+    CJCArrayTD expected;
+    expected.Set(block.get());
+    CJFrequencyShift shift;
+    auto shiftBlock = [&] {
+      shift.Compute(&expected, s.freqShiftHz);
+      expected.Set(shift.GetOutput());
+    };
+    if (first) shiftBlock();
+    CJCInterpolate interpolate;
+    interpolate.SetInterpolationRate(s.interpolationRate);
+    interpolate.Compute(&expected);
+    expected.Set(interpolate.GetOutput());
+    CJCDecimate decimate;
+    decimate.SetDecimationRate(s.decimationRate);
+    decimate.Decimate(&expected);
+    expected.Set(decimate.GetOutput());
+    expected.SetBandwidth(0.8 * expected.GetSampleRate());
+    CJCResampleCZT resample;
+    resample.SetOutputParameters(s.arbResampleOutputRateHz, 0.0);
+    resample.SetInput(&expected);
+    resample.Compute();
+    expected.Set(resample.GetOutput());
+    if (!first) shiftBlock();
+    CJTimeShiftCircular timeShift;
+    timeShift.SetTimeDelay(s.timeDelaySec);
+    timeShift.SetInput(&expected);
+    timeShift.Compute();
+    expected.Set(timeShift.GetOutput());
+    const float angle = s.phaseDeg * 0.01745329238F;
+    const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
+    const float sn = static_cast<float>(std::sin(static_cast<double>(angle)));
+    for (CJComplex& x : expected.GetSpan()) x = CJComplex(x.re * c - x.im * sn, x.re * sn + x.im * c);
+    CJCLowPassFIR lowPass;
+    lowPass.SetFilterType(s.filterType);
+    lowPass.SetInput(&expected);
+    lowPass.Compute();
+    expected.Set(lowPass.GetOutput());
+    expected.Multiply(static_cast<float>(std::pow(10.0, 3.0 / 20.0)));
+    expected.LimitToNumPoints(s.maxSamples);
+
+    ASSERT_EQ(out->GetNumPoints(), expected.GetNumPoints());
+    EXPECT_EQ(std::memcmp(out->GetData(), expected.GetData(), sizeof(CJComplex) * expected.GetNumPoints()), 0);
+    EXPECT_EQ(out->GetSampleRate(), expected.GetSampleRate());
+    EXPECT_EQ(out->GetCenterFreq(), expected.GetCenterFreq());
   }
 }

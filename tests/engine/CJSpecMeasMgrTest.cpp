@@ -11,6 +11,7 @@
 #include "core/CJFArrayFD.h"
 #include "dsp/CJVSAAvgSpectrum.h"
 #include "engine/CopyInSetting.h"
+#include "support/ShapedWaveform.h"
 
 namespace {
 
@@ -111,4 +112,25 @@ TEST(CJSpecMeasMgr, AComputationAfterAnErrorStartsAgainFromItsSetUp) {
   mgr.ComputeAll();
   EXPECT_TRUE(mgr.GetSpectrumResults().valid);
   EXPECT_GT(mgr.GetAvgSpectrum().GetNumPoints(), 1);
+}
+
+TEST(CJSpecMeasMgr, ARaisedCosineQPSKHoldsNinetyFivePercentInItsTheoreticalBand) {
+  WaveformSettings qpsk;
+  qpsk.symbolType = 2;
+  qpsk.numSymbols = 20000;
+  qpsk.symbolRateHz = 1e6;
+  qpsk.samplesPerSymbol = 4.0;
+  qpsk.rollOff = 0.35;
+  qpsk.esNodB = 30.0;
+  const ShapedWaveform capture(qpsk);
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(&capture.block);
+  CJSpecMeasMgr mgr;
+  mgr.timeDomainOn = mgr.measurementsOn = true;
+  mgr.bwMethod = CJVSAAvgSpectrum::kBWMethodIntegPower;
+  mgr.SetInputData(MakeSnapshot(std::move(block)));
+  mgr.ComputeAll();
+  ASSERT_TRUE(mgr.GetSpectrumResults().valid);
+  // 95 % of a root-raised-cosine spectrum of roll-off 0.35 at 1 Msym/s lies within 1.029 MHz.
+  EXPECT_NEAR(mgr.GetSpectrumResults().occupiedBWHz, 1.029e6, 0.05 * 1.029e6);
 }
