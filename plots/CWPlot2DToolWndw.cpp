@@ -221,7 +221,7 @@ bool CWPlot2DToolWndw::IsCommandChecked(int command) const {
   }
 }
 
-bool CWPlot2DToolWndw::OnCommand(int command) {
+bool CWPlot2DToolWndw::HandleCommand(int command) {
   if (!IsCommandServed(command)) return false;
   switch (command) {
     case PLOT_CMD_COPY_IMAGE: CopyImage(); return true;

@@ -67,7 +67,8 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // ---- Commands ---------------------------------------------------------------------------------------
   // Runs a command of the popup menu or toolbar that needs nothing from the user; false for one this
   // window does not serve (the widget then shows it disabled).
-  bool OnCommand(int command);
+  bool HandleCommand(int command);
+  void OnCommand(int command) override { HandleCommand(command); }
   [[nodiscard]] bool IsCommandServed(int command) const;
   // Whether the menu item or toolbar button shows checked.
   [[nodiscard]] bool IsCommandChecked(int command) const;

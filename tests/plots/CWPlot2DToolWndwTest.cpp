@@ -57,7 +57,7 @@ TEST_F(ToolWindow, VerticalZoomOnDecibelsSnapsToDivisions) {
     window_.yMax = 0.0;
     window_.autoScaleY = false;
     window_.Start();
-    ASSERT_TRUE(window_.OnCommand(PLOT_CMD_VERT_ZOOM_TOOL));
+    ASSERT_TRUE(window_.HandleCommand(PLOT_CMD_VERT_ZOOM_TOOL));
     Drag(PixelOf(0.5, c.from), PixelOf(0.5, c.to));
     EXPECT_DOUBLE_EQ(window_.yMin, c.min) << c.from;
     EXPECT_DOUBLE_EQ(window_.yMax, c.max) << c.from;
@@ -68,7 +68,7 @@ TEST_F(ToolWindow, VerticalZoomOnDecibelsSnapsToDivisions) {
 
 TEST_F(ToolWindow, PercentTimeIsKeptByAVerticalZoomAndWidenedByABothAxesZoom) {
   DrawLine(AXIS_TYPE::Time, AXIS_TYPE::PercentTime, 0.0, 100.0);
-  window_.OnCommand(PLOT_CMD_VERT_ZOOM_TOOL);
+  window_.HandleCommand(PLOT_CMD_VERT_ZOOM_TOOL);
   const CWPoint from = PixelOf(0.2, 33.0);
   const CWPoint to = PixelOf(0.7, 71.0);
   const double low = window_.PixelToValue(to).y;
@@ -81,7 +81,7 @@ TEST_F(ToolWindow, PercentTimeIsKeptByAVerticalZoomAndWidenedByABothAxesZoom) {
   window_.yMin = 0.0;
   window_.yMax = 100.0;
   window_.Start();
-  window_.OnCommand(PLOT_CMD_BOTH_ZOOM_TOOL);
+  window_.HandleCommand(PLOT_CMD_BOTH_ZOOM_TOOL);
   const CWDataPoint start = window_.PixelToValue(from);
   const CWDataPoint end = window_.PixelToValue(to);
   Drag(from, to);
@@ -98,7 +98,7 @@ TEST_F(ToolWindow, FrequencyIsKeptExactAndOtherAxesWidened) {
     DrawLine(xType, AXIS_TYPE::Amplitude, 0.0, 1.0);
     window_.autoScaleX = true;
     window_.Start();
-    window_.OnCommand(PLOT_CMD_HORZ_ZOOM_TOOL);
+    window_.HandleCommand(PLOT_CMD_HORZ_ZOOM_TOOL);
     const CWPoint from = PixelOf(0.13, 0.5);
     const CWPoint to = PixelOf(0.61, 0.5);
     const double low = window_.PixelToValue(from).x;
@@ -116,7 +116,7 @@ TEST_F(ToolWindow, FrequencyIsKeptExactAndOtherAxesWidened) {
 
 TEST_F(ToolWindow, AClickWithoutAMoveZoomsNothing) {
   DrawLine(AXIS_TYPE::Time, AXIS_TYPE::MagnitudedBm, -120.0, 0.0);
-  window_.OnCommand(PLOT_CMD_BOTH_ZOOM_TOOL);
+  window_.HandleCommand(PLOT_CMD_BOTH_ZOOM_TOOL);
   const double yMin = window_.yMin;
   const CWPoint at = PixelOf(0.5, -60.0);
   window_.OnMouseDown(at);
@@ -262,12 +262,12 @@ TEST_F(ToolWindow, LockingKeepsTheLimitsAndDrawsNothingUnlockingRedraws) {
   window_.Start();
   const CJSnapshot<QImage> before = port_.Latest().frame;
   const double yMax = window_.yMax;
-  window_.OnCommand(PLOT_CMD_LOCK_VERT_AXIS);
+  window_.HandleCommand(PLOT_CMD_LOCK_VERT_AXIS);
   EXPECT_TRUE(window_.IsCommandChecked(PLOT_CMD_LOCK_VERT_AXIS));
   EXPECT_EQ(port_.Latest().frame, before);
   EXPECT_EQ(window_.yMax, yMax);
   window_.yMax = 7.0;
-  window_.OnCommand(PLOT_CMD_LOCK_VERT_AXIS);
+  window_.HandleCommand(PLOT_CMD_LOCK_VERT_AXIS);
   EXPECT_FALSE(window_.IsCommandChecked(PLOT_CMD_LOCK_VERT_AXIS));
   EXPECT_NE(port_.Latest().frame, before);
   EXPECT_EQ(window_.yMax, yMax);  // automatic again
@@ -277,7 +277,7 @@ TEST_F(ToolWindow, SchemesColourTheBackgroundAndMenuTogglesFollowDatasetOne) {
   DrawLine(AXIS_TYPE::Time, AXIS_TYPE::Amplitude, 0.0, 1.0);
   EXPECT_EQ(Frame().pixel(1, 1), Shown(COLOR_BLACK));
   EXPECT_TRUE(window_.IsCommandChecked(PLOT_CMD_SCREEN_SCHEME));
-  window_.OnCommand(PLOT_CMD_PAPER_SCHEME);
+  window_.HandleCommand(PLOT_CMD_PAPER_SCHEME);
   EXPECT_EQ(Frame().pixel(1, 1), Shown(COLOR_WHITE));
   EXPECT_TRUE(window_.IsCommandChecked(PLOT_CMD_PAPER_SCHEME));
   EXPECT_FALSE(window_.IsCommandChecked(PLOT_CMD_SCREEN_SCHEME));
@@ -285,12 +285,12 @@ TEST_F(ToolWindow, SchemesColourTheBackgroundAndMenuTogglesFollowDatasetOne) {
   EXPECT_EQ(window_.datasetColor[3], COLOR_YELLOW);
 
   window_.lineOn = {true, false, true, false, true, false, true, false};
-  window_.OnCommand(PLOT_CMD_LINES_ON);
+  window_.HandleCommand(PLOT_CMD_LINES_ON);
   EXPECT_EQ(window_.lineOn, (std::array<bool, 8>{false, true, false, true, false, true, false, true}));
   EXPECT_FALSE(window_.IsCommandChecked(PLOT_CMD_LINES_ON));
 
   // Memory 1 is on, yet an empty plot shows only its background.
-  window_.OnCommand(PLOT_CMD_SAVE_TO_MEMORY_1);
+  window_.HandleCommand(PLOT_CMD_SAVE_TO_MEMORY_1);
   EXPECT_TRUE(window_.IsCommandChecked(PLOT_CMD_MEMORY_1_ON));
   window_.ClearDatasets();
   const QImage empty = Frame();
@@ -302,12 +302,12 @@ TEST_F(ToolWindow, SchemesColourTheBackgroundAndMenuTogglesFollowDatasetOne) {
 TEST_F(ToolWindow, KindsWithoutXZoomAndWithoutMarkerRefuseThoseCommands) {
   EXPECT_TRUE(window_.IsCommandServed(PLOT_CMD_BOTH_ZOOM_TOOL));
   EXPECT_FALSE(window_.IsCommandServed(PLOT_CMD_PLACE_MARKER));
-  EXPECT_FALSE(window_.OnCommand(PLOT_CMD_MARKER_ON_OFF));
+  EXPECT_FALSE(window_.HandleCommand(PLOT_CMD_MARKER_ON_OFF));
   CWWindowViewPort port;
   CWPlot2DToolWndw ccdf(GetWindowTableEntry(WindowId::InputCCDF), port);
-  EXPECT_FALSE(ccdf.OnCommand(PLOT_CMD_HORZ_ZOOM_TOOL));
+  EXPECT_FALSE(ccdf.HandleCommand(PLOT_CMD_HORZ_ZOOM_TOOL));
   EXPECT_EQ(ccdf.GetToolMode(), PLOT_TOOL_LOCATION);
-  EXPECT_TRUE(ccdf.OnCommand(PLOT_CMD_VERT_ZOOM_TOOL));
+  EXPECT_TRUE(ccdf.HandleCommand(PLOT_CMD_VERT_ZOOM_TOOL));
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(ConstWindow, ASymbolIsYellowOnItsPixelUnderBothSchemes) {
   Set(window_, CONST_PARAM_VISIBLE, true);
   Set(window_, CONST_PARAM_DATA, Symbols({{1.0F, 1.0F}}));
   for (const int scheme : {PLOT_CMD_SCREEN_SCHEME, PLOT_CMD_PAPER_SCHEME}) {
-    window_.OnCommand(scheme);
+    window_.HandleCommand(scheme);
     CWPoint at;
     ASSERT_TRUE(window_.ValueToPixel(1.0, 1.0, at));
     const QImage frame = *port_.Latest().frame;
