@@ -29,7 +29,8 @@ UsrCalc* UsrCalcCreate(void);
 void UsrCalcDestroy(UsrCalc* calc);
 /* Once per run, before the first block. */
 int UsrCalcInitialize(UsrCalc* calc);
-/* The block for the next iterate; the samples stay valid until UsrCalcIterate returns. */
+/* The block for the next iterate; the samples stay valid until the next UsrCalcSetInputData or
+ * UsrCalcCleanup, so a plug-in may hand them back as its output unchanged. */
 int UsrCalcSetInputData(UsrCalc* calc, const UsrCalcComplex* samples, int count, double sampleRateHz,
                         double centerFreqHz);
 /* Processes the block last set. */

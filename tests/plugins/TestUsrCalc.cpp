@@ -1,5 +1,6 @@
 // A plug-in for the host tests, built in several variants: each compile definition below gives one
-// fault or behaviour. By default it multiplies every sample by TEST_USRCALC_GAIN.
+// fault or behaviour. By default it multiplies every sample by TEST_USRCALC_GAIN;
+// TEST_USRCALC_PASS_THROUGH hands the input back unchanged without copying it.
 #include <new>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #endif
 
 struct UsrCalc {
+  const UsrCalcComplex* input = nullptr;
+  int inputCount = 0;
   std::vector<UsrCalcComplex> output;
   double sampleRateHz = 0.0;
   double centerFreqHz = 0.0;
@@ -46,6 +49,11 @@ __attribute__((visibility("default"))) int UsrCalcInitialize(UsrCalc*) { return 
 __attribute__((visibility("default"))) int UsrCalcSetInputData(UsrCalc* calc, const UsrCalcComplex* samples,
                                                                int count, double sampleRateHz,
                                                                double centerFreqHz) {
+  calc->input = samples;
+  calc->inputCount = count;
+  calc->sampleRateHz = sampleRateHz;
+  calc->centerFreqHz = centerFreqHz;
+#ifndef TEST_USRCALC_PASS_THROUGH
   try {
     calc->output.assign(samples, samples + count);
   } catch (...) {
@@ -55,8 +63,7 @@ __attribute__((visibility("default"))) int UsrCalcSetInputData(UsrCalc* calc, co
     s.i *= TEST_USRCALC_GAIN;
     s.q *= TEST_USRCALC_GAIN;
   }
-  calc->sampleRateHz = sampleRateHz;
-  calc->centerFreqHz = centerFreqHz;
+#endif
   return 1;
 }
 
@@ -71,6 +78,9 @@ __attribute__((visibility("default"))) int UsrCalcGetOutputData(UsrCalc* calc, c
 #ifdef TEST_USRCALC_OUTPUT_NONE
   *samples = nullptr;
   *count = 0;
+#elif defined(TEST_USRCALC_PASS_THROUGH)
+  *samples = calc->input;
+  *count = calc->inputCount;
 #else
   *samples = calc->output.data();
   *count = static_cast<int>(calc->output.size());
