@@ -81,7 +81,7 @@ class EngineUserMath : public ::testing::Test {
   CWMultiDataMgrThread dataManager_;
 };
 
-bool IsDoubled(const CJCArrayTD& doubled, const CJCArrayTD& block) {
+bool IsUserMathDoubled(const CJCArrayTD& doubled, const CJCArrayTD& block) {
   if (doubled.GetNumPoints() != block.GetNumPoints()) return false;
   for (int k = 0; k < block.GetNumPoints(); ++k) {
     if (doubled.GetData()[k].re != 2.0F * block.GetData()[k].re ||
@@ -111,7 +111,7 @@ TEST_F(EngineUserMath, TheGainPlugInReplacesEveryBlockWithDataOn) {
     for (const WindowId window : {WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum}) {
       const auto processed = rig.Window(window).Blocks();
       ASSERT_EQ(processed.size(), std::size_t{kUserMathBlocks}) << WindowName(window);
-      for (int b = 0; b < kUserMathBlocks; ++b) EXPECT_TRUE(IsDoubled(*processed[b], *input[b])) << b;
+      for (int b = 0; b < kUserMathBlocks; ++b) EXPECT_TRUE(IsUserMathDoubled(*processed[b], *input[b])) << b;
     }
     EXPECT_EQ(rig.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1),
               rig.Window(WindowId::ProcessingWaveform).Blocks().back());
