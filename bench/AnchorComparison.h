@@ -7,6 +7,8 @@
 // for scripts/bench's closing table.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,20 @@ struct Comparison {
 // A counter in which a benchmark may keep its fastest pass in seconds; the comparison then uses it
 // in place of the mean time, so that other load on the machine weighs little.
 inline constexpr const char* kBestPassCounter = "best_pass_s";
+
+// Runs pass once per benchmark iteration and keeps the fastest in kBestPassCounter, as the anchors
+// keep the fastest of their runs.
+template <typename Pass>
+void KeepFastestPass(benchmark::State& state, Pass&& pass) {
+  double best = 1e30;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    pass();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    best = std::min(best, elapsed.count());
+  }
+  state.counters[kBestPassCounter] = best;
+}
 
 // The benchmark's name without its options: "Function/args".
 inline std::string ShortName(const benchmark::BenchmarkReporter::Run& run) {

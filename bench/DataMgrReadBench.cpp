@@ -7,8 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -34,15 +32,8 @@ constexpr double kFileBytes = static_cast<double>(kFileSamples) * kSampleBytes;
 // Runs pass once per benchmark iteration and keeps the fastest pass for the comparison.
 template <typename Pass>
 void TimePasses(benchmark::State& state, Pass&& pass) {
-  double best = 1e30;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    pass();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    best = std::min(best, elapsed.count());
-  }
+  anchor::KeepFastestPass(state, pass);
   state.SetBytesProcessed(static_cast<std::int64_t>(kFileBytes) * state.iterations());
-  state.counters[anchor::kBestPassCounter] = best;
 }
 
 // The benchmark's file, written once and removed at exit.

@@ -1,15 +1,16 @@
 // Throughput of the block-sized chirp-z resampling and of the correlating receiver's correlation,
 // in input samples per second, beside scipy.signal.resample and scipy.signal.correlate on data of
-// the same size. Each of ours also reports the memory it holds beyond its output, as a multiple of
-// its input ("held_over_input"): the set-up, buffers and plans that persist between blocks (a
-// Compute allocates nothing more once the sizes stay).
+// the same size; like the anchors, each compares its fastest pass. Each of ours also reports, as
+// multiples of its input, the memory it holds beyond its output between blocks
+// ("held_over_input": set-up, buffers and plans), the most it holds beyond its output at any
+// moment of a block ("peak_over_input") and of the first block, which makes the set-up
+// ("setup_peak_over_input").
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-
 #include <random>
 #include <vector>
 
 #include "AnchorComparison.h"
+#include "HeapPeak.h"
 #include "core/CJCArrayTD.h"
 #include "dsp/CJCResampleCZT.h"
 #include "dsp/CJCorrelate.h"
@@ -28,10 +29,9 @@ std::vector<CJComplex> RandomPoints(int n, unsigned seed) {
   return points;
 }
 
-// Bytes the heap has handed out and not taken back, mapped blocks included.
-double HeapBytesInUse() {
-  const struct mallinfo2 info = ::mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
+// Heap bytes as a multiple of the input's: (bytes - baseline - kept) / input.
+double OverInput(double bytes, double baseline, double kept, double inputBytes) {
+  return (bytes - baseline - kept) / inputBytes;
 }
 
 // A block of 1M samples to outputRate with delay; the set-up is made before timing, as in a stream
@@ -40,18 +40,26 @@ void ResampleBlock(benchmark::State& state, double outputRateHz, double delaySec
   const std::vector<CJComplex> points = RandomPoints(kBlockPoints, 1);
   CJCArrayTD block;
   block.Set(points.data(), kBlockPoints, kInputRateHz, 0.0);
-  const double before = HeapBytesInUse();
+  const double inputBytes = kBlockPoints * double{sizeof(CJComplex)};
+  const double before = heap_peak::BytesInUse();
+  heap_peak::MarkPeak();
   CJCResampleCZT resampler;
   resampler.SetOutputParameters(outputRateHz, delaySec);
   resampler.SetInput(&block);
   resampler.Compute();
+  const double setupPeak = heap_peak::PeakBytes();
   const double outputBytes = resampler.GetOutput()->GetNumPoints() * double{sizeof(CJComplex)};
+  heap_peak::MarkPeak();
+  resampler.Compute();
+  state.counters["peak_over_input"] =
+      OverInput(heap_peak::PeakBytes(), before, outputBytes, inputBytes);
+  state.counters["setup_peak_over_input"] = OverInput(setupPeak, before, outputBytes, inputBytes);
   state.counters["held_over_input"] =
-      (HeapBytesInUse() - before - outputBytes) / (kBlockPoints * double{sizeof(CJComplex)});
-  for (auto _ : state) {
+      OverInput(heap_peak::BytesInUse(), before, outputBytes, inputBytes);
+  anchor::KeepFastestPass(state, [&] {
     resampler.Compute();
     benchmark::DoNotOptimize(resampler.GetOutput()->GetData());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * kBlockPoints);
 }
 
@@ -64,15 +72,21 @@ void BM_ResampleBy3_7(benchmark::State& state) { ResampleBlock(state, 3e6 / 7.0,
 void BM_CorrelateWithReference(benchmark::State& state) {
   const std::vector<CJComplex> signal = RandomPoints(kBlockPoints, 2);
   const std::vector<CJComplex> reference = RandomPoints(kRefPoints, 3);
-  const double before = HeapBytesInUse();
+  const double inputBytes = kBlockPoints * double{sizeof(CJComplex)};
+  const double before = heap_peak::BytesInUse();
+  heap_peak::MarkPeak();
   CJCorrelate correlate;
   correlate.ComputeDefaultLags(signal.data(), kBlockPoints, reference.data(), kRefPoints);
-  state.counters["held_over_input"] =
-      (HeapBytesInUse() - before) / (kBlockPoints * double{sizeof(CJComplex)});
-  for (auto _ : state) {
+  const double setupPeak = heap_peak::PeakBytes();
+  heap_peak::MarkPeak();
+  correlate.ComputeDefaultLags(signal.data(), kBlockPoints, reference.data(), kRefPoints);
+  state.counters["peak_over_input"] = OverInput(heap_peak::PeakBytes(), before, 0.0, inputBytes);
+  state.counters["setup_peak_over_input"] = OverInput(setupPeak, before, 0.0, inputBytes);
+  state.counters["held_over_input"] = OverInput(heap_peak::BytesInUse(), before, 0.0, inputBytes);
+  anchor::KeepFastestPass(state, [&] {
     correlate.ComputeDefaultLags(signal.data(), kBlockPoints, reference.data(), kRefPoints);
     benchmark::DoNotOptimize(correlate.GetCoefficients());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * kBlockPoints);
 }
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -75,20 +74,13 @@ const BenchFile& File() {
 // the comparison.
 template <typename Pass>
 void TimePasses(benchmark::State& state, Pass&& pass) {
-  double best = 1e30;
   try {
-    for (auto _ : state) {
-      const auto start = std::chrono::steady_clock::now();
-      pass();
-      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-      best = std::min(best, elapsed.count());
-    }
+    anchor::KeepFastestPass(state, pass);
   } catch (const CJError& e) {
     state.SkipWithError(e.GetMessage().c_str());
     return;
   }
   state.SetItemsProcessed(kLines * state.iterations());
-  state.counters[anchor::kBestPassCounter] = best;
 }
 
 // A reader of the file, as the data manager sets one up for a new name.

@@ -20,6 +20,11 @@ void GenerateChirp(int count, ValueAngle valueAngle, Store store) {
   for (int i = 0; i < count; ++i) store(i, UnitPhasor(valueAngle(static_cast<double>(i))));
 }
 
+// A chirp made by recurrence runs in this many interleaved lanes and restarts from exact values
+// every kChirpExact points, over which a double-precision recurrence drifts by parts in 1e14.
+constexpr int kChirpLanes = 8;
+constexpr int kChirpExact = 512;
+
 }  // namespace
 
 CJCZT::CJCZT() = default;
@@ -28,10 +33,10 @@ CJCZT::~CJCZT() = default;
 
 void CJCZT::FreeMemory() {
   output_.reset();
-  inputChirp_.reset();
   filterSpectrum_.reset();
-  outputChirp_.reset();
   work_.reset();
+  inputWeights_.reset();
+  outputWeights_.reset();
   initialised_ = false;
 }
 
@@ -52,7 +57,7 @@ void CJCZT::SetFreqParameters(double startFreq, double freqStep, int numPoints) 
   numFreqPoints_ = numPoints;
 }
 
-void CJCZT::Initialize(Type type) {
+void CJCZT::Initialize(Type type, Buffers buffers) {
   try {
     FreeMemory();
     // Grids that were never set would otherwise surface as a misleading allocation error.
@@ -70,11 +75,14 @@ void CJCZT::Initialize(Type type) {
     const double scale =
         (toFreq ? 1.0 / static_cast<double>(numTimePoints_) : 1.0) / static_cast<double>(fftSize_);
 
-    output_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
-    inputChirp_.reset(CJArrayMath::AllocComplex(numInputPoints_));
+    ownBuffers_ = buffers == Buffers::Own;
+    if (ownBuffers_) {
+      output_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
+      work_.reset(CJArrayMath::AllocComplex(fftSize_));
+      inputWeights_.reset(CJArrayMath::AllocComplex(numInputPoints_));
+      outputWeights_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
+    }
     filterSpectrum_.reset(CJArrayMath::AllocComplex(fftSize_));
-    outputChirp_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
-    work_.reset(CJArrayMath::AllocComplex(fftSize_));
 
     // Bluestein: with k n = (k^2 + n^2 - (k - n)^2) / 2 the sum becomes input chirp, convolution
     // with e^(-j pi a m^2), output chirp. a is the quadratic, b the input-linear, c the
@@ -86,18 +94,15 @@ void CJCZT::Initialize(Type type) {
     const double c = toFreq ? -df * startTime_ : startFreq_ * dt;
     const double A = toFreq ? -startFreq_ * startTime_ : startFreq_ * startTime_;
 
-    // u[n] = e^(j (pi a n^2 - 2 pi b n))
-    CJComplex* const u = inputChirp_.get();
-    GenerateChirp(
-        numInputPoints_, [&](double s) { return (s * a - 2.0 * b) * (s * kPi); },
-        [u](int i, const CJComplex& value) { u[i] = value; });
+    // u[n] = e^(j (pi a n^2 - 2 pi b n)) on the input, w[k] = scale e^(j (pi a k^2 + 2 pi c k +
+    // 2 pi A)) on the convolution: stored with the own buffers, else made as they are applied.
+    inputChirp_ = Chirp{a, -b, 0.0, 1.0};
+    outputChirp_ = Chirp{a, c, A, scale};
+    if (ownBuffers_) {
+      StoreChirp(inputChirp_, inputWeights_.get(), numInputPoints_);
+      StoreChirp(outputChirp_, outputWeights_.get(), numOutputPoints_);
+    }
     ComputeVArray(a);
-    // w[k] = scale e^(j (pi a k^2 + 2 pi c k + 2 pi A))
-    CJComplex* const w = outputChirp_.get();
-    const CJComplex scaleFactor(static_cast<float>(scale), 0.0f);
-    GenerateChirp(
-        numOutputPoints_, [&](double s) { return kPi * (a * s * s + 2.0 * c * s + 2.0 * A); },
-        [w, scaleFactor](int i, const CJComplex& value) { w[i] = scaleFactor * value; });
     initialised_ = true;
   }
   CJ_RETHROW_WITH("CJCZT::Initialize")
@@ -121,17 +126,90 @@ void CJCZT::ComputeVArray(double a) {
   CJ_RETHROW_WITH("CJCZT::ComputeVArray")
 }
 
+void CJCZT::StoreChirp(const Chirp& chirp, CJComplex* weights, int count) {
+  const CJComplex gain(static_cast<float>(chirp.scale), 0.0f);
+  GenerateChirp(
+      count,
+      [&](double n) { return kPi * (chirp.quadratic * n * n + 2.0 * chirp.linear * n +
+                                    2.0 * chirp.constant); },
+      [weights, gain](int i, const CJComplex& value) { weights[i] = gain * value; });
+}
+
+void CJCZT::ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, int count,
+                       double scale) {
+  // kChirpLanes interleaved recurrences, lane r on the points n = r mod kChirpLanes: the phase
+  // phi(n) = pi a n^2 + 2 pi l n + 2 pi constant grows by pi a (2 d n + d^2) + 2 pi l d over d =
+  // kChirpLanes points, and that step by 2 pi a d^2. The lanes are independent, so they run side
+  // by side in vector registers; every kChirpExact points they restart from exact values.
+  constexpr int d = kChirpLanes;
+  const double a = chirp.quadratic;
+  const double l = chirp.linear;
+  const double gain = chirp.scale * scale;
+  const auto phase = [&](double n) {
+    return kPi * (a * n * n + 2.0 * l * n + 2.0 * chirp.constant);
+  };
+  const double growthAngle = 2.0 * kPi * a * d * d;
+  const double growthRe = std::cos(growthAngle);
+  const double growthIm = std::sin(growthAngle);
+  for (int start = 0; start < count; start += kChirpExact) {
+    double valueRe[d], valueIm[d], stepRe[d], stepIm[d];
+    for (int r = 0; r < d; ++r) {
+      const double n = start + r;
+      const double valueAngle = phase(n);
+      const double stepAngle = kPi * (a * (2.0 * d * n + d * d) + 2.0 * l * d);
+      valueRe[r] = gain * std::cos(valueAngle);
+      valueIm[r] = gain * std::sin(valueAngle);
+      stepRe[r] = std::cos(stepAngle);
+      stepIm[r] = std::sin(stepAngle);
+    }
+    const int end = std::min(start + kChirpExact, count);
+    for (int n = start; n < end; n += d) {
+      const int lanes = std::min(d, end - n);
+      for (int r = 0; r < lanes; ++r) {
+        const float wr = static_cast<float>(valueRe[r]);
+        const float wi = static_cast<float>(valueIm[r]);
+        const CJComplex x = in[n + r];
+        out[n + r].re = x.re * wr - x.im * wi;
+        out[n + r].im = x.re * wi + x.im * wr;
+      }
+      for (int r = 0; r < d; ++r) {
+        const double vr = valueRe[r] * stepRe[r] - valueIm[r] * stepIm[r];
+        valueIm[r] = valueRe[r] * stepIm[r] + valueIm[r] * stepRe[r];
+        valueRe[r] = vr;
+        const double sr = stepRe[r] * growthRe - stepIm[r] * growthIm;
+        stepIm[r] = stepRe[r] * growthIm + stepIm[r] * growthRe;
+        stepRe[r] = sr;
+      }
+    }
+  }
+}
+
+void CJCZT::Convolve(CJComplex* work) const {
+  CJArrayMath::ZeroFill(work, numInputPoints_, fftSize_ - 1);
+  fft_.Forward(work);
+  CJArrayMath::ArrayMult(work, filterSpectrum_.get(), fftSize_);
+  fft_.Inverse(work);
+}
+
 void CJCZT::Compute(const CJComplex* input) {
   try {
     if (input == nullptr) throw CJError("Null pointer to input data.");
-    if (!initialised_) throw CJError("Initialize must be called before Compute.");
+    if (!initialised_ || !ownBuffers_) throw CJError("Initialize must be called before Compute.");
     CJComplex* const work = work_.get();
-    CJArrayMath::ArrayMult(input, inputChirp_.get(), work, numInputPoints_);
-    CJArrayMath::ZeroFill(work, numInputPoints_, fftSize_ - 1);
-    fft_.Forward(work);
-    CJArrayMath::ArrayMult(work, filterSpectrum_.get(), fftSize_);
-    fft_.Inverse(work);
-    CJArrayMath::ArrayMult(work, outputChirp_.get(), output_.get(), numOutputPoints_);
+    CJArrayMath::ArrayMult(input, inputWeights_.get(), work, numInputPoints_);
+    Convolve(work);
+    CJArrayMath::ArrayMult(work, outputWeights_.get(), output_.get(), numOutputPoints_);
   }
   CJ_RETHROW_WITH("CJCZT::Compute")
+}
+
+void CJCZT::ComputeInPlace(CJComplex* work, double outputScale) {
+  try {
+    if (work == nullptr) throw CJError("Null pointer to input data.");
+    if (!initialised_ || ownBuffers_) throw CJError("Initialize must be called before Compute.");
+    ApplyChirp(inputChirp_, work, work, numInputPoints_, 1.0);
+    Convolve(work);
+    ApplyChirp(outputChirp_, work, work, numOutputPoints_, outputScale);
+  }
+  CJ_RETHROW_WITH("CJCZT::ComputeInPlace")
 }

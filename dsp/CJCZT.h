@@ -13,9 +13,15 @@
 //   FreqToTime: x[n] = sum_k X[k] e^(+j 2 pi f_k t_n), n = 0 .. N-1, unscaled.
 // Initialize does all the work that depends only on the grids; Compute then costs two FFTs of
 // L = CJFFTPlan::CheapSizeFrom(N + M) points and three element-wise products, with no allocation.
+// The set-up holds the filter's spectrum and a work buffer (L points each), the output and the two
+// chirps (input count + 2 output counts); a caller that lends the work buffer (Buffers::Caller,
+// ComputeInPlace) keeps only the filter's spectrum: there the chirps are made as they are applied,
+// which costs little beside the FFTs of long transforms but would double the time of short ones.
 class CJCZT {
  public:
   enum class Type { TimeToFreq = 1, FreqToTime = 2 };
+  // Own: Compute works in buffers of the transform; Caller: ComputeInPlace works in the caller's.
+  enum class Buffers { Own, Caller };
 
   CJCZT();
   ~CJCZT();
@@ -29,9 +35,13 @@ class CJCZT {
   // f0 in Hz, df in Hz, M >= 1 ("Invalid number of frequency domain points."); used by Initialize.
   void SetFreqParameters(double startFreq, double freqStep, int numPoints);
   // Sizes the buffers and computes the chirps for the stored grids and the direction.
-  void Initialize(Type type);
-  // Transforms GetNumInputPoints() points of input into the output buffer.
+  void Initialize(Type type, Buffers buffers = Buffers::Own);
+  // Transforms GetNumInputPoints() points of input into the output buffer (Buffers::Own).
   void Compute(const CJComplex* input);
+  // (Buffers::Caller) Transforms the GetNumInputPoints() points at the start of work, a buffer of
+  // GetFFTSize() points from the CJArrayMath allocators, into the GetNumOutputPoints() points left
+  // at its start, each times outputScale.
+  void ComputeInPlace(CJComplex* work, double outputScale = 1.0);
   // The result of the last Compute: GetNumOutputPoints() points (M to frequency, N to time).
   [[nodiscard]] const CJComplex* GetOutputData() const { return output_.get(); }
   [[nodiscard]] CJComplex* GetOutputData() { return output_.get(); }
@@ -42,9 +52,24 @@ class CJCZT {
 
  private:
   using Buffer = std::unique_ptr<CJComplex[], CJArrayMath::Deleter>;
+  // The weights scale e^(j (pi quadratic n^2 + 2 pi linear n + 2 pi constant)), n = 0, 1, ...
+  struct Chirp {
+    double quadratic = 0.0;
+    double linear = 0.0;
+    double constant = 0.0;
+    double scale = 1.0;
+  };
   // The convolution filter v[m] = e^(-j pi a m^2) for lags -(numIn-1) .. numOut-1, laid out for a
   // circular convolution of fftSize_ points, transformed into filterSpectrum_.
   void ComputeVArray(double a);
+  // weights[n] = chirp(n) for n < count, each from its own angle.
+  static void StoreChirp(const Chirp& chirp, CJComplex* weights, int count);
+  // out[n] = in[n] chirp(n) scale for n < count; out may be in. Each weight is exact to double
+  // precision: a single-precision recurrence across the points would drift by parts in 1e5.
+  static void ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, int count,
+                         double scale);
+  // Convolves the chirped input at the start of work with the chirp filter (circularly, L points).
+  void Convolve(CJComplex* work) const;
 
   bool initialised_ = false;
   int numTimePoints_ = 0;    // N
@@ -56,10 +81,13 @@ class CJCZT {
   double timeStep_ = 0.0;    // dt, s
   double startFreq_ = 0.0;   // f0, Hz
   double freqStep_ = 0.0;    // df, Hz
+  Chirp inputChirp_;         // u, on the input
+  Chirp outputChirp_;        // w, on the convolution, scales included
+  bool ownBuffers_ = false;  // output_ and work_ exist
   CJInPlaceFFT fft_;
-  Buffer output_;          // numOutputPoints_
-  Buffer inputChirp_;      // numInputPoints_, weights applied to the input
+  Buffer output_;          // numOutputPoints_ (Buffers::Own)
   Buffer filterSpectrum_;  // fftSize_, FFT of the chirp filter
-  Buffer outputChirp_;     // numOutputPoints_, weights applied to the convolution, scales included
-  Buffer work_;            // fftSize_
+  Buffer work_;            // fftSize_ (Buffers::Own)
+  Buffer inputWeights_;    // numInputPoints_: the input chirp (Buffers::Own)
+  Buffer outputWeights_;   // numOutputPoints_: the output chirp (Buffers::Own)
 };

@@ -1,5 +1,6 @@
 #include "dsp/CJCZTResampler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,9 @@ constexpr double kResamplerPi = 3.141592653589793;
 // Largest phase error, in radians, that the grid of a whole L may make instead of the exact one:
 // far below single-precision rounding.
 constexpr double kWholeLengthPhaseRad = 1e-7;
+// Blocks from this many points resample in place, for memory; the stored chirps of shorter ones
+// cost little and run faster.
+constexpr int kInPlaceFromPoints = 65536;
 
 }  // namespace
 
@@ -87,10 +91,11 @@ void CJCZTResampler::Initialize(int numOutputPoints) {
   const int maxBin = numInputPoints_ / 2;
   const double binStepHz = inputRateHz_ / numInputPoints_;
   forward_.Prepare(numInputPoints_);
-  spectrum_.Obtain(numInputPoints_);
   const int wholeLength = FindWholeLength();
   if (wholeLength >= numOutputPoints) {
     chirpZ_.FreeMemory();
+    inPlace_ = false;
+    spectrum_.Obtain(numInputPoints_);
     inverse_.Prepare(wholeLength);
     bins_.Obtain(wholeLength);
     CJComplex* const ramp = ramp_.Obtain(maxBin + 1);
@@ -103,8 +108,19 @@ void CJCZTResampler::Initialize(int numOutputPoints) {
     inverse_.Release();
     ramp_.Clear();
     chirpZ_.SetFreqParameters(-maxBin * binStepHz, binStepHz, 2 * maxBin + 1);
-    chirpZ_.Initialize(CJCZT::Type::FreqToTime);
-    bins_.Obtain(2 * maxBin + 1);
+    // Long blocks save memory in place; short ones keep the faster stored chirps.
+    inPlace_ = numInputPoints_ >= kInPlaceFromPoints;
+    if (inPlace_) {
+      spectrum_.Clear();
+      chirpZ_.Initialize(CJCZT::Type::FreqToTime, CJCZT::Buffers::Caller);
+      // The chirp-z transform's work buffer, longer than N_in + 1, takes the block, its spectrum
+      // and then the output.
+      bins_.Obtain(chirpZ_.GetFFTSize());
+    } else {
+      spectrum_.Obtain(numInputPoints_);
+      chirpZ_.Initialize(CJCZT::Type::FreqToTime);
+      bins_.Obtain(2 * maxBin + 1);
+    }
     wholeLength_ = 0;
   }
   numBins_ = maxBin + 1;
@@ -128,8 +144,14 @@ void CJCZTResampler::ForEachBin(Weight weight, Add add) const {
   }
 }
 
-const CJComplex* CJCZTResampler::ResampleSpectrum() {
-  forward_.Forward(spectrum_.Data());
+CJComplex* CJCZTResampler::InputBuffer() {
+  return wholeLength_ > 0 || !inPlace_ ? spectrum_.Data() : bins_.Data();
+}
+
+const CJComplex* CJCZTResampler::ResampleSpectrum(const CJComplex* block) {
+  CJComplex* const spectrum = InputBuffer();
+  if (block != spectrum) CJArrayMath::CopyArray(block, spectrum, numInputPoints_);
+  forward_.Forward(spectrum);
   CJComplex* const bins = bins_.Data();
   if (wholeLength_ > 0) {
     const int length = wholeLength_;
@@ -146,27 +168,41 @@ const CJComplex* CJCZTResampler::ResampleSpectrum() {
     inverse_.Inverse(bins);
     return bins;
   }
-  const int maxBin = numInputPoints_ / 2;
-  const CJComplex scale(1.0f / static_cast<float>(numInputPoints_), 0.0f);
-  ForEachBin([scale](int) { return scale; },
-             [bins, maxBin](int k, const CJComplex& value) { bins[k + maxBin] = value; });
-  chirpZ_.Compute(bins);
-  return chirpZ_.GetOutputData();
+  if (!inPlace_) {
+    const int maxBin = numInputPoints_ / 2;
+    const CJComplex scale(1.0f / static_cast<float>(numInputPoints_), 0.0f);
+    ForEachBin([scale](int) { return scale; },
+               [bins, maxBin](int k, const CJComplex& value) { bins[k + maxBin] = value; });
+    chirpZ_.Compute(bins);
+    return chirpZ_.GetOutputData();
+  }
+  // In place, the bins k = -K .. K in order: the FFT's upper part (k < 0, and for an even N_in
+  // the Nyquist bin first) moves ahead of k = 0; an even count's Nyquist bin is then split in
+  // halves over -K and +K. The FFT's 1 / N_in joins the output.
+  const int n = numInputPoints_;
+  const int maxBin = n / 2;
+  std::rotate(bins, bins + (n - maxBin), bins + n);
+  if (n % 2 == 0) {
+    bins[0] = bins[0] * CJComplex(0.5f, 0.0f);
+    bins[n] = bins[0];
+  }
+  chirpZ_.ComputeInPlace(bins, 1.0 / n);
+  return bins;
 }
 
 void CJCZTResampler::ResampleReal(const float* input, float* output) {
   if (input == nullptr) throw CJError("Null pointer to input data.");
   if (output == nullptr) throw CJError("Null pointer to output data.");
-  CJArrayMath::CopyArray(input, spectrum_.Data(), numInputPoints_);
-  CJArrayMath::CopyArray(ResampleSpectrum(), output, numOutputPoints_);
+  CJComplex* const block = InputBuffer();
+  CJArrayMath::CopyArray(input, block, numInputPoints_);
+  CJArrayMath::CopyArray(ResampleSpectrum(block), output, numOutputPoints_);
 }
 
 void CJCZTResampler::ResampleBlock(const CJCArrayTD& input, CJCArrayTD& output,
                                    double timeOriginSec) {
   // I and Q share one transform: the interpolant is linear, and real-valued weights (the halved
   // Nyquist cosine) keep the two components apart.
-  CJArrayMath::CopyArray(input.GetData(), spectrum_.Data(), numInputPoints_);
-  output.Set(ResampleSpectrum(), numOutputPoints_, outputRateHz_, timeOriginSec);
+  output.Set(ResampleSpectrum(input.GetData()), numOutputPoints_, outputRateHz_, timeOriginSec);
 }
 
 void CJCZTResampler::ResampleTrace(const CJFArrayTD& input, CJFArrayTD& output,

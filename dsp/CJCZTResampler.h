@@ -20,8 +20,8 @@ class CJFArrayTD;
 // L points: the bins fold onto it with the delay as a phase ramp and one inverse FFT gives the
 // output. Otherwise a chirp-z transform evaluates the bins at the output instants. The set-up and
 // the buffers persist while the parameters stay, so equal blocks allocate nothing; the memory held
-// is N_in + L + N_in / 2 points for a whole L, and N_in + N_in plus that of the chirp-z transform
-// otherwise.
+// is N_in + L + N_in / 2 points for a whole L; otherwise, for a long block, the chirp-z transform
+// works in place on its length L' of about N_in + N_out points, holding 2 L' in all.
 class CJCZTResampler {
  public:
   // The block's count and rate: a count that differs or a rate more than 1 Hz from the stored one
@@ -71,9 +71,11 @@ class CJCZTResampler {
   void Track(double& stored, double value, double tolerance);
   // L when the output grid is that of an FFT of L points, else 0.
   [[nodiscard]] int FindWholeLength() const;
-  // Transforms the N_in points in spectrum_ (filled by the caller) to the N_out output points,
+  // Where the spectrum of a block goes, N_in points.
+  CJComplex* InputBuffer();
+  // Transforms the N_in points of block (which may be InputBuffer()) to the N_out output points,
   // which it returns.
-  const CJComplex* ResampleSpectrum();
+  const CJComplex* ResampleSpectrum(const CJComplex* block);
   // The bins k = -K .. K (K = N_in / 2) of the spectrum, the Nyquist bin of an even N_in split in
   // halves, each times weight(k), handed to add(k, value).
   template <typename Weight, typename Add>
@@ -84,14 +86,15 @@ class CJCZTResampler {
   int numOutputPoints_ = 0;       // N_out of the set-up
   int numBins_ = 0;               // N_in / 2 + 1 of the set-up
   int wholeLength_ = 0;           // L of the set-up, 0 when the chirp-z transform serves
+  bool inPlace_ = false;          // the chirp-z transform works in bins_ (long blocks)
   double inputRateHz_ = 0.0;      // fs_in
   double outputRateHz_ = 0.0;     // fs_out
   double timeDelaySec_ = 0.0;     // the output starts at -delay
   CJInPlaceFFT forward_;          // N_in: the spectrum of both components
   CJInPlaceFFT inverse_;          // L: the output of a whole L
   CJCZT chirpZ_;                  // the bins to the output instants otherwise
-  CJArrayStore<CJComplex> spectrum_;  // N_in
-  CJArrayStore<CJComplex> bins_;      // L, or the 2K + 1 bins for the chirp-z transform
+  CJArrayStore<CJComplex> spectrum_;  // N_in (not in place)
+  CJArrayStore<CJComplex> bins_;      // L, the 2K + 1 bins, or the chirp-z work buffer (in place)
   CJArrayStore<CJComplex> ramp_;      // K + 1: e^(-j 2 pi k delay fs_in / N_in) / N_in (whole L)
   CJArrayStore<float> realOut_;       // N_out, for traces
 };

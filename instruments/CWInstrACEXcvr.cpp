@@ -25,9 +25,9 @@ constexpr char kDDCNotEnabled[] = "The coarse DDC for the desired receiver chann
 constexpr char kPeltaDirInvalid[] = "The Pelta directory is not valid.";
 constexpr char kACEDirInvalid[] = "The ACE directory is not valid.";
 constexpr char kRemoteDirInvalid[] = "The ACE remote directory is not valid.";
-constexpr char kInvalidModel[] = "Invalid instrument model.";
+constexpr char kACEInvalidModel[] = "Invalid instrument model.";
 constexpr char kNullReturnData[] = "Null pointer to pointer to return data.";
-constexpr char kNoData[] = "No data was acquired.";
+constexpr char kACENoData[] = "No data was acquired.";
 constexpr char kNullXmtrData[] = "Null pointer to pointer to transmitter data.";
 
 constexpr char kADRV9040Path[] = "\\System\\Subsystem_1\\ADRV9040 Board\\ADRV9040";
@@ -37,7 +37,7 @@ constexpr int kADRV9040ObsChannels = 2;
 constexpr float kMaxGainAdjdB = 100.0f;
 
 // Texts kept for the status bar: at most this many characters, end included.
-constexpr std::size_t kMaxDescriptionChars = 128;
+constexpr std::size_t kACEMaxDescriptionChars = 128;
 // Host names and addresses are handed to the bridge as narrow texts of at most this many bytes, end
 // included.
 constexpr std::size_t kMaxHostBytes = 512;
@@ -163,7 +163,7 @@ void CWInstrACEXcvr::GetRcvrData(CJCArrayTD* out) {
   try {
     if (out == nullptr) throw CJError(kNullReturnData);
     Receive();
-    if (received_->GetNumPoints() <= 0) throw CJError(kNoData);
+    if (received_->GetNumPoints() <= 0) throw CJError(kACENoData);
     out->Set(received_.get());
   }
   CJ_RETHROW_WITH("CWInstrACEXcvr::GetRcvrData")
@@ -201,8 +201,8 @@ const std::string& CWInstrACEXcvr::GetConnectionDescription() {
     const auto& connection = settings_.connection;
     switch (connection.type) {
       case CONNECT_ACE_LOCAL: connectionDescription_ = "Local"; break;
-      case CONNECT_ACE_IP: connectionDescription_ = Truncated("LAN:" + connection.ipAddress, kMaxDescriptionChars); break;
-      case CONNECT_ACE_HOST: connectionDescription_ = Truncated(connection.hostName, kMaxDescriptionChars); break;
+      case CONNECT_ACE_IP: connectionDescription_ = Truncated("LAN:" + connection.ipAddress, kACEMaxDescriptionChars); break;
+      case CONNECT_ACE_HOST: connectionDescription_ = Truncated(connection.hostName, kACEMaxDescriptionChars); break;
       default: connectionDescription_.clear(); break;
     }
     return connectionDescription_;
@@ -258,7 +258,7 @@ void CWInstrACEXcvr::ACEGetParams() {
     } else if (settings_.model.code == INSTR_ADRV9040) {
       ReadADRV9040Params();
     } else {
-      throw CJError(kInvalidModel);
+      throw CJError(kACEInvalidModel);
     }
     float& gainAdjdB = settings_.rcvr.gainAdjdB;
     gainAdjdB = std::isfinite(gainAdjdB) ? std::clamp(gainAdjdB, -kMaxGainAdjdB, kMaxGainAdjdB) : 0.0f;

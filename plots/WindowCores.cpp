@@ -2,11 +2,14 @@
 
 #include "plots/CWPlaceholderCore.h"
 #include "plots/CWUIMeasResults.h"
+#include "plots/CWUIPlotConst.h"
 
 std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWindowViewPort& viewPort) {
   switch (entry.controller) {
     case WindowController::MeasResults:
       return std::make_unique<CWUIMeasResults>(entry, viewPort);
+    case WindowController::PlotConst:
+      return std::make_unique<CWUIPlotConst>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }

@@ -219,7 +219,10 @@ void CWResidentDialog::reject() { OnCloseModelessDialog(); }
 void CWResidentDialog::OnApplyButton() {
   const bool applied = form_->OnApply();
   RefreshControls();
-  if (applied) OnCloseModelessDialog();
+  if (!applied) return;
+  // A dialog run modally (exec) reports the applied values as accepted.
+  setResult(QDialog::Accepted);
+  OnCloseModelessDialog();
 }
 
 void CWResidentDialog::OnCloseModelessDialog() {

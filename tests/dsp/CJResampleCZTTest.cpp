@@ -130,7 +130,8 @@ TEST(CJCZTResampler, OddCountsUseWholeBinsWithoutANyquistBin) {
 
 // The one-FFT engine against the method of two chirp-z transforms per real component (one-sided
 // spectrum, inner bins doubled, evaluated at the output instants), for even and odd counts, on the
-// inverse FFT of a whole L (up, down, own rate with a delay) and on the chirp-z transform (3/7).
+// inverse FFT of a whole L (up, down, own rate with a delay) and on the chirp-z transform (3/7),
+// with stored chirps and, for long blocks, in place.
 TEST(CJCZTResampler, MatchesTwoChirpZTransformsPerComponent) {
   struct Case {
     int numPoints;
@@ -141,7 +142,9 @@ TEST(CJCZTResampler, MatchesTwoChirpZTransformsPerComponent) {
   const double inRateHz = 1e6;
   for (const Case& c : {Case{4000, 1.25e6, 0.0, true}, Case{4001, 1.25e6, 2.5e-7, false},
                         Case{4000, 0.5e6, -3e-6, true}, Case{3001, 1e6, 0.4e-6, true},
-                        Case{4000, 3e6 / 7, 0.3e-6, false}, Case{3001, 3e6 / 7, 0.0, false}}) {
+                        Case{4000, 3e6 / 7, 0.3e-6, false}, Case{3001, 3e6 / 7, 0.0, false},
+                        // Long blocks resample in place.
+                        Case{70003, 3e6 / 7, 0.3e-6, false}, Case{70000, 1.23456e6, -0.2e-6, false}}) {
     SCOPED_TRACE(testing::Message() << c.numPoints << " points to " << c.outRateHz << " Hz");
     const std::unique_ptr<CJCArrayTD> block = RandomBlock(c.numPoints, inRateHz);
     CJCZTResampler resampler;

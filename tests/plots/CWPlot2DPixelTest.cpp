@@ -11,13 +11,9 @@
 #include "plots/CWColors.h"
 #include "plots/CWPainterSurface.h"
 #include "plots/CWPlot2D.h"
+#include "plots/ShownColor.h"
 
 namespace {
-
-QRgb Shown(int colorIndex) {
-  const CWColorRef c = CWColors::GetRGBColor(colorIndex);
-  return qRgb(ColorRefRed(c), ColorRefGreen(c), ColorRefBlue(c));
-}
 
 // Axes 0 ... 10 fixed, no grid: plot area 67, 10 to 370, 260 in a 400 x 300 image.
 class PlotPixels : public ::testing::Test {
