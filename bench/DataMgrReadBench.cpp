@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AnchorComparison.h"
+#include "EngineBench.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "datafiles/CJFileDataRequest.h"
@@ -36,37 +37,8 @@ void TimePasses(benchmark::State& state, Pass&& pass) {
 }
 
 // The benchmark's file, written once and removed at exit.
-class BenchFile {
- public:
-  BenchFile()
-      : path_((std::filesystem::temp_directory_path() /
-               ("pelta-bench-" + std::to_string(::getpid()) + ".iqbin"))
-                  .string()) {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    const std::int32_t header32[2] = {2, static_cast<std::int32_t>(kFileSamples)};
-    const double header64[3] = {30.72e6, 0.0, 2.4e9};
-    out.write(reinterpret_cast<const char*>(header32), sizeof header32);
-    out.write(reinterpret_cast<const char*>(header64), sizeof header64);
-    const std::vector<char> extra(1024, '\0');
-    out.write(extra.data(), static_cast<std::streamsize>(extra.size()));
-    std::vector<float> chunk(2 * (1 << 20));
-    for (std::int64_t done = 0; done < kFileSamples; done += 1 << 20) {
-      for (std::size_t i = 0; i < chunk.size(); ++i) {
-        chunk[i] = static_cast<float>((static_cast<std::size_t>(done) * 2 + i) % 4093) - 2046.0f;
-      }
-      out.write(reinterpret_cast<const char*>(chunk.data()),
-                static_cast<std::streamsize>(chunk.size() * sizeof(float)));
-    }
-  }
-  ~BenchFile() { std::remove(path_.c_str()); }
-  [[nodiscard]] const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-const BenchFile& File() {
-  static const BenchFile file;
+const BenchCaptureFile& File() {
+  static const BenchCaptureFile file("bench", kFileSamples, 30.72e6);
   return file;
 }
 

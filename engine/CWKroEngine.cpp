@@ -17,6 +17,7 @@
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "dsp/CJVSAAvgSpectrum.h"
+#include "engine/CWKroUserMath.h"
 #include "engine/Clock.h"
 #include "engine/EngineObserver.h"
 #include "instruments/CJInstrADI.h"
@@ -190,6 +191,7 @@ bool CWKroEngine::Prepare() {
       PrepareFileInput();
       break;
   }
+  if (userMathOn_) PrepareUserMath();
   Enter(ENGINE_STATE_RUN);
   step_ = runInputType_ == INPUT_TYPE_FILE ? ENGINE_STEP_FILE_INPUT : ENGINE_STEP_INSTR_INPUT;
   return true;
@@ -315,6 +317,10 @@ bool CWKroEngine::RunStep() {
       return true;
     case ENGINE_STEP_INPUT_PROC:
       ProcessInput();
+      step_ = userMathOn_ ? ENGINE_STEP_USER_MATH : ENGINE_STEP_SPEC_MEAS;
+      return true;
+    case ENGINE_STEP_USER_MATH:
+      RunUserMath();
       step_ = ENGINE_STEP_SPEC_MEAS;
       return true;
     case ENGINE_STEP_SPEC_MEAS:
@@ -434,6 +440,37 @@ void CWKroEngine::SendProcessingPlots() {
     sent.push_back(spectrum->BeginSetParam(block_, SPECTRUM_PARAM_DATA));
   }
   for (CWUIThread::PendingSet& set : sent) set.Wait();
+}
+
+void CWKroEngine::PrepareUserMath() {
+  try {
+    bool initialised = false;
+    Required(links_.userMath).GetParam(initialised, USERMATH_PARAM_INITIALIZE);
+    if (!initialised) throw CJError(kUserMathInitializeMessage);
+  }
+  CJ_RETHROW_WITH("CWKroEngine::PrepareUserMath")
+}
+
+void CWKroEngine::RunUserMath() {
+  try {
+    CWUIThread& userMath = Required(links_.userMath);
+    // The plug-in reads the published snapshot itself: nothing is copied on the way.
+    userMath.SetParam(block_, USERMATH_PARAM_INPUT);
+    bool iterated = false;
+    userMath.GetParam(iterated, USERMATH_PARAM_ITERATE);
+    if (!iterated) throw CJError(kUserMathIterateMessage);
+    if (!userMathDataOn_) return;
+    CJSnapshot<CJCArrayTD> output;
+    userMath.GetParam(output, USERMATH_PARAM_OUTPUT);
+    if (!output) throw CJError(kUserMathNoBlockMessage);
+    // The host's block holds exactly its samples: one without a buffer is one without samples.
+    if (output->GetNumPoints() < 1) throw CJError(kUserMathNoSamplesMessage);
+    if (output->GetSampleRate() <= 0.0) throw CJError(kUserMathSampleRateMessage);
+    // The host made the block for this fetch alone and never writes it again: it is the engine's now.
+    block_ = std::move(output);
+    SendProcessingPlots();
+  }
+  CJ_RETHROW_WITH("CWKroEngine::RunUserMath")
 }
 
 void CWKroEngine::MeasureSpectrum() {

@@ -32,6 +32,13 @@ inline constexpr char kInvalidEngineStateMessage[] = "Invalid engine state.";
 inline constexpr char kInvalidSampleRateMessage[] = "Invalid sample rate.";
 inline constexpr char kReadLimitMessage[] =
     "The number of samples to read is above the limit of 1073741824.";
+inline constexpr char kUserMathInitializeMessage[] =
+    "The call to Initialize() in the user math, did not succeed.";
+inline constexpr char kUserMathIterateMessage[] = "The call to Iterate() in the user math, did not succeed.";
+inline constexpr char kUserMathNoBlockMessage[] = "The data returned from the user math, was a Null pointer.";
+inline constexpr char kUserMathNoSamplesMessage[] = "The data returned from the user math, had a Null pointer.";
+inline constexpr char kUserMathSampleRateMessage[] =
+    "The data returned from the user math, had an invalid sample rate.";
 inline constexpr char kTimingFormat[] = "Timing:\n%d iterations in %.3f seconds.";
 
 // The processing engine: the choice of input and receiver, the repeat and file-range settings, the
@@ -103,6 +110,9 @@ class CWKroEngine {
   void LimitBlock();
   void ProcessInput();
   void SendProcessingPlots();
+  void PrepareUserMath();
+  // The block through the plug-in; with user math data on, its output becomes the block.
+  void RunUserMath();
   void MeasureSpectrum();
   void SendSpectrumResults();
   [[nodiscard]] int StepAfterSpectrum() const;

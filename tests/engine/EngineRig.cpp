@@ -219,6 +219,7 @@ EngineRig::EngineRig(CWUIThread* dataManager, Clock* clock) {
   links.dataManager = dataManager != nullptr ? dataManager : &recordingDataManager;
   links.iioManager = &iio;
   links.aceManager = &ace;
+  links.userMath = &userMath;
   links.clock = clock;
   links.observer = &observer;
   for (const WindowTableEntry& entry : kWindowTable) {
@@ -230,6 +231,7 @@ EngineRig::EngineRig(CWUIThread* dataManager, Clock* clock) {
   recordingDataManager.Start(port);
   iio.Start(port);
   ace.Start(port);
+  userMath.Start(port);
   engine = std::make_unique<ReportingEngineThread>(links);
   engine->Start(port);
 }

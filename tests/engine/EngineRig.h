@@ -17,6 +17,7 @@
 #include "core/WindowParamIds.h"
 #include "engine/Clock.h"
 #include "engine/CWKroEngineThread.h"
+#include "engine/CWKroUserMathThread.h"
 #include "engine/EngineObserver.h"
 #include "engine/EngineTypes.h"
 #include "support/RecordingPresenter.h"
@@ -195,6 +196,8 @@ class EngineRig {
   RecordingDataManager recordingDataManager{log};
   StandInInstrument iio{"iio", log};
   StandInInstrument ace{"ace", log};
+  // The real user-math host, with the plug-ins of the test plug-in folder.
+  CWKroUserMathThread userMath{kUserMathHost};
 
  private:
   std::array<std::unique_ptr<StandInWindow>, kNumWindows> windows_;
