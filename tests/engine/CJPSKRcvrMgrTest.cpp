@@ -7,24 +7,15 @@
 #include <random>
 #include <vector>
 
+#include "PSKTestReceiver.h"
 #include "core/CJAppSettings.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
-#include "dsp/CJRecvFilter.h"
 #include "dsp/CJSymbol.h"
 #include "support/ShapedWaveform.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-CJPSKRcvrMgrSettings QpskReceiver() {
-  CJPSKRcvrMgrSettings s;
-  s.symbolType = SYMBOL_QPSK;
-  s.symbolRateSps = 1.0e6;
-  s.receiveFilterType = CJRecvFilter::kFilterRootRaisedCosine;
-  s.receiveFilterParameter = 0.35F;
-  return s;
-}
 
 CJSnapshot<CJCArrayTD> Snapshot(const CJCArrayTD& block) {
   auto copy = std::make_unique<CJCArrayTD>();
@@ -55,7 +46,7 @@ TEST(CJPSKRcvrMgr, MeasuresAShapedQpskBlock) {
   w.esNodB = 30.0;
   const ShapedWaveform wave(w);
   CJPSKRcvrMgr mgr;
-  const CJPSKRcvrMgrSettings s = QpskReceiver();
+  const CJPSKRcvrMgrSettings s = PSKTestReceiver();
   mgr.SetSettings(&s);
   mgr.SetInputData(Snapshot(wave.block));
   mgr.ComputeAll();
@@ -82,7 +73,7 @@ TEST(CJPSKRcvrMgr, EqualiserAndIQCorrectionKeepACleanBlockClean) {
   w.esNodB = 30.0;
   const ShapedWaveform wave(w);
   CJPSKRcvrMgr mgr;
-  CJPSKRcvrMgrSettings s = QpskReceiver();
+  CJPSKRcvrMgrSettings s = PSKTestReceiver();
   s.symbolType = SYMBOL_16QAM;
   s.adaptiveEqOn = s.iqOffsetCorrectionOn = s.iqImbalanceCorrectionOn = true;
   mgr.SetSettings(&s);
@@ -95,7 +86,7 @@ TEST(CJPSKRcvrMgr, EqualiserAndIQCorrectionKeepACleanBlockClean) {
 // No burst and no clock are no errors: the results just stay invalid.
 TEST(CJPSKRcvrMgr, FindFrameOnNoiseIsInvalidWithoutError) {
   CJPSKRcvrMgr mgr;
-  CJPSKRcvrMgrSettings s = QpskReceiver();
+  CJPSKRcvrMgrSettings s = PSKTestReceiver();
   s.findFrameOn = true;
   mgr.SetSettings(&s);
   mgr.SetInputData(Noise(8000, 4.0e6));
@@ -114,7 +105,7 @@ class CJPSKRcvrMgrRefusal : public testing::TestWithParam<PSKRcvrRefusal> {};
 
 TEST_P(CJPSKRcvrMgrRefusal, NamesTheFaultOnTheTrail) {
   CJPSKRcvrMgr mgr;
-  CJPSKRcvrMgrSettings s = QpskReceiver();
+  CJPSKRcvrMgrSettings s = PSKTestReceiver();
   s.symbolType = GetParam().symbolType;
   s.symbolRateSps = GetParam().symbolRateSps;
   mgr.SetSettings(&s);
@@ -138,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, CJPSKRcvrMgrRefusal,
 TEST(CJPSKRcvrMgr, CopyInIgnoresChangesWithinTheTolerances) {
   CJPSKRcvrMgr mgr;
   EXPECT_FLOAT_EQ(mgr.GetSettings().receiveFilterParameter, 0.5F);
-  CJPSKRcvrMgrSettings s = QpskReceiver();
+  CJPSKRcvrMgrSettings s = PSKTestReceiver();
   mgr.SetSettings(&s);
   CJPSKRcvrMgrSettings nearly = s;
   nearly.symbolRateSps += 0.9;
@@ -153,7 +144,7 @@ TEST(CJPSKRcvrMgr, CopyInIgnoresChangesWithinTheTolerances) {
 
 TEST(CJPSKRcvrMgr, SwitchingTheOffsetCarrierOffSaysWhetherItWasOn) {
   CJPSKRcvrMgr mgr;
-  CJPSKRcvrMgrSettings s = QpskReceiver();
+  CJPSKRcvrMgrSettings s = PSKTestReceiver();
   s.offsetCarrierOn = true;
   mgr.SetSettings(&s);
   EXPECT_TRUE(mgr.SwitchOffsetCarrierOff());
@@ -170,7 +161,7 @@ TEST(CJPSKRcvrMgr, OffsetStageShiftsByTheClampedOffsetAndDecimates) {
   w.esNodB = 30.0;
   const ShapedWaveform wave(w);
   CJPSKRcvrMgr mgr;
-  CJPSKRcvrMgrSettings s = QpskReceiver();
+  CJPSKRcvrMgrSettings s = PSKTestReceiver();
   s.offsetCarrierOn = true;
   s.offsetFreqShiftHz = 9.0e6;  // above fs / 2
   s.offsetSpanHz = 4.0e6;
@@ -187,7 +178,7 @@ TEST(CJPSKRcvrMgrSettings, SavesTwelveLinesInOrderAndRecallsThem) {
   CJAppSettings store;
   store.SetFileName(folder.Path() / "s.txt");
   store.ResetContents();
-  CJPSKRcvrMgrSettings s = QpskReceiver();
+  CJPSKRcvrMgrSettings s = PSKTestReceiver();
   s.useExactSymbolRate = s.findFrameOn = true;
   s.offsetSpanHz = 2.5e6;
   s.SaveSettings(&store);
