@@ -54,8 +54,13 @@ void ScipyDecimateBy8(benchmark::State& state) {
     out.write(reinterpret_cast<const char*>(Block().data()),
               static_cast<std::streamsize>(Block().size() * sizeof(CJComplex)));
   }
-  const double seconds = anchor::TimePythonScript(
-      "decimate_scipy.py", "'" + blockFile.string() + "' " + std::to_string(kFactor) + " 3");
+  // Built piece by piece: GCC 12 at -O3 takes the chained operator+ for an overlapping copy (-Wrestrict).
+  std::string arguments = "'";
+  arguments += blockFile.string();
+  arguments += "' ";
+  arguments += std::to_string(kFactor);
+  arguments += " 3";
+  const double seconds = anchor::TimePythonScript("decimate_scipy.py", arguments);
   std::filesystem::remove_all(dir);
   anchor::ReportAnchor(state, seconds, kBlockSize);
 }

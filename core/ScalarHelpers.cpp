@@ -1,5 +1,6 @@
 #include "core/ScalarHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,14 @@ Int RoundHalfAwayFromZero(Real x) {
 std::int32_t RoundToInt(float x) { return RoundHalfAwayFromZero<std::int32_t>(x); }
 std::int32_t RoundToInt(double x) { return RoundHalfAwayFromZero<std::int32_t>(x); }
 std::int64_t RoundToInt64(double x) { return RoundHalfAwayFromZero<std::int64_t>(x); }
+
+std::int16_t TruncateToInt16(float x) {
+  if (std::isnan(x)) return 0;
+  // Both limits are exact in single precision.
+  constexpr auto lowest = static_cast<float>(std::numeric_limits<std::int16_t>::min());
+  constexpr auto highest = static_cast<float>(std::numeric_limits<std::int16_t>::max());
+  return static_cast<std::int16_t>(std::clamp(x, lowest, highest));
+}
 
 float WattsTodBm(float watts) {
   if (watts <= 0.0f) return kZeroPowerdBm;

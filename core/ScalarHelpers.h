@@ -7,6 +7,8 @@
 std::int32_t RoundToInt(float x);
 std::int32_t RoundToInt(double x);
 std::int64_t RoundToInt64(double x);
+// Truncation toward zero into 16 bits: values beyond the range saturate at -32768 and 32767, NaN gives 0.
+std::int16_t TruncateToInt16(float x);
 
 // Power in watts to dBm, 10 log10(W) + 30; -200 for a power not above zero (NaN stays NaN).
 float WattsTodBm(float watts);

@@ -2,11 +2,16 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "core/CWAppDirectories.h"
+#include "datafiles/CJAtomicFileWriter.h"
+#include "instruments/CJIIOInterfaceReport.h"
 #include "instruments/CJInstrADI.h"
 
 #include "instruments/IIOUncheckedWrites.h"
+#include "instruments/InstrTextLimits.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -18,6 +23,8 @@ constexpr char kNoDevices[] =
     "No IIO devices found.\nMake sure that the instrument connection parameters are correct.";
 constexpr char kNoUSBDevices[] = "No IIO devices found on USB.\nIs your device connected?";
 constexpr char kInvalidUSBDescriptor[] = "The IIO library returned an invalid USB descriptor.";
+constexpr char kNoInterfaceFile[] = "Error creating IIO Interface output file.";
+constexpr char kDefaultInterfaceFileName[] = "IIO Interface.txt";
 
 // Connection names are handed to libiio as narrow texts of at most this many bytes, end included.
 constexpr std::size_t kMaxConnectionNameBytes = 512;
@@ -25,24 +32,6 @@ constexpr std::size_t kMaxConnectionNameBytes = 512;
 constexpr std::size_t kMaxUSBNameChars = 128;
 constexpr std::size_t kMaxDescriptionChars = 128;
 constexpr float kBackoffTolerancedB = 0.01f;
-
-// The first maxChars - 1 characters of a UTF-8 text, never cutting a character in two.
-std::string Truncated(std::string_view text, std::size_t maxChars) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (startsCharacter && ++chars == maxChars) return std::string(text.substr(0, i));
-  }
-  return std::string(text);
-}
-
-// The first maxBytes - 1 bytes of a text, never cutting a UTF-8 character in two.
-std::string TruncatedBytes(std::string_view text, std::size_t maxBytes) {
-  if (text.size() < maxBytes) return std::string(text);
-  std::size_t end = maxBytes - 1;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return std::string(text.substr(0, end));
-}
 
 // A context URI from settings or remote control may reach a board over USB or the network only:
 // libiio's other backends open local files and devices.
@@ -172,6 +161,21 @@ void CJInstrIIOXcvr::IIODisconnect() noexcept {
   contextDescription_.clear();
   devices_ = {};
   applied_.Reset();
+}
+
+void CJInstrIIOXcvr::IIOSaveInterface(bool includeDebugAttrs) {
+  try {
+    if (!IsIIOConnection(requested_.connection.type)) return;
+    IIOConnect();
+    std::filesystem::path path(interfaceFileName_.empty() ? kDefaultInterfaceFileName : interfaceFileName_);
+    // A bare name must not depend on the folder the program happens to run in.
+    if (path.is_relative()) path = CWAppDirectories::GetUserDirectory() / path;
+    // The report replaces an earlier one only once it is complete.
+    CJAtomicFileWriter file(path.string(), kNoInterfaceFile);
+    file.Write(CJIIOInterfaceReport::Make(context_.get(), includeDebugAttrs), kNoInterfaceFile);
+    file.Commit(kNoInterfaceFile);
+  }
+  CJ_RETHROW_WITH("CJInstrIIOXcvr::IIOSaveInterface")
 }
 
 const std::string& CJInstrIIOXcvr::GetConnectionDescription() {

@@ -59,6 +59,18 @@ class CJInstrIIOXcvr {
   // "Null pointer to pointer to return data.", "No data was acquired.".
   void GetRcvrData(CJCArrayTD* destination);
 
+  // Keeps a copy of waveform (samples and description) to transmit; the transmit options count as
+  // changed: "Null pointer to pointer to transmitter data.".
+  void SetXmtrData(const CJCArrayTD* waveform);
+  // Sends the stored waveform from the board's DAC when the transmitter is enabled; connects and sets
+  // the board up where needed. Snapshot mode fills a cyclic buffer that the board repeats and pushes
+  // again only after the waveform or a transmit option changed; stream mode pushes on every call.
+  void Transmit();
+  // For IIO connections: connects if needed and writes the report of every device, attribute and
+  // channel of the board's libiio context to the interface file (a relative name is taken in the
+  // per-user folder), debug attributes included on request.
+  void IIOSaveInterface(bool includeDebugAttrs);
+
   // "LAN:<address>" (connection types 1 and 6), the USB name (2 and 4), else empty; at most 127
   // characters. Owned by the transceiver.
   const std::string& GetConnectionDescription();
@@ -92,7 +104,7 @@ class CJInstrIIOXcvr {
   void SetBackoffdB(float backoffdB);
   [[nodiscard]] bool GetRawXmtr() const { return rawXmtr_; }
   void SetRawXmtr(bool raw);
-  // Name of the interface report file; an empty text clears it.
+  // Name of the interface report file; when empty the report goes to "IIO Interface.txt".
   [[nodiscard]] const std::string& GetInterfaceFileName() const { return interfaceFileName_; }
   void SetInterfaceFileName(const std::string& fileName) { interfaceFileName_ = fileName; }
   // Folder of the baseband files (AD9361 filter files, ADRV9002 stream and profile files); an empty
@@ -147,11 +159,25 @@ class CJInstrIIOXcvr {
   // Finds and enables the receive (transmit) channels of the applied model that are not held yet.
   void IIOCreateReceive();
   void IIOCreateTransmit();
-  // Drops the receive buffer and channels, the transmit channels.
+  // Drops the receive (transmit) buffer and channels.
   void IIODestroyReceive() noexcept;
   void IIODestroyTransmit() noexcept;
   // Finds and enables the channels of layout on the given device that pair does not hold yet.
   void EnableChannels(ChannelPair& pair, const IIOChannelPair& layout, IIODeviceRole firstDevice, bool output);
+
+  void IIOTransmitSnapshot();
+  void IIOTransmitStream();
+  // The steps both transmit modes begin with: channels found, and false when nothing is to be sent
+  // (options unchanged, a board without transmitter); the waveform's rate is checked.
+  bool PrepareXmtr();
+  // Scales the waveform's first numSamples points into the transmit buffer (made for bufferSamples
+  // unless it has that size) and pushes it; "Transmitting" follows.
+  void SendXmtrWaveform(int numSamples, int bufferSamples, bool cyclic);
+  // Codes per unit of the normalised waveform: full scale less the back-off, or 1 for raw transmit.
+  float XmtrScale();
+  void MakeXmtrBuffer(int numSamples, bool cyclic);
+  void DestroyXmtrBuffer() noexcept;
+  void FillXmtrBuffer(int numSamples, float scale);
 
   void IIOReceiveSnapshot();
   void IIOReceiveStream();
@@ -266,4 +292,7 @@ class CJInstrIIOXcvr {
   ChannelPair xmtrChannels_;
   std::unique_ptr<iio_buffer, BufferDeleter> rcvrBuffer_;
   int rcvrBufferSamples_ = 0;
+  std::unique_ptr<CJCArrayTD> xmtrWaveform_;
+  std::unique_ptr<iio_buffer, BufferDeleter> xmtrBuffer_;
+  int xmtrBufferSamples_ = 0;
 };

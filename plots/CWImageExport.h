@@ -5,8 +5,12 @@
 
 class QImage;
 
-// The image files a window saves; the file dialog offers them in this order, PNG first chosen.
+// The image files a window saves, in the order of the file dialog's filters (kImageFileFilter).
 enum class CWImageFormat { Bmp, Jpeg, Gif, Png };
+
+// The file dialog's filters of an image save; PNG is offered first.
+inline constexpr char kImageFileFilter[] =
+    "Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg)|*.jpg|GIF Files (*.gif)|*.gif|PNG Files (*.png)|*.png||";
 
 // Saves window images (every plot and results window, the main window's images). The name the user
 // chose gets the chosen format's extension unless its last component already ends in it (compared

@@ -33,6 +33,7 @@ CWWindowCore::~CWWindowCore() = default;
 void CWWindowCore::Start() {
   try {
     PublishState(true);
+    PublishMenu();
     Redraw();
   }
   CJ_RETHROW_WITH(Trail("Start"))
@@ -145,6 +146,16 @@ void CWWindowCore::OnClientSized(int width, int height) {
   clientHeight_ = height;
   Redraw();
 }
+
+void CWWindowCore::RunCommand(int id) {
+  try {
+    OnCommand(id);
+    PublishMenu();
+  }
+  CJ_RETHROW_WITH(Trail("RunCommand"))
+}
+
+void CWWindowCore::PublishMenu() { viewPort_.PublishMenu(PopupMenu(), CheckedCommands()); }
 
 void CWWindowCore::CopyImage() {
   try {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QImage>
 
@@ -74,6 +75,8 @@ class CWWindowCore {
   void OnClientSized(int width, int height);
   // The close box hides the window (a window is never destroyed by closing).
   virtual void OnCloseBox() { SetVisible(false); }
+  // A command of the window's popup menu; the menu's checks follow.
+  void RunCommand(int id);
   // "Copy Image": the drawing as a picture and as a bitmap to the clipboard.
   void CopyImage();
   // "Copy Text": the window's text to the clipboard (nothing for a window without one).
@@ -106,6 +109,14 @@ class CWWindowCore {
   [[nodiscard]] virtual std::string FormatText() const { return {}; }
   // The image that "Save Image..." writes; the default is the client area's frame.
   [[nodiscard]] virtual QImage RenderExportImage();
+  // The window's popup menu; none by default.
+  [[nodiscard]] virtual std::vector<CWMenuItem> PopupMenu() const { return {}; }
+  // The commands of the popup menu shown checked now.
+  [[nodiscard]] virtual std::vector<int> CheckedCommands() const { return {}; }
+  // A command of the popup menu (CWMenuAction::Command).
+  virtual void OnCommand(int /*id*/) {}
+  // Publishes the popup menu with its current checks.
+  void PublishMenu();
   // Shows the toolbar or not; the default only keeps the flag and redraws.
   virtual void ShowToolbar(bool show);
   // The window's show rule; the default shows for true and hides for false.

@@ -21,6 +21,16 @@ void CWWindowViewPort::PublishState(bool visible, const CJRect& windowRect, bool
   Notify();
 }
 
+void CWWindowViewPort::PublishMenu(std::vector<CWMenuItem> menu, std::vector<int> checkedCommands) {
+  CJSnapshot<std::vector<CWMenuItem>> sealed = menu.empty() ? nullptr : MakeSnapshot(std::move(menu));
+  {
+    const std::lock_guard hold(lock_);
+    view_.menu.swap(sealed);
+    view_.checkedCommands = std::move(checkedCommands);
+  }
+  Notify();
+}
+
 void CWWindowViewPort::DeliverClipboard(CWClipboardContent content) {
   {
     const std::lock_guard hold(lock_);

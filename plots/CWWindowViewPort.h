@@ -6,12 +6,14 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QPicture>
 
 #include "core/CJRect.h"
 #include "core/CJSnapshot.h"
+#include "plots/CWMenuItem.h"
 
 // What a window's widget shows: the core's latest frame and the state of the window as the core
 // keeps it. The core is the only writer; the widget reads whenever it is told that something changed.
@@ -20,6 +22,8 @@ struct CWWindowView {
   bool visible = false;         // the core's flag; the widget only follows it
   CJRect windowRect;            // outer rectangle in the main window's client coordinates
   std::uint64_t placement = 0;  // grows each time the core itself moves or sizes the window
+  CJSnapshot<std::vector<CWMenuItem>> menu;  // the popup menu, null for a window without one
+  std::vector<int> checkedCommands;          // menu commands shown checked
 };
 
 // What "Copy Image" and "Copy Text" hand to the clipboard, which only the GUI thread may touch.
@@ -39,6 +43,8 @@ class CWWindowViewPort {
   void PublishFrame(QImage frame);
   // Core: visibility and outer rectangle; placed says that the core moved or sized the window.
   void PublishState(bool visible, const CJRect& windowRect, bool placed);
+  // Core: the popup menu and the commands shown checked in it.
+  void PublishMenu(std::vector<CWMenuItem> menu, std::vector<int> checkedCommands);
   // Core: content for the clipboard.
   void DeliverClipboard(CWClipboardContent content);
 

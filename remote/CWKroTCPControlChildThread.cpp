@@ -141,7 +141,9 @@ void CWKroTCPControlChildThread::ServeClient() {
                                 : kUntilWoken;
   switch (client_->CheckForData(std::max(wait, Milliseconds(0)), &wake_)) {
     case SocketStatus::DataWaiting:
-      ReceiveFromClient();
+      // Data that arrives together with a disable waits, as the client does, until connections are
+      // allowed again.
+      if (allowed_) ReceiveFromClient();
       break;
     case SocketStatus::TimedOut:
       if (Clock::now() >= tailDue && assembler_.TakeTail(block_)) HandleBlock();

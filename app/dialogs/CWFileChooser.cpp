@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 std::optional<std::string> Answer(const QString& chosen) {
@@ -37,6 +39,16 @@ std::optional<std::string> CWFileChooser::ChooseFileToSave(const CJFileChooserRe
   return Answer(QFileDialog::getSaveFileName(parent_, QString::fromStdString(request.title),
                                              QString::fromStdString(request.initialName),
                                              ToQtNameFilters(request.filter)));
+}
+
+std::optional<CJChosenFile> CWFileChooser::ChooseFileToSaveWithFilter(const CJFileChooserRequest& request) {
+  const QStringList filters = ToQtNameFilters(request.filter).split(";;");
+  QString selected = filters.value(request.filterIndex);
+  const QString chosen = QFileDialog::getSaveFileName(parent_, QString::fromStdString(request.title),
+                                                      QString::fromStdString(request.initialName),
+                                                      filters.join(";;"), &selected);
+  if (chosen.isEmpty()) return std::nullopt;
+  return CJChosenFile{chosen.toStdString(), std::max(0, static_cast<int>(filters.indexOf(selected)))};
 }
 
 std::optional<std::string> CWFileChooser::ChooseFolder(const CJFileChooserRequest& request) {

@@ -12,6 +12,7 @@ class CWFileChooser : public CJFileChooser {
 
   std::optional<std::string> ChooseFileToOpen(const CJFileChooserRequest& request) override;
   std::optional<std::string> ChooseFileToSave(const CJFileChooserRequest& request) override;
+  std::optional<CJChosenFile> ChooseFileToSaveWithFilter(const CJFileChooserRequest& request) override;
   std::optional<std::string> ChooseFolder(const CJFileChooserRequest& request) override;
 
   // The filter text as Qt name filters, ";;"-separated: "Name (*.a *.b)". A name's own pattern list

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -31,4 +32,10 @@ std::vector<CJFileFilter> ParseFileFilter(const std::string& filter) {
     if (!entry.patterns.empty()) filters.push_back(std::move(entry));
   }
   return filters;
+}
+
+std::optional<CJChosenFile> CJFileChooser::ChooseFileToSaveWithFilter(const CJFileChooserRequest& request) {
+  std::optional<std::string> path = ChooseFileToSave(request);
+  if (!path) return std::nullopt;
+  return CJChosenFile{std::move(*path), request.filterIndex};
 }

@@ -9,6 +9,14 @@ struct CJFileChooserRequest {
   std::string title;        // empty: the platform's own caption
   std::string filter;       // the system's filter text: "Name|*.a;*.b|Name 2|*.c||"
   std::string initialName;  // the file name (or path) offered first; may be empty
+  int filterIndex = 0;      // the filter offered first, counted from 0
+};
+
+// A file to save and the filter the user chose for it (counted from 0).
+struct CJChosenFile {
+  std::string path;
+  int filterIndex = 0;
+  friend bool operator==(const CJChosenFile&, const CJChosenFile&) = default;
 };
 
 // One filter of a filter text: its name and its patterns.
@@ -32,6 +40,9 @@ class CJFileChooser {
   // A file to write, in an existing folder; replacing an existing file was confirmed by the user.
   // None when the user cancelled.
   virtual std::optional<std::string> ChooseFileToSave(const CJFileChooserRequest& request) = 0;
+  // As ChooseFileToSave, with the filter the user chose (image saves take their format from it).
+  // Unless a chooser knows better, the filter is the one offered first.
+  virtual std::optional<CJChosenFile> ChooseFileToSaveWithFilter(const CJFileChooserRequest& request);
   // An existing folder (initialName: the folder to start in); none when the user cancelled.
   virtual std::optional<std::string> ChooseFolder(const CJFileChooserRequest& request) = 0;
 };

@@ -2,10 +2,14 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMetaObject>
+
+#include <algorithm>
 
 #include "app/windows/CWClipboardWriter.h"
 #include "app/windows/CWFrameView.h"
+#include "app/forms/CJFileChooser.h"
 #include "plots/CWWindowCore.h"
 #include "plots/CWWindowThread.h"
 
@@ -23,6 +27,9 @@ CWWindowWidget::CWWindowWidget(CWWindowThread& thread, QMdiArea& area)
                  Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWidget(view_);
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  view_->installEventFilter(this);
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowPopupMenu(at); });
   area.addSubWindow(this);
   hide();
   // Called on the core's thread: one queued call shows every change that came before it runs.
@@ -46,6 +53,57 @@ void CWWindowWidget::SaveImage(const std::filesystem::path& chosen, CWImageForma
   thread_.PostToCore([chosen, format](CWWindowCore& core) { core.SaveImage(chosen, format); });
 }
 
+void CWWindowWidget::ShowPopupMenu(const QPoint& at) {
+  const CWWindowView view = thread_.GetViewPort().Latest();
+  if (!view.menu) return;
+  QMenu menu;
+  for (const CWMenuItem& item : *view.menu) {
+    if (item.action == CWMenuAction::Separator) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(QString::fromStdString(item.text));
+    const bool checked = std::ranges::find(view.checkedCommands, item.id) != view.checkedCommands.end();
+    action->setCheckable(checked);
+    action->setChecked(checked);
+    const int id = item.id;
+    connect(action, &QAction::triggered, this, [this, id] { RunMenuItem(id); });
+  }
+  menu.exec(view_->mapToGlobal(at));
+}
+
+void CWWindowWidget::RunMenuItem(int id) {
+  const CWWindowView view = thread_.GetViewPort().Latest();
+  if (!view.menu) return;
+  const auto item = std::ranges::find(*view.menu, id, &CWMenuItem::id);
+  if (item == view.menu->end()) return;
+  switch (item->action) {
+    case CWMenuAction::Command:
+      thread_.PostToCore([id](CWWindowCore& core) { core.RunCommand(id); });
+      break;
+    case CWMenuAction::CopyImage:
+      CopyImage();
+      break;
+    case CWMenuAction::SaveImage:
+      ChooseAndSaveImage(item->defaultFileName);
+      break;
+    case CWMenuAction::CopyText:
+      CopyText();
+      break;
+    case CWMenuAction::Separator:
+      break;
+  }
+}
+
+void CWWindowWidget::ChooseAndSaveImage(const std::string& defaultFileName) {
+  if (chooser_ == nullptr) return;
+  const CJFileChooserRequest request{{}, kImageFileFilter, defaultFileName, static_cast<int>(CWImageFormat::Png)};
+  const std::optional<CJChosenFile> chosen = chooser_->ChooseFileToSaveWithFilter(request);
+  if (!chosen) return;
+  const int format = std::clamp(chosen->filterIndex, 0, static_cast<int>(CWImageFormat::Png));
+  SaveImage(chosen->path, static_cast<CWImageFormat>(format));
+}
+
 void CWWindowWidget::ApplyView() {
   viewQueued_ = false;
   const CWWindowView view = thread_.GetViewPort().Latest();
@@ -62,6 +120,14 @@ void CWWindowWidget::ApplyView() {
   if (std::optional<CWClipboardContent> content = thread_.GetViewPort().TakeClipboard()) {
     CWClipboardWriter::Put(*content);
   }
+}
+
+bool CWWindowWidget::eventFilter(QObject* watched, QEvent* event) {
+  // A click into the client brings the window to the top of the area.
+  if (watched == view_ && event->type() == QEvent::MouseButtonPress && area_.activeSubWindow() != this) {
+    area_.setActiveSubWindow(this);
+  }
+  return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void CWWindowWidget::closeEvent(QCloseEvent* event) {

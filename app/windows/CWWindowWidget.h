@@ -9,6 +9,7 @@
 #include "core/CJRect.h"
 #include "plots/CWImageExport.h"
 
+class CJFileChooser;
 class CWFrameView;
 class CWWindowThread;
 class QMdiArea;
@@ -31,16 +32,26 @@ class CWWindowWidget final : public QMdiSubWindow {
   // "Copy Image" and "Copy Text": the core hands the content back for the clipboard.
   void CopyImage();
   void CopyText();
+  // The file dialogs of "Save Image..." (the main window gives the desktop's; tests their own). The
+  // chooser must outlive the widget; without one the command does nothing.
+  void SetFileChooser(CJFileChooser* chooser) { chooser_ = chooser; }
+  // Does what choosing the popup-menu item with this id does; nothing for an id the menu lacks.
+  void RunMenuItem(int id);
   // "Save Image..." under a name the user chose in the file dialog with the chosen format; a failure
   // is reported by the core.
   void SaveImage(const std::filesystem::path& chosen, CWImageFormat format);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The core's popup menu at a point of the client area, checked as the core published it.
+  void ShowPopupMenu(const QPoint& at);
+  // Asks for a file name and format, then has the core save.
+  void ChooseAndSaveImage(const std::string& defaultFileName);
   // Shows the core's latest view; runs on the GUI thread.
   void ApplyView();
   void ForwardPlacement();
@@ -50,6 +61,7 @@ class CWWindowWidget final : public QMdiSubWindow {
   CWWindowThread& thread_;
   QMdiArea& area_;
   CWFrameView* view_;
+  CJFileChooser* chooser_ = nullptr;
   std::atomic<bool> viewQueued_{false};
   std::uint64_t placement_ = 0;
   bool placing_ = false;  // the core's own placement is being applied

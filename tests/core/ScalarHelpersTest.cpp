@@ -40,6 +40,15 @@ TEST(ScalarHelpers, RoundToIntHalvesAwayFromZeroAndSaturates) {
   for (const auto& c : int64Cases) EXPECT_EQ(RoundToInt64(c.x), c.expected) << c.x;
 }
 
+TEST(ScalarHelpers, TruncateToInt16TruncatesTowardZeroAndSaturates) {
+  const struct { float x; std::int16_t expected; } cases[] = {
+      {26027.95f, 26027}, {-26027.95f, -26027}, {0.99f, 0}, {-0.99f, 0}, {32767.9f, 32767},
+      {40000.0f, 32767}, {-40000.0f, -32768}, {-32768.0f, -32768}, {-32768.5f, -32768},
+      {static_cast<float>(kScalarInf), 32767}, {static_cast<float>(-kScalarInf), -32768}, {kNaNf, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TruncateToInt16(c.x), c.expected) << c.x;
+}
+
 TEST(ScalarHelpers, DecibelConversions) {
   EXPECT_EQ(WattsTodBm(0.0f), -200.0f);
   EXPECT_EQ(WattsTodBm(-1.0f), -200.0f);

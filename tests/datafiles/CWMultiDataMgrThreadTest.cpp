@@ -18,36 +18,12 @@
 #include "datafiles/CJMultiDataMgr.h"
 #include "support/ErrorExpectations.h"
 #include "support/RecordingWindowPort.h"
+#include "support/ReportingThread.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-// Collects what the thread reports instead of sending it to the error log.
-class ReportingDataMgrThread : public CWMultiDataMgrThread {
- public:
-  ~ReportingDataMgrThread() override { Shutdown(); }
-
-  std::vector<CJError> Reports() const {
-    const std::lock_guard hold(lock_);
-    return reports_;
-  }
-  bool WaitForReports(std::size_t n) {
-    std::unique_lock hold(lock_);
-    return changed_.wait_for(hold, std::chrono::seconds(20), [&] { return reports_.size() >= n; });
-  }
-
- protected:
-  void Report(const CJError& error) override {
-    const std::lock_guard hold(lock_);
-    reports_.push_back(error);
-    changed_.notify_all();
-  }
-
- private:
-  mutable std::mutex lock_;
-  std::condition_variable changed_;
-  std::vector<CJError> reports_;
-};
+using ReportingDataMgrThread = ReportingThread<CWMultiDataMgrThread>;
 
 std::uintptr_t Handle(const CWUIThread& thread) { return reinterpret_cast<std::uintptr_t>(&thread); }
 

@@ -18,10 +18,10 @@
 
 namespace {
 
-// A client may write at most this much in one command, and read at most this much of a buffer:
-// larger sizes are refused.
+// A client may write at most this much to an attribute, and read or push at most this much of a
+// buffer: larger sizes are refused.
 constexpr std::size_t kMaxWriteBytes = 1 << 20;
-constexpr long long kMaxReadBytes = 1 << 26;
+constexpr long long kMaxBufferBytes = 1 << 26;
 constexpr std::size_t kMaxLineBytes = 4096;
 
 std::string Escape(const std::string& text) {
@@ -116,6 +116,7 @@ class IIOStandInServer::Connection {
 
   std::string openDevice;  // id of the device whose buffer this connection opened
   std::string openMask;
+  bool openCyclic = false;
   int refills = 0;
   bool closed = false;
 
@@ -271,6 +272,7 @@ void IIOStandInServer::Handle(Connection& connection, const std::string& line) {
     log();
     connection.openDevice = device->id;
     connection.openMask = words[3];
+    connection.openCyclic = words.size() >= 5 && words[4] == "CYCLIC";
     connection.refills = 0;
     connection.SendInt(0);
     return;
@@ -293,7 +295,7 @@ void IIOStandInServer::Handle(Connection& connection, const std::string& line) {
       limit = refillLimit_;
       pattern = pattern_;
     }
-    if (connection.openDevice != device->id || !bytes || *bytes > kMaxReadBytes) {
+    if (connection.openDevice != device->id || !bytes || *bytes > kMaxBufferBytes) {
       connection.SendInt(-EBADF);
       return;
     }
@@ -318,20 +320,24 @@ void IIOStandInServer::Handle(Connection& connection, const std::string& line) {
   }
   if (op == "WRITEBUF" && words.size() == 3) {
     const std::optional<long long> bytes = ToNumber(words[2]);
-    if (!bytes || static_cast<std::size_t>(*bytes) > kMaxWriteBytes) {
+    if (!bytes || *bytes > kMaxBufferBytes) {
       log();
       connection.SendInt(-EINVAL);
       connection.closed = true;
       return;
     }
     connection.SendInt(*bytes);
-    const std::optional<std::string> data = connection.ReadBytes(static_cast<std::size_t>(*bytes));
+    std::optional<std::string> data = connection.ReadBytes(static_cast<std::size_t>(*bytes));
     if (!data) {
       connection.closed = true;
       return;
     }
     command.value = std::to_string(data->size()) + " bytes";
-    log();
+    {
+      const std::lock_guard lock(mutex_);
+      commands_.push_back(command);
+      pushes_.push_back({device->id, connection.openCyclic, std::move(*data)});
+    }
     connection.SendInt(*bytes);
     return;
   }
@@ -448,7 +454,9 @@ std::string IIOStandInServer::Xml() const {
          "description=\""
       << Escape(description_) << "\">";
   for (const Device& d : devices_) {
-    xml << "<device id=\"" << Escape(d.id) << "\" name=\"" << Escape(d.name) << "\">";
+    xml << "<device id=\"" << Escape(d.id) << "\"";
+    if (!d.name.empty()) xml << " name=\"" << Escape(d.name) << "\"";
+    xml << ">";
     for (const Channel& c : d.channels) {
       xml << "<channel id=\"" << Escape(c.id) << "\"";
       if (!c.name.empty()) xml << " name=\"" << Escape(c.name) << "\"";
@@ -522,7 +530,13 @@ std::vector<std::string> IIOStandInServer::Lines(const std::string& prefix) cons
   return lines;
 }
 
+std::vector<IIOStandInServer::Push> IIOStandInServer::Pushes() const {
+  const std::lock_guard lock(mutex_);
+  return pushes_;
+}
+
 void IIOStandInServer::ClearCommands() {
   const std::lock_guard lock(mutex_);
   commands_.clear();
+  pushes_.clear();
 }

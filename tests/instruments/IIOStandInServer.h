@@ -13,7 +13,8 @@
 // (PRINT, VERSION, TIMEOUT, GETTRIG, READ and WRITE of device, channel, debug and buffer attributes,
 // OPEN, READBUF, WRITEBUF, CLOSE, EXIT) on 127.0.0.1 and an ephemeral port, one thread per connection,
 // so that the real libiio and its tools can talk to it. Attributes hold the values last written;
-// buffers deliver a scriptable pattern of 16-bit codes; every command received is logged.
+// buffers deliver a scriptable pattern of 16-bit codes and keep what is pushed to them; every command
+// received is logged.
 class IIOStandInServer {
  public:
   struct Attr {
@@ -31,7 +32,7 @@ class IIOStandInServer {
   };
   struct Device {
     std::string id;          // "iio:device0"
-    std::string name;        // "ad9361-phy"
+    std::string name;        // "ad9361-phy"; "" for a device without name
     std::vector<Channel> channels;  // scan elements first, in the order of their index
     std::vector<Attr> attrs;
     std::vector<Attr> debugAttrs;
@@ -41,6 +42,12 @@ class IIOStandInServer {
   struct Command {
     std::string line;
     std::string value;
+  };
+  // One WRITEBUF: the device, whether its buffer was opened cyclic, and the bytes pushed.
+  struct Push {
+    std::string device;
+    bool cyclic = false;
+    std::string bytes;
   };
   // The 16-bit code of one scan element at one sample of one refill (refills count from 0 per buffer).
   using Pattern = std::function<std::int16_t(int refill, int sample, int scanIndex)>;
@@ -73,6 +80,8 @@ class IIOStandInServer {
                                     const std::string& attr) const;
 
   [[nodiscard]] std::vector<Command> Commands() const;
+  // The buffers pushed, in order.
+  [[nodiscard]] std::vector<Push> Pushes() const;
   // The attribute writes received, in order, as "<device id> [<qualifier>] <attribute> = <value>".
   [[nodiscard]] std::vector<std::string> Writes() const;
   // Lines of the commands received that start with prefix, in order.
@@ -102,6 +111,7 @@ class IIOStandInServer {
   mutable std::mutex mutex_;  // guards everything below and the connection list
   std::map<std::string, std::string> attrValues_;  // "<device id>|<qualifier>|<attr>"
   std::vector<Command> commands_;
+  std::vector<Push> pushes_;
   Pattern pattern_;
   int failRefillCode_ = 0;
   int refillLimit_ = -1;

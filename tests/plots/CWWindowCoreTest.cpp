@@ -11,17 +11,11 @@
 #include "plots/CWDrawSurface.h"
 #include "plots/CWParentArea.h"
 #include "plots/CWPlaceholderCore.h"
+#include "plots/WindowTestSupport.h"
 #include "support/ErrorExpectations.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-template <class T>
-void Send(CWWindowCore& core, void (CWWindowCore::*serve)(CWGetSetData&), int id, T value) {
-  CWGetSetData request(id, 0);
-  request.SetValue(value);
-  (core.*serve)(request);
-}
 
 // Paints each frame in a new grey, so frames tell apart.
 class CountingCore final : public CWWindowCore {

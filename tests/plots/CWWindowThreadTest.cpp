@@ -60,6 +60,7 @@ TEST_F(CWWindowThreadTest, FourteenThreadsStartFromTheTableAndReportUnservedIds)
   for (const WindowTableEntry& entry : kWindowTable) {
     CWWindowThread& thread = windows.Get(entry.id);
     EXPECT_TRUE(mainWindow_.WaitFor(WM_THREAD_STARTED, AsParam(thread)));
+    EXPECT_EQ(mainWindow_.Count(WM_THREAD_STARTED, AsParam(thread)), 1u);
     titles.insert(std::string(thread.GetEntry().title));
   }
   EXPECT_EQ(titles.size(), kNumWindows);

@@ -5,12 +5,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CJError.h"
 #include "core/CJErrorPresenter.h"
 #include "core/CJPendingErrors.h"
+#include "core/CWGetSetData.h"
 #include "core/ReportError.h"
+#include "plots/CWWindowCore.h"
 
 // Collects what window threads report with ReportError while it is installed; tests wait for the
 // errors they expect with a generous time-out.
@@ -50,3 +53,11 @@ struct ReportedErrorsScope {
   std::shared_ptr<ReportedErrors> errors = ReportedErrors::Install();
   ~ReportedErrorsScope() { SetErrorPresenter(nullptr); }
 };
+
+// Serves a request carrying value directly on the calling thread, as a window thread would.
+template <class T>
+void Send(CWWindowCore& core, void (CWWindowCore::*serve)(CWGetSetData&), int id, T value) {
+  CWGetSetData request(id, 0);
+  request.SetValue(std::move(value));
+  (core.*serve)(request);
+}

@@ -1,4 +1,5 @@
 #include "app/windows/CWWindowWidget.h"
+#include "app/windows/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -6,6 +7,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -23,17 +25,6 @@
 #include "support/TempFolder.h"
 
 namespace {
-
-// Runs the GUI thread's events until the condition holds; false after a generous time-out.
-bool PumpUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 20000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 // A frame whose every pixel depends on its position, so a shifted or scaled copy shows.
 class PatternCore final : public CWWindowCore {
@@ -150,6 +141,19 @@ TEST_F(CWWindowWidgetTest, GuiRunsOnWhileTheCoreIsHeldAndEventsArriveInOrder) {
   gate.Open();
   ASSERT_TRUE(PumpUntil([&] { return widget_->isHidden(); }));
   EXPECT_EQ(SavedWindowRect(), lastPlace);
+}
+
+TEST_F(CWWindowWidgetTest, ClickIntoTheClientRaisesTheWindow) {
+  thread_.SetParam(true, SPGM_PARAM_VISIBLE);
+  ASSERT_TRUE(PumpUntil([&] { return !widget_->isHidden(); }));
+  QMdiSubWindow* other = area_.addSubWindow(new QWidget);
+  other->show();
+  area_.setActiveSubWindow(other);
+  ASSERT_EQ(area_.activeSubWindow(), other);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&widget_->GetFrameView(), &press);
+  EXPECT_EQ(area_.activeSubWindow(), widget_.get());
 }
 
 TEST_F(CWWindowWidgetTest, CopyImagePutsSvgAndABitmapOnTheClipboard) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "instruments/CWInstrACEXcvr.h"
+
+#include <string>
+
+class CWWindowPort;
+
+// The transceiver of the ACE manager thread: its status texts go to the main window's status bar.
+class CWInstrACEXcvrMgr : public CWInstrACEXcvr {
+ public:
+  // mainWindow must outlive the transceiver.
+  explicit CWInstrACEXcvrMgr(CWWindowPort& mainWindow, Timing timing = {})
+      : CWInstrACEXcvr(timing), mainWindow_(mainWindow) {}
+
+  void SetStatusText(const std::string& text) override;
+
+ private:
+  CWWindowPort& mainWindow_;
+};

@@ -1,0 +1,222 @@
+#include "plots/CWMeasResultsTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/WindowParamIds.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "dsp/CJSymbol.h"
+#include "support/ScopedLocale.h"
+
+namespace {
+
+std::string TableText(int kind, const MeasResultsDisplay& current, const MeasResultsDisplay& memory = {},
+                      bool memoryOn = false) {
+  return CWMeasResultsTable::Text(CWMeasResultsTable::Rows(kind, current, memory, memoryOn));
+}
+
+bool HasRowStarting(const std::string& text, const std::string& start) {
+  return text.starts_with(start) || text.find("\n" + start) != std::string::npos;
+}
+
+// The table's text in several cases; the whole text where the case fixes it, else the rows it must
+// (or must not) hold.
+std::vector<std::string> CheckTables() {
+  std::vector<std::string> failures;
+  auto expect = [&](bool ok, const std::string& what) {
+    if (!ok) failures.push_back(what);
+  };
+  const MeasResultsDisplay zero;
+
+  expect(TableText(MEAS_RESULTS_SPECTRUM, zero) == "C/N\t0.0 dB\nC/No\t0.0 dB-Hz\nCarrier power\t0.0 dBm\nOcc BW\t0.000 Hz\n",
+         "spectrum of zeros");
+
+  MeasResultsDisplay wide;
+  wide.carrierFreqHz = 2.412e9;
+  wide.occupiedBWHz = 2.412e9;
+  wide.symbolRateSps = 1000.0;
+  std::string text = TableText(MEAS_RESULTS_SINGLE_CARRIER, wide);
+  expect(HasRowStarting(text, "Carrier freq\t2.412000 GHz\n"), "carrier frequency in GHz with 6 decimals");
+  expect(HasRowStarting(text, "Occupied BW\t2.412 GHz\n"), "occupied bandwidth in GHz with 3 decimals");
+  expect(HasRowStarting(text, "Symbol rate\t1000.0 sps\n"), "1000 sps stays in sps");
+  wide.occupiedBWHz = 16.6e6;
+  expect(HasRowStarting(TableText(MEAS_RESULTS_SINGLE_CARRIER, wide), "Occupied BW\t16.600 MHz\n"), "16.6 MHz");
+
+  MeasResultsDisplay fsk;
+  fsk.symbolType = SYMBOL_FSK4;
+  fsk.freqErrorHz = -1500.0;
+  fsk.evmPercent = 3.0F;
+  text = TableText(MEAS_RESULTS_SINGLE_CARRIER, fsk);
+  expect(text == "Symbol type\tFSK-4\nSymbol rate\t0.0 sps\nCarrier freq\t0.0 Hz\nCarrier power\t0.0 dBm\n"
+                 "Occupied BW\t0.000 Hz\nFreq Dev\t0.000 Hz\nFreq Error\t-1500.0 Hz\nEs/No\t0.0 dB\n"
+                 "Est Center Freq\t0.0 Hz\n",
+         "FSK rows instead of C/N, EVM and IQ rows: " + text);
+
+  MeasResultsDisplay psk;
+  psk.symbolType = SYMBOL_QPSK;
+  psk.evmPercent = 2.5F;
+  psk.evmdB = -32.04F;
+  psk.merPercent = 1.25F;
+  psk.peakToAveragedB = 3.46F;
+  psk.berValid = true;
+  text = TableText(MEAS_RESULTS_SINGLE_CARRIER, psk);
+  expect(text == "Symbol type\tQPSK\nSymbol rate\t0.0 sps\nCarrier freq\t0.0 Hz\nCarrier power\t0.0 dBm\n"
+                 "Occupied BW\t0.000 Hz\nPeak to Avg\t3.5 dB\nC/N\t0.0 dB\nC/No\t0.0 dB-Hz\nEs/No\t0.0 dB\n"
+                 "Eb/No\t0.0 dB\nEVM\t2.50 %, -32.0 dB\nMER\t1.25 %\nIQ DC offset\t0.000 dB\n"
+                 "IQ imbalance\t0.000 dB\nQuadrature error\t0.000 Deg\nSymbol errors\t0 / 0\nSER\t0.00e+00\n"
+                 "Bit errors\t0 / 0\nBER\t0.00e+00\n",
+         "single carrier with BER valid and nothing compared: " + text);
+  psk.bitErrors = 3;
+  psk.bitsCompared = 4000000000LL;
+  expect(HasRowStarting(TableText(MEAS_RESULTS_SINGLE_CARRIER, psk), "Bit errors\t3 / 4000000000\nBER\t7.50e-10\n"),
+         "64-bit counts");
+  text = TableText(MEAS_RESULTS_DVB, psk);
+  expect(text.starts_with("DVB\nSymbol type\tQPSK\n"), "DVB line first");
+  expect(HasRowStarting(text, "EVM\t2.50 %\n"), "DVB EVM without dB");
+
+  MeasResultsDisplay frame;
+  frame.frameFound = true;
+  text = TableText(MEAS_RESULTS_WLANA, frame, zero, true);
+  expect(text.starts_with("\tCurrent\tMemory\n802.11 a/g\nFrame found\tYes\tNo\nShort TS found\tNo\tNo\n"),
+         "802.11 memory columns: " + text);
+  expect(HasRowStarting(text, "Bit rate\tUnknown\tUnknown\n"), "unknown bit rate");
+
+  MeasResultsDisplay spectrum;
+  spectrum.peakToAveragedB = 9.87F;
+  expect(HasRowStarting(TableText(MEAS_RESULTS_SPECTRUM, spectrum, zero, true), "Peak to Avg\t9.9 dB\n"),
+         "a memory peak to average of 0 is left out");
+  expect(TableText(0, zero, zero, true) == "\tCurrent\tMemory\n", "an unknown kind has the header only");
+
+  MeasResultsDisplay lte;
+  lte.lteStatus = 2;
+  lte.lteBandwidthCode = 1;
+  text = TableText(MEAS_RESULTS_LTE, lte, zero, true);
+  expect(text.starts_with("\tCurrent\tMemory\nLTE\tPUSCH\tPUSCH\nStatus\tGood Demod\nRef seq found\tNo\tNo\n"
+                          "Bandwidth\t1.4 MHz\tUnknown\n"),
+         "LTE rows: " + text);
+  MeasResultsDisplay nr;
+  nr.nrModulationCode = 2;
+  nr.nrPrecodingOn = true;
+  text = TableText(MEAS_RESULTS_NR, nr);
+  expect(HasRowStarting(text, "Modulation\tBPSK\nPrecoding\tOn\n"), "NR modulation codes start at 2: " + text);
+  MeasResultsDisplay bt;
+  bt.btVersion = 3;
+  text = TableText(MEAS_RESULTS_BLUETOOTH, bt);
+  expect(text.starts_with("Bluetooth\nVersion\tEDR\n") && HasRowStarting(text, "Payload symbols\t8-PSK\n"),
+         "Bluetooth rows: " + text);
+  return failures;
+}
+
+TEST(CWMeasResultsTableTest, RowsOfEveryKindAsText) {
+  for (const std::string& failure : CheckTables()) ADD_FAILURE() << failure;
+}
+
+TEST(CWMeasResultsTableTest, TextDoesNotDependOnTheLocale) {
+  MeasResultsDisplay values;
+  values.carrierFreqHz = 2.412e9;
+  values.evmPercent = 1.5F;
+  values.berValid = true;
+  values.bitErrors = 1;
+  values.bitsCompared = 3;
+  const std::string inC = TableText(MEAS_RESULTS_SINGLE_CARRIER, values, values, true);
+  const ScopedLocale german("de_DE.UTF-8");
+  if (!german.Installed()) GTEST_SKIP() << "de_DE.UTF-8 is not available";
+  EXPECT_EQ(TableText(MEAS_RESULTS_SINGLE_CARRIER, values, values, true), inC);
+  for (const std::string& failure : CheckTables()) ADD_FAILURE() << "de_DE: " << failure;
+}
+
+TEST(CWMeasResultsTableTest, LayoutOfEachFontSize) {
+  const struct {
+    int size;
+    CWMeasResultsLayout layout;
+  } cases[] = {{14, {14, {110, 210}, 14}}, {16, {16, {140, 270}, 16}}, {20, {20, {170, 320}, 20}},
+               {24, {24, {200, 380}, 24}}, {18, {16, {140, 270}, 16}}};
+  for (const auto& c : cases) {
+    const CWMeasResultsLayout layout = CWMeasResultsTable::Layout(c.size);
+    EXPECT_EQ(layout.fontPx, c.layout.fontPx) << c.size;
+    EXPECT_EQ(layout.tabStops, c.layout.tabStops) << c.size;
+    EXPECT_EQ(layout.rowHeight, c.layout.rowHeight) << c.size;
+  }
+}
+
+// Results records of each set kind: the named fields are copied, every other one kept.
+TEST(MeasResultsDisplayTest, CopiesTheRecordOfTheSetsKind) {
+  MeasResultsDisplay display;
+  CJMeasResultsSet psk;
+  psk.kind = MeasResultsKind::PSK;
+  psk.psk = std::make_unique<CJPSKMeasResults>();
+  psk.psk->symbolRateSps = 1e6;
+  psk.psk->evmPercent = 2.0F;
+  psk.ber = std::make_unique<CJBERMeasResults>(CJBERMeasResults{5, 1000, 2, 500});
+  psk.spectrum = std::make_unique<CJSpectrumMeasResults>();
+  psk.spectrum->valid = true;
+  psk.spectrum->carrierPowerdBm = -12.5F;
+  psk.td = std::make_unique<CJTDMeasResults>();
+  psk.td->valid = true;
+  psk.td->peakToAveragedB = 4.0F;
+  display.CopyFrom(psk);
+  EXPECT_EQ(display.symbolRateSps, 1e6);
+  EXPECT_TRUE(display.berValid);
+  EXPECT_EQ(display.bitErrors, 5);
+  EXPECT_EQ(display.symbolsCompared, 500);
+  EXPECT_EQ(display.carrierPowerdBm, -12.5F);
+  EXPECT_EQ(display.peakToAveragedB, 4.0F);
+
+  // Without BER counts, the BER rows an earlier set showed go; without a valid spectrum the spectrum
+  // figures stay; without time-domain figures the peak to average is 0.
+  psk.ber.reset();
+  psk.spectrum->valid = false;
+  psk.td.reset();
+  display.CopyFrom(psk);
+  EXPECT_FALSE(display.berValid);
+  EXPECT_FALSE(HasRowStarting(TableText(MEAS_RESULTS_SINGLE_CARRIER, display), "BER"));
+  EXPECT_EQ(display.carrierPowerdBm, -12.5F);
+  EXPECT_EQ(display.peakToAveragedB, 0.0F);
+
+  CJMeasResultsSet bt;
+  bt.kind = MeasResultsKind::Bluetooth;
+  bt.bluetooth = std::make_unique<CJBTMeasResults>();
+  bt.bluetooth->channel = 90;
+  bt.bluetooth->numFSKBits = -3;
+  bt.bluetooth->version = 4;
+  bt.bluetooth->headerSymbolType = SYMBOL_FSK2;
+  display.CopyFrom(bt);
+  EXPECT_EQ(display.btChannel, 78);
+  EXPECT_EQ(display.numFSKBits, 0);
+  EXPECT_EQ(display.btVersion, 4);
+  EXPECT_EQ(display.symbolType, SYMBOL_FSK2);
+  EXPECT_EQ(display.evmPercent, 2.0F);  // kept from the PSK set
+
+  CJMeasResultsSet wlan;
+  wlan.kind = MeasResultsKind::WLAN;  // the kind without its record copies nothing of it
+  display.CopyFrom(wlan);
+  EXPECT_EQ(display.btChannel, 78);
+  wlan.wlan = std::make_unique<CJWLANMeasResults>();
+  wlan.wlan->frameFound = true;
+  wlan.wlan->bitRateCode = 8;
+  wlan.wlan->avgEVMPercent = 4.5F;
+  display.CopyFrom(wlan);
+  EXPECT_TRUE(display.frameFound);
+  EXPECT_EQ(display.bitRateCode, 8);
+  EXPECT_EQ(display.evmPercent, 4.5F);
+
+  CJMeasResultsSet nr;
+  nr.kind = MeasResultsKind::NR;
+  nr.nr = std::make_unique<CJNRMeasResults>();
+  nr.nr->link = 2;
+  nr.nr->precodingOn = true;
+  display.CopyFrom(nr);
+  EXPECT_EQ(display.nrLink, 2);
+  EXPECT_TRUE(display.nrPrecodingOn);
+  EXPECT_EQ(display.lteLink, 1);
+
+  display.Clear();
+  EXPECT_EQ(display, MeasResultsDisplay());
+  EXPECT_EQ(display.lteLink, 1);
+  EXPECT_EQ(display.nrLink, 1);
+}
+
+}  // namespace
