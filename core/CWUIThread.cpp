@@ -55,6 +55,16 @@ void CWUIThread::Join() {
   thread_.join();
 }
 
+bool CWUIThread::JoinFor(std::chrono::milliseconds bound) {
+  if (!thread_.joinable()) return true;
+  {
+    std::unique_lock hold(endLock_);
+    if (!endSignal_.wait_for(hold, bound, [this] { return ended_; })) return false;
+  }
+  Join();
+  return true;
+}
+
 void CWUIThread::Shutdown() {
   if (!thread_.joinable()) return;
   try {
@@ -91,6 +101,9 @@ void CWUIThread::Run() {
   } catch (...) {
     Report(CurrentErrorAsCJError());
   }
+  const std::lock_guard hold(endLock_);
+  ended_ = true;
+  endSignal_.notify_all();
 }
 
 bool CWUIThread::OnIdle() {

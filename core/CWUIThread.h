@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -47,6 +49,9 @@ class CWUIThread {
   void Start(CWWindowPort& mainWindow);
   // Waits until the thread has ended (after MSG_QUIT). Not from the thread itself.
   void Join();
+  // Join with a bound: waits at most bound for the thread to end; false when it still runs (it is
+  // then neither joined nor safe to delete). True at once for a thread that never started.
+  [[nodiscard]] bool JoinFor(std::chrono::milliseconds bound);
   // Asks the thread to quit unless it has already ended, and joins it.
   void Shutdown();
 
@@ -161,6 +166,9 @@ class CWUIThread {
   CWWindowPort* mainWindow_ = nullptr;
   std::thread thread_;
   bool startNoticeSent_ = false;
+  std::mutex endLock_;
+  std::condition_variable endSignal_;
+  bool ended_ = false;  // the thread function has returned
 };
 
 template <class T>

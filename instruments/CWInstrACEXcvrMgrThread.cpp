@@ -33,7 +33,7 @@ bool VisitSettingsField(CWInstrACEXcvrSettings& s, int paramId, Visit&& visit) {
 }
 
 // The receiver and transmitter fields are set on the record that carries those two parts only.
-bool IsRcvrOrXmtrField(int paramId) {
+bool IsACERcvrOrXmtrField(int paramId) {
   return paramId == IIO_PARAM_RCVR_CHANNEL || paramId == IIO_PARAM_XMTR_CHANNEL;
 }
 
@@ -87,7 +87,7 @@ void CWInstrACEXcvrMgrThread::OnMsgSetParam(CWGetSetData& request) {
       default: break;
     }
     const std::optional<CWInstrACEXcvrSettings> change = SingleFieldChange(
-        IsRcvrOrXmtrField(paramId) ? x.GetRcvrXmtrSettings() : x.GetSettings(), request,
+        IsACERcvrOrXmtrField(paramId) ? x.GetRcvrXmtrSettings() : x.GetSettings(), request,
         [](CWInstrACEXcvrSettings& s, int id, auto&& visit) { return VisitSettingsField(s, id, visit); });
     if (!change) throw CJError(kUnknownParameterMessage);
     x.SetSettings(*change);

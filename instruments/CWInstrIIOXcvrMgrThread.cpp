@@ -12,6 +12,7 @@
 #include "core/InstrParamIds.h"
 #include "instruments/CJInstrIIOXcvrSettings.h"
 #include "instruments/CWInstrIIOXcvrMgr.h"
+#include "instruments/InstrMgrRequests.h"
 
 std::atomic<CWInstrIIOXcvrMgrThread*> gIIOXcvrMgrThread{nullptr};
 
@@ -40,14 +41,8 @@ bool VisitSettingsField(CJInstrIIOXcvrSettings& s, int paramId, Visit&& visit) {
 }
 
 // The receiver and transmitter fields are set on the record that carries those two parts only.
-bool IsRcvrOrXmtrField(int paramId) {
+bool IsIIORcvrOrXmtrField(int paramId) {
   return paramId >= IIO_PARAM_RCVR_CHANNEL && paramId <= IIO_PARAM_XMTR_CENTER_FREQ;
-}
-
-// The waveform to transmit: a snapshot, or a block the sender shares.
-const CJCArrayTD* XmtrWaveform(const CWGetSetData& request) {
-  if (request.Holds<CJSnapshot<CJCArrayTD>>()) return request.GetValue<CJSnapshot<CJCArrayTD>>().get();
-  return request.GetValue<std::shared_ptr<CJCArrayTD>>().get();
 }
 
 }  // namespace
@@ -123,7 +118,7 @@ bool CWInstrIIOXcvrMgrThread::SetSettingsField(const CWGetSetData& request) {
   // Only the field's part is marked, and of that part only the one field differs from what is
   // requested already.
   CJInstrIIOXcvrSettings working =
-      IsRcvrOrXmtrField(paramId) ? xcvr_->GetRcvrXmtrSettings() : xcvr_->GetRequestedSettings();
+      IsIIORcvrOrXmtrField(paramId) ? xcvr_->GetRcvrXmtrSettings() : xcvr_->GetRequestedSettings();
   working.SetAllChanged(false);
   const bool known = VisitSettingsField(working, paramId, [&](auto& field, bool& partChanged) {
     field = request.GetValue<std::remove_reference_t<decltype(field)>>();

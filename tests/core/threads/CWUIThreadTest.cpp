@@ -184,3 +184,24 @@ TEST(CWUIThreadTest, FailedInitialisationEndsTheThreadAndItsRequests) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bounded join gives up on a thread that is busy past its bound and leaves it running; once the
+// thread has ended, it joins.
+TEST(CWUIThreadTest, BoundedJoinGivesUpOnABusyThread) {
+  RecordingWindowPort port;
+  Gate gate;
+  TestThread thread(&gate);
+  EXPECT_TRUE(thread.JoinFor(std::chrono::milliseconds(0)));  // never started
+  thread.Start(port);
+  thread.PutMessage(TestThread::kMsgHold);
+  ASSERT_TRUE(gate.WaitUntilEntered());
+  thread.PutMessage(MSG_QUIT);
+  EXPECT_FALSE(thread.JoinFor(std::chrono::milliseconds(50)));
+  gate.Open();
+  EXPECT_TRUE(thread.JoinFor(std::chrono::seconds(20)));
+  EXPECT_EQ(thread.ExitCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "app/CWGuiErrorPresenter.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+
+#include <optional>
+
+#include "app/dialogs/CWErrorDialog.h"
+#include "core/CJMessage.h"
+#include "core/CJPendingErrors.h"
+#include "core/ReportError.h"
+
+namespace {
+
+QMessageBox::Icon IconOf(CJMessageKind kind) {
+  switch (kind) {
+    case CJMessageKind::Warning:
+      return QMessageBox::Warning;
+    case CJMessageKind::Error:
+      return QMessageBox::Critical;
+    case CJMessageKind::Information:
+      break;
+  }
+  return QMessageBox::Information;
+}
+
+}  // namespace
+
+void CWGuiErrorPresenter::OnErrorsPending() {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [self = shared_from_this()] { self->ShowNextError(); },
+      Qt::QueuedConnection);
+}
+
+void CWGuiErrorPresenter::ShowNextError() {
+  const std::optional<CJError> error = PendingErrors().TakeNext();
+  if (!error) return;
+  auto* dialog = new CWErrorDialog(*error, parent_);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::ApplicationModal);
+  QObject::connect(dialog, &QDialog::finished, QCoreApplication::instance(),
+                   [self = shared_from_this()] { self->ShowNextError(); }, Qt::QueuedConnection);
+  dialog->open();
+}
+
+void CWGuiErrorPresenter::ShowMessage(const std::string& text, CJMessageKind kind, CWWindowPort* /*parent*/) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [self = shared_from_this(), text, kind] {
+        auto* box = new QMessageBox(IconOf(kind), CJMessage::CaptionOf(kind), QString::fromStdString(text),
+                                    QMessageBox::Ok, self->parent_);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->open();
+      },
+      Qt::QueuedConnection);
+}

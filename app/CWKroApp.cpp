@@ -1,0 +1,136 @@
+#include "app/CWKroApp.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+#include "app/CWGuiErrorPresenter.h"
+#include "app/CWGuiWindowPort.h"
+#include "app/CWKroFrameCore.h"
+#include "app/CWKroMainWndw.h"
+#include "app/dialogs/CWErrorDialog.h"
+#include "app/windows/CWWindowWidgetSet.h"
+#include "core/AppWindowPorts.h"
+#include "core/CJAppType.h"
+#include "core/CJError.h"
+#include "core/CJStdErrPresenter.h"
+#include "core/CWAppDirectories.h"
+#include "core/CWAppSettings.h"
+#include "core/CWUIThread.h"
+#include "core/ReportError.h"
+#include "plots/WindowCores.h"
+
+namespace {
+
+// The stop signals reach the GUI thread through a pipe: a signal handler may only write to it.
+int gStopSignalPipe[2] = {-1, -1};
+
+void OnStopSignal(int /*signal*/) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(gStopSignalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+CWKroApp::CWKroApp(CWKroThreadOverride override)
+    : threads_(std::make_unique<CWKroThreadTable>(MakeWindowCore, std::move(override))),
+      mainPort_(std::make_unique<CWGuiWindowPort>()) {}
+
+CWKroApp::~CWKroApp() {
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  delete stopSignals_;
+  const bool abandoned = status_ != 0 && shutDown_;
+  threads_.reset();
+  if (abandoned) {
+    // A thread still runs and may post to the main window: its port stays for the process's life.
+    static std::unique_ptr<CWGuiWindowPort> keptPort;
+    keptPort = std::move(mainPort_);
+    return;
+  }
+  gMainWnd = nullptr;
+}
+
+int CWKroApp::Run() {
+  if (!InitInstance()) return 1;
+  QApplication::exec();
+  if (!shutDown_) ShutDown();
+  return status_;
+}
+
+bool CWKroApp::InitInstance() {
+  // A remote client that drops its connection must not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  // A stop signal from now on waits in the pipe until the event loop runs.
+  if (gStopSignalPipe[0] >= 0 || pipe(gStopSignalPipe) == 0) {
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+  }
+  try {
+    CJAppType::Initialize();
+    CWAppDirectories::Initialize();
+    CWAppSettings::Initialize();
+  } catch (const CJError& error) {
+    CJError reported(error);
+    reported.AddToCallStack("CWKroApp::InitInstance");
+    // Nothing else runs yet: the error dialog is the whole program.
+    CWErrorDialog dialog(reported, nullptr);
+    dialog.exec();
+    return false;
+  }
+  CWUIThread::SetRequestTimeLimitOfCallingThread(kGuiRequestTimeLimit);
+  auto presenter = std::make_shared<CWGuiErrorPresenter>();
+  SetErrorPresenter(presenter);
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  frameCore_ = std::make_unique<CWKroFrameCore>(threads_->GetAll(), std::filesystem::current_path() / "Baseband");
+  // The shut-down deletes the main window, so it runs after the close that asked for it.
+  mainWindow_ = new CWKroMainWndw(*frameCore_, [this] {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { ShutDown(); }, Qt::QueuedConnection);
+  });
+  presenter->SetParent(mainWindow_);
+  mainPort_->Attach(
+      *mainWindow_,
+      [window = mainWindow_](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+        window->OnMessage(message, wParam, lParam);
+      },
+      [window = mainWindow_](const std::string& text, int pane) { window->OnStatusText(text, pane); });
+  gMainWnd = mainPort_.get();
+  mainWindow_->show();
+  threads_->Start(*mainPort_);
+  windowWidgets_ = std::make_unique<CWWindowWidgetSet>(threads_->GetWindowThreads(), mainWindow_->GetArea());
+  WatchStopSignals();
+  return true;
+}
+
+void CWKroApp::WatchStopSignals() {
+  if (gStopSignalPipe[0] < 0) return;
+  stopSignals_ = new QSocketNotifier(gStopSignalPipe[0], QSocketNotifier::Read);
+  QObject::connect(stopSignals_, &QSocketNotifier::activated, mainWindow_, [this] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t got = read(gStopSignalPipe[0], &byte, 1);
+    if (mainWindow_ != nullptr) mainWindow_->close();
+  });
+}
+
+void CWKroApp::ShutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  threads_->PostQuit();
+  // The window and its sub-windows go first; posts that still arrive are dropped.
+  mainPort_->Detach();
+  windowWidgets_.reset();
+  delete mainWindow_;
+  mainWindow_ = nullptr;
+  for (const std::string& name : threads_->JoinAll()) {
+    std::cerr << "The thread \"" << name << "\" did not end in time.\n";
+    status_ = 1;
+  }
+  // No window is left to show errors of the remaining clean-up.
+  SetErrorPresenter(std::make_shared<CJStdErrPresenter>());
+  QCoreApplication::exit(status_);
+}

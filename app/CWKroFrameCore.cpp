@@ -1,0 +1,269 @@
+#include "app/CWKroFrameCore.h"
+
+#include <utility>
+
+#include "app/MainFrameCommands.h"
+#include "core/CJError.h"
+#include "core/CWUIThread.h"
+#include "core/ReportError.h"
+#include "core/ThreadMessages.h"
+#include "plots/CWWindowStateIds.h"
+
+namespace {
+
+// The commands that ask the UI manager for a dialog, with the dialog's number.
+struct DialogCommand {
+  int command;
+  int dialog;
+};
+constexpr std::array<DialogCommand, 30> kDialogCommands{{
+    {ID_WINDOWS_ACTIVE_WINDOWS, 1},     {ID_PROCESSING_INPUT_PROCESSING, 2}, {ID_PROCESSING_80211, 3},
+    {ID_PROCESSING_LTE, 4},             {ID_PROCESSING_NR, 5},               {ID_PROCESSING_BLUETOOTH, 6},
+    {ID_PROCESSING_PSK_QAM, 7},         {ID_PROCESSING_DVB, 8},              {ID_PROCESSING_DOCSIS, 9},
+    {ID_PROCESSING_GSM, 11},            {ID_PROCESSING_CORR_RCVR, 12},       {ID_PROCESSING_STEPPED_SA, 13},
+    {ID_FILE_INPUT_FILE, 14},           {ID_PROCESSING_REPEAT, 15},          {ID_FILE_SAVE_SETTINGS, 16},
+    {ID_FILE_RECALL_SETTINGS, 17},      {ID_INSTRUMENT_IIO_CONNECTION, 18},  {ID_INSTRUMENT_AD936X, 19},
+    {ID_INSTRUMENT_AD937X, 20},         {ID_INSTRUMENT_ADRV9009, 21},        {ID_INSTRUMENT_AD9081, 22},
+    {ID_INSTRUMENT_AD9082, 23},         {ID_INSTRUMENT_AD9467, 24},          {ID_INSTRUMENT_FMCDAQ2, 25},
+    {ID_INSTRUMENT_ACE_CONNECTION, 26}, {ID_INSTRUMENT_ACE_AD908X, 27},      {ID_INSTRUMENT_ACE_ADRV9040, 28},
+    {ID_FILE_REMOTE_CONTROL, 29},       {ID_FILE_SHOW_ERROR_LOG, 30},        {ID_PROCESSING_USER_MATH, 31},
+}};
+// The crest-factor command asks for a dialog that the UI manager does not have; it answers with its
+// unknown-dialog error.
+constexpr int kCrestFactorDialog = 32;
+
+struct ModeCommand {
+  int command;
+  int rcvrType;
+};
+constexpr std::array<ModeCommand, 11> kModeCommands{{
+    {ID_MODE_FIXED_SA, RCVR_TYPE_SPEC_AN}, {ID_MODE_STEPPED_SA, RCVR_TYPE_STEP_SA},
+    {ID_MODE_CORR_RCVR, RCVR_TYPE_CORR},   {ID_MODE_80211, RCVR_TYPE_WLAN},
+    {ID_MODE_LTE, RCVR_TYPE_LTE},          {ID_MODE_BLUETOOTH, RCVR_TYPE_BT},
+    {ID_MODE_PSK, RCVR_TYPE_PSK},          {ID_MODE_DVB, RCVR_TYPE_DVB},
+    {ID_MODE_GSM, RCVR_TYPE_GSM},          {ID_MODE_NR, RCVR_TYPE_NR},
+    {ID_MODE_DOCSIS, RCVR_TYPE_DOCSIS},
+}};
+
+struct InputCommand {
+  int command;
+  int inputType;
+};
+constexpr std::array<InputCommand, 3> kInputCommands{{
+    {ID_INPUT_FILE, INPUT_TYPE_FILE}, {ID_INPUT_IIO, INPUT_TYPE_IIO}, {ID_INPUT_ACE, INPUT_TYPE_ACE}}};
+
+// The windows in the order in which they get the parent area.
+constexpr std::array<WindowId, kNumWindows> kParentAreaOrder{
+    WindowId::InputWaveform,      WindowId::InputSpectrum,      WindowId::InputSpectrum2,
+    WindowId::InputSpectrogram,   WindowId::InputPersistenceSpectrum, WindowId::ProcessingWaveform,
+    WindowId::ProcessingSpectrum, WindowId::Constellation,      WindowId::OFDMEVM,
+    WindowId::Correlation,        WindowId::InputCCDF,          WindowId::InputSweptSpectrum,
+    WindowId::MeasuredResults,    WindowId::ACPRResults};
+
+// The spectrum windows that measure adjacent channels for the ACPR results window.
+constexpr std::array<WindowId, 3> kACPRSources{WindowId::InputSpectrum, WindowId::InputSpectrum2,
+                                                WindowId::ProcessingSpectrum};
+
+// The IIO instrument manager's baseband folder.
+constexpr int kIIOParamBasebandDirectory = 10;
+
+constexpr char kBlankPane[] = " ";
+
+// Ends an error of a command handler with the handler's name on its trail.
+void ReportWith(const CJError& error, const char* handler) {
+  CJError reported(error);
+  reported.AddToCallStack(handler);
+  ReportError(reported);
+}
+
+}  // namespace
+
+CWKroFrameCore::CWKroFrameCore(const std::array<CWUIThread*, kNumAppThreads>& threads,
+                               std::filesystem::path baseband)
+    : threads_(threads), baseband_(std::move(baseband)) {}
+
+bool CWKroFrameCore::OnCommand(int id) {
+  switch (id) {
+    case ID_START:
+      Start();
+      return true;
+    case ID_PAUSE:
+      Pause();
+      return true;
+    case ID_STOP:
+      Stop();
+      return true;
+    case ID_PROCESSING_CFR:
+      ShowDialog(kCrestFactorDialog);
+      return true;
+    default:
+      break;
+  }
+  for (const ModeCommand& mode : kModeCommands) {
+    if (mode.command == id) {
+      rcvrType_ = mode.rcvrType;
+      return true;
+    }
+  }
+  for (const InputCommand& input : kInputCommands) {
+    if (input.command == id) {
+      SelectInput(input.inputType);
+      return true;
+    }
+  }
+  for (const DialogCommand& dialog : kDialogCommands) {
+    if (dialog.command == id) {
+      ShowDialog(dialog.dialog);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CWKroFrameCore::IsChecked(int id) const {
+  if (id == ID_PAUSE) return paused_;
+  for (const ModeCommand& mode : kModeCommands) {
+    if (mode.command == id) return mode.rcvrType == rcvrType_;
+  }
+  for (const InputCommand& input : kInputCommands) {
+    if (input.command == id) return input.inputType == inputType_;
+  }
+  return false;
+}
+
+void CWKroFrameCore::Start() {
+  if (Thread(AppThreadId::Engine) == nullptr) return;
+  if (paused_) {
+    // Start while paused only resumes: the run goes on where it stopped.
+    paused_ = false;
+    Post(AppThreadId::Engine, [](CWUIThread& engine) { engine.PutMessage(MSG_ENGINE_PAUSE, 0); });
+    return;
+  }
+  Post(AppThreadId::Engine, [rcvrType = rcvrType_, inputType = inputType_](CWUIThread& engine) {
+    engine.SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
+    engine.SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
+    engine.PutMessage(MSG_ENGINE_START);
+  });
+}
+
+void CWKroFrameCore::Pause() {
+  paused_ = !paused_;
+  Post(AppThreadId::Engine, [pause = paused_ ? 1 : 0](CWUIThread& engine) {
+    engine.PutMessage(MSG_ENGINE_PAUSE, pause);
+  });
+}
+
+void CWKroFrameCore::Stop() {
+  if (Thread(AppThreadId::Engine) == nullptr) return;
+  // The stopped run must not stay paused for the next Start.
+  Post(AppThreadId::Engine, [resume = paused_](CWUIThread& engine) {
+    engine.PutMessage(MSG_ENGINE_STOP);
+    if (resume) engine.PutMessage(MSG_ENGINE_PAUSE, 0);
+  });
+  paused_ = false;
+}
+
+void CWKroFrameCore::SelectInput(int inputType) {
+  inputType_ = inputType;
+  Post(AppThreadId::Engine, [inputType](CWUIThread& engine) {
+    engine.SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
+  });
+}
+
+void CWKroFrameCore::ShowDialog(int dialog) {
+  Post(AppThreadId::UIManager, [dialog](CWUIThread& uiManager) { uiManager.PutMessage(MSG_SHOW_DIALOG, dialog); });
+}
+
+void CWKroFrameCore::Post(AppThreadId id, std::function<void(CWUIThread&)> action) const {
+  CWUIThread* thread = Thread(id);
+  if (thread == nullptr) return;
+  // The thread puts the messages into its own queue, which never waits, so the GUI never waits on a
+  // busy worker; an ended thread drops them.
+  thread->PostGuiEvent([thread, action = std::move(action)] { action(*thread); });
+}
+
+void CWKroFrameCore::OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  switch (message) {
+    case WM_THREAD_STARTED:
+      OnThreadStarted(wParam);
+      break;
+    case WM_CLEAR_STATUS:
+      for (int pane = 0; pane < kNumStatusPanes - 1; ++pane) {
+        statusTexts_[static_cast<std::size_t>(pane)] = std::string(kBlankPane);
+      }
+      break;
+    case WM_STATUS_TEXT:
+      // Only the text form carries a text; a bare post blanks the pane.
+      OnStatusText("", static_cast<int>(lParam));
+      break;
+    case WM_SET_RCVR_TYPE:
+      if (wParam >= RCVR_TYPE_SPEC_AN && wParam <= RCVR_TYPE_STEP_SA) rcvrType_ = static_cast<int>(wParam);
+      break;
+    case WM_SET_INPUT_TYPE:
+      if (wParam >= INPUT_TYPE_FILE && wParam <= INPUT_TYPE_ACE) inputType_ = static_cast<int>(wParam);
+      break;
+    default:
+      break;
+  }
+}
+
+void CWKroFrameCore::OnStatusText(const std::string& text, int pane) {
+  if (pane < 0 || pane >= kNumStatusPanes) return;
+  statusTexts_[static_cast<std::size_t>(pane)] = text.empty() ? std::string(kBlankPane) : text;
+}
+
+const std::string& CWKroFrameCore::GetStatusText(int pane) const {
+  return statusTexts_.at(static_cast<std::size_t>(pane));
+}
+
+void CWKroFrameCore::OnSizeChanged(const CJRect& freeArea) {
+  if (!allThreadsReady_) return;
+  for (const WindowId window : kParentAreaOrder) {
+    CWUIThread* thread = Thread(ThreadOfWindow(window));
+    if (thread == nullptr) continue;
+    try {
+      thread->SetParamNoWait(freeArea, GetWindowStateIds(GetWindowTableEntry(window).controller).parentArea);
+    } catch (const CJError& error) {
+      ReportWith(error, "CWKroMainWndw::OnWindowPosChanged");
+    }
+  }
+}
+
+void CWKroFrameCore::OnThreadStarted(std::uintptr_t thread) {
+  for (const AppThreadRow& row : kAppThreadTable) {
+    if (thread == 0 || reinterpret_cast<std::uintptr_t>(Thread(row.id)) != thread) continue;
+    ready_[Index(row.id)] = true;
+    ConfigureThread(row.id);
+    break;
+  }
+  if (allThreadsReady_) return;
+  for (const bool ready : ready_) {
+    if (!ready) return;
+  }
+  allThreadsReady_ = true;
+  OnAllThreadsReady();
+}
+
+void CWKroFrameCore::ConfigureThread(AppThreadId id) {
+  try {
+    if (const std::optional<WindowId> window = WindowOfThread(id)) {
+      const WindowTableEntry& entry = GetWindowTableEntry(*window);
+      if (entry.prefixGiven) Thread(id)->SetParam(std::string(entry.settingsPrefix), entry.prefixParamId);
+    } else if (id == AppThreadId::IIOInstrumentManager && !baseband_.empty()) {
+      Thread(id)->SetParam(baseband_.string(), kIIOParamBasebandDirectory);
+    }
+  } catch (const CJError& error) {
+    ReportWith(error, "CWKroMainWndw::OnMsgThreadStarted");
+  }
+}
+
+void CWKroFrameCore::OnAllThreadsReady() {
+  CWUIThread* acprResults = Thread(AppThreadId::ACPRResults);
+  try {
+    for (const WindowId window : kACPRSources) {
+      Thread(ThreadOfWindow(window))->SetParam(acprResults, SPECTRUM_PARAM_ACPR_THREAD);
+    }
+  } catch (const CJError& error) {
+    ReportWith(error, "CWKroMainWndw::OnMsgThreadStarted");
+  }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/AppThreadIds.h"
+#include "core/CJRect.h"
+#include "engine/EngineTypes.h"
+
+class CWUIThread;
+
+// What the main window decides, without the widgets: the selected receiver and input types, the
+// run commands to the engine, the dialog requests to the UI manager, the status texts, the start
+// notices of the threads and the parent area handed to the window threads. Runs on the GUI thread;
+// it reaches the threads only through their queues and never waits for them, except for the short
+// set requests that configure a thread when it has started.
+class CWKroFrameCore {
+ public:
+  static constexpr int kNumStatusPanes = 5;
+
+  // threads: the application's threads by row, null where a thread does not run (yet); the array
+  // must outlive the core. baseband: the folder handed to the IIO instrument manager.
+  CWKroFrameCore(const std::array<CWUIThread*, kNumAppThreads>& threads, std::filesystem::path baseband);
+
+  // A command of the menus or the toolbar; false when the widget itself must act (Exit, help,
+  // About, the window commands).
+  bool OnCommand(int id);
+  // A message posted to the main window.
+  void OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+  // The text form of WM_STATUS_TEXT; an empty text shows as a single space.
+  void OnStatusText(const std::string& text, int pane);
+  // The main window's size has changed; freeArea is the client area between the docked toolbar and
+  // the status bar. Forwarded to the window threads once all threads have started.
+  void OnSizeChanged(const CJRect& freeArea);
+
+  [[nodiscard]] bool IsPaused() const { return paused_; }
+  [[nodiscard]] int GetRcvrType() const { return rcvrType_; }
+  [[nodiscard]] int GetInputType() const { return inputType_; }
+  [[nodiscard]] bool AreAllThreadsReady() const { return allThreadsReady_; }
+  [[nodiscard]] const std::string& GetStatusText(int pane) const;
+  // Whether the toolbar button of a command shows pressed.
+  [[nodiscard]] bool IsChecked(int id) const;
+
+ private:
+  void Start();
+  void Pause();
+  void Stop();
+  void SelectInput(int inputType);
+  void ShowDialog(int dialog);
+  // Runs action on the thread of a row, among its queue's messages; nothing when it does not run.
+  void Post(AppThreadId id, std::function<void(CWUIThread&)> action) const;
+  void OnThreadStarted(std::uintptr_t thread);
+  void ConfigureThread(AppThreadId id);
+  void OnAllThreadsReady();
+  [[nodiscard]] CWUIThread* Thread(AppThreadId id) const { return threads_[Index(id)]; }
+
+  const std::array<CWUIThread*, kNumAppThreads>& threads_;
+  const std::filesystem::path baseband_;
+  std::array<bool, kNumAppThreads> ready_{};
+  std::array<std::string, kNumStatusPanes> statusTexts_;
+  bool allThreadsReady_ = false;
+  bool paused_ = false;
+  int inputType_ = INPUT_TYPE_FILE;
+  int rcvrType_ = RCVR_TYPE_PSK;
+};

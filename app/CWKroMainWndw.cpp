@@ -1,0 +1,184 @@
+#include "app/CWKroMainWndw.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+#include <utility>
+
+#include "app/CWKroFrameCore.h"
+#include "app/CWToolbarIcons.h"
+#include "app/MainFrameCommands.h"
+#include "app/windows/CWWindowWidget.h"
+#include "core/CJAppType.h"
+#include "core/CJErrorPresenter.h"
+#include "core/CJRect.h"
+#include "core/ReportError.h"
+
+namespace {
+
+constexpr int kToolBarIconSize = 24;
+
+}  // namespace
+
+CWKroMainWndw::CWKroMainWndw(CWKroFrameCore& core, std::function<void()> shutDown)
+    : core_(core), shutDown_(std::move(shutDown)), area_(new QMdiArea(this)) {
+  setWindowTitle(kTitle);
+  setGeometry(10, 50, 800, 800);
+  area_->setBackground(Qt::white);
+  area_->installEventFilter(this);
+  setCentralWidget(area_);
+  CreateMenus();
+  CreateToolBar();
+  CreateStatusBar();
+  ShowCoreState();
+}
+
+QAction* CWKroMainWndw::MakeAction(const std::string& text, int id) {
+  auto* action = new QAction(QString::fromStdString(text), this);
+  action->setData(id);
+  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  actions_.emplace(id, action);
+  return action;
+}
+
+void CWKroMainWndw::CreateMenus() {
+  for (const MainFrameMenu& menu : MainFrameMenus()) {
+    QMenu* bar = menuBar()->addMenu(QString::fromStdString(std::string(menu.title)));
+    for (const MainFrameItem& item : menu.items) {
+      if (item.id == 0) {
+        bar->addSeparator();
+      } else {
+        bar->addAction(MakeAction(std::string(item.text), item.id));
+      }
+    }
+  }
+}
+
+void CWKroMainWndw::CreateToolBar() {
+  toolBar_ = new QToolBar("Toolbar", this);
+  toolBar_->setObjectName("MainToolBar");
+  toolBar_->setIconSize(QSize(kToolBarIconSize, kToolBarIconSize));
+  toolBar_->setAllowedAreas(Qt::TopToolBarArea);
+  toolBar_->setFloatable(true);
+  toolBar_->setMovable(true);
+  for (const MainFrameItem& item : MainFrameToolbar()) {
+    if (item.id == 0) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* action = MakeAction(std::string(item.text), item.id);
+    action->setIcon(CWToolbarIcons::Make(item.id));
+    action->setToolTip(QString::fromStdString(std::string(item.text)));
+    action->setCheckable(item.id != ID_START && item.id != ID_STOP && item.id != ID_TOOLBAR_ARRANGE_WINDOWS);
+    toolBar_->addAction(action);
+  }
+  addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CWKroMainWndw::CreateStatusBar() {
+  for (std::size_t pane = 0; pane < statusPanes_.size(); ++pane) {
+    auto* label = new QLabel(" ", this);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (pane < kStatusPaneWidths.size()) {
+      label->setFixedWidth(kStatusPaneWidths[pane]);
+      statusBar()->addWidget(label);
+    } else {
+      statusBar()->addWidget(label, 1);
+    }
+    statusPanes_[pane] = label;
+  }
+}
+
+void CWKroMainWndw::OnCommand(int id) {
+  if (!core_.OnCommand(id)) {
+    switch (id) {
+      case ID_EXIT:
+        close();
+        break;
+      case ID_HELP_REMOTE_CONTROL:
+        OpenHelpDocument(std::string(kRemoteControlHelp));
+        break;
+      case ID_HELP_ACE_CONNECTION:
+        OpenHelpDocument(std::string(kACEConnectionHelp));
+        break;
+      case ID_HELP_ABOUT:
+        ShowAbout();
+        break;
+      case ID_WINDOWS_COPY_IMAGE:
+        CopyWindowImage();
+        break;
+      default:
+        break;
+    }
+  }
+  ShowCoreState();
+}
+
+void CWKroMainWndw::OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  core_.OnMessage(message, wParam, lParam);
+  ShowCoreState();
+}
+
+void CWKroMainWndw::OnStatusText(const std::string& text, int pane) {
+  core_.OnStatusText(text, pane);
+  ShowCoreState();
+}
+
+void CWKroMainWndw::ShowCoreState() {
+  for (std::size_t pane = 0; pane < statusPanes_.size(); ++pane) {
+    statusPanes_[pane]->setText(QString::fromStdString(core_.GetStatusText(static_cast<int>(pane))));
+  }
+  for (const auto& [id, action] : actions_) {
+    if (action->isCheckable()) action->setChecked(core_.IsChecked(id));
+  }
+}
+
+void CWKroMainWndw::closeEvent(QCloseEvent* event) {
+  // The window goes only with the shut-down, which asks every thread to end first.
+  event->ignore();
+  if (shutDown_) std::exchange(shutDown_, nullptr)();
+}
+
+bool CWKroMainWndw::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == area_ && event->type() == QEvent::Resize) {
+    // The windows are kept inside the area, in its own coordinates.
+    core_.OnSizeChanged(CJRect{0, 0, area_->width(), area_->height()});
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CWKroMainWndw::OpenHelpDocument(const std::string& name) {
+  const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromStdString(name));
+  if (QFileInfo::exists(path)) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return;
+  }
+  const std::string message = std::string(kMissingHelpMessage);
+  const std::size_t at = message.find("%s");
+  GetErrorPresenter()->ShowMessage(message.substr(0, at) + name + message.substr(at + 2), CJMessageKind::Warning,
+                                   nullptr);
+}
+
+void CWKroMainWndw::ShowAbout() {
+  auto* box = new QMessageBox(QMessageBox::Information, "About Pelta Receiver Pro",
+                              QString::fromStdString(CJAppType::GetAppName() + " " + CJAppType::GetVersion()),
+                              QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+void CWKroMainWndw::CopyWindowImage() {
+  if (auto* window = dynamic_cast<CWWindowWidget*>(area_->activeSubWindow())) window->CopyImage();
+}

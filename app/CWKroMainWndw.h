@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+class CWKroFrameCore;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QToolBar;
+
+// The main frame window: menus, the toolbar, the status bar and the white area that hosts the plot
+// and results windows. Commands and posted messages go to the frame core; the widget shows the
+// core's state after each. Closing the window (the close box or "Exit") runs shutDown instead.
+class CWKroMainWndw final : public QMainWindow {
+ public:
+  static constexpr char kTitle[] = "Pelta Receiver Pro";
+  // The widths of the status panes but the last, which takes the rest.
+  static constexpr std::array<int, 4> kStatusPaneWidths{150, 150, 300, 500};
+
+  CWKroMainWndw(CWKroFrameCore& core, std::function<void()> shutDown);
+
+  // One dispatch for every menu item and toolbar button.
+  void OnCommand(int id);
+  // A message or status text that a thread posted.
+  void OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+  void OnStatusText(const std::string& text, int pane);
+
+  [[nodiscard]] QMdiArea& GetArea() const { return *area_; }
+  [[nodiscard]] QToolBar& GetToolBar() const { return *toolBar_; }
+  [[nodiscard]] QLabel& GetStatusPane(int pane) const { return *statusPanes_.at(static_cast<std::size_t>(pane)); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateStatusBar();
+  QAction* MakeAction(const std::string& text, int id);
+  // Shows the core's state: status texts and pressed buttons.
+  void ShowCoreState();
+  void OpenHelpDocument(const std::string& name);
+  void ShowAbout();
+  void CopyWindowImage();
+
+  CWKroFrameCore& core_;
+  std::function<void()> shutDown_;
+  QMdiArea* area_;
+  QToolBar* toolBar_ = nullptr;
+  std::array<QLabel*, 5> statusPanes_{};
+  std::multimap<int, QAction*> actions_;  // by command id; a toolbar command may sit in a menu too
+};

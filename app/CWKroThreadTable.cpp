@@ -1,0 +1,135 @@
+#include "app/CWKroThreadTable.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/CWKroStandInThread.h"
+#include "core/CJError.h"
+#include "core/ReportError.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "engine/CWKroEngineThread.h"
+#include "engine/EngineLinks.h"
+#include "plots/CWWindowThreadSet.h"
+#include "remote/CWKroTCPControlThread.h"
+
+namespace {
+
+// Threads that outlived their bound, kept reachable for the rest of the process: deleting them
+// would pull their objects from under code that still runs.
+struct AbandonedThreads {
+  std::unique_ptr<CWWindowThreadSet> windows;
+  std::array<std::unique_ptr<CWUIThread>, kNumAppThreads> others;
+};
+std::vector<AbandonedThreads>* gAbandoned = nullptr;
+
+}  // namespace
+
+CWKroThreadTable::CWKroThreadTable(CWWindowCoreMaker makeCore, CWKroThreadOverride override)
+    : makeCore_(std::move(makeCore)), override_(std::move(override)) {}
+
+CWKroThreadTable::~CWKroThreadTable() {
+  if (abandoned_) {
+    if (gAbandoned == nullptr) gAbandoned = new std::vector<AbandonedThreads>;
+    gAbandoned->push_back(AbandonedThreads{std::move(windowThreads_), std::move(owned_)});
+    return;
+  }
+  DeleteAll();
+}
+
+void CWKroThreadTable::Start(CWWindowPort& mainWindow) {
+  windowThreads_ = std::make_unique<CWWindowThreadSet>(makeCore_);
+  for (const AppThreadRow& row : kAppThreadTable) {
+    if (WindowOfThread(row.id)) continue;
+    if (row.id == AppThreadId::DataManager) {
+      // The window threads start together, between remote control and the data manager.
+      windowThreads_->Start(mainWindow);
+      for (const WindowTableEntry& entry : kWindowTable) {
+        threads_[Index(ThreadOfWindow(entry.id))] = &windowThreads_->Get(entry.id);
+      }
+    }
+    StartRow(row.id, mainWindow);
+  }
+}
+
+void CWKroThreadTable::StartRow(AppThreadId id, CWWindowPort& mainWindow) {
+  try {
+    std::unique_ptr<CWUIThread> thread = MakeThread(id, mainWindow);
+    thread->Start(mainWindow);
+    threads_[Index(id)] = thread.get();
+    owned_[Index(id)] = std::move(thread);
+  } catch (const CJError& error) {
+    CJError reported(error);
+    reported.AddToCallStack("CWKroApp::InitInstance");
+    ReportError(reported);
+  }
+  if (id == AppThreadId::DataManager) gDataMgrThread = dynamic_cast<CWMultiDataMgrThread*>(Get(id));
+  if (id == AppThreadId::RemoteControl) gTCPControlThread = dynamic_cast<CWKroTCPControlThread*>(Get(id));
+  if (id == AppThreadId::Engine) gEngineThread = dynamic_cast<CWKroEngineThread*>(Get(id));
+}
+
+std::unique_ptr<CWUIThread> CWKroThreadTable::MakeThread(AppThreadId id, CWWindowPort& mainWindow) {
+  if (override_) {
+    if (std::unique_ptr<CWUIThread> thread = override_(id)) return thread;
+  }
+  switch (id) {
+    case AppThreadId::RemoteControl:
+      return std::make_unique<CWKroTCPControlThread>();
+    case AppThreadId::DataManager:
+      return std::make_unique<CWMultiDataMgrThread>();
+    case AppThreadId::Engine: {
+      // The engine starts last, so every thread it reaches already runs.
+      EngineLinks links;
+      links.mainWindow = &mainWindow;
+      links.dataManager = Get(AppThreadId::DataManager);
+      links.iioManager = Get(AppThreadId::IIOInstrumentManager);
+      links.aceManager = Get(AppThreadId::ACEInstrumentManager);
+      links.userMath = Get(AppThreadId::UserMath);
+      for (const WindowTableEntry& entry : kWindowTable) {
+        links.windows[static_cast<std::size_t>(entry.id)] = Get(ThreadOfWindow(entry.id));
+      }
+      return std::make_unique<CWKroEngineThread>(links);
+    }
+    default:
+      return std::make_unique<CWKroStandInThread>(std::string(kAppThreadTable[Index(id)].className));
+  }
+}
+
+void CWKroThreadTable::PostQuit() {
+  quitAt_ = std::chrono::steady_clock::now();
+  for (const AppThreadId id : kQuitOrder) {
+    CWUIThread* thread = Get(id);
+    if (thread == nullptr) continue;
+    try {
+      thread->PutMessage(MSG_QUIT);
+    } catch (const CJError&) {
+      // The thread has already ended; the join collects it.
+    }
+  }
+}
+
+std::vector<std::string> CWKroThreadTable::JoinAll() {
+  std::vector<std::string> running;
+  for (const AppThreadId id : kQuitOrder) {
+    CWUIThread* thread = Get(id);
+    if (thread == nullptr) continue;
+    const AppThreadRow& row = kAppThreadTable[Index(id)];
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        quitAt_ + row.joinBound - std::chrono::steady_clock::now());
+    if (!thread->JoinFor(std::max(left, std::chrono::milliseconds::zero()))) {
+      running.emplace_back(row.displayName);
+    }
+  }
+  abandoned_ = !running.empty();
+  return running;
+}
+
+void CWKroThreadTable::DeleteAll() {
+  for (const AppThreadId id : kDeleteOrder) {
+    if (id == AppThreadId::DataManager) gDataMgrThread = nullptr;
+    if (id == AppThreadId::RemoteControl) gTCPControlThread = nullptr;
+    if (id == AppThreadId::Engine) gEngineThread = nullptr;
+    threads_[Index(id)] = nullptr;
+    if (id == AppThreadId::ACPRResults) windowThreads_.reset();  // the last of the windows
+    owned_[Index(id)].reset();
+  }
+}

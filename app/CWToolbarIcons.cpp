@@ -1,0 +1,83 @@
+#include "app/CWToolbarIcons.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/MainFrameCommands.h"
+
+namespace {
+
+constexpr int kIconSize = 24;
+
+std::string Svg(std::string_view body) {
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24'>" +
+         std::string(body) + "</svg>";
+}
+
+// A label in a rounded frame: blue for receiver modes, brown for input sources.
+std::string Label(std::string_view text, std::string_view colour) {
+  const int size = text.size() <= 2 ? 11 : (text.size() == 3 ? 9 : 8);
+  return Svg("<rect x='1.5' y='3.5' width='21' height='17' rx='3' fill='white' stroke='" + std::string(colour) +
+             "'/><text x='12' y='15.5' font-family='sans-serif' font-weight='bold' font-size='" +
+             std::to_string(size) + "' text-anchor='middle' fill='" + std::string(colour) + "'>" +
+             std::string(text) + "</text>");
+}
+
+struct IconPicture {
+  int id;
+  std::string svg;
+};
+
+const std::array<IconPicture, 18>& Pictures() {
+  static const std::array<IconPicture, 18> pictures{{
+      {ID_START, Svg("<path d='M6 4 L20 12 L6 20 Z' fill='#1c9a3a' stroke='#0d5c20'/>")},
+      {ID_PAUSE, Svg("<rect x='5' y='4' width='5' height='16' fill='#d08a00' stroke='#7a5200'/>"
+                     "<rect x='14' y='4' width='5' height='16' fill='#d08a00' stroke='#7a5200'/>")},
+      {ID_STOP, Svg("<rect x='5' y='5' width='14' height='14' fill='#c62828' stroke='#7f1010'/>")},
+      {ID_TOOLBAR_ARRANGE_WINDOWS,
+       Svg("<rect x='2.5' y='3.5' width='8' height='7' fill='#e3ecf8' stroke='#35588c'/>"
+           "<rect x='13.5' y='3.5' width='8' height='7' fill='#e3ecf8' stroke='#35588c'/>"
+           "<rect x='2.5' y='13.5' width='8' height='7' fill='#e3ecf8' stroke='#35588c'/>"
+           "<rect x='13.5' y='13.5' width='8' height='7' fill='#e3ecf8' stroke='#35588c'/>")},
+      {ID_MODE_FIXED_SA, Label("SA", "#1f4e9c")},
+      {ID_MODE_STEPPED_SA, Label("SSA", "#1f4e9c")},
+      {ID_MODE_CORR_RCVR, Label("COR", "#1f4e9c")},
+      {ID_MODE_80211, Label("WiFi", "#1f4e9c")},
+      {ID_MODE_LTE, Label("LTE", "#1f4e9c")},
+      {ID_MODE_BLUETOOTH, Label("BT", "#1f4e9c")},
+      {ID_MODE_PSK, Label("PSK", "#1f4e9c")},
+      {ID_MODE_DVB, Label("DVB", "#1f4e9c")},
+      {ID_MODE_GSM, Label("GSM", "#1f4e9c")},
+      {ID_MODE_NR, Label("NR", "#1f4e9c")},
+      {ID_MODE_DOCSIS, Label("DOC", "#1f4e9c")},
+      {ID_INPUT_FILE, Label("File", "#8a4b08")},
+      {ID_INPUT_IIO, Label("IIO", "#8a4b08")},
+      {ID_INPUT_ACE, Label("ACE", "#8a4b08")},
+  }};
+  return pictures;
+}
+
+}  // namespace
+
+QIcon CWToolbarIcons::Make(int commandId) {
+  for (const IconPicture& picture : Pictures()) {
+    if (picture.id != commandId) continue;
+    QSvgRenderer renderer(QByteArray::fromStdString(picture.svg));
+    QIcon icon;
+    for (const int scale : {1, 2}) {
+      QPixmap pixmap(kIconSize * scale, kIconSize * scale);
+      pixmap.fill(Qt::transparent);
+      QPainter painter(&pixmap);
+      renderer.render(&painter);
+      painter.end();
+      icon.addPixmap(pixmap);
+    }
+    return icon;
+  }
+  return {};
+}

@@ -1,0 +1,176 @@
+#include "app/CWKroApp.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/CWKroMainWndw.h"
+#include "app/CWKroStandInThread.h"
+#include "core/AppWindowPorts.h"
+#include "core/CWAppDirectories.h"
+#include "engine/CWKroEngineThread.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kWaitLimit = std::chrono::seconds(30);
+
+// The per-user folder of the runs goes to a fresh folder.
+class CWKroAppTest : public ::testing::Test {
+ protected:
+  CWKroAppTest() {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("pelta-app-test-" + std::to_string(Clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(folder_);
+    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+  }
+  ~CWKroAppTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // Runs the application and closes its main window once every thread has started. Returns the
+  // status and the time from the close to the end of the run.
+  std::pair<int, Clock::duration> RunAndClose(CWKroApp& app) {
+    Clock::time_point closedAt{};
+    const Clock::time_point give_up = Clock::now() + kWaitLimit;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = dynamic_cast<CWKroMainWndw*>(widget);
+        if (window == nullptr || !window->isVisible()) continue;
+        if (gEngineThread == nullptr && Clock::now() < give_up) return;
+        poll.stop();
+        if (const char* shots = std::getenv("PELTA_WINDOW_SHOTS")) {
+          window->grab().save(QString(shots) + "/main-window.png");
+        }
+        closedAt = Clock::now();
+        window->close();
+      }
+    });
+    poll.start(5);
+    const int status = app.Run();
+    return {status, Clock::now() - closedAt};
+  }
+
+  std::filesystem::path folder_;
+};
+
+// The whole program in-process: up with its 22 threads, then Exit joins them all at once.
+TEST_F(CWKroAppTest, RunsAndExitsJoiningEveryThread) {
+  {
+    CWKroApp app;
+    const auto [status, closing] = RunAndClose(app);
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(closing, std::chrono::seconds(3));
+    EXPECT_TRUE(std::filesystem::is_directory(CWAppDirectories::GetUserDirectory()));
+  }
+  EXPECT_EQ(gEngineThread, nullptr);
+  EXPECT_EQ(gMainWnd, nullptr);
+}
+
+// A thread that will not end holds up shut-down no longer than its bound; it is named and the
+// status is 1.
+TEST_F(CWKroAppTest, AThreadMissingItsBoundIsNamed) {
+  struct Held {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool open = false;
+  };
+  auto held = std::make_shared<Held>();
+  class StuckThread final : public CWUIThread {
+   public:
+    explicit StuckThread(std::shared_ptr<Held> held) : CWUIThread("CWStuckThread"), held_(std::move(held)) {}
+
+   protected:
+    void InitInstance() override {
+      std::unique_lock hold(held_->lock);
+      held_->changed.wait_for(hold, kWaitLimit, [this] { return held_->open; });
+    }
+
+   private:
+    std::shared_ptr<Held> held_;
+  };
+  CWKroApp app([held](AppThreadId id) -> std::unique_ptr<CWUIThread> {
+    if (id != AppThreadId::UIManager) return nullptr;
+    return std::make_unique<StuckThread>(held);
+  });
+  testing::internal::CaptureStderr();
+  const auto [status, closing] = RunAndClose(app);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_LT(closing, kThreadJoinBound + std::chrono::seconds(1));
+  EXPECT_NE(errors.find("\"UI manager\""), std::string::npos) << errors;
+  {
+    const std::lock_guard hold(held->lock);
+    held->open = true;
+  }
+  held->changed.notify_all();
+}
+
+// The built program ends in order on SIGTERM.
+TEST_F(CWKroAppTest, TheProgramExitsOnSigterm) {
+  const std::string program = PELTA_RECEIVER_PROGRAM;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  // Signals are caught from before the per-user folder is made.
+  const Clock::time_point give_up = Clock::now() + kWaitLimit;
+  while (std::filesystem::is_empty(folder_) && Clock::now() < give_up) {
+    std::this_thread::yield();
+  }
+  const Clock::time_point signalled = Clock::now();
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(3));
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A help document in Markdown becomes the PDF that the Help menu opens.
+TEST(HelpDocumentTest, MarkdownIsRenderedToPdf) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+      ("pelta-help-test-" + std::to_string(Clock::now().time_since_epoch().count()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path source = folder / "Help.md";
+  const std::filesystem::path pdf = folder / "Help.pdf";
+  std::ofstream(source) << "# Remote control\n\nSend **RCVR** commands over TCP.\n";
+  const std::string renderer = PELTA_HELP_RENDERER;
+  char* const argv[] = {const_cast<char*>(renderer.c_str()), const_cast<char*>(source.c_str()),
+                        const_cast<char*>(pdf.c_str()), nullptr};
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, renderer.c_str(), nullptr, nullptr, argv, environ), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string head(4, '\0');
+  std::ifstream(pdf, std::ios::binary).read(head.data(), 4);
+  EXPECT_EQ(head, "%PDF");
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "app/CWKroFrameCore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainFrameCommands.h"
+#include "core/ThreadMessages.h"
+#include "support/RecordingWindowPort.h"
+#include "RecordingThread.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class CWKroFrameCoreTest : public ::testing::Test {
+ protected:
+  CWKroFrameCoreTest() {
+    engine_.Start(port_);
+    threads_[Index(AppThreadId::Engine)] = &engine_;
+  }
+  void Run(const std::vector<int>& commands) {
+    for (const int command : commands) EXPECT_TRUE(core_.OnCommand(command));
+  }
+
+  RecordingWindowPort port_;
+  RecordingThread engine_;
+  std::array<CWUIThread*, kNumAppThreads> threads_{};
+  CWKroFrameCore core_{threads_, "/tmp/Baseband"};
+};
+
+// Start, Pause and Stop as sequences, with what the engine receives and whether the window ends paused.
+TEST_F(CWKroFrameCoreTest, RunCommandsDriveTheEngine) {
+  const std::string start = "msg " + std::to_string(MSG_ENGINE_START) + " 0";
+  const std::string stop = "msg " + std::to_string(MSG_ENGINE_STOP) + " 0";
+  const std::string pause = "msg " + std::to_string(MSG_ENGINE_PAUSE) + " 1";
+  const std::string resume = "msg " + std::to_string(MSG_ENGINE_PAUSE) + " 0";
+  struct Case {
+    std::vector<int> commands;
+    Log engine;
+    bool paused;
+  };
+  const std::vector<Case> cases{
+      {{ID_START}, {"nowait 14 4", "nowait 15 1", start}, false},
+      {{ID_PAUSE}, {pause}, true},
+      {{ID_PAUSE, ID_PAUSE}, {pause, resume}, false},
+      // Start while paused only resumes; a second Start restarts with the selections.
+      {{ID_PAUSE, ID_START, ID_START}, {pause, resume, "nowait 14 4", "nowait 15 1", start}, false},
+      // Stop while paused also resumes, and leaves the window unpaused.
+      {{ID_PAUSE, ID_STOP}, {pause, stop, resume}, false},
+      {{ID_STOP}, {stop}, false},
+      // A receiver mode chosen during a run reaches the engine only at the next Start.
+      {{ID_START, ID_MODE_LTE, ID_START}, {"nowait 14 4", "nowait 15 1", start, "nowait 14 7", "nowait 15 1", start},
+       false},
+      // An input source reaches the engine at once.
+      {{ID_INPUT_IIO, ID_START}, {"nowait 15 2", "nowait 14 4", "nowait 15 2", start}, false},
+  };
+  for (const Case& c : cases) {
+    std::array<CWUIThread*, kNumAppThreads> threads{};
+    threads[Index(AppThreadId::Engine)] = &engine_;
+    CWKroFrameCore core(threads, "");
+    for (const int command : c.commands) EXPECT_TRUE(core.OnCommand(command));
+    EXPECT_EQ(engine_.Drain(), c.engine) << "commands starting " << c.commands.front();
+    EXPECT_EQ(core.IsPaused(), c.paused);
+    EXPECT_EQ(core.IsChecked(ID_PAUSE), c.paused);
+  }
+}
+
+TEST_F(CWKroFrameCoreTest, WithoutAnEngineOnlyPauseToggles) {
+  threads_[Index(AppThreadId::Engine)] = nullptr;
+  Run({ID_START, ID_STOP, ID_PAUSE});
+  EXPECT_TRUE(core_.IsPaused());
+  Run({ID_PAUSE, ID_INPUT_ACE});
+  EXPECT_FALSE(core_.IsPaused());
+  EXPECT_EQ(core_.GetInputType(), INPUT_TYPE_ACE);
+  EXPECT_TRUE(engine_.Drain().empty());
+}
+
+// Only receiver types 1 to 12 and input types 1 to 3 are taken; the engine is not told.
+TEST_F(CWKroFrameCoreTest, TypeMessagesTakeOnlyKnownTypes) {
+  const std::vector<std::pair<int, int>> rcvr{{0, 4}, {1, 1}, {12, 12}, {13, 12}};
+  for (const auto& [sent, selected] : rcvr) {
+    core_.OnMessage(WM_SET_RCVR_TYPE, static_cast<std::uintptr_t>(sent), 0);
+    EXPECT_EQ(core_.GetRcvrType(), selected) << sent;
+  }
+  EXPECT_TRUE(core_.IsChecked(ID_MODE_STEPPED_SA));
+  EXPECT_FALSE(core_.IsChecked(ID_MODE_PSK));
+  const std::vector<std::pair<int, int>> input{{0, 1}, {1, 1}, {3, 3}, {4, 3}};
+  for (const auto& [sent, selected] : input) {
+    core_.OnMessage(WM_SET_INPUT_TYPE, static_cast<std::uintptr_t>(sent), 0);
+    EXPECT_EQ(core_.GetInputType(), selected) << sent;
+  }
+  EXPECT_TRUE(core_.IsChecked(ID_INPUT_ACE));
+  EXPECT_TRUE(engine_.Drain().empty());
+}
+
+TEST_F(CWKroFrameCoreTest, StatusTextsAndClear) {
+  core_.OnStatusText("AD9361", 0);
+  core_.OnStatusText("", 1);
+  core_.OnStatusText("capture.iqw", 2);
+  core_.OnStatusText("running", 4);
+  core_.OnStatusText("ignored", 5);
+  EXPECT_EQ(core_.GetStatusText(0), "AD9361");
+  EXPECT_EQ(core_.GetStatusText(1), " ");
+  core_.OnMessage(WM_CLEAR_STATUS, 0, 0);
+  for (int pane = 0; pane < 4; ++pane) EXPECT_EQ(core_.GetStatusText(pane), " ");
+  EXPECT_EQ(core_.GetStatusText(4), "running");
+}
+
+// Dialog commands go to the UI manager with the dialog's number; nothing without one.
+TEST_F(CWKroFrameCoreTest, DialogCommandsAskTheUIManager) {
+  RecordingThread uiManager;
+  uiManager.Start(port_);
+  EXPECT_TRUE(core_.OnCommand(ID_PROCESSING_PSK_QAM));
+  threads_[Index(AppThreadId::UIManager)] = &uiManager;
+  Run({ID_PROCESSING_PSK_QAM, ID_PROCESSING_CFR, ID_FILE_SHOW_ERROR_LOG});
+  const std::string show = "msg " + std::to_string(MSG_SHOW_DIALOG) + " ";
+  EXPECT_EQ(uiManager.Drain(), (Log{show + "7", show + "32", show + "30"}));
+  EXPECT_FALSE(core_.OnCommand(ID_EXIT));
+  EXPECT_FALSE(core_.OnCommand(ID_HELP_ABOUT));
+}
+
+// The parent area goes to the window threads only once all 22 have started, in the fixed order
+// with each window kind's parameter id; each thread is configured as its notice arrives.
+TEST_F(CWKroFrameCoreTest, SizeForwardingWaitsForAllThreads) {
+  std::array<std::unique_ptr<RecordingThread>, kNumAppThreads> all;
+  std::array<CWUIThread*, kNumAppThreads> threads{};
+  for (std::size_t i = 0; i < kNumAppThreads; ++i) {
+    all[i] = std::make_unique<RecordingThread>();
+    all[i]->Start(port_);
+    threads[i] = all[i].get();
+  }
+  CWKroFrameCore core(threads, "/data/Baseband");
+  const CJRect area{0, 0, 640, 480};
+  for (std::size_t i = 0; i < kNumAppThreads; ++i) {
+    core.OnSizeChanged(area);
+    core.OnMessage(WM_THREAD_STARTED, reinterpret_cast<std::uintptr_t>(threads[i]), 0);
+  }
+  EXPECT_TRUE(core.AreAllThreadsReady());
+  EXPECT_EQ(all[Index(AppThreadId::InputWaveform)]->Drain(), (Log{"set 3 PlotInput:"}));
+  EXPECT_EQ(all[Index(AppThreadId::InputSpectrum)]->Drain(), (Log{"set 6 PlotSpectrum:", "set 10 handle"}));
+  EXPECT_EQ(all[Index(AppThreadId::InputSweptSpectrum)]->Drain(), (Log{"set 5 PlotSweptSA:"}));
+  EXPECT_EQ(all[Index(AppThreadId::IIOInstrumentManager)]->Drain(), (Log{"set 10 /data/Baseband"}));
+  EXPECT_TRUE(all[Index(AppThreadId::Constellation)]->Drain().empty());
+  // Nothing was forwarded before the last notice.
+  for (auto& thread : all) EXPECT_TRUE(std::ranges::none_of(thread->Drain(), [](const std::string& entry) {
+    return entry.starts_with("rect");
+  }));
+
+  core.OnSizeChanged(area);
+  const std::vector<std::pair<AppThreadId, int>> expected{
+      {AppThreadId::InputWaveform, 5},       {AppThreadId::InputSpectrum, 8},
+      {AppThreadId::InputSpectrum2, 8},      {AppThreadId::InputSpectrogram, 5},
+      {AppThreadId::InputPersistenceSpectrum, 5}, {AppThreadId::ProcessingWaveform, 5},
+      {AppThreadId::ProcessingSpectrum, 8},  {AppThreadId::Constellation, 4},
+      {AppThreadId::OFDMEVM, 6},             {AppThreadId::Correlation, 5},
+      {AppThreadId::InputCCDF, 5},           {AppThreadId::InputSweptSpectrum, 7},
+      {AppThreadId::MeasuredResults, 34},    {AppThreadId::ACPRResults, 4}};
+  for (const auto& [id, param] : expected) {
+    EXPECT_EQ(all[Index(id)]->Drain(), (Log{"rect " + std::to_string(param) + " 0 0 640 480"}));
+  }
+  EXPECT_TRUE(all[Index(AppThreadId::Engine)]->Drain().empty());
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "app/CWKroMainWndw.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/CWKroFrameCore.h"
+#include "app/MainFrameCommands.h"
+#include "core/CJErrorPresenter.h"
+#include "core/ReportError.h"
+
+namespace {
+
+using Items = std::vector<std::pair<std::string, int>>;
+
+Items Walk(const QList<QAction*>& actions, bool tooltips) {
+  Items items;
+  for (const QAction* action : actions) {
+    if (action->isSeparator()) {
+      items.emplace_back("|", 0);
+    } else {
+      items.emplace_back((tooltips ? action->toolTip() : action->text()).toStdString(), action->data().toInt());
+    }
+  }
+  return items;
+}
+
+class RecordingPresenter final : public CJErrorPresenter {
+ public:
+  void OnErrorsPending() override {}
+  void ShowMessage(const std::string& text, CJMessageKind kind, CWWindowPort* /*parent*/) override {
+    messages.emplace_back(text, kind);
+  }
+  std::vector<std::pair<std::string, CJMessageKind>> messages;
+};
+
+class CWKroMainWndwTest : public ::testing::Test {
+ protected:
+  std::array<CWUIThread*, kNumAppThreads> threads_{};
+  CWKroFrameCore core_{threads_, ""};
+  CWKroMainWndw window_{core_, [this] { ++closes_; }};
+  int closes_ = 0;
+};
+
+TEST_F(CWKroMainWndwTest, MenusAndToolbarCarryTheirCommands) {
+  const std::vector<std::pair<std::string, Items>> menus{
+      {"&File",
+       {{"Input File...", 32727}, {"|", 0}, {"Save Settings...", 32711}, {"Save Startup Settings", 32712}, {"|", 0},
+        {"Recall Settings...", 32713}, {"Recall Startup Settings", 32714}, {"|", 0}, {"Remote Control...", 32779},
+        {"Show Error Log...", 32780}, {"|", 0}, {"Exit", 32705}}},
+      {"&Processing",
+       {{"Input Processing...", 32757}, {"User Math...", 32791}, {"Crest Factor Reduction...", 32792}, {"|", 0},
+        {"PSK / QAM...", 32737}, {"DOCSIS...", 32772}, {"DVB...", 32788}, {"|", 0}, {"802.11...", 32721},
+        {"Bluetooth...", 32730}, {"|", 0}, {"GSM...", 32736}, {"LTE...", 32767}, {"5G (NR)...", 32768}, {"|", 0},
+        {"Stepped Spectrum Analyzer...", 32790}, {"Correlating Receiver...", 32778}, {"|", 0},
+        {"Repeat...", 32729}}},
+      {"&Instrument",
+       {{"IIO Connection...", 32742}, {"|", 0}, {"AD936x Control...", 32762}, {"AD937x Control...", 32764},
+        {"ADRV9009 Control...", 32763}, {"AD9081 Control...", 32774}, {"AD9082 Control...", 32781},
+        {"FMCDAQ2 Control...", 32776}, {"AD9467 Control...", 32775}, {"|", 0}, {"ACE Connection...", 32743},
+        {"|", 0}, {"ACE AD908x Control...", 32784}, {"ACE ADRV9040 Control...", 32771}}},
+      {"&Windows",
+       {{"Active Windows...", 32749}, {"Arrange Windows", 32750}, {"|", 0}, {"Copy Window Image", 32752},
+        {"Save Window Image to File", 32759}}},
+      {"&Help",
+       {{"Remote Control", 32785}, {"|", 0}, {"ACE connection help...", 32786}, {"|", 0},
+        {"About Pelta Receiver Pro...", 32706}}},
+  };
+  const QList<QAction*> bar = window_.menuBar()->actions();
+  ASSERT_EQ(bar.size(), static_cast<qsizetype>(menus.size()));
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    EXPECT_EQ(bar[static_cast<qsizetype>(i)]->text().toStdString(), menus[i].first);
+    EXPECT_EQ(Walk(bar[static_cast<qsizetype>(i)]->menu()->actions(), false), menus[i].second) << menus[i].first;
+  }
+  const Items toolbar{{"Start", 32700}, {"Pause", 32702}, {"Stop", 32701}, {"|", 0}, {"Arrange Windows", 32741},
+                      {"|", 0}, {"Fixed Spectrum Analyzer Mode", 32755}, {"Stepped Spectrum Analyzer Mode", 32789},
+                      {"Correlating Receiver Mode", 32777}, {"|", 0}, {"802.11 Mode", 32725}, {"LTE Mode", 32766},
+                      {"Bluetooth Mode", 32728}, {"PSK Mode", 32735}, {"DVB Mode", 32787}, {"GSM Mode", 32761},
+                      {"5G (NR) Mode", 32770}, {"DOCSIS Mode", 32773}, {"|", 0}, {"File Input", 32746},
+                      {"IIO Instrument Input", 32783}, {"ACE Instrument Input", 32782}};
+  EXPECT_EQ(Walk(window_.GetToolBar().actions(), true), toolbar);
+  for (const QAction* action : window_.GetToolBar().actions()) {
+    if (!action->isSeparator()) {
+      EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+    }
+  }
+  EXPECT_EQ(window_.windowTitle().toStdString(), "Pelta Receiver Pro");
+  EXPECT_EQ(window_.GetToolBar().allowedAreas(), Qt::TopToolBarArea);
+  EXPECT_TRUE(window_.GetToolBar().isFloatable());
+}
+
+// The selected types show pressed; a receiver mode pressed moves the check.
+TEST_F(CWKroMainWndwTest, SelectedTypesShowPressed) {
+  auto checked = [this] {
+    std::vector<int> ids;
+    for (const QAction* action : window_.GetToolBar().actions()) {
+      if (action->isChecked()) ids.push_back(action->data().toInt());
+    }
+    return ids;
+  };
+  EXPECT_EQ(checked(), (std::vector<int>{ID_MODE_PSK, ID_INPUT_FILE}));
+  window_.OnCommand(ID_MODE_DVB);
+  window_.OnCommand(ID_PAUSE);
+  EXPECT_EQ(checked(), (std::vector<int>{ID_PAUSE, ID_MODE_DVB, ID_INPUT_FILE}));
+  window_.OnStatusText("AD9361", 0);
+  EXPECT_EQ(window_.GetStatusPane(0).text().toStdString(), "AD9361");
+  EXPECT_EQ(window_.GetStatusPane(1).width(), 150);
+  window_.OnCommand(ID_EXIT);
+  EXPECT_EQ(closes_, 1);
+}
+
+TEST_F(CWKroMainWndwTest, HelpWithoutItsDocumentWarnsNamingIt) {
+  auto presenter = std::make_shared<RecordingPresenter>();
+  SetErrorPresenter(presenter);
+  window_.OnCommand(ID_HELP_REMOTE_CONTROL);
+  window_.OnCommand(ID_HELP_ACE_CONNECTION);
+  SetErrorPresenter(nullptr);
+  EXPECT_EQ(presenter->messages,
+            (std::vector<std::pair<std::string, CJMessageKind>>{
+                {"Cannot find the help document \"Pelta Receiver Remote Control.pdf\".", CJMessageKind::Warning},
+                {"Cannot find the help document \"Setting up ACE Output Folders.pdf\".", CJMessageKind::Warning}}));
+}
+
+}  // namespace
