@@ -327,6 +327,10 @@ bool CWKroEngine::RunStep() {
       MeasureSpectrum();
       step_ = StepAfterSpectrum();
       return true;
+    case ENGINE_STEP_PSK:
+      RunPSKReceiver();
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
     case ENGINE_STEP_SPECTRUM_RESULTS:
       SendSpectrumResults();
       step_ = ENGINE_STEP_END_OF_ITERATION;
@@ -431,13 +435,15 @@ void CWKroEngine::ProcessInput() {
   if (!(userMathOn_ && userMathDataOn_)) SendProcessingPlots();
 }
 
-void CWKroEngine::SendProcessingPlots() {
+void CWKroEngine::SendProcessingPlots() { SendToProcessingPlots(block_); }
+
+void CWKroEngine::SendToProcessingPlots(const CJSnapshot<CJCArrayTD>& block) {
   std::vector<CWUIThread::PendingSet> sent;
   if (CWUIThread* waveform = links_.Window(WindowId::ProcessingWaveform)) {
-    sent.push_back(waveform->BeginSetParam(block_, SPGM_PARAM_DATA));
+    sent.push_back(waveform->BeginSetParam(block, SPGM_PARAM_DATA));
   }
   if (CWUIThread* spectrum = links_.Window(WindowId::ProcessingSpectrum)) {
-    sent.push_back(spectrum->BeginSetParam(block_, SPECTRUM_PARAM_DATA));
+    sent.push_back(spectrum->BeginSetParam(block, SPECTRUM_PARAM_DATA));
   }
   for (CWUIThread::PendingSet& set : sent) set.Wait();
 }
@@ -495,6 +501,8 @@ int CWKroEngine::StepAfterSpectrum() const {
     case RCVR_TYPE_SPEC_AN:
     case RCVR_TYPE_CORR:
       return ENGINE_STEP_SPECTRUM_RESULTS;
+    case RCVR_TYPE_PSK:
+      return ENGINE_STEP_PSK;
     default:
       // The receivers' own steps join as their managers land.
       return ENGINE_STEP_END_OF_ITERATION;
@@ -507,6 +515,31 @@ void CWKroEngine::SendSpectrumResults() {
   results_ = MakeSnapshot(std::move(results));
   SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_SPECTRUM}, RESULTS_PARAM_KIND);
   SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
+  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
+}
+
+void CWKroEngine::RunPSKReceiver() {
+  CJPSKRcvrMgr& mgr = pskRcvrMgr_;
+  // The offset stage is for the dialog's preview only: a measurement never runs it.
+  mgr.SwitchOffsetCarrierOff();
+  mgr.SetInputData(block_);
+  mgr.ComputeAll();
+  auto processed = std::make_unique<CJCArrayTD>();
+  processed->Set(&mgr.GetProcessed());
+  SendToProcessingPlots(MakeSnapshot(std::move(processed)));
+  auto results = std::make_unique<CJMeasResultsSet>(*results_);
+  results->kind = MeasResultsKind::PSK;
+  results->psk = CJPSKMeasResults::MakeCopy(&mgr.GetResults());
+  results_ = MakeSnapshot(std::move(results));
+  SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_SINGLE_CARRIER}, RESULTS_PARAM_KIND);
+  SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
+  if (mgr.GetResults().clockFound) {
+    auto symbols = std::make_unique<CJCArrayTD>();
+    symbols->Set(&mgr.GetSymbols());
+    SetWindow(WindowId::Constellation, MakeSnapshot(std::move(symbols)), CONST_PARAM_DATA);
+  } else {
+    SendWindow(WindowId::Constellation, MSG_PLOT_CLEAR);
+  }
   SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
 }
 

@@ -7,6 +7,7 @@
 #include "core/CJSnapshot.h"
 #include "datafiles/CJFileDataRequest.h"
 #include "engine/CJBlockRecycler.h"
+#include "engine/CJPSKRcvrMgr.h"
 #include "engine/CJSampleRateMgr.h"
 #include "engine/CJSpecMeasMgr.h"
 #include "engine/CWKroEngineSettings.h"
@@ -115,6 +116,9 @@ class CWKroEngine {
   void RunUserMath();
   void MeasureSpectrum();
   void SendSpectrumResults();
+  void RunPSKReceiver();
+  // Sends the block to the processing windows and waits for them.
+  void SendToProcessingPlots(const CJSnapshot<CJCArrayTD>& block);
   [[nodiscard]] int StepAfterSpectrum() const;
   bool EndOfIteration();
   void ShowTiming();
@@ -185,6 +189,7 @@ class CWKroEngine {
   CJBlockRecycler recycler_;
   CJSampleRateMgr sampleRateMgr_;
   CJSpecMeasMgr specMeasMgr_;
+  CJPSKRcvrMgr pskRcvrMgr_;
   CJSnapshot<CJCArrayTD> block_;
   CJSnapshot<CJFArrayFD> spectrum_;
   CJSnapshot<CJMeasResultsSet> results_;

@@ -45,6 +45,9 @@ void CWKroEngine::GetParam(CWGetSetData& request) {
       case ENGINE_PARAM_INPUT_PROC:
         request.SetValue(sampleRateMgr_.GetSettings());
         break;
+      case ENGINE_PARAM_PSK:
+        request.SetValue(pskRcvrMgr_.GetSettings());
+        break;
       case ENGINE_PARAM_RCVR_TYPE:
         request.SetValue(rcvrType_);
         break;
@@ -97,6 +100,9 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
         break;
       case ENGINE_PARAM_INPUT_PROC:
         sampleRateMgr_.SetSettings(&request.GetValue<CJSampleRateMgrSettings>());
+        break;
+      case ENGINE_PARAM_PSK:
+        pskRcvrMgr_.SetSettings(&request.GetValue<CJPSKRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_REPEAT_TYPE:
         SetRepeatType(request.GetValue<int>());
@@ -207,6 +213,7 @@ const CWKroEngineSettings& CWKroEngine::GetEngineSettings() {
 void CWKroEngine::SaveSettings(CJAppSettings& store) {
   try {
     sampleRateMgr_.GetSettings().SaveSettings(&store);
+    pskRcvrMgr_.GetSettings().SaveSettings(&store);
     GetEngineSettings().SaveSettings(&store);
   }
   CJ_RETHROW_WITH("CWKroEngine::SaveSettings")
@@ -217,6 +224,9 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
     CJSampleRateMgrSettings inputProcessing = CJSampleRateMgrSettings::RecallDefaults();
     inputProcessing.RecallSettings(&store);
     sampleRateMgr_.SetSettings(&inputProcessing);
+    CJPSKRcvrMgrSettings psk;
+    psk.RecallSettings(&store);
+    pskRcvrMgr_.SetSettings(&psk);
     CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
     record.RecallSettings(&store);
     SetEngineSettings(&record);

@@ -139,7 +139,9 @@ double MeanPower(std::span<const CJComplex> s) {
 
 int PSKCount(std::span<const CJComplex> s) { return static_cast<int>(s.size()); }
 
-bool IsSliced(int symbolType) {
+}  // namespace
+
+bool CJPSKIdealSymbolsFromSymbols::IsSliced(int symbolType) {
   switch (symbolType) {
     case SYMBOL_BPSK:
     case SYMBOL_QPSK:
@@ -155,8 +157,6 @@ bool IsSliced(int symbolType) {
       return false;
   }
 }
-
-}  // namespace
 
 CJComplex CJPSKIdealSymbolsFromSymbols::Decide(int symbolType, const CJComplex& symbol) {
   try {

@@ -35,6 +35,8 @@ class CJPSKIdealSymbolsFromSymbols {
   // The ideal point that a symbol already on the ideal scale decides to, by the rules of Compute
   // (64-QAM: a value on a boundary goes to the lower level; 256-QAM: to the outer level, 0 to -a).
   // "Unknown symbol type." for a type the slicer refuses.
+  // The symbol types this slicer decides.
+  [[nodiscard]] static bool IsSliced(int symbolType);
   [[nodiscard]] static CJComplex Decide(int symbolType, const CJComplex& symbol);
 
   // Factor by which the received symbols (and the scaled input) were multiplied; 1 when the block

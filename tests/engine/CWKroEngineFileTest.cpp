@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "EngineRig.h"
+#include "PSKTestReceiver.h"
 #include "core/CJAppSettings.h"
 #include "core/CJCArrayTD.h"
 #include "datafiles/CJIQBinFile.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
@@ -58,6 +60,7 @@ TEST(EngineFile, AFixedNumberRunHandsTheWindowsEachBlockOfTheCaptureBitExact) {
   s.segmentDurationSec = s.segmentIntervalSec = kBlock / rate;
   s.useFileStartTime = s.useFileStopTime = false;
   rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParam(PSKTestReceiver(), ENGINE_PARAM_PSK);
   rig.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
   rig.RunToIdle();
   ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
@@ -143,6 +146,18 @@ TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
             "SampleRateMgr:Noise level = -9.00000000e+01\n"
             "SampleRateMgr:Samples limit on = 0\n"
             "SampleRateMgr:Max samples = 100000\n"
+            "PSKRcvr:Offset carrier on = 0\n"
+            "PSKRcvr:Offset span = 0.0000000000000000e+00\n"
+            "PSKRcvr:Offset freq shift = 0.0000000000000000e+00\n"
+            "PSKRcvr:Symbol type = 0\n"
+            "PSKRcvr:Symbol rate = 0.0000000000000000e+00\n"
+            "PSKRcvr:Use exact symbol rate = 0\n"
+            "PSKRcvr:Receive filter type = 0\n"
+            "PSKRcvr:Receive filter parameter = 5.00000000e-01\n"
+            "PSKRcvr:IQ offset corxn on = 0\n"
+            "PSKRcvr:IQ imbalance corxn on = 0\n"
+            "PSKRcvr:Adaptive eq on = 0\n"
+            "PSKRcvr:Find frame on = 0\n"
             "Zuvure:Repeat type = 2\n"
             "Zuvure:Repeat number = 3\n"
             "Zuvure:Repeat pace = 5.00000000e-01\n"
@@ -163,6 +178,7 @@ TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
   Recall();
   EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), Sample());
   EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings());
+  EXPECT_FLOAT_EQ(rig_.Get<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK).receiveFilterParameter, 0.5F);
   EXPECT_TRUE(rig_.engine->Reports().empty());
 }
 

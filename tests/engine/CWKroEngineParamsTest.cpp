@@ -160,7 +160,7 @@ TEST_F(EngineParams, ATypeChangeDuringARunRestartsItAndClosesAReplacedInput) {
   rig_.Start();
   ASSERT_TRUE(rig_.observer.WaitForIterations(1));
   const int prepared = rig_.observer.Entered(ENGINE_STATE_PREPARE);
-  rig_.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
+  rig_.engine->SetParamNoWait(int{RCVR_TYPE_DOCSIS}, ENGINE_PARAM_RCVR_TYPE);
   ASSERT_TRUE(rig_.observer.WaitForEntered(ENGINE_STATE_PREPARE, prepared + 1));
   // The same input: opened again, not closed.
   ASSERT_TRUE(rig_.log.WaitFor("data", "msg 15", 2));

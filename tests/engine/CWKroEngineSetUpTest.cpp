@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "EngineRig.h"
+#include "PSKTestReceiver.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayFD.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "engine/CJSampleRateMgrSettings.h"
+#include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
@@ -24,6 +26,10 @@ void RunSingle(EngineRig& rig, int rcvrType, int inputType = INPUT_TYPE_FILE) {
   s.repeatNumber = 1;
   s.useFileStartTime = s.useFileStopTime = false;
   rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  // The rig's blocks run at 1 kHz: four samples per symbol.
+  CJPSKRcvrMgrSettings psk = PSKTestReceiver();
+  psk.symbolRateSps = 250.0;
+  rig.engine->SetParam(psk, ENGINE_PARAM_PSK);
   rig.engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
   rig.engine->SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
   rig.RunToIdle();
@@ -46,7 +52,8 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
     SCOPED_TRACE(rcvrType);
     EngineRig rig;
     RunSingle(rig, rcvrType);
-    ASSERT_TRUE(rig.engine->Reports().empty());
+    const auto reports = rig.engine->Reports();
+    ASSERT_TRUE(reports.empty()) << reports[0].GetMessage();
     // The clears are posted without waiting: the windows that get nothing else may serve them late.
     for (const WindowId window : kClearedInOrder) {
       ASSERT_TRUE(rig.log.WaitFor(WindowName(window), "msg 10")) << WindowName(window);
@@ -62,15 +69,23 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
       results.insert(results.end(), {"set 1 2", "set 31 record", "msg 14"});
       ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
     }
+    // So do the PSK/QAM receiver's, after its processed block.
+    const bool psk = rcvrType == RCVR_TYPE_PSK;
+    if (psk) {
+      results.insert(results.end(), {"set 1 1", "set 31 record", "msg 14"});
+      ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
+    }
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)), results);
     ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ACPRResults), "msg 13"));
-    // The block goes to the six input windows only, the spectra with automatic limits first.
+    // The block goes to the six input windows only (and the PSK/QAM receiver's processed block to
+    // the processing windows), the spectra with automatic limits first.
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputSpectrum)),
               (std::vector<std::string>{"msg 10", "set 2 1", "set 1 block"}));
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputCCDF)),
               (std::vector<std::string>{"msg 10", "set 1 block"}));
-    EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)),
-              (std::vector<std::string>{"msg 10"}));
+    std::vector<std::string> processing{"msg 10"};
+    if (psk) processing.emplace_back("set 1 block");
+    EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), processing);
   }
 }
 
@@ -149,11 +164,11 @@ TEST(EngineSpectrum, TheFixedAnalyserSendsItsSpectrumResultsAndRepaints) {
   EXPECT_TRUE(set->td->valid);
   EXPECT_GT(rig.Get<CJSnapshot<CJFArrayFD>>(ENGINE_PARAM_CURRENT_DATA, 2)->GetNumPoints(), 1);
   // Other receivers, whose own steps have not joined yet, go from the measurements to the end.
-  EngineRig psk;
-  RunSingle(psk, RCVR_TYPE_PSK);
-  ASSERT_TRUE(psk.engine->Reports().empty());
-  EXPECT_TRUE(psk.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS)->td->valid);
-  EXPECT_EQ(psk.log.LinesOf(WindowName(WindowId::MeasuredResults)), (std::vector<std::string>{"set 1 1", "msg 13"}));
+  EngineRig docsis;
+  RunSingle(docsis, RCVR_TYPE_DOCSIS);
+  ASSERT_TRUE(docsis.engine->Reports().empty());
+  EXPECT_TRUE(docsis.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS)->td->valid);
+  EXPECT_EQ(docsis.log.LinesOf(WindowName(WindowId::MeasuredResults)), (std::vector<std::string>{"set 1 1", "msg 13"}));
 }
 
 TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProcessingWindows) {
@@ -164,7 +179,7 @@ TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProces
     CJSampleRateMgrSettings processing;
     processing.gainAdjustOn = gainOn;
     rig.engine->SetParam(processing, ENGINE_PARAM_INPUT_PROC);
-    RunSingle(rig, RCVR_TYPE_PSK);
+    RunSingle(rig, RCVR_TYPE_DOCSIS);
     ASSERT_TRUE(rig.engine->Reports().empty());
     EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().at(0)->GetNumPoints(), 5000000);
     EXPECT_EQ(rig.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1)->GetNumPoints(), 4194304);

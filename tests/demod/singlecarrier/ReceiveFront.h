@@ -3,25 +3,20 @@
 #include <cmath>
 
 #include "core/CJCArrayTD.h"
-#include "core/ScalarHelpers.h"
+#include "demod/singlecarrier/CJSingleCarrierChain.h"
 #include "dsp/CJRecvFilter.h"
+#include "dsp/CJSymbol.h"
 
-// The front of the PSK/QAM receive chain as the receivers run it: the root-raised-cosine receive
-// filter matched to the symbol rate, then round(2 fs / Rs) samples dropped from each end, where
-// the circular filter wraps, with the time origin left where it was. Returns the number of
-// samples dropped from the front: sample 0 of out is sample that number of input.
+// The front of the PSK/QAM receive chain as the receivers run it (the production chain's receive
+// filter stage, root raised cosine matched to the symbol rate). Returns the number of samples
+// dropped from the front: sample 0 of out is sample that number of input.
 inline int ReceiveFilter(const CJCArrayTD& input, double symbolRateHz, float rollOff,
                          CJCArrayTD& out) {
-  CJRecvFilter filter;
-  filter.SetFilterType(CJRecvFilter::kFilterRootRaisedCosine);
-  filter.SetAlpha(rollOff);
-  filter.SetOversampleRate(0);
-  filter.SetSymbolRate(symbolRateHz);
-  filter.SetInput(&input);
-  filter.Compute();
-  out.Set(filter.GetOutput());
-  const int dropped = RoundToInt(2.0 * input.GetSampleRate() / symbolRateHz);
-  out.RemoveData(dropped, dropped);
+  CJSingleCarrierChain chain;
+  chain.Configure(SYMBOL_QPSK, symbolRateHz, false, CJRecvFilter::kFilterRootRaisedCosine, rollOff);
+  chain.GetWorking().Set(&input);
+  const int dropped = chain.ReceiveFilter();
+  out.Set(&chain.GetWorking());
   return dropped;
 }
 

@@ -12,11 +12,11 @@
 #include "ReceiveFront.h"
 #include "core/CJCArrayTD.h"
 #include "demod/singlecarrier/CJCarrierCorrect.h"
-#include "demod/singlecarrier/CJCarrierDetect.h"
-#include "demod/singlecarrier/CJPSKClockDetect.h"
 #include "demod/singlecarrier/CJPSKIdealSymbolsFromSymbols.h"
 #include "demod/singlecarrier/CJSymbolMeas.h"
-#include "dsp/CJCResampleCZT.h"
+#include "demod/singlecarrier/CJSingleCarrierChain.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "dsp/CJRecvFilter.h"
 #include "dsp/CJSymbol.h"
 #include "support/ShapedWaveform.h"
 #include "support/SymbolMapper.h"
@@ -62,10 +62,11 @@ struct ChainSliced {
   }
 };
 
-// What the chain made of one block: the symbols after its own carrier correction, and, to tell
-// the carrier stage apart from the rest, the symbols after removing the true carrier instead.
+// What the chain made of one block: its decisions and measurement, and, to tell the carrier stage
+// apart from the rest, the symbols after removing the true carrier instead.
 struct ChainOutcome {
-  ChainSliced chain;
+  CJSingleCarrierChain chain;
+  CJPSKMeasResults results;
   ChainSliced trueCarrier;
   // Time of the first sliced symbol from sample 0 of the sent block.
   double firstSymbolSec = 0.0;
@@ -81,58 +82,38 @@ void Correct(const CJCArrayTD& block, double phaseDeg, double offsetHz, int symb
   out.Run(symbolType, ovs, correct.GetOutput());
 }
 
-// The PSK/QAM receive chain on a block as the receivers run it: receive filter, clock,
-// resampling to a whole number of samples per symbol with the timing as delay, 2 symbols dropped
-// at each end, carrier detection and correction, slicing and measurement.
+// The production PSK/QAM receive chain on a block, stage by stage: receive filter, clock,
+// resampling to a whole number of samples per symbol, carrier detection and correction, slicing
+// and measurement.
 void RunChain(const ChainCase& c, const WaveformSettings& sent, const ShapedWaveform& wave,
               ChainOutcome& out) {
-  CJCArrayTD filtered;
-  const int dropped =
-      ReceiveFilter(wave.block, kSingleCarrierChainSymbolRate, static_cast<float>(c.rollOff), filtered);
+  CJSingleCarrierChain& chain = out.chain;
+  chain.Configure(c.symbolType, kSingleCarrierChainSymbolRate, c.exactRate,
+                  CJRecvFilter::kFilterRootRaisedCosine, static_cast<float>(c.rollOff));
+  chain.GetWorking().Set(&wave.block);
+  const int dropped = chain.ReceiveFilter();
+  const double fs = chain.GetWorking().GetSampleRate();
+  ASSERT_TRUE(chain.DetectClock(out.results));
+  chain.Resample();
+  const int ovs = chain.GetSamplesPerSymbol();
+  out.firstSymbolSec = dropped / fs - out.results.timingOffsetSec + 2.0 / out.results.symbolRateSps;
+  CJCArrayTD resampled;
+  resampled.Set(&chain.GetWorking());
 
-  CJPSKClockDetect clock;
-  clock.SetInput(&filtered);
-  if (c.exactRate) {
-    clock.SetKnownRate(kSingleCarrierChainSymbolRate);
-    clock.DoSingleFreq();
-  } else {
-    clock.SetConstrained(true);
-    clock.SetMinFrequency(0.95 * kSingleCarrierChainSymbolRate);
-    clock.SetMaxFrequency(1.05 * kSingleCarrierChainSymbolRate);
-    clock.DoSearch();
-  }
-  ASSERT_TRUE(clock.IsFound());
-  const double fs = filtered.GetSampleRate();
-  const double rate = clock.GetSymbolRate();
-  const int ovs = static_cast<int>(fs / rate + 0.01);
-
-  CJCResampleCZT resampler;
-  resampler.SetOutputParameters(ovs * rate, clock.GetTimingOffset());
-  resampler.SetInput(&filtered);
-  resampler.Compute();
-  CJCArrayTD working;
-  working.Set(resampler.GetOutput());
-  working.RemoveData(2 * ovs, 2 * ovs);
-  out.firstSymbolSec = dropped / fs - clock.GetTimingOffset() + 2.0 / rate;
-
-  CJCarrierDetect detect;
-  detect.SetOversample(ovs);
-  detect.SetSymbolType(c.symbolType);
-  detect.SetInput(&working);
-  detect.Compute();
-  ASSERT_TRUE(detect.IsFound());
-  Correct(working, detect.GetPhase(), detect.GetFrequencyOffset(), c.symbolType, ovs, out.chain);
-  detect.FreeMemory();
+  chain.RecoverCarrier(out.results);
+  ASSERT_TRUE(out.results.carrierFound);
+  chain.Slice();
+  chain.Measure(out.results);
 
   const double truePhaseDeg =
       sent.carrierPhaseDeg + 360.0 * sent.carrierOffsetHz * out.firstSymbolSec;
-  Correct(working, truePhaseDeg, sent.carrierOffsetHz, c.symbolType, ovs, out.trueCarrier);
+  Correct(resampled, truePhaseDeg, sent.carrierOffsetHz, c.symbolType, ovs, out.trueCarrier);
 }
 
 // The largest fraction of decisions that equal the sent symbols, over the lags round the expected
 // one and the turns by multiples of 360 / M that the power-of-M search cannot tell apart.
 double CorrectFraction(const ShapedWaveform& wave, const ChainOutcome& out, int power) {
-  const CJCArrayTD& decided = out.chain.slicer.GetIdealSymbols();
+  const CJCArrayTD& decided = out.chain.GetIdealSymbols();
   const int expected =
       static_cast<int>(std::lround((out.firstSymbolSec - wave.firstSymbolTimeSec) * kSingleCarrierChainSymbolRate));
   double best = 0.0;
@@ -223,8 +204,8 @@ TEST_P(SingleCarrierChainTest, DecidesAndMeasures) {
   if (HasFatalFailure()) return;
   EXPECT_GE(CorrectFraction(wave, out, power), 0.999);
   EXPECT_NEAR(out.trueCarrier.snrdB, c.esNodB, 0.5);
-  EXPECT_LE(out.chain.snrdB, c.esNodB + 0.5);
-  EXPECT_GE(out.chain.snrdB, EsNoWithCarrierNoise(c) - 0.5);
+  EXPECT_LE(out.results.esNodB, c.esNodB + 0.5);
+  EXPECT_GE(out.results.esNodB, EsNoWithCarrierNoise(c) - 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,139 @@
+#include "demod/singlecarrier/CJSingleCarrierChain.h"
+
+#include <initializer_list>
+
+#include "core/ScalarHelpers.h"
+#include "dsp/CJSymbol.h"
+
+namespace {
+
+// Taps of the receivers' trained equaliser.
+constexpr int kChainEqualiserTaps = 35;
+// Symbols of the zero-IF offset window.
+constexpr int kChainIQOffsetWindow = 101;
+// Share of the nominal symbol rate the clock search may stray.
+constexpr double kChainClockSearchSpan = 0.05;
+
+}  // namespace
+
+void CJSingleCarrierChain::Configure(int symbolType, double symbolRateHz, bool exactRate,
+                                     int filterType, float rollOff) {
+  symbolType_ = symbolType;
+  symbolRateHz_ = symbolRateHz;
+  exactRate_ = exactRate;
+  filterType_ = filterType;
+  clock_.SetUseExactRate(exactRate);
+  clock_.SetKnownRate(symbolRateHz);
+  clock_.SetConstrained(true);
+  clock_.SetMinFrequency((1.0 - kChainClockSearchSpan) * symbolRateHz);
+  clock_.SetMaxFrequency((1.0 + kChainClockSearchSpan) * symbolRateHz);
+  carrierDetect_.SetSymbolType(symbolType);
+  slicer_.SetSymbolType(symbolType);
+  meas_.SetSymbolType(symbolType);
+  filter_.SetFilterType(filterType);
+  filter_.SetAlpha(rollOff);
+  equaliser_.SetTraining(true);
+  equaliser_.SetNumTaps(kChainEqualiserTaps);
+  iqCorrect_.SetMovingAveragePoints(kChainIQOffsetWindow);
+  iqCorrect_.SetSymbolType(symbolType);
+}
+
+void CJSingleCarrierChain::Clear() {
+  for (CJCArrayTD* block : {&working_, &symbols_, &idealSymbols_}) block->Clear();
+}
+
+int CJSingleCarrierChain::ReceiveFilter() {
+  filter_.SetOversampleRate(0);
+  filter_.SetSymbolRate(symbolRateHz_);
+  filter_.SetInput(&working_);
+  filter_.Compute();
+  const double fs = working_.GetSampleRate();
+  working_.Set(filter_.GetOutput());
+  if (filterType_ == CJRecvFilter::kFilterNone) return 0;
+  const int dropped = RoundToInt(2.0 * fs / symbolRateHz_);
+  working_.RemoveData(dropped, dropped);
+  return dropped;
+}
+
+bool CJSingleCarrierChain::DetectClock(CJPSKMeasResults& results) {
+  clock_.SetInput(&working_);
+  if (exactRate_) {
+    clock_.DoSingleFreq();
+  } else {
+    clock_.DoSearch();
+  }
+  results.clockFound = clock_.IsFound();
+  if (!results.clockFound) return false;
+  detectedRateHz_ = clock_.GetSymbolRate();
+  timingOffsetSec_ = clock_.GetTimingOffset();
+  ovs_ = static_cast<int>(working_.GetSampleRate() / detectedRateHz_ + 0.01);
+  results.symbolRateSps = detectedRateHz_;
+  results.timingOffsetSec = timingOffsetSec_;
+  return true;
+}
+
+void CJSingleCarrierChain::Resample() {
+  resampler_.SetOutputParameters(ovs_ * detectedRateHz_, timingOffsetSec_);
+  resampler_.SetInput(&working_);
+  resampler_.Compute();
+  working_.Set(resampler_.GetOutput());
+  working_.RemoveData(2 * ovs_, 2 * ovs_);
+}
+
+void CJSingleCarrierChain::RecoverCarrier(CJPSKMeasResults& results) {
+  carrierDetect_.SetOversample(ovs_);
+  carrierDetect_.SetInput(&working_);
+  carrierDetect_.Compute();
+  if (carrierDetect_.IsFound()) {
+    results.carrierFreqHz += carrierDetect_.GetFrequencyOffset();
+    results.carrierPhaseDeg = carrierDetect_.GetPhase();
+    results.carrierFound = true;
+    carrierCorrect_.SetFrequencyShift(-carrierDetect_.GetFrequencyOffset());
+    carrierCorrect_.SetPhase(-carrierDetect_.GetPhase());
+    carrierCorrect_.SetInput(&working_);
+    carrierCorrect_.Compute();
+    working_.Set(carrierCorrect_.GetOutput());
+  }
+  carrierDetect_.FreeMemory();
+}
+
+void CJSingleCarrierChain::Slice() {
+  slicer_.SetOversample(ovs_);
+  slicer_.SetInput(&working_);
+  slicer_.Compute();
+  symbols_.Set(&slicer_.GetSymbols());
+  idealSymbols_.Set(&slicer_.GetIdealSymbols());
+  working_.Set(&slicer_.GetScaledInput());
+}
+
+void CJSingleCarrierChain::Equalise() {
+  equaliser_.SetSymbols(&symbols_);
+  equaliser_.SetIdealSymbols(&idealSymbols_);
+  equaliser_.Compute();
+  symbols_.Set(&equaliser_.GetOutput());
+}
+
+void CJSingleCarrierChain::CorrectIQ(bool offsetOn, bool imbalanceOn) {
+  iqCorrect_.SetOffsetCorrectionOn(offsetOn);
+  iqCorrect_.SetImbalanceCorrectionOn(imbalanceOn);
+  iqCorrect_.SetSymbols(&symbols_);
+  iqCorrect_.SetIdealSymbols(&idealSymbols_);
+  iqCorrect_.Compute();
+  symbols_.Set(&iqCorrect_.GetOutput());
+}
+
+void CJSingleCarrierChain::Measure(CJPSKMeasResults& results) {
+  meas_.SetSymbols(&symbols_);
+  meas_.SetIdealSymbols(&idealSymbols_);
+  meas_.Compute();
+  results.symbolType = symbolType_;
+  results.esNodB = meas_.GetSNR();
+  results.ebNodB = CJSymbol::EbNodBFromEsNodB(results.esNodB, CJSymbol::BitsPerSymbol(symbolType_));
+  results.evmPercent = meas_.GetEVM();
+  results.evmdB = meas_.GetEVMdB();
+  results.merPercent = meas_.GetMER();
+  results.phaseErrorDeg = meas_.GetPhaseError();
+  results.iqDCOffsetdB = meas_.GetIQOffset();
+  results.iqImbalancedB = meas_.GetIQImbalance();
+  results.quadratureErrorDeg = meas_.GetQuadratureError();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/CJCArrayTD.h"
+#include "demod/singlecarrier/CJAdaptiveEQ.h"
+#include "demod/singlecarrier/CJCarrierCorrect.h"
+#include "demod/singlecarrier/CJCarrierDetect.h"
+#include "demod/singlecarrier/CJIQCorrectZIF.h"
+#include "demod/singlecarrier/CJPSKClockDetect.h"
+#include "demod/singlecarrier/CJPSKIdealSymbolsFromSymbols.h"
+#include "demod/singlecarrier/CJSymbolMeas.h"
+#include "dsp/CJCResampleCZT.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "dsp/CJRecvFilter.h"
+
+// The stages every single-carrier PSK/QAM receiver runs on its working block, one call each, so a
+// receiver can step through them, skip the ones its settings switch off and show the block between
+// them: receive filter, symbol clock, resampling to a whole number of samples per symbol, carrier
+// recovery, slicing, adaptive equalisation, zero-IF IQ correction and the symbol measurement.
+class CJSingleCarrierChain {
+ public:
+  // The nominal symbol rate, the clock mode (measured at that rate, or searched within +-5 %
+  // of it), the receive filter (a CJRecvFilter type) and its roll-off, and the symbol type.
+  void Configure(int symbolType, double symbolRateHz, bool exactRate, int filterType, float rollOff);
+
+  // Empties the working block and the symbols.
+  void Clear();
+
+  // The working block; the stages replace it.
+  [[nodiscard]] CJCArrayTD& GetWorking() { return working_; }
+  [[nodiscard]] const CJCArrayTD& GetWorking() const { return working_; }
+
+  // Filters the working block; after a real filter round(2 fs / Rs) samples are dropped from
+  // each end, where the circular filter wraps, with the time origin left in place. Returns the
+  // number dropped from the front.
+  int ReceiveFilter();
+  // Finds the symbol clock; with it, results get the rate and timing. Sets results.clockFound.
+  bool DetectClock(CJPSKMeasResults& results);
+  // Resamples to ovs samples per detected symbol with the clock timing as delay and drops 2 ovs
+  // samples from each end.
+  void Resample();
+  // Detects and removes the carrier offset and phase; results get them when found.
+  void RecoverCarrier(CJPSKMeasResults& results);
+  // Decides the symbols: measured and ideal symbols, and the scaled block as working block.
+  void Slice();
+  // Replaces the measured symbols by those of the trained 35-tap equaliser.
+  void Equalise();
+  // Replaces the measured symbols by their zero-IF corrected form.
+  void CorrectIQ(bool offsetOn, bool imbalanceOn);
+  // Fills the quality fields of results from the measured and ideal symbols.
+  void Measure(CJPSKMeasResults& results);
+
+  // Samples per symbol after the clock stage.
+  [[nodiscard]] int GetSamplesPerSymbol() const { return ovs_; }
+  [[nodiscard]] const CJCArrayTD& GetSymbols() const { return symbols_; }
+  [[nodiscard]] const CJCArrayTD& GetIdealSymbols() const { return idealSymbols_; }
+
+ private:
+  int symbolType_ = 0;
+  double symbolRateHz_ = 0.0;
+  bool exactRate_ = false;
+  int filterType_ = CJRecvFilter::kFilterNone;
+  int ovs_ = 0;
+  double detectedRateHz_ = 0.0;
+  double timingOffsetSec_ = 0.0;
+  CJCArrayTD working_;
+  CJCArrayTD symbols_;
+  CJCArrayTD idealSymbols_;
+  CJRecvFilter filter_;
+  CJPSKClockDetect clock_;
+  CJCResampleCZT resampler_;
+  CJCarrierDetect carrierDetect_;
+  CJCarrierCorrect carrierCorrect_;
+  CJPSKIdealSymbolsFromSymbols slicer_;
+  CJAdaptiveEQ equaliser_;
+  CJIQCorrectZIF iqCorrect_;
+  CJSymbolMeas meas_;
+};

@@ -1,0 +1,182 @@
+#include "engine/CJPSKRcvrMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/CJError.h"
+#include "core/ScalarHelpers.h"
+#include "demod/singlecarrier/CJPSKFindFrame.h"
+#include "demod/singlecarrier/CJPSKIdealSymbolsFromSymbols.h"
+#include "demod/singlecarrier/CJSingleCarrierChain.h"
+#include "dsp/CJCDecimate.h"
+#include "dsp/CJFrequencyShift.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CopyInSetting.h"
+
+namespace {
+
+// The stages by their sub-step numbers; kPSKDone ends the run.
+enum PSKRcvrStage : int {
+  kPSKInput = 1,
+  kPSKOffsetCarrier = 2,
+  kPSKFindFrame = 3,
+  kPSKReceiveFilter = 4,
+  kPSKClock = 5,
+  kPSKResample = 6,
+  kPSKCarrier = 7,
+  kPSKSlice = 8,
+  kPSKEqualise = 9,
+  kPSKCorrectIQ = 10,
+  kPSKMeasure = 11,
+  kPSKDone = 12,
+};
+
+// A shift this small is not worth a pass over the block.
+constexpr double kPSKMinOffsetShiftHz = 1.0;
+
+}  // namespace
+
+CJPSKRcvrMgr::CJPSKRcvrMgr()
+    : CJRcvrStepMachine("CJPSKRcvrMgr", Steps{[this] { SetUp(); },
+                                             [this](int stage) { return RunStage(stage); }, kPSKDone,
+                                             [this] { return Configure(); }}) {
+  settings_.receiveFilterParameter = CJPSKRcvrMgrSettings::kManagerRollOff;
+  chain_ = std::make_unique<CJSingleCarrierChain>();
+  Restart();
+}
+
+CJPSKRcvrMgr::~CJPSKRcvrMgr() = default;
+
+void CJPSKRcvrMgr::SetSettings(const CJPSKRcvrMgrSettings* settings) {
+  if (settings == nullptr) return;
+  const CJPSKRcvrMgrSettings& s = *settings;
+  CJPSKRcvrMgrSettings& w = settings_;
+  bool changed = false;
+  changed |= CopyInSetting(w.offsetCarrierOn, s.offsetCarrierOn);
+  changed |= CopyInSetting(w.offsetSpanHz, s.offsetSpanHz, CopyTolerance::Hz);
+  changed |= CopyInSetting(w.offsetFreqShiftHz, s.offsetFreqShiftHz, CopyTolerance::Hz);
+  changed |= CopyInSetting(w.symbolType, s.symbolType);
+  changed |= CopyInSetting(w.symbolRateSps, s.symbolRateSps, CopyTolerance::Hz);
+  changed |= CopyInSetting(w.useExactSymbolRate, s.useExactSymbolRate);
+  changed |= CopyInSetting(w.receiveFilterType, s.receiveFilterType);
+  changed |= CopyInSetting(w.receiveFilterParameter, s.receiveFilterParameter, CopyTolerance::Float);
+  changed |= CopyInSetting(w.iqOffsetCorrectionOn, s.iqOffsetCorrectionOn);
+  changed |= CopyInSetting(w.iqImbalanceCorrectionOn, s.iqImbalanceCorrectionOn);
+  changed |= CopyInSetting(w.adaptiveEqOn, s.adaptiveEqOn);
+  changed |= CopyInSetting(w.findFrameOn, s.findFrameOn);
+  if (changed) Restart();
+}
+
+bool CJPSKRcvrMgr::SwitchOffsetCarrierOff() {
+  if (!CopyInSetting(settings_.offsetCarrierOn, false)) return false;
+  Restart();
+  return true;
+}
+
+const CJCArrayTD& CJPSKRcvrMgr::GetSymbols() const { return chain_->GetSymbols(); }
+
+const CJCArrayTD& CJPSKRcvrMgr::GetIdealSymbols() const { return chain_->GetIdealSymbols(); }
+
+void CJPSKRcvrMgr::SetUp() {
+  if (!shifter_) {
+    shifter_ = std::make_unique<CJFrequencyShift>();
+    decimator_ = std::make_unique<CJCDecimate>();
+    findFrame_ = std::make_unique<CJPSKFindFrame>();
+  }
+  chain_->Clear();
+  processed_.Clear();
+  results_ = CJPSKMeasResults{};
+}
+
+int CJPSKRcvrMgr::Configure() {
+  const CJPSKRcvrMgrSettings& s = settings_;
+  if (!(s.symbolRateSps > 0.0)) throw CJError("Invalid symbol rate.");
+  // Offset QPSK is sliced for other receivers, not measured by this one.
+  if (!CJPSKIdealSymbolsFromSymbols::IsSliced(s.symbolType) || s.symbolType == SYMBOL_OQPSK) {
+    throw CJError("Invalid symbol type.");
+  }
+  chain_->Configure(s.symbolType, s.symbolRateSps, s.useExactSymbolRate, s.receiveFilterType,
+                    s.receiveFilterParameter);
+  return kPSKInput;
+}
+
+int CJPSKRcvrMgr::StageAfterOffset() const {
+  return settings_.findFrameOn ? kPSKFindFrame : kPSKReceiveFilter;
+}
+
+void CJPSKRcvrMgr::ShiftAndDecimate() {
+  CJCArrayTD& working = chain_->GetWorking();
+  const double halfRate = working.GetSampleRate() / 2.0;
+  settings_.offsetFreqShiftHz = std::clamp(settings_.offsetFreqShiftHz, -halfRate, halfRate);
+  const double shift = settings_.offsetFreqShiftHz;
+  if (std::fabs(shift) > kPSKMinOffsetShiftHz) {
+    shifter_->Compute(&working, shift);
+    working.Set(shifter_->GetOutput());
+    results_.carrierFreqHz -= shift;
+  }
+  const int rate = CJCDecimate::GetValidRateBelow(inputSampleRateHz_ / settings_.offsetSpanHz);
+  if (rate > 1) {
+    decimator_->SetDecimationRate(rate);
+    decimator_->Decimate(&working);
+    working.Set(decimator_->GetOutput());
+  }
+  processed_.Set(&working);
+}
+
+bool CJPSKRcvrMgr::FindFrame() {
+  CJCArrayTD& working = chain_->GetWorking();
+  findFrame_->SetMovingAverageLength(
+      RoundToInt(working.GetSampleRate() / settings_.symbolRateSps));
+  findFrame_->SetInput(&working);
+  findFrame_->Compute();
+  if (!findFrame_->IsStartFound() || !findFrame_->IsEndFound()) return false;
+  working.Set(findFrame_->GetOutput());
+  processed_.Set(&working);
+  return true;
+}
+
+int CJPSKRcvrMgr::RunStage(int stage) {
+  const CJPSKRcvrMgrSettings& s = settings_;
+  CJSingleCarrierChain& chain = *chain_;
+  switch (stage) {
+    case kPSKInput: {
+      const CJCArrayTD& input = CheckedInput();
+      chain.GetWorking().Set(&input);
+      processed_.Set(&input);
+      inputSampleRateHz_ = input.GetSampleRate();
+      results_.carrierFreqHz = input.GetCenterFreq();
+      return s.offsetCarrierOn ? kPSKOffsetCarrier : StageAfterOffset();
+    }
+    case kPSKOffsetCarrier:
+      ShiftAndDecimate();
+      return StageAfterOffset();
+    case kPSKFindFrame:
+      return FindFrame() ? kPSKReceiveFilter : kPSKDone;
+    case kPSKReceiveFilter:
+      chain.ReceiveFilter();
+      return kPSKClock;
+    case kPSKClock:
+      return chain.DetectClock(results_) ? kPSKResample : kPSKDone;
+    case kPSKResample:
+      chain.Resample();
+      return kPSKCarrier;
+    case kPSKCarrier:
+      chain.RecoverCarrier(results_);
+      return kPSKSlice;
+    case kPSKSlice:
+      chain.Slice();
+      if (s.adaptiveEqOn) return kPSKEqualise;
+      return (s.iqOffsetCorrectionOn || s.iqImbalanceCorrectionOn) ? kPSKCorrectIQ : kPSKMeasure;
+    case kPSKEqualise:
+      chain.Equalise();
+      return (s.iqOffsetCorrectionOn || s.iqImbalanceCorrectionOn) ? kPSKCorrectIQ : kPSKMeasure;
+    case kPSKCorrectIQ:
+      chain.CorrectIQ(s.iqOffsetCorrectionOn, s.iqImbalanceCorrectionOn);
+      return kPSKMeasure;
+    case kPSKMeasure:
+      chain.Measure(results_);
+      return kPSKDone;
+    default:
+      return kPSKDone;
+  }
+}

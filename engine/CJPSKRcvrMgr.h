@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "demod/singlecarrier/CJRcvrStepMachine.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "engine/CJPSKRcvrMgrSettings.h"
+
+class CJCDecimate;
+class CJFrequencyShift;
+class CJPSKFindFrame;
+class CJSingleCarrierChain;
+
+// The PSK, QAM and 16-APSK receiver: optional offset-carrier shift and decimation, optional burst
+// search, then the single-carrier chain (receive filter, clock, resampling, carrier, slicing,
+// optional equaliser and IQ correction, measurement). No burst and no clock line are not errors:
+// the results stay invalid.
+class CJPSKRcvrMgr : public CJRcvrStepMachine {
+ public:
+  CJPSKRcvrMgr();
+  ~CJPSKRcvrMgr();
+
+  // Copy-in: rates and offsets within 1.0 Hz and the roll-off within 0.01 are no change; a real
+  // change restarts the next computation from its set-up. Null does nothing.
+  void SetSettings(const CJPSKRcvrMgrSettings* settings);
+  [[nodiscard]] const CJPSKRcvrMgrSettings& GetSettings() const { return settings_; }
+  // The engine switches the offset stage off before every block; true when it was on.
+  bool SwitchOffsetCarrierOff();
+
+  // Outputs of the last computation, valid until the next.
+  [[nodiscard]] const CJCArrayTD& GetProcessed() const { return processed_; }
+  [[nodiscard]] const CJCArrayTD& GetSymbols() const;
+  [[nodiscard]] const CJCArrayTD& GetIdealSymbols() const;
+  [[nodiscard]] const CJPSKMeasResults& GetResults() const { return results_; }
+  [[nodiscard]] int GetSymbolType() const { return settings_.symbolType; }
+
+ private:
+  void SetUp();
+  int Configure();
+  int RunStage(int stage);
+  [[nodiscard]] int StageAfterOffset() const;
+  void ShiftAndDecimate();
+  // True when a whole burst was cut out of the working block.
+  bool FindFrame();
+
+  CJPSKRcvrMgrSettings settings_;
+  CJCArrayTD processed_;
+  CJPSKMeasResults results_;
+  double inputSampleRateHz_ = 0.0;
+  std::unique_ptr<CJSingleCarrierChain> chain_;
+  std::unique_ptr<CJFrequencyShift> shifter_;
+  std::unique_ptr<CJCDecimate> decimator_;
+  std::unique_ptr<CJPSKFindFrame> findFrame_;
+};

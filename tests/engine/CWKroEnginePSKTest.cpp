@@ -1,0 +1,158 @@
+// The PSK/QAM receiver step end to end: a shaped capture written as ".iqbin", read by the real data
+// manager thread, demodulated and measured by the engine.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "EngineRig.h"
+#include "PSKTestReceiver.h"
+#include "core/CJError.h"
+#include "datafiles/CJIQBinFile.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/CWKroEngineSettings.h"
+#include "engine/EngineTypes.h"
+#include "support/ShapedWaveform.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+struct PSKCaptureCase {
+  const char* name;
+  int symbolType;
+  double esNodBTolerance;
+  double bitsPerSymboldB;  // 10 log10 of the bits per symbol
+};
+
+class EnginePSKCapture : public testing::TestWithParam<PSKCaptureCase> {};
+
+// One "Single" run over the whole capture; the engine's reports and the results set.
+struct PSKCaptureRun {
+  TempFolder& folder;
+  ShapedWaveform capture;
+  RecordingWindowPort dataPort;
+  CWMultiDataMgrThread dataManager;
+  EngineRig rig;
+
+  PSKCaptureRun(TempFolder& f, const WaveformSettings& w, const CJPSKRcvrMgrSettings& receiver)
+      : folder(f), capture(w), rig(&dataManager) {
+    const std::string path = (folder.Path() / "capture.iqbin").string();
+    CJIQBinFile writer;
+    writer.SetFileName(path);
+    writer.WriteToFile(capture.block);
+    dataManager.Start(dataPort);
+    dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+    CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+    s.repeatValid = s.fileValid = true;
+    s.repeatType = REPEAT_TYPE_SINGLE;
+    s.segmentDurationSec = s.segmentIntervalSec =
+        capture.block.GetNumPoints() / capture.block.GetSampleRate();
+    s.useFileStartTime = s.useFileStopTime = false;
+    rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+    rig.engine->SetParam(receiver, ENGINE_PARAM_PSK);
+    rig.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
+    rig.RunToIdle();
+  }
+  [[nodiscard]] CJSnapshot<CJMeasResultsSet> Results() {
+    return rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+  }
+};
+
+WaveformSettings Capture(int symbolType) {
+  WaveformSettings w;
+  w.symbolType = symbolType;
+  w.numSymbols = 20000;
+  w.samplesPerSymbol = 4.0;
+  w.rollOff = 0.35;
+  w.esNodB = 30.0;
+  w.delaySymbols = 0.4;
+  w.carrierOffsetHz = 1500.0;
+  w.carrierPhaseDeg = 25.0;
+  return w;
+}
+
+}  // namespace
+
+TEST_P(EnginePSKCapture, MeasuresTheCaptureAndFeedsTheWindows) {
+  const PSKCaptureCase& c = GetParam();
+  TempFolder folder;
+  PSKCaptureRun run(folder, Capture(c.symbolType), PSKTestReceiver(c.symbolType));
+  const auto reports = run.rig.engine->Reports();
+  ASSERT_TRUE(reports.empty()) << reports[0].GetMessage() << reports[0].GetCallStack();
+  const auto set = run.Results();
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->kind, MeasResultsKind::PSK);
+  ASSERT_NE(set->psk, nullptr);
+  const CJPSKMeasResults& r = *set->psk;
+  EXPECT_TRUE(r.clockFound);
+  EXPECT_TRUE(r.carrierFound);
+  EXPECT_NEAR(r.symbolRateSps, 1.0e6, 100.0);  // 0.01 %
+  EXPECT_NEAR(r.esNodB, 30.0, c.esNodBTolerance);
+  EXPECT_FLOAT_EQ(r.ebNodB, r.esNodB - static_cast<float>(c.bitsPerSymboldB));
+  if (c.symbolType == SYMBOL_QPSK) {
+    EXPECT_NEAR(r.evmPercent, 3.16, 0.316);
+  }
+  const std::string results = WindowName(WindowId::MeasuredResults);
+  ASSERT_TRUE(run.rig.log.WaitFor(results, "msg 14"));
+  const std::vector<std::string> lines = run.rig.log.LinesOf(results);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "set 1 1"), lines.end());
+  const auto symbols = run.rig.Window(WindowId::Constellation).Blocks();
+  ASSERT_EQ(symbols.size(), 1u);
+  EXPECT_GT(symbols[0]->GetNumPoints(), 19900);
+  for (const WindowId window : {WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum}) {
+    const auto blocks = run.rig.Window(window).Blocks();
+    ASSERT_EQ(blocks.size(), 1u) << WindowName(window);
+    EXPECT_EQ(blocks[0]->GetNumPoints(), run.capture.block.GetNumPoints());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shaped, EnginePSKCapture,
+                         testing::Values(PSKCaptureCase{"QPSK", SYMBOL_QPSK, 0.5, 3.0103},
+                                         PSKCaptureCase{"QAM16", SYMBOL_16QAM, 1.0, 6.0206}),
+                         [](const testing::TestParamInfo<PSKCaptureCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Noise only with burst search on: no results, no error, and the constellation cleared.
+TEST(EnginePSKNoise, FindFrameOnNoiseClearsTheConstellationWithoutError) {
+  TempFolder folder;
+  WaveformSettings w = Capture(SYMBOL_QPSK);
+  w.amplitude = 0.0;
+  w.esNodB = 0.0;
+  CJPSKRcvrMgrSettings receiver = PSKTestReceiver();
+  receiver.findFrameOn = true;
+  PSKCaptureRun run(folder, w, receiver);
+  const auto reports = run.rig.engine->Reports();
+  ASSERT_TRUE(reports.empty()) << reports[0].GetMessage() << reports[0].GetCallStack();
+  const auto set = run.Results();
+  ASSERT_NE(set->psk, nullptr) << set->td->valid;
+  EXPECT_FALSE(set->psk->clockFound);
+  const std::string constellation = WindowName(WindowId::Constellation);
+  ASSERT_TRUE(run.rig.log.WaitFor(constellation, "msg 10"));
+  EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Blocks().empty());
+}
+
+// A bad setting ends the run with the receiver's message and trail; the offset stage set on reads
+// back off after the block.
+TEST(EnginePSKRefusal, ABadSettingEndsTheRunWithTheReceiversTrail) {
+  TempFolder folder;
+  CJPSKRcvrMgrSettings receiver = PSKTestReceiver();
+  receiver.symbolType = SYMBOL_OQPSK;
+  receiver.offsetCarrierOn = true;
+  WaveformSettings w = Capture(SYMBOL_QPSK);
+  PSKCaptureRun run(folder, w, receiver);
+  ASSERT_TRUE(run.rig.engine->WaitForReports(1));
+  const auto reports = run.rig.engine->Reports();
+  const CJError& e = reports[0];
+  EXPECT_EQ(e.GetMessage(), "Invalid symbol type.");
+  EXPECT_NE(e.GetCallStack().find(
+                "CJPSKRcvrMgr::ComputeIncremental\nCJPSKRcvrMgr::ComputeAll\nCWKroEngine::Execute\n"),
+            std::string::npos)
+      << e.GetCallStack();
+  EXPECT_FALSE(run.rig.Get<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK).offsetCarrierOn);
+}
