@@ -15,6 +15,7 @@
 #include "app/dialogs/CWErrorDialog.h"
 #include "app/windows/CWWindowWidgetSet.h"
 #include "core/AppWindowPorts.h"
+#include "core/CJAppSettings.h"
 #include "core/CJAppType.h"
 #include "core/CJError.h"
 #include "core/CJStdErrPresenter.h"
@@ -73,6 +74,7 @@ bool CWKroApp::InitInstance() {
   try {
     CJAppType::Initialize();
     CWAppDirectories::Initialize();
+    CheckUserDirectory();
     CWAppSettings::Initialize();
   } catch (const CJError& error) {
     CJError reported(error);
@@ -105,6 +107,15 @@ bool CWKroApp::InitInstance() {
   windowWidgets_ = std::make_unique<CWWindowWidgetSet>(threads_->GetWindowThreads(), mainWindow_->GetArea());
   WatchStopSignals();
   return true;
+}
+
+void CWKroApp::CheckUserDirectory() {
+  // A per-user folder that could not be made (an unwritable configuration folder) would fail every
+  // settings save later, one error at a time: the program stops here instead, with one error.
+  const std::filesystem::path folder = CWAppDirectories::GetUserDirectory();
+  if (!std::filesystem::is_directory(folder) || access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw CJError(CJAppSettings::kOpenFailedMessage, "CWKroApp::CheckUserDirectory");
+  }
 }
 
 void CWKroApp::WatchStopSignals() {

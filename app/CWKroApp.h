@@ -29,6 +29,9 @@ class CWKroApp {
 
  private:
   bool InitInstance();
+  // Raises the settings store's "Error opening settings file." when the per-user folder is missing or
+  // not writable.
+  static void CheckUserDirectory();
   void ShutDown();
   void WatchStopSignals();
 

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -18,9 +19,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/CWKroMainWndw.h"
 #include "app/CWKroStandInThread.h"
+#include "app/dialogs/CWErrorDialog.h"
 #include "core/AppWindowPorts.h"
 #include "core/CWAppDirectories.h"
 #include "engine/CWKroEngineThread.h"
@@ -123,6 +126,35 @@ TEST_F(CWKroAppTest, AThreadMissingItsBoundIsNamed) {
     held->open = true;
   }
   held->changed.notify_all();
+}
+
+// A per-user folder that cannot be made stops start-up with one error dialog and status 1, before any
+// thread or window.
+TEST_F(CWKroAppTest, AnUnusableUserFolderStopsStartUpWithOneErrorDialog) {
+  const std::filesystem::path notAFolder = folder_ / "config";
+  std::ofstream(notAFolder) << "a file where the configuration folder should be\n";
+  setenv("XDG_CONFIG_HOME", notAFolder.c_str(), 1);
+  std::vector<std::vector<std::string>> dialogs;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = dynamic_cast<CWErrorDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    dialogs.push_back(dialog->GetModel().GetLines());
+    dialog->accept();
+  });
+  poll.start(5);
+  // An earlier test of this program may have left abandoned threads behind.
+  CWKroEngineThread* const engineBefore = gEngineThread;
+  CWWindowPort* const mainWindowBefore = gMainWnd;
+  CWKroApp app;
+  EXPECT_EQ(app.Run(), 1);
+  ASSERT_EQ(dialogs.size(), 1U);
+  const std::vector<std::string>& lines = dialogs.front();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error opening settings file."), lines.end())
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(gEngineThread, engineBefore);
+  EXPECT_EQ(gMainWnd, mainWindowBefore);
+  for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<CWKroMainWndw*>(widget), nullptr);
 }
 
 // The built program ends in order on SIGTERM.
