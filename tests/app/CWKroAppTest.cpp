@@ -15,6 +15,7 @@
 #include <mutex>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "core/AppWindowPorts.h"
 #include "core/CWAppDirectories.h"
 #include "engine/CWKroEngineThread.h"
+#include "engine/CWKroUserMathThread.h"
 
 extern char** environ;
 
@@ -51,7 +53,7 @@ class CWKroAppTest : public ::testing::Test {
 
   // Runs the application and closes its main window once every thread has started. Returns the
   // status and the time from the close to the end of the run.
-  std::pair<int, Clock::duration> RunAndClose(CWKroApp& app) {
+  std::pair<int, Clock::duration> RunAndClose(CWKroApp& app, const std::function<void()>& beforeClose = nullptr) {
     Clock::time_point closedAt{};
     const Clock::time_point give_up = Clock::now() + kWaitLimit;
     QTimer poll;
@@ -64,6 +66,7 @@ class CWKroAppTest : public ::testing::Test {
         if (const char* shots = std::getenv("PELTA_WINDOW_SHOTS")) {
           window->grab().save(QString(shots) + "/main-window.png");
         }
+        if (beforeClose) beforeClose();
         closedAt = Clock::now();
         window->close();
       }
@@ -80,12 +83,18 @@ class CWKroAppTest : public ::testing::Test {
 TEST_F(CWKroAppTest, RunsAndExitsJoiningEveryThread) {
   {
     CWKroApp app;
-    const auto [status, closing] = RunAndClose(app);
+    bool plugInHostsRun = false;
+    const auto [status, closing] = RunAndClose(app, [&] {
+      plugInHostsRun = gUserMathThread != nullptr && gCfrMathThread != nullptr && gUserMathThread != gCfrMathThread;
+    });
+    EXPECT_TRUE(plugInHostsRun);
     EXPECT_EQ(status, 0);
     EXPECT_LT(closing, std::chrono::seconds(3));
     EXPECT_TRUE(std::filesystem::is_directory(CWAppDirectories::GetUserDirectory()));
   }
   EXPECT_EQ(gEngineThread, nullptr);
+  EXPECT_EQ(gUserMathThread, nullptr);
+  EXPECT_EQ(gCfrMathThread, nullptr);
   EXPECT_EQ(gMainWnd, nullptr);
 }
 
