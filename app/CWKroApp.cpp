@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
+#include <vector>
 
 #include "app/CWGuiErrorPresenter.h"
 #include "app/CWGuiWindowPort.h"
@@ -48,9 +49,10 @@ CWKroApp::~CWKroApp() {
   const bool abandoned = status_ != 0 && shutDown_;
   threads_.reset();
   if (abandoned) {
-    // A thread still runs and may post to the main window: its port stays for the process's life.
-    static std::unique_ptr<CWGuiWindowPort> keptPort;
-    keptPort = std::move(mainPort_);
+    // A thread still runs and may post to the main window: its port stays for the process's life,
+    // beyond the static destructors that run at exit while that thread may still post.
+    static auto* keptPorts = new std::vector<std::unique_ptr<CWGuiWindowPort>>;
+    keptPorts->push_back(std::move(mainPort_));
     return;
   }
   gMainWnd = nullptr;

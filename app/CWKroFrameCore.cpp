@@ -335,8 +335,7 @@ void CWKroFrameCore::RecallStartupSettings() {
     ReportWith(error, "CWKroMainWndw::DoMenuFileRecallStartupSettings");
     return;
   }
-  // A first run has no start-up file: nothing happens, silently.
-  if (IsSettingsFileReadable(store_)) BeginRecall();
+  BeginRecall();
 }
 
 void CWKroFrameCore::BeginSave() {
@@ -355,6 +354,7 @@ void CWKroFrameCore::BeginSave() {
 void CWKroFrameCore::BeginRecall() {
   if (RefuseWhileChainRuns()) return;
   startImmediately_ = false;
+  // A file that cannot be read (a first run has no start-up file) recalls nothing, silently.
   if (!IsSettingsFileReadable(store_)) return;
   try {
     RecallMainWindowKeys();
