@@ -156,6 +156,7 @@ TEST_F(DemoRunTest, TheProgramOpensOnARunningMeasurementOfTheSample) {
       if (action->data().toInt() == ID_INPUT_FILE) fileInputChecked = action->isChecked();
     }
     if (CWMultiDataMgrThread* dataManager = gDataMgrThread) dataManager->GetParam(slot0, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+    if (const char* shots = std::getenv("PELTA_WINDOW_SHOTS")) window->grab().save(QString(shots) + "/sample-run.png");
     window->close();
   });
   poll.start(50);
