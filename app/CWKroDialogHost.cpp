@@ -24,7 +24,7 @@ constexpr std::array<int, 29> kDialogCreateOrder{
     DLG_AD936X,       DLG_AD937X,      DLG_ADRV9009,     DLG_AD9081,      DLG_AD9082,       DLG_FMCDAQ2,
     DLG_AD9467,       DLG_IIO_CONN,    DLG_ACE_CONN,     DLG_ACE_AD908X,  DLG_ACE_ADRV9040};
 
-CJFileChooser& ChooserOf(CWDialogContext& context, std::unique_ptr<CJFileChooser>& own) {
+CJFileChooser& DialogHostChooserOf(CWDialogContext& context, std::unique_ptr<CJFileChooser>& own) {
   if (context.chooser == nullptr) {
     own = std::make_unique<CWFileChooser>(context.mainWindow);
     context.chooser = own.get();
@@ -37,7 +37,7 @@ CJFileChooser& ChooserOf(CWDialogContext& context, std::unique_ptr<CJFileChooser
 CWKroDialogHost::CWKroDialogHost(CWDialogContext context, CJSettingsChainGate& gate,
                                  const std::vector<CWResidentDialogRow>& rows)
     : context_(std::move(context)),
-      settingsFiles_(ChooserOf(context_, ownChooser_), gate, *context_.mainPort),
+      settingsFiles_(DialogHostChooserOf(context_, ownChooser_), gate, *context_.mainPort),
       port_(std::make_unique<CWGuiWindowPort>()),
       errorLogPort_(std::make_unique<CWGuiWindowPort>()) {
   port_->Attach(

@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr char kUnknownDialogMessage[] = "Unknown dialog type.";
+constexpr char kUIMgrUnknownDialogMessage[] = "Unknown dialog type.";
 
 }  // namespace
 
 void CWKroUIMgr::ShowDialog(int dialog) {
-  if (!IsShownDialog(dialog)) throw CJError(kUnknownDialogMessage, "CWKroUIMgr::ShowDialog");
+  if (!IsShownDialog(dialog)) throw CJError(kUIMgrUnknownDialogMessage, "CWKroUIMgr::ShowDialog");
   dialogHost_.PostMessage(MSG_SHOW_DIALOG, static_cast<std::uintptr_t>(dialog), 0);
 }
 
 void CWKroUIMgr::RefreshDialog(int dialog) {
-  if (!IsRefreshedDialog(dialog)) throw CJError(kUnknownDialogMessage, "CWKroUIMgr::RefreshDialog");
+  if (!IsRefreshedDialog(dialog)) throw CJError(kUIMgrUnknownDialogMessage, "CWKroUIMgr::RefreshDialog");
   dialogHost_.PostMessage(MSG_REFRESH_DIALOG, static_cast<std::uintptr_t>(dialog), 0);
 }

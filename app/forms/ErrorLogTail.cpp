@@ -53,10 +53,10 @@ class ErrorLogBackwardScan {
   std::uint64_t chunkStart_ = 0;
 };
 
-std::uint64_t PiecesOfLine(std::uint64_t bytes) { return (bytes + kErrorLogPieceBytes - 1) / kErrorLogPieceBytes; }
+std::uint64_t ErrorLogPiecesOfLine(std::uint64_t bytes) { return (bytes + kErrorLogPieceBytes - 1) / kErrorLogPieceBytes; }
 
 // A piece without its line end.
-std::string ListLine(const std::string& text, std::size_t from, std::size_t to) {
+std::string ErrorLogListLine(const std::string& text, std::size_t from, std::size_t to) {
   if (to > from && text[to - 1] == '\n') --to;
   if (to > from && text[to - 1] == '\r') --to;
   return text.substr(from, to - from);
@@ -79,7 +79,7 @@ std::vector<std::string> ReadErrorLogTail(const std::filesystem::path& file, std
     const std::uint64_t end = firstLineStart;
     // The line's own newline, at end - 1, ends it rather than the line before.
     if (!scan.FindLineStart(end - 1, firstLineStart)) return {};
-    pieces += PiecesOfLine(end - firstLineStart);
+    pieces += ErrorLogPiecesOfLine(end - firstLineStart);
   }
   const std::uint64_t skipped = pieces > maxLines ? pieces - maxLines : 0;
   const std::uint64_t from = firstLineStart + skipped * kErrorLogPieceBytes;
@@ -95,7 +95,7 @@ std::vector<std::string> ReadErrorLogTail(const std::filesystem::path& file, std
     const std::size_t newline = text.find('\n', lineStart);
     const std::size_t lineEnd = newline == std::string::npos ? text.size() : newline + 1;
     for (std::size_t at = lineStart; at < lineEnd; at += kErrorLogPieceBytes) {
-      lines.push_back(ListLine(text, at, std::min(lineEnd, at + kErrorLogPieceBytes)));
+      lines.push_back(ErrorLogListLine(text, at, std::min(lineEnd, at + kErrorLogPieceBytes)));
     }
     lineStart = lineEnd;
   }

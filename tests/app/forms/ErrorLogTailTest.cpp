@@ -29,7 +29,7 @@ std::vector<std::string> ErrorLogLinesFromStart(const std::string& text, std::si
   return pieces;
 }
 
-std::string NumberedLines(int count) {
+std::string ErrorLogNumberedLines(int count) {
   std::string text;
   for (int k = 1; k <= count; ++k) text += "Line " + std::to_string(k) + "\n";
   return text;
@@ -40,13 +40,13 @@ std::string NumberedLines(int count) {
 TEST(ErrorLogTail, ShowsTheNewest200Lines) {
   TempFolder folder;
   const auto file = folder.Path() / "Error Log.txt";
-  TempFolder::Write(file, NumberedLines(250));
+  TempFolder::Write(file, ErrorLogNumberedLines(250));
   const std::vector<std::string> lines = ReadErrorLogTail(file);
   ASSERT_EQ(lines.size(), 200u);
   EXPECT_EQ(lines.front(), "Line 51");
   EXPECT_EQ(lines.back(), "Line 250");
 
-  TempFolder::Write(file, NumberedLines(3));
+  TempFolder::Write(file, ErrorLogNumberedLines(3));
   EXPECT_EQ(ReadErrorLogTail(file), (std::vector<std::string>{"Line 1", "Line 2", "Line 3"}));
   TempFolder::Write(file, "");
   EXPECT_TRUE(ReadErrorLogTail(file).empty());
@@ -69,7 +69,7 @@ TEST(ErrorLogTail, LongLinesSplitAsTheLineBufferSplitsThem) {
     EXPECT_EQ(lines, ErrorLogLinesFromStart("first\n" + line + "\nlast\n", 200)) << c.length;
   }
   // 199 short lines after a 1500-byte line: only the long line's second piece still fits.
-  const std::string tail = std::string(1500, 'y') + "\n" + NumberedLines(199);
+  const std::string tail = std::string(1500, 'y') + "\n" + ErrorLogNumberedLines(199);
   TempFolder::Write(file, tail);
   const std::vector<std::string> lines = ReadErrorLogTail(file);
   ASSERT_EQ(lines.size(), 200u);
