@@ -11,6 +11,7 @@
 
 #include "app/CWGuiErrorPresenter.h"
 #include "app/CWGuiWindowPort.h"
+#include "app/CWKroDialogHost.h"
 #include "app/CWKroFrameCore.h"
 #include "app/CWKroMainWndw.h"
 #include "app/dialogs/CWErrorDialog.h"
@@ -49,10 +50,12 @@ CWKroApp::~CWKroApp() {
   const bool abandoned = status_ != 0 && shutDown_;
   threads_.reset();
   if (abandoned) {
-    // A thread still runs and may post to the main window: its port stays for the process's life,
-    // beyond the static destructors that run at exit while that thread may still post.
+    // A thread still runs and may post to the main window: its port and the dialogs' host stay for the
+    // process's life, beyond the static destructors that run at exit while that thread may still post.
     static auto* keptPorts = new std::vector<std::unique_ptr<CWGuiWindowPort>>;
     keptPorts->push_back(std::move(mainPort_));
+    static auto* keptDialogHosts = new std::vector<std::unique_ptr<CWKroDialogHost>>;
+    keptDialogHosts->push_back(std::move(dialogHost_));
     return;
   }
   gMainWnd = nullptr;
@@ -105,7 +108,16 @@ bool CWKroApp::InitInstance() {
       [window = mainWindow_](const std::string& text, int pane) { window->OnStatusText(text, pane); });
   gMainWnd = mainPort_.get();
   mainWindow_->show();
-  threads_->Start(*mainPort_);
+  CWDialogContext dialogs;
+  dialogs.mainWindow = mainWindow_;
+  dialogs.raiseMainWindow = [window = mainWindow_] {
+    window->raise();
+    window->activateWindow();
+  };
+  dialogs.mainPort = mainPort_.get();
+  dialogs.thread = [threads = threads_.get()](AppThreadId id) { return threads->Get(id); };
+  dialogHost_ = std::make_unique<CWKroDialogHost>(std::move(dialogs), *frameCore_);
+  threads_->Start(*mainPort_, dialogHost_->Port());
   windowWidgets_ = std::make_unique<CWWindowWidgetSet>(threads_->GetWindowThreads(), mainWindow_->GetArea());
   WatchStopSignals();
   return true;
@@ -136,6 +148,7 @@ void CWKroApp::ShutDown() {
   threads_->PostQuit();
   // The window and its sub-windows go first; posts that still arrive are dropped.
   mainPort_->Detach();
+  dialogHost_->Detach();
   windowWidgets_.reset();
   delete mainWindow_;
   mainWindow_ = nullptr;

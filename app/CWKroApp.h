@@ -5,6 +5,7 @@
 #include "app/CWKroThreadTable.h"
 
 class CWGuiWindowPort;
+class CWKroDialogHost;
 class CWKroFrameCore;
 class CWKroMainWndw;
 class CWWindowWidgetSet;
@@ -40,6 +41,7 @@ class CWKroApp {
   std::unique_ptr<CWKroFrameCore> frameCore_;
   CWKroMainWndw* mainWindow_ = nullptr;
   std::unique_ptr<CWWindowWidgetSet> windowWidgets_;
+  std::unique_ptr<CWKroDialogHost> dialogHost_;
   QSocketNotifier* stopSignals_ = nullptr;
   bool shutDown_ = false;
   int status_ = 0;

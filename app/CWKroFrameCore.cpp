@@ -113,11 +113,6 @@ bool CWKroFrameCore::OnCommand(int id) {
     case ID_FILE_RECALL_STARTUP_SETTINGS:
       RecallStartupSettings();
       return true;
-    case ID_FILE_SAVE_SETTINGS:
-    case ID_FILE_RECALL_SETTINGS:
-      // The UI manager's file dialog would name and empty a file that the running chain uses.
-      if (RefuseWhileChainRuns()) return true;
-      break;
     default:
       break;
   }
@@ -309,7 +304,7 @@ void CWKroFrameCore::OnAllThreadsReady() {
   RecallStartupSettings();
 }
 
-bool CWKroFrameCore::RefuseWhileChainRuns() const {
+bool CWKroFrameCore::RefuseWhileChainRuns() {
   if (!chain_.IsRunning()) return false;
   GetErrorPresenter()->ShowMessage(kSettingsChainBusyMessage, CJMessageKind::Warning, nullptr);
   return true;

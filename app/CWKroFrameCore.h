@@ -8,6 +8,7 @@
 
 #include "app/AppThreadIds.h"
 #include "app/CWKroSettingsChain.h"
+#include "app/forms/CJSettingsChainGate.h"
 #include "core/CJAppSettings.h"
 #include "core/CJRect.h"
 #include "engine/EngineTypes.h"
@@ -21,7 +22,7 @@ class CWUIThread;
 // parent area handed to the window threads. Runs on the GUI thread;
 // it reaches the threads only through their queues and never waits for them, except for the short
 // set requests that configure a thread when it has started.
-class CWKroFrameCore {
+class CWKroFrameCore final : public CJSettingsChainGate {
  public:
   static constexpr int kNumStatusPanes = 5;
 
@@ -53,6 +54,9 @@ class CWKroFrameCore {
   [[nodiscard]] int GetInputType() const { return inputType_; }
   [[nodiscard]] bool AreAllThreadsReady() const { return allThreadsReady_; }
   [[nodiscard]] bool IsSettingsChainRunning() const { return chain_.IsRunning(); }
+  // The settings commands, the UI manager's file dialogs among them, refuse with a warning while a
+  // chain runs, before they name or empty a file.
+  bool RefuseWhileChainRuns() override;
   [[nodiscard]] const std::string& GetStatusText(int pane) const;
   // Whether the toolbar button of a command shows pressed.
   [[nodiscard]] bool IsChecked(int id) const;
@@ -70,9 +74,7 @@ class CWKroFrameCore {
   void OnThreadStarted(std::uintptr_t thread);
   void ConfigureThread(AppThreadId id);
   void OnAllThreadsReady();
-  // The settings commands and the chain's two ends. A command refuses, with a warning, while a chain
-  // runs, before it names or empties a file.
-  bool RefuseWhileChainRuns() const;
+  // The start-up settings commands and the chain's two ends.
   void SaveStartupSettings();
   void RecallStartupSettings();
   void BeginSave();

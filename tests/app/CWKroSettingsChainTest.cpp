@@ -286,11 +286,12 @@ TEST_F(SettingsChainTest, OneChainAtATimeAndASilentThreadEndsIt) {
   ASSERT_TRUE(core_->IsSettingsChainRunning());
   DrainAll();
 
-  for (const int command : {ID_FILE_SAVE_STARTUP_SETTINGS, ID_FILE_RECALL_STARTUP_SETTINGS, ID_FILE_SAVE_SETTINGS,
-                            ID_FILE_RECALL_SETTINGS}) {
-    EXPECT_TRUE(core_->OnCommand(command));
-  }
+  EXPECT_TRUE(core_->OnCommand(ID_FILE_SAVE_STARTUP_SETTINGS));
+  EXPECT_TRUE(core_->OnCommand(ID_FILE_RECALL_STARTUP_SETTINGS));
   core_->OnMessage(WM_BEGIN_SAVE_SETTINGS, 0, 0);
+  core_->OnMessage(WM_BEGIN_RECALL_SETTINGS, 0, 0);
+  // The UI manager's file dialogs ask the same gate.
+  EXPECT_TRUE(core_->RefuseWhileChainRuns());
   EXPECT_EQ(Warnings(), Log(5, kSettingsChainBusyMessage));
   EXPECT_EQ(TempFolder::Read(StartupFile()), saved);
   EXPECT_EQ(DrainAll(), Log{});
