@@ -19,9 +19,9 @@ class CWUIThread;
 // What the main window decides, without the widgets: the selected receiver and input types, the
 // run commands to the engine, the dialog requests to the UI manager, the status texts, the start
 // notices of the threads, the settings save and recall chain with the main window's own keys and the
-// parent area handed to the window threads. Runs on the GUI thread;
-// it reaches the threads only through their queues and never waits for them, except for the short
-// set requests that configure a thread when it has started.
+// parent area handed to the window threads. Runs on the GUI thread; it reaches the threads only
+// through their queues and never waits for them, except for the short set requests that configure a
+// thread when it has started.
 class CWKroFrameCore final : public CJSettingsChainGate {
  public:
   static constexpr int kNumStatusPanes = 5;
