@@ -11,6 +11,7 @@
 #include "core/CJRect.h"
 #include "plots/CWPlot2D.h"
 #include "plots/CWPlot2DValueReadout.h"
+#include "plots/CWPlotKey.h"
 #include "plots/CWWindowCore.h"
 
 // Popup menu and toolbar commands of every x-y plot window.
@@ -77,7 +78,7 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // "Axes Limits...": what the dialog shows, and its answer on OK. The y axis goes by maximum and
   // minimum for kinds 0 and 2, by maximum and step for kinds 1 and 3; kinds 2 and 3 keep x as it is.
   [[nodiscard]] CJAxesLimits GetAxesLimits();
-  void SetAxesLimits(const CJAxesLimits& limits);
+  virtual void SetAxesLimits(const CJAxesLimits& limits);
   // "Save Formatted Data...": a failure is reported and changes nothing.
   void SaveFormattedData(const std::filesystem::path& fileName);
   // "Print Image...": the plot drawn for the printer at the image's size.
@@ -92,6 +93,8 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // Copies dataset 1 into memory trace 1 or 2, shows it and redraws.
   virtual void SaveToMemory1();
   virtual void SaveToMemory2();
+  // A key pressed over the window; false leaves it to the default handling (none here).
+  virtual bool OnKeyDown(CWPlotKey /*key*/) { return false; }
 
   // The marker and its read-out over the plot, while the marker is on.
   void PaintMarker(CWDrawSurface& surface) override;
