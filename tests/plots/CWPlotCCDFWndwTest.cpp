@@ -49,8 +49,6 @@ std::string ReadCCDFFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-const void* FrameOf(const CWWindowViewPort& port) { return port.Latest().frame.get(); }
-
 class CCDFWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -155,7 +153,7 @@ TEST_F(CCDFWindow, UnusableRangesFallBackToTheAutomaticRangeWhichStays) {
 
 TEST_F(CCDFWindow, BlocksWithoutAUsableAverageKeepThePlotAndReportNothing) {
   SendBlock(Tone(100));
-  const void* frame = FrameOf(port_);
+  const void* frame = LatestFrameOf(port_);
   const CWPlotDataset shown = window_.GetDataset(1);
   const struct {
     const char* what;
@@ -171,7 +169,7 @@ TEST_F(CCDFWindow, BlocksWithoutAUsableAverageKeepThePlotAndReportNothing) {
     EXPECT_EQ(window_.GetDataset(1).GetNumPoints(), shown.GetNumPoints()) << c.what;
   }
   window_.OnDrawMessage();  // nothing to draw: the frame stays
-  EXPECT_EQ(FrameOf(port_), frame);
+  EXPECT_EQ(LatestFrameOf(port_), frame);
   EXPECT_TRUE(reported_.errors->WaitFor(0).empty());
 }
 
@@ -197,27 +195,27 @@ TEST_F(CCDFWindow, TheMarkerSitsOnBinCentresAndTheArrowsMoveIt) {
   EXPECT_TRUE(window_.OnKeyDown(CWPlotKey::RightArrow));
   EXPECT_NEAR(window_.markerX, 0.0, 1e-5);
   EXPECT_EQ(window_.markerY, 0.0);
-  const void* frame = FrameOf(port_);
+  const void* frame = LatestFrameOf(port_);
   EXPECT_TRUE(window_.OnKeyDown(CWPlotKey::Other));  // moves nothing, redraws
   EXPECT_NEAR(window_.markerX, 0.0, 1e-5);
-  EXPECT_NE(FrameOf(port_), frame);
+  EXPECT_NE(LatestFrameOf(port_), frame);
 
   PlaceMarker(14.9);
   ASSERT_TRUE(window_.markerOn);
   EXPECT_TRUE(window_.OnKeyDown(CWPlotKey::RightArrow));  // the last bin
   EXPECT_NEAR(window_.markerX, 15.0, 1e-4);
-  frame = FrameOf(port_);
+  frame = LatestFrameOf(port_);
   EXPECT_TRUE(window_.OnKeyDown(CWPlotKey::RightArrow));
   EXPECT_FALSE(window_.markerOn);
-  EXPECT_EQ(FrameOf(port_), frame);  // switched off without drawing
+  EXPECT_EQ(LatestFrameOf(port_), frame);  // switched off without drawing
 
   // "Marker On/Off": on draws nothing yet, off redraws.
   window_.RunCommand(PLOT_CMD_MARKER_ON_OFF);
   EXPECT_TRUE(window_.markerOn);
-  EXPECT_EQ(FrameOf(port_), frame);
+  EXPECT_EQ(LatestFrameOf(port_), frame);
   window_.RunCommand(PLOT_CMD_MARKER_ON_OFF);
   EXPECT_FALSE(window_.markerOn);
-  EXPECT_NE(FrameOf(port_), frame);
+  EXPECT_NE(LatestFrameOf(port_), frame);
 }
 
 TEST_F(CCDFWindow, SavingBeforeAnyBlockReportsThatThereIsNoData) {
