@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/CJCArrayTD.h"
+#include "core/CJCCDFPowerRange.h"
 #include "core/CJFArray.h"
 #include "core/CJSnapshot.h"
 #include "plots/CJHistArray.h"
@@ -14,16 +15,6 @@ enum CWPlotCCDFCommand : int {
   PLOT_CMD_CCDF_POWER_RANGE = 36141,  // "Power Range..."
   PLOT_CMD_SAVE_PDF_DATA = 36142,     // "Save PDF Data..."
   PLOT_CMD_SAVE_CDF_DATA = 36143,     // "Save CDF Data..."
-};
-
-// The power range of the statistics: bins of incrementdB from the centre startdB to the centre
-// stopdB; the automatic range is -10 ... 10 dB in 0.1 dB.
-struct CJCCDFPowerRange {
-  bool automatic = false;
-  float startdB = -5.0F;
-  float stopdB = 15.0F;
-  float incrementdB = 0.1F;
-  friend bool operator==(const CJCCDFPowerRange&, const CJCCDFPowerRange&) = default;
 };
 
 // The "Input CCDF" window: how often the instantaneous power of each input block exceeds its average

@@ -4,19 +4,13 @@
 
 #include "core/CJFArray.h"
 #include "core/CJOFDMEVMArray.h"
+#include "core/CJTraceAveraging.h"
 #include "plots/CWPlot2DToolWndw.h"
 
 // Popup-menu commands of the OFDM EVM window.
 enum CWPlotOFDMEVMCommand : int {
   PLOT_CMD_TRACE_AVERAGING = 36135,  // "Trace Averaging..."
   PLOT_CMD_RESET_AVERAGING = 36136,  // "Reset Averaging"
-};
-
-// Trace averaging as the "Trace Averaging" dialog edits it.
-struct CJTraceAveraging {
-  bool on = false;
-  int factor = 100;  // measurements in the running average
-  friend bool operator==(const CJTraceAveraging&, const CJTraceAveraging&) = default;
 };
 
 // The "OFDM EVM" window: the error vector magnitude in percent per subcarrier of the OFDM receivers,
