@@ -111,7 +111,12 @@ void CJStepSpecAnMgr::AppendSpectrum() {
   const double first = spectrum->GetStartFreq();
   axis_.SetSize(count);
   axis_.Ramp(first, first + (count - 1) * spectrum->GetFreqStep());
-  sweep_.EnsureValues().Append(spectrum);
+  CJFArray& values = sweep_.EnsureValues();
+  if (values.GetNumPoints() == 0) {
+    values.Set(spectrum);
+  } else {
+    values.Append(spectrum);
+  }
   sweep_.EnsureAxis().Append(&axis_);
   sweep_.SetResolutionBW(settings_.rbwHz);
 }
