@@ -5,47 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "EngineRig.h"
+#include "CaptureRig.h"
 #include "PlantedSignal.h"
-#include "datafiles/CJIQBinFile.h"
-#include "datafiles/CWMultiDataMgrThread.h"
 #include "engine/CJCorrRcvrMgrSettings.h"
-#include "engine/CWKroEngine.h"
-#include "engine/CWKroEngineSettings.h"
-#include "engine/EngineTypes.h"
-#include "support/TempFolder.h"
 
 namespace {
 
 // One "Single" run of the correlating receiver over a whole block file.
-struct CorrRun {
-  RecordingWindowPort dataPort;
-  CWMultiDataMgrThread dataManager;
-  EngineRig rig{&dataManager};
-
+struct CorrRun : CaptureRig {
   CorrRun(const TempFolder& folder, const CJCArrayTD& block, const CJCArrayTD& signal,
-          const CJCorrRcvrMgrSettings& receiver = {}) {
-    dataManager.Start(dataPort);
-    int slot = 0;
-    for (const CJCArrayTD* file : {&block, &signal}) {
-      const std::string path = (folder.Path() / ("slot" + std::to_string(slot) + ".iqbin")).string();
-      CJIQBinFile writer;
-      writer.SetFileName(path);
-      writer.WriteToFile(*file);
-      dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, slot++);
-    }
-    CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
-    s.repeatValid = s.fileValid = true;
-    s.repeatType = REPEAT_TYPE_SINGLE;
-    s.useFileStartTime = s.useFileStopTime = false;
-    rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+          const CJCorrRcvrMgrSettings& receiver = {})
+      : CaptureRig(folder) {
+    SetFile(0, block);
+    SetFile(1, signal);
     rig.engine->SetParam(receiver, ENGINE_PARAM_CORR);
-    rig.engine->SetParamNoWait(int{RCVR_TYPE_CORR}, ENGINE_PARAM_RCVR_TYPE);
+    Configure(RCVR_TYPE_CORR);
     rig.RunToIdle();
-  }
-  [[nodiscard]] std::string Report() const {
-    const auto reports = rig.engine->Reports();
-    return reports.empty() ? std::string() : reports[0].GetMessage();
   }
   [[nodiscard]] std::vector<std::string> Correlation() {
     return rig.log.LinesOf(WindowName(WindowId::Correlation));
@@ -58,7 +33,7 @@ TEST(EngineCorr, FindsTheSignalOfSlotOneInTheBlock) {
   TempFolder folder;
   const PlantedSignal planted(10e6);
   CorrRun run(folder, *PlantedSignal::Block(planted.block, 10e6), *PlantedSignal::Block(planted.signal, 10e6));
-  ASSERT_EQ(run.Report(), "");
+  ASSERT_EQ(run.FirstReport(), "");
   EXPECT_EQ(run.Correlation(), (std::vector<std::string>{"msg 10", "set 7 0", "set 1 block"}));
   const auto blocks = run.rig.Window(WindowId::Correlation).Blocks();
   ASSERT_EQ(blocks.size(), 1u);
@@ -95,7 +70,7 @@ TEST(EngineCorr, RefusesABlockNoLongerThanTheSignalAndRatesMoreThanOneHertzApart
     if (!c.report.empty()) {
       ASSERT_TRUE(run.rig.engine->WaitForReports(1));
     }
-    EXPECT_EQ(run.Report(), c.report);
+    EXPECT_EQ(run.FirstReport(), c.report);
   }
 }
 
@@ -112,7 +87,7 @@ TEST(EngineCorr, JointSearchTellsTheWindowAndFindsTheOffset) {
   receiver.jtfDeltaFreqHz = 1e3;
   CorrRun run(folder, *PlantedSignal::Block(planted.block, kRate), *PlantedSignal::Block(planted.signal, kRate),
               receiver);
-  ASSERT_EQ(run.Report(), "");
+  ASSERT_EQ(run.FirstReport(), "");
   EXPECT_EQ(run.Correlation(), (std::vector<std::string>{"msg 10", "set 7 1", "set 1 block"}));
   const auto blocks = run.rig.Window(WindowId::Correlation).Blocks();
   ASSERT_EQ(blocks.size(), 1u);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineRig.h"
+#include "core/CJDArray.h"
 #include "core/CJFAndDArray.h"
 #include "core/CJFArray.h"
 #include "engine/CJStepSpecAnMgrSettings.h"
