@@ -113,13 +113,14 @@ class IterationCounter : public EngineObserver {
   int count_ = 0;
 };
 
-// The fixed spectrum analyser running "Continuous" on a capture in blocks of blockSamples, through the
-// real data manager thread, every window a hidden stand-in; userMath (optional, started by the
-// caller) is linked as the user-math host. The engine thread, declared last, ends first.
+// A receiver (the fixed spectrum analyser unless named) running "Continuous" on a capture in blocks
+// of blockSamples, through the real data manager thread, every window a hidden stand-in; userMath
+// (optional, started by the caller) is linked as the user-math host. The engine thread, declared
+// last, ends first.
 class BenchEngine {
  public:
   BenchEngine(const std::string& capture, std::int32_t blockSamples, double sampleRateHz,
-              CWUIThread* userMath = nullptr, bool userMathDataOn = false) {
+              CWUIThread* userMath = nullptr, bool userMathDataOn = false, int rcvrType = RCVR_TYPE_SPEC_AN) {
     EngineLinks links;
     links.mainWindow = &mainWindow_;
     links.dataManager = &dataManager_;
@@ -142,7 +143,7 @@ class BenchEngine {
     settings.userMathOn = userMath != nullptr;
     settings.userMathDataOn = userMathDataOn;
     engine_->SetParam(settings, ENGINE_PARAM_SETTINGS);
-    engine_->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+    engine_->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
   }
   BenchEngine(const BenchEngine&) = delete;
   BenchEngine& operator=(const BenchEngine&) = delete;
