@@ -17,9 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "core/CJSnapshot.h"
 #include "core/CWUIThread.h"
+#include "datafiles/CJFileDataRequest.h"
+#include "datafiles/CJMultiDataMgr.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "dsp/CJVSAAvgSpectrum.h"
+#include "engine/CJSpecMeasMgr.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/CWKroEngineThread.h"
 #include "engine/EngineObserver.h"
@@ -71,6 +77,44 @@ class BenchCaptureFile {
 
  private:
   std::string path_;
+};
+
+// What the engine does with each block of a capture, without the engine: the file data manager's
+// read and the spectrum measurements of the block, then receive(block) for a receiver's own work.
+class PlainBlockLoop {
+ public:
+  PlainBlockLoop(const std::string& capture, std::int64_t fileSamples, std::int32_t blockSamples)
+      : fileSamples_(fileSamples), blockSamples_(blockSamples) {
+    request_.sampleCount = blockSamples;
+    measurements_.timeDomainOn = measurements_.measurementsOn = true;
+    measurements_.bwMethod = CJVSAAvgSpectrum::kBWMethodIntegPower;
+    mgr_.SetIQFileName(capture, 0);
+    (void)mgr_.GetIQFileInfo(0);
+  }
+
+  template <typename Receive>
+  void Pass(Receive&& receive) {
+    for (std::int64_t first = 0; first < fileSamples_; first += blockSamples_) {
+      request_.startSample = first;
+      mgr_.ReadFileData(request_, 0);
+      // The block as the engine hands it over: by reference, not copied.
+      const CJSnapshot<CJCArrayTD> block(std::shared_ptr<void>(), &request_.Samples());
+      measurements_.SetInputData(block);
+      measurements_.ComputeAll();
+      receive(block);
+    }
+  }
+  void Pass() {
+    Pass([](const CJSnapshot<CJCArrayTD>&) {});
+  }
+  [[nodiscard]] const CJCArrayTD& LastBlock() const { return request_.Samples(); }
+
+ private:
+  const std::int64_t fileSamples_;
+  const std::int32_t blockSamples_;
+  CJMultiDataMgr mgr_;
+  CJFileDataRequest request_;
+  CJSpecMeasMgr measurements_;
 };
 
 // A window that is hidden: it takes the request and drops the block, as a hidden plot window does.

@@ -1,7 +1,8 @@
 // The GSM receiver running "Continuous" on an ".iqbin" capture of GSM bursts at 3.25 MS/s in blocks
 // of 1M samples through the real data manager thread (every window a hidden stand-in), beside
-// CJGSMRcvr::ComputeAll on the same blocks in a plain loop. The engine should reach at least 90 % of
-// the plain loop's blocks per second; its benchmark reports the ratio as "vs_plain_loop", taken from
+// CJGSMRcvr::ComputeAll on the same blocks in a plain loop ("vs_plain_loop", target 90 %), and
+// beside a plain loop of all that the engine does with a block: the read, the spectrum measurements
+// and the receiver ("vs_same_work"), which shows what the engine itself adds. Ratios are taken from
 // the fastest pass of each.
 #include <benchmark/benchmark.h>
 
@@ -29,8 +30,9 @@ constexpr double kGSMBenchRateHz = 3.25e6;
 // A slot of 156.25 symbols at 12 samples per symbol.
 constexpr int kGSMBenchSlotSamples = 1875;
 
-// The fastest plain pass in seconds, for the ratio of the engine's benchmark.
+// The fastest plain passes in seconds, for the ratios of the engine's benchmark.
 double gGSMPlainBestPassSec = 0.0;
+double gGSMSameWorkBestPassSec = 0.0;
 
 // Consecutive blocks of one long capture of bursts in adjacent slots.
 const std::vector<std::unique_ptr<CJCArrayTD>>& GSMBenchBlocks() {
@@ -103,20 +105,49 @@ void BM_GSMRcvrPlainLoop(benchmark::State& state) {
   });
 }
 
+const GSMBenchFile& GSMBenchCapture() {
+  static const GSMBenchFile file;
+  return file;
+}
+
+void BM_GSMReadMeasureReceivePlainLoop(benchmark::State& state) {
+  std::unique_ptr<PlainBlockLoop> loop;
+  CJGSMRcvr rcvr;
+  const auto receive = [&](const CJSnapshot<CJCArrayTD>& block) {
+    rcvr.SetInputData(block);
+    rcvr.ComputeAll();
+  };
+  try {
+    loop = std::make_unique<PlainBlockLoop>(GSMBenchCapture().Path(),
+                                            std::int64_t{kGSMBenchBlocksPerPass} * kGSMBenchBlockSamples,
+                                            kGSMBenchBlockSamples);
+    loop->Pass(receive);
+  } catch (const CJError& e) {
+    state.SkipWithError(e.GetMessage().c_str());
+    return;
+  }
+  gGSMSameWorkBestPassSec = TimeBlockPasses(state, kGSMBenchBlocksPerPass, [&] {
+    loop->Pass(receive);
+    benchmark::DoNotOptimize(rcvr.GetFSKResults().symbolRateSps);
+  });
+}
+
 void BM_GSMEngineContinuous(benchmark::State& state) {
   double best = 0.0;
   try {
-    static const GSMBenchFile file;
-    BenchEngine engine(file.Path(), kGSMBenchBlockSamples, kGSMBenchRateHz, nullptr, false, RCVR_TYPE_GSM);
+    BenchEngine engine(GSMBenchCapture().Path(), kGSMBenchBlockSamples, kGSMBenchRateHz, nullptr, false,
+                       RCVR_TYPE_GSM);
     best = engine.TimeRun(state, kGSMBenchBlocksPerPass);
   } catch (const CJError& e) {
     state.SkipWithError(e.GetMessage().c_str());
     return;
   }
   if (gGSMPlainBestPassSec > 0.0) state.counters["vs_plain_loop"] = gGSMPlainBestPassSec / best;
+  if (gGSMSameWorkBestPassSec > 0.0) state.counters["vs_same_work"] = gGSMSameWorkBestPassSec / best;
 }
 
 }  // namespace
 
 BENCHMARK(BM_GSMRcvrPlainLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GSMReadMeasureReceivePlainLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GSMEngineContinuous)->Unit(benchmark::kMillisecond)->MinTime(1.0);

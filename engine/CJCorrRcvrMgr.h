@@ -34,7 +34,6 @@ class CJCorrRcvrMgr : private CJRcvrStepMachine {
   void SetInputData(CJSnapshot<CJCArrayTD> block) { input_ = std::move(block); }
   // The signal to find, with its sample rate; the engine reads it from its reference file.
   void SetSignalToFind(std::unique_ptr<CJCArrayTD> signal) { signal_ = std::move(signal); }
-  [[nodiscard]] const CJCArrayTD* GetSignalToFind() const { return signal_.get(); }
 
   // The correlation coefficients of the last computation, one per lag, at the block's sample rate
   // from time 0; after the joint search its centre frequency is the winning offset.
