@@ -7,8 +7,8 @@
 
 namespace {
 
-// A sealed copy of a receiver output; an output the receiver did not fill gives an empty block.
-CJSnapshot<CJCArrayTD> SealFSKFamilyOutput(const CJCArrayTD& output) {
+// A sealed copy of the receiver's processed block; one the receiver did not fill gives an empty block.
+CJSnapshot<CJCArrayTD> SealFSKFamilyProcessed(const CJCArrayTD& output) {
   auto copy = std::make_unique<CJCArrayTD>();
   if (output.GetNumPoints() > 0) copy->Set(&output);
   return MakeSnapshot(std::move(copy));
@@ -20,14 +20,16 @@ template <typename Manager>
 void CWKroEngine::RunFSKFamilyReceiver(Manager& mgr, int displayKind) {
   mgr.SetInputData(block_);
   mgr.ComputeAll();
-  SendToProcessingPlots(SealFSKFamilyOutput(mgr.GetProcessed()));
+  SendToProcessingPlots(SealFSKFamilyProcessed(mgr.GetProcessed()));
   auto results = std::make_unique<CJMeasResultsSet>();
   results->Set(&mgr.GetResults());
   results_ = MakeSnapshot(std::move(results));
   SetWindow(WindowId::MeasuredResults, displayKind, RESULTS_PARAM_KIND);
   SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
   if (mgr.HasValidRecord()) {
-    SetWindow(WindowId::Constellation, SealFSKFamilyOutput(mgr.GetSymbols()), CONST_PARAM_DATA);
+    auto symbols = std::make_unique<CJCArray>();
+    symbols->Set(&mgr.GetSymbols());
+    SetWindow(WindowId::Constellation, MakeSnapshot(std::move(symbols)), CONST_PARAM_DATA);
   } else {
     SendWindow(WindowId::Constellation, MSG_PLOT_CLEAR);
   }

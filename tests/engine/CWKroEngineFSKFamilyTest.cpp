@@ -53,7 +53,7 @@ TEST(EngineGSM, MeasuresAGsmCaptureAndShowsItsSymbols) {
   EXPECT_NEAR(set->fsk->symbolRateSps, 270833.3, 1e-3 * 270833.3);
   // GSM sets no layout at set-up; its results show in the single-carrier one.
   EXPECT_EQ(MeasuredResultsOf(run.rig), (std::vector<std::string>{"msg 13", "set 1 1", "set 31 record", "msg 14"}));
-  const auto symbols = run.rig.Window(WindowId::Constellation).Blocks();
+  const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_GT(symbols[0]->GetNumPoints(), 6 * 156);
   // The timeslot span goes to the processing windows.
@@ -78,7 +78,7 @@ TEST(EngineGSM, PauseAndStopActAtTheEndOfAnIteration) {
   // A paused engine holds at the end of an iteration, so at most the running one still ends.
   const int held = rig.observer.Iterations();
   const std::string constellation = WindowName(WindowId::Constellation);
-  ASSERT_TRUE(rig.log.WaitFor(constellation, "set 1 block", static_cast<std::size_t>(held)));
+  ASSERT_TRUE(rig.log.WaitFor(constellation, "set 1 record", static_cast<std::size_t>(held)));
   EXPECT_EQ(rig.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
   EXPECT_LE(rig.observer.Iterations(), held + 1);
   rig.engine->PutMessage(MSG_ENGINE_PAUSE, 0);
@@ -110,12 +110,12 @@ TEST(EngineBluetooth, MeasuresABasicRatePacketAndClearsTheConstellationWithoutOn
     EXPECT_EQ(set->bluetooth->clockFound, c.packet);
     const std::string constellation = WindowName(WindowId::Constellation);
     if (c.packet) {
-      const auto symbols = run.rig.Window(WindowId::Constellation).Blocks();
+      const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();
       ASSERT_EQ(symbols.size(), 1u);
       EXPECT_GT(symbols[0]->GetNumPoints(), 50);
     } else {
       ASSERT_TRUE(run.rig.log.WaitFor(constellation, "msg 10", 2));
-      EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Blocks().empty());
+      EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Symbols().empty());
     }
   }
 }

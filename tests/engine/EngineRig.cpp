@@ -68,19 +68,22 @@ std::vector<CJSnapshot<CJCArrayTD>> StandInWindow::Blocks() const {
   return blocks_;
 }
 
+std::vector<CJSnapshot<CJCArray>> StandInWindow::Symbols() const {
+  const std::lock_guard hold(lock_);
+  return symbols_;
+}
+
 std::vector<CJSnapshot<CJFAndDArray>> StandInWindow::Sweeps() const {
   const std::lock_guard hold(lock_);
   return sweeps_;
 }
 
 void StandInWindow::OnMsgSetParam(CWGetSetData& request) {
-  if (request.Holds<CJSnapshot<CJCArrayTD>>()) {
+  {
     const std::lock_guard hold(lock_);
-    blocks_.push_back(request.GetValue<CJSnapshot<CJCArrayTD>>());
-  }
-  if (request.Holds<CJSnapshot<CJFAndDArray>>()) {
-    const std::lock_guard hold(lock_);
-    sweeps_.push_back(request.GetValue<CJSnapshot<CJFAndDArray>>());
+    if (request.Holds<CJSnapshot<CJCArrayTD>>()) blocks_.push_back(request.GetValue<CJSnapshot<CJCArrayTD>>());
+    if (request.Holds<CJSnapshot<CJCArray>>()) symbols_.push_back(request.GetValue<CJSnapshot<CJCArray>>());
+    if (request.Holds<CJSnapshot<CJFAndDArray>>()) sweeps_.push_back(request.GetValue<CJSnapshot<CJFAndDArray>>());
   }
   Log("set " + std::to_string(request.GetParamId()) + " " + ValueText(request));
 }

@@ -23,6 +23,7 @@
 #include "support/RecordingPresenter.h"
 #include "support/RecordingWindowPort.h"
 
+class CJCArray;
 class CJCArrayTD;
 class CJFAndDArray;
 
@@ -65,12 +66,14 @@ class RecordingThread : public CWUIThread {
   RigLog& log_;
 };
 
-// A plot or results window: keeps the blocks and sweeps it is given and logs the other values.
+// A plot or results window: keeps the blocks, symbols and sweeps it is given and logs the other
+// values.
 class StandInWindow : public RecordingThread {
  public:
   using RecordingThread::RecordingThread;
   ~StandInWindow() override { Shutdown(); }
   [[nodiscard]] std::vector<CJSnapshot<CJCArrayTD>> Blocks() const;
+  [[nodiscard]] std::vector<CJSnapshot<CJCArray>> Symbols() const;
   [[nodiscard]] std::vector<CJSnapshot<CJFAndDArray>> Sweeps() const;
 
  protected:
@@ -79,6 +82,7 @@ class StandInWindow : public RecordingThread {
  private:
   mutable std::mutex lock_;
   std::vector<CJSnapshot<CJCArrayTD>> blocks_;
+  std::vector<CJSnapshot<CJCArray>> symbols_;
   std::vector<CJSnapshot<CJFAndDArray>> sweeps_;
 };
 
