@@ -114,7 +114,9 @@ void CJPSKRcvrMgr::ShiftAndDecimate() {
     working.Set(shifter_->GetOutput());
     results_.carrierFreqHz -= shift;
   }
-  const int rate = CJCDecimate::GetValidRateBelow(inputSampleRateHz_ / settings_.offsetSpanHz);
+  // A span of 0 (or less) is no span: dividing by it would ask for an unbounded decimation.
+  const double span = settings_.offsetSpanHz;
+  const int rate = span > 0.0 ? CJCDecimate::GetValidRateBelow(inputSampleRateHz_ / span) : 1;
   if (rate > 1) {
     decimator_->SetDecimationRate(rate);
     decimator_->Decimate(&working);

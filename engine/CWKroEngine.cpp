@@ -179,6 +179,7 @@ void CWKroEngine::ClearWindows(int sweepMode) {
 }
 
 bool CWKroEngine::Prepare() {
+  if (runRcvrType_ == RCVR_TYPE_PSK && berOn_) PrepareBitErrors(CJBERMgr::kStandardPSK, ".bitbin");
   CheckRepeats();
   switch (runInputType_) {
     case INPUT_TYPE_IIO:
@@ -329,6 +330,10 @@ bool CWKroEngine::RunStep() {
       return true;
     case ENGINE_STEP_PSK:
       RunPSKReceiver();
+      step_ = berOn_ ? ENGINE_STEP_BER : ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_BER:
+      CountBitErrors();
       step_ = ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_SPECTRUM_RESULTS:
@@ -540,7 +545,8 @@ void CWKroEngine::RunPSKReceiver() {
   } else {
     SendWindow(WindowId::Constellation, MSG_PLOT_CLEAR);
   }
-  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
+  // With bit errors on, the counting step repaints once the counts are in the results.
+  if (!berOn_) SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
 }
 
 bool CWKroEngine::EndOfIteration() {
@@ -595,11 +601,6 @@ void CWKroEngine::ShowTiming() {
 
 void CWKroEngine::SendWindow(WindowId window, int messageId) {
   if (CWUIThread* thread = links_.Window(window)) thread->PutMessage(messageId);
-}
-
-template <typename T>
-void CWKroEngine::SetWindow(WindowId window, T&& value, int paramId) {
-  if (CWUIThread* thread = links_.Window(window)) thread->SetParam(std::forward<T>(value), paramId);
 }
 
 CWUIThread& CWKroEngine::Required(CWUIThread* thread) const {

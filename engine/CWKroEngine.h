@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/CJSnapshot.h"
+#include "core/CWUIThread.h"
 #include "datafiles/CJFileDataRequest.h"
+#include "engine/CJBERMgr.h"
 #include "engine/CJBlockRecycler.h"
 #include "engine/CJPSKRcvrMgr.h"
 #include "engine/CJSampleRateMgr.h"
@@ -117,6 +120,11 @@ class CWKroEngine {
   void MeasureSpectrum();
   void SendSpectrumResults();
   void RunPSKReceiver();
+  // Reads the reference files beside the input file (its path and name without extension, then
+  // bitsSuffix, and ".symbin" for PSK/QAM) into the bit-error manager and zeroes its counts.
+  void PrepareBitErrors(int standard, const char* bitsSuffix);
+  // Counts the errors of the receiver that ran before and sends the counts with the results.
+  void CountBitErrors();
   // Sends the block to the processing windows and waits for them.
   void SendToProcessingPlots(const CJSnapshot<CJCArrayTD>& block);
   [[nodiscard]] int StepAfterSpectrum() const;
@@ -190,7 +198,16 @@ class CWKroEngine {
   CJSampleRateMgr sampleRateMgr_;
   CJSpecMeasMgr specMeasMgr_;
   CJPSKRcvrMgr pskRcvrMgr_;
+  CJBERMgr berMgr_;
+  // The input file's name as the data manager last gave it: the reference files lie beside it.
+  std::string dataFileName_;
   CJSnapshot<CJCArrayTD> block_;
   CJSnapshot<CJFArrayFD> spectrum_;
   CJSnapshot<CJMeasResultsSet> results_;
 };
+
+// The engine's steps live in several sources, all of which send to the windows.
+template <typename T>
+void CWKroEngine::SetWindow(WindowId window, T&& value, int paramId) {
+  if (CWUIThread* thread = links_.Window(window)) thread->SetParam(std::forward<T>(value), paramId);
+}
