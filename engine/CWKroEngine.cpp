@@ -336,6 +336,14 @@ bool CWKroEngine::RunStep() {
       CountBitErrors();
       step_ = ENGINE_STEP_END_OF_ITERATION;
       return true;
+    case ENGINE_STEP_DVB:
+      RunDVBReceiver();
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_DOCSIS:
+      RunDocsisReceiver();
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
     case ENGINE_STEP_SPECTRUM_RESULTS:
       SendSpectrumResults();
       step_ = ENGINE_STEP_END_OF_ITERATION;
@@ -508,6 +516,10 @@ int CWKroEngine::StepAfterSpectrum() const {
       return ENGINE_STEP_SPECTRUM_RESULTS;
     case RCVR_TYPE_PSK:
       return ENGINE_STEP_PSK;
+    case RCVR_TYPE_DVB:
+      return ENGINE_STEP_DVB;
+    case RCVR_TYPE_DOCSIS:
+      return ENGINE_STEP_DOCSIS;
     default:
       // The receivers' own steps join as their managers land.
       return ENGINE_STEP_END_OF_ITERATION;
@@ -532,19 +544,8 @@ void CWKroEngine::RunPSKReceiver() {
   auto processed = std::make_unique<CJCArrayTD>();
   processed->Set(&mgr.GetProcessed());
   SendToProcessingPlots(MakeSnapshot(std::move(processed)));
-  auto results = std::make_unique<CJMeasResultsSet>(*results_);
-  results->kind = MeasResultsKind::PSK;
-  results->psk = CJPSKMeasResults::MakeCopy(&mgr.GetResults());
-  results_ = MakeSnapshot(std::move(results));
-  SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_SINGLE_CARRIER}, RESULTS_PARAM_KIND);
-  SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
-  if (mgr.GetResults().clockFound) {
-    auto symbols = std::make_unique<CJCArrayTD>();
-    symbols->Set(&mgr.GetSymbols());
-    SetWindow(WindowId::Constellation, MakeSnapshot(std::move(symbols)), CONST_PARAM_DATA);
-  } else {
-    SendWindow(WindowId::Constellation, MSG_PLOT_CLEAR);
-  }
+  SendSingleCarrierResults(mgr.GetResults(), MEAS_RESULTS_SINGLE_CARRIER, mgr.GetSymbols(),
+                           mgr.GetResults().clockFound);
   // With bit errors on, the counting step repaints once the counts are in the results.
   if (!berOn_) SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
 }

@@ -10,6 +10,8 @@
 #include "datafiles/CJFileDataRequest.h"
 #include "engine/CJBERMgr.h"
 #include "engine/CJBlockRecycler.h"
+#include "engine/CJDocsisRcvrMgr.h"
+#include "engine/CJDvbRcvrMgr.h"
 #include "engine/CJPSKRcvrMgr.h"
 #include "engine/CJSampleRateMgr.h"
 #include "engine/CJSpecMeasMgr.h"
@@ -120,6 +122,12 @@ class CWKroEngine {
   void MeasureSpectrum();
   void SendSpectrumResults();
   void RunPSKReceiver();
+  void RunDVBReceiver();
+  void RunDocsisReceiver();
+  // The single-carrier results to the results set and the Measured Results window (display kind),
+  // and the symbols to "Constellation" when shown, else the window cleared.
+  void SendSingleCarrierResults(const CJPSKMeasResults& results, int displayKind, const CJCArrayTD& symbols,
+                                bool showSymbols);
   // Reads the reference files beside the input file (its path and name without extension, then
   // bitsSuffix, and ".symbin" for PSK/QAM) into the bit-error manager and zeroes its counts.
   void PrepareBitErrors(int standard, const char* bitsSuffix);
@@ -199,6 +207,8 @@ class CWKroEngine {
   CJSpecMeasMgr specMeasMgr_;
   CJPSKRcvrMgr pskRcvrMgr_;
   CJBERMgr berMgr_;
+  CJDvbRcvrMgr dvbRcvrMgr_;
+  CJDocsisRcvrMgr docsisRcvrMgr_;
   // The input file's name as the data manager last gave it: the reference files lie beside it.
   std::string dataFileName_;
   CJSnapshot<CJCArrayTD> block_;

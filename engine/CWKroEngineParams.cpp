@@ -48,6 +48,12 @@ void CWKroEngine::GetParam(CWGetSetData& request) {
       case ENGINE_PARAM_PSK:
         request.SetValue(pskRcvrMgr_.GetSettings());
         break;
+      case ENGINE_PARAM_DVB:
+        request.SetValue(dvbRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_DOCSIS:
+        request.SetValue(docsisRcvrMgr_.GetSettings());
+        break;
       case ENGINE_PARAM_RCVR_TYPE:
         request.SetValue(rcvrType_);
         break;
@@ -103,6 +109,12 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
         break;
       case ENGINE_PARAM_PSK:
         pskRcvrMgr_.SetSettings(&request.GetValue<CJPSKRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_DVB:
+        dvbRcvrMgr_.SetSettings(&request.GetValue<CJDvbRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_DOCSIS:
+        docsisRcvrMgr_.SetSettings(&request.GetValue<CJDocsisRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_REPEAT_TYPE:
         SetRepeatType(request.GetValue<int>());
@@ -214,6 +226,8 @@ void CWKroEngine::SaveSettings(CJAppSettings& store) {
   try {
     sampleRateMgr_.GetSettings().SaveSettings(&store);
     pskRcvrMgr_.GetSettings().SaveSettings(&store);
+    dvbRcvrMgr_.GetSettings().SaveSettings(&store);
+    docsisRcvrMgr_.GetSettings().SaveSettings(&store);
     GetEngineSettings().SaveSettings(&store);
   }
   CJ_RETHROW_WITH("CWKroEngine::SaveSettings")
@@ -227,6 +241,12 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
     CJPSKRcvrMgrSettings psk;
     psk.RecallSettings(&store);
     pskRcvrMgr_.SetSettings(&psk);
+    CJDvbRcvrMgrSettings dvb;
+    dvb.RecallSettings(&store);
+    dvbRcvrMgr_.SetSettings(&dvb);
+    CJDocsisRcvrMgrSettings docsis;
+    docsis.RecallSettings(&store);
+    docsisRcvrMgr_.SetSettings(&docsis);
     CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
     record.RecallSettings(&store);
     SetEngineSettings(&record);
