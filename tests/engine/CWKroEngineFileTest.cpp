@@ -17,6 +17,9 @@
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CJSampleRateMgrSettings.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CJDocsisRcvrMgrSettings.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
 #include "support/ShapedWaveform.h"
@@ -216,6 +219,9 @@ TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
   EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), expected);
   // Input processing recalls its construction values, but with the recall's noise level.
   EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings::RecallDefaults());
+  // The DOCSIS receiver takes the record's 64-QAM; the DVB receiver keeps its defaults.
+  EXPECT_EQ(rig_.Get<CJDocsisRcvrMgrSettings>(ENGINE_PARAM_DOCSIS).symbolType, SYMBOL_64QAM);
+  EXPECT_EQ(rig_.Get<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB), CJDvbRcvrMgrSettings());
 }
 
 TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
