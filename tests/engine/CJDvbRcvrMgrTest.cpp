@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DvbTestFrames.h"
 #include "core/CJAppSettings.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
@@ -22,35 +23,10 @@
 
 namespace {
 
-constexpr double kDvbTestSymbolRate = 1.0e6;
-constexpr int kDvbTestSamplesPerSymbol = 4;
-
 CJSnapshot<CJCArrayTD> DvbSnapshot(const CJCArrayTD& block) {
   auto copy = std::make_unique<CJCArrayTD>();
   copy->Set(&block);
   return MakeSnapshot(std::move(copy));
-}
-
-// A DVB-S receiver of the test frames: 1 Msym/s, root raised cosine 0.25 (code 2), short frames.
-CJDvbRcvrMgrSettings DvbSReceiver(int symbolType) {
-  CJDvbRcvrMgrSettings s;
-  s.symbolType = symbolType;
-  s.symbolRateSps = kDvbTestSymbolRate;
-  s.receiveFilterType = CJRecvFilter::kFilterRootRaisedCosine;
-  s.receiveFilterParameter = 2;
-  s.frameLength = 2;
-  return s;
-}
-
-// One short frame of the payload type, starting at sample 400, at Es/No esNodB.
-ShapedWaveform DvbFrameBlock(int symbolType, double esNodB, double carrierPhaseDeg) {
-  const DvbPLFrameBuilder frame({symbolType, true, false, 11});
-  WaveformSettings shaping;
-  shaping.rollOff = 0.25;
-  shaping.esNodB = esNodB;
-  shaping.carrierPhaseDeg = carrierPhaseDeg;
-  shaping.seed = 12;
-  return frame.MakeBlock(400, kDvbTestSamplesPerSymbol, shaping, 200);
 }
 
 CJDvbRcvrMgr& RunDvb(CJDvbRcvrMgr& mgr, const CJDvbRcvrMgrSettings& s, const CJCArrayTD& block) {

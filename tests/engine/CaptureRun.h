@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "EngineRig.h"
@@ -27,12 +28,13 @@ struct CaptureRun {
   template <typename... WaveArgs>
   explicit CaptureRun(TempFolder& folder, WaveArgs&&... waveArgs)
       : capture(std::forward<WaveArgs>(waveArgs)...), rig(&dataManager) {
-    const std::string path = Path(folder, ".iqbin");
-    CJIQBinFile writer;
-    writer.SetFileName(path);
-    writer.WriteToFile(capture.block);
-    dataManager.Start(dataPort);
-    dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+    WriteAndOpen(folder);
+  }
+  // The capture is what make returns (a waveform that cannot be moved, such as a frame builder's).
+  template <typename Make>
+    requires std::is_same_v<std::invoke_result_t<Make>, ShapedWaveform>
+  CaptureRun(TempFolder& folder, Make make) : capture(make()), rig(&dataManager) {
+    WriteAndOpen(folder);
   }
 
   // The file of the capture's name with the given extension.
@@ -54,6 +56,16 @@ struct CaptureRun {
     rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
     rig.engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
     rig.RunToIdle();
+  }
+
+  // Writes the capture and gives its name to the data manager's first slot.
+  void WriteAndOpen(TempFolder& folder) {
+    const std::string path = Path(folder, ".iqbin");
+    CJIQBinFile writer;
+    writer.SetFileName(path);
+    writer.WriteToFile(capture.block);
+    dataManager.Start(dataPort);
+    dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
   }
 
   [[nodiscard]] CJSnapshot<CJMeasResultsSet> Results() {
