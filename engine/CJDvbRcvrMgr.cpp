@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
@@ -51,6 +52,9 @@ constexpr DvbRcs2Modulation kDvbRcs2Modulations[] = {
 constexpr float kDvbBurstPeakThreshold = 0.9F;
 // The receive filter of DVB-RCS2 bursts: root raised cosine 0.2.
 constexpr float kDvbRcs2RollOff = 0.2F;
+// The receive filter and the resampler trim two symbols each from the front of a payload, the clock
+// phase at most one more: the decided symbols begin at most this many symbols into it.
+constexpr int kDvbMaxPayloadSymbolsTrimmed = 8;
 // The 16-QAM waveform's clock is searched within +-0.5 % only.
 constexpr int kDvbNarrowClockWaveform = 11;
 constexpr double kDvbNarrowClockSpan = 0.005;
@@ -223,6 +227,56 @@ void CJDvbRcvrMgr::CorrectBurstPhase() {
   Slice();
 }
 
+int CJDvbRcvrMgr::FirstPayloadSymbol() const {
+  const CJCArrayTD& symbols = chain_->GetSymbols();
+  const CJComplex* s = symbols.GetData();
+  const int m = symbols.GetNumPoints();
+  int best = 0;
+  double bestSpread = std::numeric_limits<double>::infinity();
+  for (int first = 0; first <= kDvbMaxPayloadSymbolsTrimmed; ++first) {
+    double sumRe = 0.0;
+    double sumIm = 0.0;
+    double power = 0.0;
+    int count = 0;
+    for (int j = 0; j < m; ++j) {
+      if (!CJDvbExtractPayload::IsPilotSymbol(first + j)) continue;
+      sumRe += s[j].re;
+      sumIm += s[j].im;
+      power += static_cast<double>(s[j].re) * s[j].re + static_cast<double>(s[j].im) * s[j].im;
+      ++count;
+    }
+    if (count == 0 || !(power > 0.0)) continue;
+    // The share of the power that is not the pilots' common point.
+    const double spread = 1.0 - (sumRe * sumRe + sumIm * sumIm) / (count * power);
+    if (spread < bestSpread) {
+      bestSpread = spread;
+      best = first;
+    }
+  }
+  return best;
+}
+
+void CJDvbRcvrMgr::RemovePilotSymbols() {
+  const CJCArrayTD& symbols = chain_->GetSymbols();
+  const CJCArrayTD& ideal = chain_->GetIdealSymbols();
+  const int first = FirstPayloadSymbol();
+  const int m = symbols.GetNumPoints();
+  CJComplex* kept = dataSymbols_.SetSizeForOverwrite(m);
+  CJComplex* keptIdeal = idealDataSymbols_.SetSizeForOverwrite(m);
+  int n = 0;
+  for (int j = 0; j < m; ++j) {
+    if (CJDvbExtractPayload::IsPilotSymbol(first + j)) continue;
+    kept[n] = symbols.GetData()[j];
+    keptIdeal[n] = ideal.GetData()[j];
+    ++n;
+  }
+  for (CJCArrayTD* a : {&dataSymbols_, &idealDataSymbols_}) {
+    a->LimitToNumPoints(n);
+    a->SetSampleRate(symbols.GetSampleRate());
+  }
+  chain_->SetDecisions(dataSymbols_, idealDataSymbols_);
+}
+
 int CJDvbRcvrMgr::StageAfterSlice() const {
   if (settings_.zifCorrectionOn) return kDvbCorrectIQ;
   return settings_.adaptiveEqOn ? kDvbEqualise : kDvbMeasure;
@@ -266,7 +320,9 @@ int CJDvbRcvrMgr::RunStage(int stage) {
       return kDvbSlice;
     case kDvbSlice:
       Slice();
-      return IsRcs2() ? kDvbBurstPhase : StageAfterSlice();
+      if (IsRcs2()) return kDvbBurstPhase;
+      if (extract_->HasPilots()) RemovePilotSymbols();
+      return StageAfterSlice();
     case kDvbBurstPhase:
       CorrectBurstPhase();
       return StageAfterSlice();

@@ -53,6 +53,11 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
   void Slice();
   // Turns a burst by the phase of its known symbols and slices it again.
   void CorrectBurstPhase();
+  // Takes the pilot symbols of a frame with pilots out of the decided symbols.
+  void RemovePilotSymbols();
+  // The payload symbol of the first decided symbol: the one at which the symbols in the pilots'
+  // places agree best, since every pilot is the same point.
+  [[nodiscard]] int FirstPayloadSymbol() const;
   [[nodiscard]] int StageAfterSlice() const;
   [[nodiscard]] bool IsRcs2() const;
   void Measure();
@@ -62,6 +67,8 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
   CJCArrayTD correlation_;
   CJPSKMeasResults results_;
   CJEVMAverage evmAverage_;
+  CJCArrayTD dataSymbols_;       // the decided symbols without pilots
+  CJCArrayTD idealDataSymbols_;
   std::unique_ptr<CJSingleCarrierChain> chain_;
   std::unique_ptr<CJDvbSFindSOF> findSOF_;
   std::unique_ptr<CJDvbExtractPayload> extract_;

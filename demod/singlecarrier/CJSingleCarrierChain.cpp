@@ -115,9 +115,13 @@ void CJSingleCarrierChain::Slice() {
 
 void CJSingleCarrierChain::TakeDecisions(const CJCArrayTD& symbols, const CJCArrayTD& idealSymbols,
                                          const CJCArrayTD& scaled) {
+  SetDecisions(symbols, idealSymbols);
+  working_.Set(&scaled);
+}
+
+void CJSingleCarrierChain::SetDecisions(const CJCArrayTD& symbols, const CJCArrayTD& idealSymbols) {
   symbols_.Set(&symbols);
   idealSymbols_.Set(&idealSymbols);
-  working_.Set(&scaled);
 }
 
 void CJSingleCarrierChain::Equalise() {

@@ -57,6 +57,8 @@ class CJSingleCarrierChain {
   void Slice();
   // The same from a receiver's own slicer: its symbols, their decisions and its scaled block.
   void TakeDecisions(const CJCArrayTD& symbols, const CJCArrayTD& idealSymbols, const CJCArrayTD& scaled);
+  // Replaces the symbols and their decisions, the working block staying.
+  void SetDecisions(const CJCArrayTD& symbols, const CJCArrayTD& idealSymbols);
   // Replaces the measured symbols by those of the trained 35-tap equaliser.
   void Equalise();
   // Replaces the measured symbols by their zero-IF corrected form.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -201,4 +202,51 @@ TEST(CJDvbRcvrMgrSettings, SavesEighteenLinesInOrderAndRecallsThem) {
   CJDvbRcvrMgr mgr;
   mgr.SetSettings(&recalled);
   EXPECT_EQ(mgr.GetSettings(), s);
+}
+
+// The frame's data symbols in order: the header slot and the pilot blocks left out.
+std::vector<CJComplex> DataSymbolsOf(const DvbPLFrameBuilder& frame) {
+  const std::vector<CJComplex>& all = frame.GetFrame();
+  std::vector<CJComplex> data;
+  std::size_t k = 90;
+  for (int slot = 0; slot < frame.GetDataSlots(); ++slot) {
+    data.insert(data.end(), all.begin() + static_cast<std::ptrdiff_t>(k),
+                all.begin() + static_cast<std::ptrdiff_t>(k + 90));
+    k += 90;
+    if (frame.GetPilotBlocks() > 0 && (slot + 1) % 16 == 0 && slot + 1 < frame.GetDataSlots()) k += 36;
+  }
+  return data;
+}
+
+// A clean 16-APSK normal frame: with or without pilots the decided symbols are its data symbols in
+// order, the pilot symbols taken out. (What is left of the EVM is the start of frame's phase
+// estimate, which APSK frames keep.)
+TEST(CJDvbRcvrMgr, PilotBlocksStayOutOfTheDecidedSymbols) {
+  for (const bool pilots : {false, true}) {
+    SCOPED_TRACE(pilots ? "pilots" : "no pilots");
+    const DvbPLFrameBuilder frame({SYMBOL_16APSK, false, pilots, 5});
+    WaveformSettings shaping;
+    shaping.rollOff = 0.25;
+    shaping.carrierPhaseDeg = 20.0;
+    const ShapedWaveform wave = frame.MakeBlock(400, kDvbTestSamplesPerSymbol, shaping, 200);
+    CJDvbRcvrMgrSettings s = DvbSReceiver(SYMBOL_16APSK);
+    s.frameLength = 1;
+    s.gammas[0] = 1.0F / 0.375F;
+    CJDvbRcvrMgr mgr;
+    const CJPSKMeasResults& r = RunDvb(mgr, s, wave.block).GetResults();
+    EXPECT_EQ(mgr.GetPayload().GetNumPoints(), (179 * 90 + (pilots ? 11 * 36 : 0)) * kDvbTestSamplesPerSymbol);
+    const CJCArrayTD& ideal = mgr.GetIdealSymbols();
+    ASSERT_GT(ideal.GetNumPoints(), 179 * 90 - 10);
+    const std::vector<CJComplex> sent = DataSymbolsOf(frame);
+    int bestMatches = 0;
+    for (int first = 0; first <= 8; ++first) {
+      int matches = 0;
+      for (int j = 0; j < ideal.GetNumPoints(); ++j) {
+        if ((ideal.GetData()[j] - sent[static_cast<std::size_t>(first + j)]).MagSqr() < 1e-4F) ++matches;
+      }
+      bestMatches = std::max(bestMatches, matches);
+    }
+    EXPECT_EQ(bestMatches, ideal.GetNumPoints());
+    EXPECT_LT(r.evmPercent, 2.0);
+  }
 }
