@@ -10,9 +10,11 @@
 
 #include "app/CWGuiErrorPresenter.h"
 #include "app/CWGuiWindowPort.h"
+#include "app/CWKroDialogHost.h"
 #include "app/CWKroFrameCore.h"
 #include "app/CWKroMainWndw.h"
 #include "app/dialogs/CWErrorDialog.h"
+#include "app/forms/CJSettingsChainGate.h"
 #include "app/windows/CWWindowWidgetSet.h"
 #include "core/AppWindowPorts.h"
 #include "core/CJAppType.h"
@@ -34,6 +36,12 @@ void OnStopSignal(int /*signal*/) {
   [[maybe_unused]] const ssize_t written = write(gStopSignalPipe[1], &byte, 1);
 }
 
+// The settings-file dialogs' gate while the main window runs no save or recall chain of its own.
+class CWNoSettingsChain final : public CJSettingsChainGate {
+ public:
+  bool RefuseWhileChainRuns() override { return false; }
+};
+
 }  // namespace
 
 CWKroApp::CWKroApp(CWKroThreadOverride override)
@@ -50,6 +58,8 @@ CWKroApp::~CWKroApp() {
     // A thread still runs and may post to the main window: its port stays for the process's life.
     static std::unique_ptr<CWGuiWindowPort> keptPort;
     keptPort = std::move(mainPort_);
+    static std::unique_ptr<CWKroDialogHost> keptDialogHost;
+    keptDialogHost = std::move(dialogHost_);
     return;
   }
   gMainWnd = nullptr;
@@ -101,7 +111,17 @@ bool CWKroApp::InitInstance() {
       [window = mainWindow_](const std::string& text, int pane) { window->OnStatusText(text, pane); });
   gMainWnd = mainPort_.get();
   mainWindow_->show();
-  threads_->Start(*mainPort_);
+  chainGate_ = std::make_unique<CWNoSettingsChain>();
+  CWDialogContext dialogs;
+  dialogs.mainWindow = mainWindow_;
+  dialogs.raiseMainWindow = [window = mainWindow_] {
+    window->raise();
+    window->activateWindow();
+  };
+  dialogs.mainPort = mainPort_.get();
+  dialogs.thread = [threads = threads_.get()](AppThreadId id) { return threads->Get(id); };
+  dialogHost_ = std::make_unique<CWKroDialogHost>(std::move(dialogs), *chainGate_);
+  threads_->Start(*mainPort_, dialogHost_->Port());
   windowWidgets_ = std::make_unique<CWWindowWidgetSet>(threads_->GetWindowThreads(), mainWindow_->GetArea());
   WatchStopSignals();
   return true;
@@ -123,6 +143,7 @@ void CWKroApp::ShutDown() {
   threads_->PostQuit();
   // The window and its sub-windows go first; posts that still arrive are dropped.
   mainPort_->Detach();
+  dialogHost_->Detach();
   windowWidgets_.reset();
   delete mainWindow_;
   mainWindow_ = nullptr;

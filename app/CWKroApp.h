@@ -4,7 +4,9 @@
 
 #include "app/CWKroThreadTable.h"
 
+class CJSettingsChainGate;
 class CWGuiWindowPort;
+class CWKroDialogHost;
 class CWKroFrameCore;
 class CWKroMainWndw;
 class CWWindowWidgetSet;
@@ -37,6 +39,8 @@ class CWKroApp {
   std::unique_ptr<CWKroFrameCore> frameCore_;
   CWKroMainWndw* mainWindow_ = nullptr;
   std::unique_ptr<CWWindowWidgetSet> windowWidgets_;
+  std::unique_ptr<CJSettingsChainGate> chainGate_;
+  std::unique_ptr<CWKroDialogHost> dialogHost_;
   QSocketNotifier* stopSignals_ = nullptr;
   bool shutDown_ = false;
   int status_ = 0;

@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -20,8 +19,8 @@
 #include "app/CWKroFrameCore.h"
 #include "app/CWToolbarIcons.h"
 #include "app/MainFrameCommands.h"
+#include "app/dialogs/CWKroAboutDlg.h"
 #include "app/windows/CWWindowWidget.h"
-#include "core/CJAppType.h"
 #include "core/CJErrorPresenter.h"
 #include "core/CJRect.h"
 #include "core/ReportError.h"
@@ -172,11 +171,8 @@ void CWKroMainWndw::OpenHelpDocument(const std::string& name) {
 }
 
 void CWKroMainWndw::ShowAbout() {
-  auto* box = new QMessageBox(QMessageBox::Information, "About Pelta Receiver Pro",
-                              QString::fromStdString(CJAppType::GetAppName() + " " + CJAppType::GetVersion()),
-                              QMessageBox::Ok, this);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();
+  CWKroAboutDlg about(this);
+  about.exec();
 }
 
 void CWKroMainWndw::CopyWindowImage() {
