@@ -66,7 +66,7 @@ const DvbRcs2Modulation* FindDvbRcs2Modulation(int waveformId) {
   return nullptr;
 }
 
-bool IsOneOf(int value, std::initializer_list<int> values) {
+bool IsDvbOneOf(int value, std::initializer_list<int> values) {
   return std::find(values.begin(), values.end(), value) != values.end();
 }
 
@@ -130,7 +130,7 @@ void CJDvbRcvrMgr::SetUp() {
 void CJDvbRcvrMgr::CheckFrameSettings() const {
   const CJDvbRcvrMgrSettings& s = settings_;
   if (s.standard == DVB_STANDARD_S2) {
-    if (!IsOneOf(s.symbolType, {SYMBOL_QPSK, SYMBOL_8PSK, SYMBOL_16APSK, SYMBOL_32APSK})) {
+    if (!IsDvbOneOf(s.symbolType, {SYMBOL_QPSK, SYMBOL_8PSK, SYMBOL_16APSK, SYMBOL_32APSK})) {
       throw CJError("Invalid symbol type for DVB-S.");
     }
     if (s.frameLength < DVB_FRAME_NORMAL || s.frameLength > DVB_FRAME_SHORT) {
@@ -141,7 +141,7 @@ void CJDvbRcvrMgr::CheckFrameSettings() const {
     }
     return;
   }
-  if (!IsOneOf(s.symbolType, {SYMBOL_QPSK, SYMBOL_8PSK, SYMBOL_16APSK, SYMBOL_32APSK, SYMBOL_64APSK,
+  if (!IsDvbOneOf(s.symbolType, {SYMBOL_QPSK, SYMBOL_8PSK, SYMBOL_16APSK, SYMBOL_32APSK, SYMBOL_64APSK,
                               SYMBOL_256APSK})) {
     throw CJError("Invalid symbol type for DVB-S2X.");
   }

@@ -37,7 +37,7 @@ CJSnapshot<CJCArrayTD> DocsisChannel(int symbolType, double symbolRateHz, double
   return MakeSnapshot(std::move(block));
 }
 
-CJDocsisRcvrMgrSettings Downstream(int symbolType) {
+CJDocsisRcvrMgrSettings DownstreamReceiver(int symbolType) {
   CJDocsisRcvrMgrSettings s;
   s.symbolType = symbolType;
   return s;
@@ -63,7 +63,7 @@ class CJDocsisRcvrMgrChannel : public testing::TestWithParam<DocsisChannelCase> 
 TEST_P(CJDocsisRcvrMgrChannel, BringsTheBlockToTheFilterRateAndMeasures) {
   const DocsisChannelCase& c = GetParam();
   CJDocsisRcvrMgr mgr;
-  const CJDocsisRcvrMgrSettings s = Downstream(c.symbolType);
+  const CJDocsisRcvrMgrSettings s = DownstreamReceiver(c.symbolType);
   mgr.SetSettings(&s);
   mgr.SetInputData(DocsisChannel(c.symbolType, c.symbolRateHz, c.rollOff, c.sampleRateHz));
   mgr.ComputeAll();
@@ -94,7 +94,7 @@ TEST(CJDocsisRcvrMgr, RefusesWhatItCannotReceive) {
   auto run = [](int signal, int symbolType) {
     return [signal, symbolType] {
       CJDocsisRcvrMgr mgr;
-      CJDocsisRcvrMgrSettings s = Downstream(symbolType);
+      CJDocsisRcvrMgrSettings s = DownstreamReceiver(symbolType);
       s.signal = signal;
       mgr.SetSettings(&s);
       mgr.ComputeAll();
@@ -127,7 +127,7 @@ TEST(CJDocsisRcvrMgrSettings, SavesFiveLinesInOrderAndRecallsThem) {
   CJAppSettings store;
   store.SetFileName(folder.Path() / "s.txt");
   store.ResetContents();
-  CJDocsisRcvrMgrSettings s = Downstream(SYMBOL_256QAM);
+  CJDocsisRcvrMgrSettings s = DownstreamReceiver(SYMBOL_256QAM);
   s.iqOffsetCorrectionOn = true;
   s.SaveSettings(&store);
   EXPECT_EQ(TempFolder::Read(store.GetFileName()),

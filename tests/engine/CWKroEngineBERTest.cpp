@@ -22,12 +22,12 @@ namespace {
 constexpr double kBERSymbolRateHz = 1.0e6;
 constexpr int kBERCaptureSymbols = 20000;  // as many as the test capture's
 
-std::vector<CJComplex> RandomSymbols(int n, std::uint32_t seed, int symbolType = SYMBOL_QPSK) {
+std::vector<CJComplex> RandomBERSymbols(int n, std::uint32_t seed, int symbolType = SYMBOL_QPSK) {
   return SymbolMapper(symbolType).RandomSymbols(n, seed);
 }
 
 // The bits the transmitter sent for these symbols, in the receiver's bit order.
-std::vector<std::uint8_t> BitsOf(const std::vector<CJComplex>& symbols) {
+std::vector<std::uint8_t> ReferenceBitsOf(const std::vector<CJComplex>& symbols) {
   CJCArrayTD block;
   block.Set(symbols.data(), static_cast<int>(symbols.size()), kBERSymbolRateHz, 0.0);
   CJBitsFromSymbols convert;
@@ -44,7 +44,7 @@ struct BERCaptureRun : CaptureRun {
   BERCaptureRun(TempFolder& folder, const std::vector<CJComplex>& sent,
                 const std::vector<CJComplex>& reference, int symbolType = SYMBOL_QPSK, int numBits = -1)
       : CaptureRun(folder, PSKTestCapture(), sent) {
-    std::vector<std::uint8_t> bits = BitsOf(reference);
+    std::vector<std::uint8_t> bits = ReferenceBitsOf(reference);
     if (numBits >= 0) bits.resize(static_cast<std::size_t>(numBits));
     WriteBitBinFile(Path(folder, ".bitbin"), bits, 2.0 * kBERSymbolRateHz);
     WriteSymBinFile(Path(folder, ".symbin"), reference, kBERSymbolRateHz);
@@ -71,7 +71,7 @@ struct BERCaptureRun : CaptureRun {
 
 // The reference repeated over the capture, with the given symbols per period turned to a
 // neighbour (one bit each).
-std::vector<CJComplex> Repeated(const std::vector<CJComplex>& period, int plantedPerPeriod) {
+std::vector<CJComplex> RepeatedReference(const std::vector<CJComplex>& period, int plantedPerPeriod) {
   std::vector<CJComplex> sent;
   while (sent.size() < static_cast<std::size_t>(kBERCaptureSymbols)) {
     const std::size_t start = sent.size();
@@ -92,8 +92,8 @@ TEST(EngineBitErrors, CountsPlantedErrorsPerBlockOverAFixedNumberRun) {
   for (const int k : {0, 3}) {
     SCOPED_TRACE(k);
     TempFolder folder;
-    const std::vector<CJComplex> reference = RandomSymbols(200, 3);
-    BERCaptureRun run(folder, Repeated(reference, k), reference);
+    const std::vector<CJComplex> reference = RandomBERSymbols(200, 3);
+    BERCaptureRun run(folder, RepeatedReference(reference, k), reference);
     for (int pass = 0; pass < 2; ++pass) {
       run.RunFixed(3);
       const CJBERMeasResults counts = run.Counts();
@@ -110,7 +110,7 @@ TEST(EngineBitErrors, CountsPlantedErrorsPerBlockOverAFixedNumberRun) {
 // A reference longer than the block: half the received symbols are compared.
 TEST(EngineBitErrors, ComparesHalfTheReceivedSymbolsAgainstALongReference) {
   TempFolder folder;
-  const std::vector<CJComplex> reference = RandomSymbols(100000, 4);
+  const std::vector<CJComplex> reference = RandomBERSymbols(100000, 4);
   // The capture begins 50 symbols before the reference's first, so the whole start is received.
   std::vector<CJComplex> sent(reference.end() - 50, reference.end());
   sent.insert(sent.end(), reference.begin(), reference.begin() + (kBERCaptureSymbols - 50));
@@ -128,7 +128,7 @@ TEST(EngineBitErrors, ComparesHalfTheReceivedSymbolsAgainstALongReference) {
 // Symbols that are not the reference's: nothing is counted, and that is no error.
 TEST(EngineBitErrors, AnUnrelatedReferenceCountsNothing) {
   TempFolder folder;
-  BERCaptureRun run(folder, RandomSymbols(kBERCaptureSymbols, 5), RandomSymbols(200, 6));
+  BERCaptureRun run(folder, RandomBERSymbols(kBERCaptureSymbols, 5), RandomBERSymbols(200, 6));
   run.RunFixed(2);
   EXPECT_EQ(run.Counts(), CJBERMeasResults{});
 }
@@ -136,8 +136,8 @@ TEST(EngineBitErrors, AnUnrelatedReferenceCountsNothing) {
 // Fewer reference bits than the compared symbols carry: only the common length is compared.
 TEST(EngineBitErrors, AShortBitFileComparesTheCommonLength) {
   TempFolder folder;
-  const std::vector<CJComplex> reference = RandomSymbols(200, 3);
-  BERCaptureRun run(folder, Repeated(reference, 0), reference, SYMBOL_QPSK, 150);
+  const std::vector<CJComplex> reference = RandomBERSymbols(200, 3);
+  BERCaptureRun run(folder, RepeatedReference(reference, 0), reference, SYMBOL_QPSK, 150);
   run.RunFixed(1);
   const CJBERMeasResults counts = run.Counts();
   EXPECT_EQ(counts.symbolsCompared, 200);
@@ -148,8 +148,8 @@ TEST(EngineBitErrors, AShortBitFileComparesTheCommonLength) {
 // 16-APSK is measured but not counted: the run ends with the counter's refusal on the trail.
 TEST(EngineBitErrors, SixteenApskEndsTheRunWithTheCountersRefusal) {
   TempFolder folder;
-  const std::vector<CJComplex> reference = RandomSymbols(200, 3);
-  BERCaptureRun run(folder, RandomSymbols(kBERCaptureSymbols, 7, SYMBOL_16APSK), reference,
+  const std::vector<CJComplex> reference = RandomBERSymbols(200, 3);
+  BERCaptureRun run(folder, RandomBERSymbols(kBERCaptureSymbols, 7, SYMBOL_16APSK), reference,
                     SYMBOL_16APSK);
   run.RunFixed(1);
   ASSERT_TRUE(run.rig.engine->WaitForReports(1));
@@ -163,8 +163,8 @@ TEST(EngineBitErrors, SixteenApskEndsTheRunWithTheCountersRefusal) {
 // Without its ".symbin" the run ends in preparation with the reader's error, before any block.
 TEST(EngineBitErrors, AMissingSymbolFileEndsThePreparation) {
   TempFolder folder;
-  const std::vector<CJComplex> reference = RandomSymbols(200, 3);
-  BERCaptureRun run(folder, Repeated(reference, 0), reference);
+  const std::vector<CJComplex> reference = RandomBERSymbols(200, 3);
+  BERCaptureRun run(folder, RepeatedReference(reference, 0), reference);
   std::filesystem::remove(CaptureRun::Path(folder, ".symbin"));
   run.RunFixed(1);
   ASSERT_TRUE(run.rig.engine->WaitForReports(1));
