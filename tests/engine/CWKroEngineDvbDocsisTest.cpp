@@ -55,6 +55,7 @@ TEST(EngineDocsis, MeasuresA256QamChannelCapture) {
   docsis.symbolType = SYMBOL_256QAM;
   run.rig.engine->SetParam(docsis, ENGINE_PARAM_DOCSIS);
   run.Run(RCVR_TYPE_DOCSIS);
+  EXPECT_EQ(run.rig.Get<CJDocsisRcvrMgrSettings>(ENGINE_PARAM_DOCSIS), docsis);
   CJSnapshot<CJMeasResultsSet> set;
   const CJPSKMeasResults& r = SingleCarrierResults(run, set);
   EXPECT_TRUE(r.clockFound);
@@ -76,6 +77,7 @@ TEST(EngineDvb, MeasuresTheFrameOfAQpskCapture) {
   CaptureRun run(folder, [] { return DvbFrameBlock(SYMBOL_QPSK, 25.0, 30.0); });
   run.rig.engine->SetParam(DvbSReceiver(SYMBOL_QPSK), ENGINE_PARAM_DVB);
   run.Run(RCVR_TYPE_DVB);
+  EXPECT_EQ(run.rig.Get<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB), DvbSReceiver(SYMBOL_QPSK));
   CJSnapshot<CJMeasResultsSet> set;
   const CJPSKMeasResults& r = SingleCarrierResults(run, set);
   EXPECT_TRUE(r.clockFound);
