@@ -9,6 +9,7 @@
 #include "core/ReportError.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "engine/CWKroEngineThread.h"
+#include "engine/CWKroUserMathThread.h"
 #include "engine/EngineLinks.h"
 #include "plots/CWWindowThreadSet.h"
 #include "remote/CWKroTCPControlThread.h"
@@ -65,6 +66,8 @@ void CWKroThreadTable::StartRow(AppThreadId id, CWWindowPort& mainWindow, CWWind
   }
   if (id == AppThreadId::DataManager) gDataMgrThread = dynamic_cast<CWMultiDataMgrThread*>(Get(id));
   if (id == AppThreadId::RemoteControl) gTCPControlThread = dynamic_cast<CWKroTCPControlThread*>(Get(id));
+  if (id == AppThreadId::UserMath) gUserMathThread = dynamic_cast<CWKroUserMathThread*>(Get(id));
+  if (id == AppThreadId::CrestFactorMath) gCfrMathThread = dynamic_cast<CWKroUserMathThread*>(Get(id));
   if (id == AppThreadId::Engine) gEngineThread = dynamic_cast<CWKroEngineThread*>(Get(id));
 }
 
@@ -80,6 +83,10 @@ std::unique_ptr<CWUIThread> CWKroThreadTable::MakeThread(AppThreadId id, CWWindo
       return std::make_unique<CWKroTCPControlThread>();
     case AppThreadId::DataManager:
       return std::make_unique<CWMultiDataMgrThread>();
+    case AppThreadId::UserMath:
+      return std::make_unique<CWKroUserMathThread>(kUserMathHost);
+    case AppThreadId::CrestFactorMath:
+      return std::make_unique<CWKroUserMathThread>(kCfrMathHost);
     case AppThreadId::Engine: {
       // The engine starts last, so every thread it reaches already runs.
       EngineLinks links;
