@@ -98,3 +98,21 @@ TEST(EngineDvb, MeasuresTheFrameOfAQpskCapture) {
   EXPECT_GT(correlation[0]->GetNumPoints(), 30000);
   EXPECT_EQ(run.rig.Window(WindowId::Constellation).Blocks().size(), 1u);
 }
+
+// A 16-APSK frame has no carrier detection: phase 0, the carrier counted as found and the
+// constellation shown.
+TEST(EngineDvb, ShowsTheConstellationOfASixteenApskFrame) {
+  TempFolder folder;
+  CaptureRun run(folder, [] { return DvbFrameBlock(SYMBOL_16APSK, 30.0, -50.0); });
+  CJDvbRcvrMgrSettings dvb = DvbSReceiver(SYMBOL_16APSK);
+  dvb.gammas[0] = 1.0F / 0.375F;  // the test frames' rings
+  run.rig.engine->SetParam(dvb, ENGINE_PARAM_DVB);
+  run.Run(RCVR_TYPE_DVB);
+  CJSnapshot<CJMeasResultsSet> set;
+  const CJPSKMeasResults& r = SingleCarrierResults(run, set);
+  EXPECT_TRUE(r.carrierFound);
+  EXPECT_EQ(r.carrierPhaseDeg, 0.0F);
+  const auto symbols = run.rig.Window(WindowId::Constellation).Blocks();
+  ASSERT_EQ(symbols.size(), 1u);
+  EXPECT_GT(symbols[0]->GetNumPoints(), 3900);
+}
