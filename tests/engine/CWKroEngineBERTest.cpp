@@ -10,6 +10,7 @@
 #include "CaptureRun.h"
 #include "PSKTestReceiver.h"
 #include "core/CJCArrayTD.h"
+#include "core/CJChArray.h"
 #include "core/CJError.h"
 #include "dsp/CJBitsFromSymbols.h"
 #include "dsp/CJMeasResultsSet.h"
