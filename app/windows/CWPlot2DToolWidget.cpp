@@ -181,7 +181,9 @@ void CWPlot2DToolWidget::ShowCursor() {
 
 bool CWPlot2DToolWidget::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &GetFrameView()) {
-    const QEvent::Type type = event->type();
+    // The second press of a double click is a press like any other for the tools.
+    const QEvent::Type type =
+        event->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint at = mouse->position().toPoint();
