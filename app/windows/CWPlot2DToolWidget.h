@@ -27,6 +27,8 @@ class CWPlot2DToolWidget final : public CWWindowWidget {
   CWPlot2DToolWidget(CWWindowThread& thread, QMdiArea& area);
 
   [[nodiscard]] QToolBar& GetToolBar() const { return *toolBar_; }
+  // The core's tool view that the widget shows now; null before the core published one.
+  [[nodiscard]] const CJSnapshot<CWPlotToolView>& GetShownTool() const { return tool_; }
   // Runs event on the window's thread with its x-y plot core; nothing for a core of another kind.
   void PostToTool(std::function<void(CWPlot2DToolWndw&)> event);
   // "Save Formatted Data...": a file dialog offering "data.txt", then the core writes the file.

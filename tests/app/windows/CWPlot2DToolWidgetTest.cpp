@@ -71,8 +71,9 @@ class CWPlot2DToolWidgetTest : public ::testing::Test {
   }
 
   CWFrameView& View() const { return widget_->GetFrameView(); }
-  CWPlotToolView Tool() {
-    const CJSnapshot<CWPlotToolView> tool = thread_.GetViewPort().Latest().tool;
+  // What the widget shows, which follows the core's publications.
+  CWPlotToolView Tool() const {
+    const CJSnapshot<CWPlotToolView>& tool = widget_->GetShownTool();
     return tool ? *tool : CWPlotToolView{};
   }
   // The buttons of the toolbar, separators left out.
