@@ -168,7 +168,11 @@ void CWPlotCCDFWndw::OnCommand(int command) {
   }
   // Switched on, the marker shows with the next drawing.
   markerOn = !markerOn;
-  if (!markerOn) Redraw();
+  if (markerOn) {
+    PublishToolState();
+  } else {
+    Redraw();
+  }
 }
 
 bool CWPlotCCDFWndw::MarkerBin(int step, int& bin) const {
@@ -200,6 +204,7 @@ bool CWPlotCCDFWndw::OnKeyDown(CWPlotKey key) {
   if (!MarkerBin(step, bin)) return true;
   if (bin < 0) {
     markerOn = false;
+    PublishToolState();
     return true;
   }
   PlaceMarkerOnBin(bin);
