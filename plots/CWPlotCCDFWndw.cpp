@@ -41,11 +41,9 @@ void CWPlotCCDFWndw::EmptyStatistics() {
 }
 
 void CWPlotCCDFWndw::ResolvePowerRange() {
-  CJCCDFPowerRange& r = range_;
-  if (!(r.incrementdB > 0.0F) || !std::isfinite(r.incrementdB) || !std::isfinite(r.startdB) || !std::isfinite(r.stopdB)) {
-    r.automatic = true;
-  }
-  const float steps = std::round((r.stopdB - r.startdB) / r.incrementdB);
+  const CJCCDFPowerRange& r = range_;
+  const bool usable = r.incrementdB > 0.0F && std::isfinite(r.incrementdB) && std::isfinite(r.startdB) && std::isfinite(r.stopdB);
+  const float steps = usable ? std::round((r.stopdB - r.startdB) / r.incrementdB) : 0.0F;
   if (r.automatic || !(steps >= 1.0F && steps <= static_cast<float>(kMaxPowerSteps))) range_ = kCCDFAutomaticRange;
 }
 
