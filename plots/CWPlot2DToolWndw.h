@@ -67,7 +67,7 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // ---- Commands ---------------------------------------------------------------------------------------
   // Runs a command of the popup menu or toolbar that needs nothing from the user; false for one this
   // window does not serve (the widget then shows it disabled).
-  bool HandleCommand(int command);
+  virtual bool HandleCommand(int command);
   void OnCommand(int command) override { HandleCommand(command); }
   [[nodiscard]] bool IsCommandServed(int command) const;
   // Whether the menu item or toolbar button shows checked.
@@ -77,7 +77,7 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // "Axes Limits...": what the dialog shows, and its answer on OK. The y axis goes by maximum and
   // minimum for kinds 0 and 2, by maximum and step for kinds 1 and 3; kinds 2 and 3 keep x as it is.
   [[nodiscard]] CJAxesLimits GetAxesLimits();
-  void SetAxesLimits(const CJAxesLimits& limits);
+  virtual void SetAxesLimits(const CJAxesLimits& limits);
   // "Save Formatted Data...": a failure is reported and changes nothing.
   void SaveFormattedData(const std::filesystem::path& fileName);
   // "Print Image...": the plot drawn for the printer at the image's size.
