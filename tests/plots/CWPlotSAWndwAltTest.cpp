@@ -125,6 +125,12 @@ TEST_F(SpectrumWindow, ToneReadsTenDBmAtTheSnappedMarkerWithRBWAndSpanNotations)
   EXPECT_EQ(window_.yMin, -80.0);
   EXPECT_EQ(window_.yMax, 20.0);
   EXPECT_EQ(window_.GetDataset(1).GetNumPoints(), 501);
+  // A block without points keeps the copy: the next computation repeats the spectrum.
+  const CJCArrayTD empty;
+  window_.SetData(nullptr);
+  window_.SetData(&empty);
+  window_.ComputeSpectrum();
+  EXPECT_NEAR(window_.markerY, 10.0, 0.05);
   // The dBm array is written in place from block to block.
   const float* storage = spectrum.GetData();
   Feed(Tone(2e6));
