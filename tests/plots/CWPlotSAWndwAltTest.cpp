@@ -138,6 +138,27 @@ TEST_F(SpectrumWindow, ToneReadsTenDBmAtTheSnappedMarkerWithRBWAndSpanNotations)
   EXPECT_TRUE(reported_.errors->WaitFor(0).empty());
 }
 
+TEST_F(SpectrumWindow, NotationsTakeTheLargerUnitFromItsThresholdOn) {
+  struct Case {
+    double sampleRateHz;  // the span; the automatic RBW is a 400th of it
+    const char* rbw;
+    const char* span;
+  };
+  const Case cases[] = {{1e3, "RBW|3|Hz", "Span|1.00|kHz"},
+                        {1e6, "RBW|2.5|kHz", "Span|1.00|MHz"},
+                        {1e9, "RBW|2.5|MHz", "Span|1.00|GHz"}};
+  for (const Case& c : cases) {
+    const std::vector<CJComplex> points(8000, CJComplex{1.0F, 0.0F});
+    CJCArrayTD block;
+    block.Set(points.data(), static_cast<int>(points.size()), c.sampleRateHz, 0.0);
+    window_.SetData(&block);
+    window_.ComputeSpectrum();
+    window_.DrawPlot();
+    EXPECT_EQ(window_.GetTopLeftNotation(), c.rbw) << c.sampleRateHz;
+    EXPECT_EQ(window_.GetBottomLeftNotation(), c.span) << c.sampleRateHz;
+  }
+}
+
 TEST_F(SpectrumWindow, PowerInBandReadsTheToneAndDeltaNeedsBothBands) {
   Feed(Tone(1e6));
   window_.ApplyPiBSettings(PiB(true, Band(true, 1e6, 200e3), Band(false, 0.0, 1e6)));
