@@ -38,6 +38,9 @@ enum CWPlotCommand : int {
   PLOT_CMD_PLACE_MARKER = 40048,
 };
 
+// Keys that a plot window may answer to.
+enum class CWPlotKey { Left, Right, Other };
+
 // The core of every x-y plot window: the plot engine with the mouse tools (location read-out, three
 // zoom tools, marker placement), axis locks and limits, two memory traces, two colour schemes, the
 // marker read-out painted over the plot, and the window's image for copy, save and print.
@@ -71,6 +74,8 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   virtual bool HandleCommand(int command);
   void OnCommand(int command) override;
   [[nodiscard]] bool IsCommandServed(int command) const;
+  // A key pressed over the window: true when the window took it; no window takes keys here.
+  virtual bool OnKeyDown(CWPlotKey /*key*/) { return false; }
   // Whether the menu item or toolbar button shows checked.
   [[nodiscard]] bool IsCommandChecked(int command) const;
   [[nodiscard]] PLOT_TOOL_MODE GetToolMode() const { return toolMode_; }

@@ -229,6 +229,17 @@ bool CWPlotSAWndwAlt::OnKeyDown(CWPlotKey key) {
 
 // ---- Commands and dialogs ----------------------------------------------------------------------------
 
+std::vector<CWMenuItem> CWPlotSAWndwAlt::PopupMenu() const {
+  std::vector<CWMenuItem> menu = CWPlot2DToolWndw::PopupMenu();
+  const CWMenuItem separator{0, {}, CWMenuAction::Separator, {}};
+  menu.push_back(separator);
+  menu.push_back({SA_CMD_SPECTRUM_SETTINGS, "Spectrum Settings...", CWMenuAction::Command, {}});
+  menu.push_back(separator);
+  menu.push_back({SA_CMD_POWER_IN_BAND, "Power in a Band Measurement...", CWMenuAction::Command, {}});
+  menu.push_back({SA_CMD_RESET_AVERAGING, "Reset Measurement Averaging", CWMenuAction::Command, {}});
+  return menu;
+}
+
 bool CWPlotSAWndwAlt::HandleCommand(int command) {
   switch (command) {
     case SA_CMD_RESET_AVERAGING: ResetMeasurementAveraging(); return true;

@@ -21,9 +21,6 @@ enum CWPlotSACommand : int {
   SA_CMD_RESET_AVERAGING = 36132,    // "Reset Measurement Averaging"
 };
 
-// Keys the spectrum window's marker answers to.
-enum class CWPlotKey { Left, Right, Other };
-
 // The "Input Spectrum", "Input Spectrum 2" and "Processing Spectrum" windows: the averaged spectrum
 // of the last block in dBm against frequency (relative to the centre of the band), with a marker
 // that sits on the bins and the power in up to two bands, drawn as hatched blocks behind the trace
@@ -85,7 +82,7 @@ class CWPlotSAWndwAlt : public CWPlot2DToolWndw {
 
   // Arrow keys move the marker by one bin, clamped to the first and last; false (the key is not
   // taken) while the marker is off.
-  bool OnKeyDown(CWPlotKey key);
+  bool OnKeyDown(CWPlotKey key) override;
 
   bool HandleCommand(int command) override;
   void SetAxesLimits(const CJAxesLimits& limits) override;
@@ -98,6 +95,8 @@ class CWPlotSAWndwAlt : public CWPlot2DToolWndw {
   void PaintPiB(CWDrawSurface& surface) override;
 
  protected:
+  // The tool window's items, then "Spectrum Settings..." and the power-in-band items.
+  [[nodiscard]] std::vector<CWMenuItem> PopupMenu() const override;
   // Takes the controller's set requests without keeping anything: the controller serves its data.
   bool OnSetParam(CWGetSetData& request) override;
   void SnapMarkerToData() override;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolBar>
@@ -177,6 +178,16 @@ void CWPlot2DToolWidget::ShowCursor() {
   if (cursor == CWPlotCursor::Unchanged || cursor == shownCursor_) return;
   shownCursor_ = cursor;
   GetFrameView().setCursor(CWPlotToolIcons::Cursor(cursor));
+}
+
+void CWPlot2DToolWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+    CWWindowWidget::keyPressEvent(event);
+    return;
+  }
+  const CWPlotKey key = event->key() == Qt::Key_Left ? CWPlotKey::Left : CWPlotKey::Right;
+  PostToTool([key](CWPlot2DToolWndw& tool) { tool.OnKeyDown(key); });
+  event->accept();
 }
 
 bool CWPlot2DToolWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -40,6 +40,8 @@ class CWPlot2DToolWidget final : public CWWindowWidget {
  protected:
   void ShowView(const CWWindowView& view) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The left and right arrow keys go to the core (the spectrum windows' marker moves by one bin).
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Rebuilds the buttons when the core's list differs from the one shown, then sets their states.

@@ -1,90 +1,63 @@
 #include "app/windows/CWSpectrumWindowDialogs.h"
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
 #include "app/dialogs/CWPiBDlg.h"
 #include "app/dialogs/CWPlotSADlg.h"
-#include "core/CJError.h"
-#include "core/CWGetSetData.h"
-#include "core/CWUIThread.h"
-#include "core/ReportError.h"
+#include "app/windows/CWPlot2DToolWidget.h"
 #include "plots/CWPlotSAWndwAlt.h"
-#include "plots/CWWindowThread.h"
 
 namespace {
 
-// What ask returns for the spectrum window of thread, taken on the window's thread; the calling
-// thread waits at most the GUI's request time limit.
+// What read gives of the spectrum core; none for a core of another kind.
 template <class T>
-T AskSpectrumWindow(CWWindowThread& thread, std::function<T(const CWPlotSAWndwAlt&)> ask) {
-  auto answer = std::make_shared<std::promise<std::optional<T>>>();
-  std::future<std::optional<T>> future = answer->get_future();
-  const bool posted = thread.PostToCore([answer, ask = std::move(ask)](CWWindowCore& core) {
+std::function<std::optional<T>(CWWindowCore&)> FromSpectrumCore(T (CWPlotSAWndwAlt::*read)() const) {
+  return [read](CWWindowCore& core) -> std::optional<T> {
     const auto* window = dynamic_cast<const CWPlotSAWndwAlt*>(&core);
-    answer->set_value(window != nullptr ? std::optional<T>(ask(*window)) : std::nullopt);
-  });
-  if (!posted) throw CJError(kThreadEndedMessage);
-  if (future.wait_for(kGuiRequestTimeLimit) != std::future_status::ready) throw CJError(kWaitFailedMessage);
-  std::optional<T> value = future.get();
-  if (!value) throw CJError(kUnknownParameterMessage);
-  return std::move(*value);
+    if (window == nullptr) return std::nullopt;
+    return (window->*read)();
+  };
 }
 
-// Hands the accepted answer to the spectrum window of thread, without waiting.
-void TellSpectrumWindow(CWWindowThread& thread, std::function<void(CWPlotSAWndwAlt&)> tell) {
-  const bool posted = thread.PostToCore([tell = std::move(tell)](CWWindowCore& core) {
-    if (auto* window = dynamic_cast<CWPlotSAWndwAlt*>(&core)) tell(*window);
+// Runs event on the window's thread with its spectrum core.
+void PostToSpectrumCore(CWPlot2DToolWidget& widget, std::function<void(CWPlotSAWndwAlt&)> event) {
+  widget.PostToTool([event = std::move(event)](CWPlot2DToolWndw& tool) {
+    if (auto* window = dynamic_cast<CWPlotSAWndwAlt*>(&tool)) event(*window);
   });
-  if (!posted) throw CJError(kThreadEndedMessage);
-}
-
-// Runs one dialog's road; a failure is reported under the window's handler name.
-void RunSpectrumDialogStep(const char* handlerName, const std::function<void()>& step) {
-  try {
-    step();
-  } catch (CJError& error) {
-    error.AddToCallStack(handlerName);
-    ReportError(error);
-  } catch (const std::exception&) {
-    ReportError(CJError(kWaitFailedMessage, handlerName));
-  }
 }
 
 }  // namespace
 
-bool CWSpectrumWindowDialogs::Run(CWWindowThread& thread, int command, QWidget* parent) {
-  switch (command) {
-    case SA_CMD_SPECTRUM_SETTINGS: RunSpectrumSettings(thread, parent); return true;
-    case SA_CMD_POWER_IN_BAND: RunPowerInBand(thread, parent); return true;
-    default: return false;
-  }
+void CWSpectrumWindowDialogs::Install(CWPlot2DToolWidget& widget) {
+  widget.SetCommandFlow(SA_CMD_SPECTRUM_SETTINGS, [&widget] { EditSpectrumSettings(widget); });
+  widget.SetCommandFlow(SA_CMD_POWER_IN_BAND, [&widget] { EditPowerInBand(widget); });
 }
 
-void CWSpectrumWindowDialogs::RunSpectrumSettings(CWWindowThread& thread, QWidget* parent) {
-  RunSpectrumDialogStep("CWPlotSAWndwAlt::OnPopupMenuSpectrumDialog", [&] {
-    const CJSpectrumSettings current = AskSpectrumWindow<CJSpectrumSettings>(
-        thread, [](const CWPlotSAWndwAlt& window) { return window.GetSpectrumSettings(); });
-    CWPlotSADlg dialog(std::make_unique<CJPlotSAForm>(current), parent);
-    if (dialog.exec() != QDialog::Accepted) return;
-    TellSpectrumWindow(thread, [accepted = dialog.Result()](CWPlotSAWndwAlt& window) {
-      window.ApplySpectrumSettings(accepted);
-    });
-  });
+void CWSpectrumWindowDialogs::EditSpectrumSettings(CWPlot2DToolWidget& widget) {
+  widget.AskCore<std::optional<CJSpectrumSettings>>(
+      FromSpectrumCore(&CWPlotSAWndwAlt::GetSpectrumSettings),
+      [&widget](std::optional<CJSpectrumSettings> current) {
+        if (!current) return;
+        CWPlotSADlg dialog(std::make_unique<CJPlotSAForm>(*current), &widget);
+        if (dialog.exec() != QDialog::Accepted) return;
+        PostToSpectrumCore(widget, [accepted = dialog.Result()](CWPlotSAWndwAlt& window) {
+          window.ApplySpectrumSettings(accepted);
+        });
+      });
 }
 
-void CWSpectrumWindowDialogs::RunPowerInBand(CWWindowThread& thread, QWidget* parent) {
-  RunSpectrumDialogStep("CWPlotSAWndwAlt::OnPopupMenuPiBDialog", [&] {
-    using PiBSettings = CWPlotSAWndwAlt::PiBSettings;
-    const auto current = std::make_shared<PiBSettings>(AskSpectrumWindow<PiBSettings>(
-        thread, [](const CWPlotSAWndwAlt& window) { return window.GetPiBSettings(); }));
-    CWPiBDlg dialog(std::make_unique<CJPiBForm>(current->on, current->bands), parent);
-    if (dialog.exec() != QDialog::Accepted) return;
-    auto accepted = std::make_shared<PiBSettings>();
-    accepted->on = dialog.Result().IsMeasurementOn();
-    accepted->bands.Set(&dialog.Result().Bands());
-    TellSpectrumWindow(thread, [accepted](CWPlotSAWndwAlt& window) { window.ApplyPiBSettings(*accepted); });
-  });
+void CWSpectrumWindowDialogs::EditPowerInBand(CWPlot2DToolWidget& widget) {
+  using PiBSettings = CWPlotSAWndwAlt::PiBSettings;
+  widget.AskCore<std::optional<PiBSettings>>(
+      FromSpectrumCore(&CWPlotSAWndwAlt::GetPiBSettings), [&widget](std::optional<PiBSettings> current) {
+        if (!current) return;
+        CWPiBDlg dialog(std::make_unique<CJPiBForm>(current->on, current->bands), &widget);
+        if (dialog.exec() != QDialog::Accepted) return;
+        auto accepted = std::make_shared<PiBSettings>();
+        accepted->on = dialog.Result().IsMeasurementOn();
+        accepted->bands.Set(&dialog.Result().Bands());
+        PostToSpectrumCore(widget, [accepted](CWPlotSAWndwAlt& window) { window.ApplyPiBSettings(*accepted); });
+      });
 }

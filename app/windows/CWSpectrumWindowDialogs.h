@@ -1,19 +1,17 @@
 #pragma once
 
-class CWWindowThread;
-class QWidget;
+class CWPlot2DToolWidget;
 
-// The modal dialogs of the spectrum windows' popup menu, "Spectrum Settings..." ("Spectrum Analyzer")
-// and "Power in a Band Measurement..." ("Power in A Band"): a copy of the window's settings is taken
-// on the window's thread, the dialog runs on the GUI thread, and only an accepted answer goes back to
-// the window, which recomputes and draws. A window that does not answer within the GUI's request
-// time limit is reported, and no dialog opens.
+// The flows of the spectrum windows' popup-menu items that open a modal dialog, "Spectrum Settings..."
+// ("Spectrum Analyzer") and "Power in a Band Measurement..." ("Power in A Band"): the window's settings
+// are asked of its core, the dialog runs on the GUI thread, and only an accepted answer goes back to
+// the core, which recomputes and draws.
 class CWSpectrumWindowDialogs {
  public:
-  // Runs the dialog of command for the window of thread; false when command opens no dialog here.
-  static bool Run(CWWindowThread& thread, int command, QWidget* parent);
+  // Gives the spectrum window's widget the two flows.
+  static void Install(CWPlot2DToolWidget& widget);
 
  private:
-  static void RunSpectrumSettings(CWWindowThread& thread, QWidget* parent);
-  static void RunPowerInBand(CWWindowThread& thread, QWidget* parent);
+  static void EditSpectrumSettings(CWPlot2DToolWidget& widget);
+  static void EditPowerInBand(CWPlot2DToolWidget& widget);
 };

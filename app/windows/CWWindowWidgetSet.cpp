@@ -1,6 +1,7 @@
 #include "app/windows/CWWindowWidgetSet.h"
 
 #include "app/windows/CWPlot2DToolWidget.h"
+#include "app/windows/CWSpectrumWindowDialogs.h"
 #include "app/windows/CWWindowWidget.h"
 #include "plots/CWWindowThreadSet.h"
 
@@ -11,7 +12,9 @@ CWWindowWidgetSet::CWWindowWidgetSet(CWWindowThreadSet& threads, QMdiArea& area)
     if (kWindowTable[i].toolbarKind == PLOT_TOOLBAR_NONE) {
       widgets_[i] = new CWWindowWidget(thread, area);
     } else {
-      widgets_[i] = new CWPlot2DToolWidget(thread, area);
+      auto* widget = new CWPlot2DToolWidget(thread, area);
+      if (kWindowTable[i].controller == WindowController::PlotSpectrumAlt) CWSpectrumWindowDialogs::Install(*widget);
+      widgets_[i] = widget;
     }
   }
 }
