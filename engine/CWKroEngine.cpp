@@ -179,6 +179,7 @@ void CWKroEngine::ClearWindows(int sweepMode) {
 }
 
 bool CWKroEngine::Prepare() {
+  if (runRcvrType_ == RCVR_TYPE_WLAN) PrepareWLANa();
   CheckRepeats();
   switch (runInputType_) {
     case INPUT_TYPE_IIO:
@@ -327,8 +328,21 @@ bool CWKroEngine::RunStep() {
       MeasureSpectrum();
       step_ = StepAfterSpectrum();
       return true;
+    case ENGINE_STEP_WLAN:
+      step_ = RunWLANaReceiver();
+      return true;
+    case ENGINE_STEP_LTE:
+      step_ = RunLTEReceiver();
+      return true;
+    case ENGINE_STEP_NR:
+      step_ = RunNRReceiver();
+      return true;
     case ENGINE_STEP_PSK:
       RunPSKReceiver();
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_BER:
+      CountBitErrors();
       step_ = ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_SPECTRUM_RESULTS:
@@ -501,6 +515,12 @@ int CWKroEngine::StepAfterSpectrum() const {
     case RCVR_TYPE_SPEC_AN:
     case RCVR_TYPE_CORR:
       return ENGINE_STEP_SPECTRUM_RESULTS;
+    case RCVR_TYPE_WLAN:
+      return ENGINE_STEP_WLAN;
+    case RCVR_TYPE_LTE:
+      return ENGINE_STEP_LTE;
+    case RCVR_TYPE_NR:
+      return ENGINE_STEP_NR;
     case RCVR_TYPE_PSK:
       return ENGINE_STEP_PSK;
     default:
@@ -595,11 +615,6 @@ void CWKroEngine::ShowTiming() {
 
 void CWKroEngine::SendWindow(WindowId window, int messageId) {
   if (CWUIThread* thread = links_.Window(window)) thread->PutMessage(messageId);
-}
-
-template <typename T>
-void CWKroEngine::SetWindow(WindowId window, T&& value, int paramId) {
-  if (CWUIThread* thread = links_.Window(window)) thread->SetParam(std::forward<T>(value), paramId);
 }
 
 CWUIThread& CWKroEngine::Required(CWUIThread* thread) const {

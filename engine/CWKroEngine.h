@@ -3,14 +3,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/CJSnapshot.h"
+#include "core/CWUIThread.h"
 #include "datafiles/CJFileDataRequest.h"
+#include "engine/CJBERMgr.h"
 #include "engine/CJBlockRecycler.h"
+#include "engine/CJLTERcvrMgr.h"
+#include "engine/CJNRRcvrMgr.h"
 #include "engine/CJPSKRcvrMgr.h"
 #include "engine/CJSampleRateMgr.h"
 #include "engine/CJSpecMeasMgr.h"
 #include "engine/CWKroEngineSettings.h"
+#include "engine/CJWLANaRcvrMgr.h"
 #include "engine/EngineLinks.h"
 #include "engine/EngineTypes.h"
 
@@ -117,6 +123,27 @@ class CWKroEngine {
   void MeasureSpectrum();
   void SendSpectrumResults();
   void RunPSKReceiver();
+  // Reads the reference files beside the input file (its path and name without extension, then
+  // bitsSuffix, and ".symbin" for PSK/QAM) into the bit-error manager and zeroes its counts.
+  void PrepareBitErrors(int standard, const char* bitsSuffix);
+  // Counts the errors of the receiver that ran before and sends the counts with the results.
+  void CountBitErrors();
+  // The 802.11a part of a preparation: the reference bits by the receiver's bit location, and a
+  // flat equaliser.
+  void PrepareWLANa();
+  // The OFDM receiver steps; each returns the next step.
+  int RunWLANaReceiver();
+  int RunLTEReceiver();
+  int RunNRReceiver();
+  // The constellation and EVM displays of an LTE or NR block that found its reference, else the
+  // no-result path; then the next step.
+  int SendOFDMSlotDisplays(bool found, const CJCArray& symbols, const CJOFDMEVMArray& evm);
+  // Measured Results cleared and repainted, the constellation and EVM displays cleared.
+  void ClearOFDMDisplays();
+  void SendEVM(const CJOFDMEVMArray& evm);
+  // The 802.11a bits of the receiver's bit location; null for another location or when the block
+  // gave none.
+  [[nodiscard]] const CJChArrayTD* WLANaBitsToCount() const;
   // Sends the block to the processing windows and waits for them.
   void SendToProcessingPlots(const CJSnapshot<CJCArrayTD>& block);
   [[nodiscard]] int StepAfterSpectrum() const;
@@ -189,8 +216,20 @@ class CWKroEngine {
   CJBlockRecycler recycler_;
   CJSampleRateMgr sampleRateMgr_;
   CJSpecMeasMgr specMeasMgr_;
+  CJWLANaRcvrMgr wlanRcvrMgr_;
+  CJLTERcvrMgr lteRcvrMgr_;
+  CJNRRcvrMgr nrRcvrMgr_;
   CJPSKRcvrMgr pskRcvrMgr_;
+  CJBERMgr berMgr_;
+  // The input file's name as the data manager last gave it: the reference files lie beside it.
+  std::string dataFileName_;
   CJSnapshot<CJCArrayTD> block_;
   CJSnapshot<CJFArrayFD> spectrum_;
   CJSnapshot<CJMeasResultsSet> results_;
 };
+
+// The engine's steps live in several sources, all of which send to the windows.
+template <typename T>
+void CWKroEngine::SetWindow(WindowId window, T&& value, int paramId) {
+  if (CWUIThread* thread = links_.Window(window)) thread->SetParam(std::forward<T>(value), paramId);
+}

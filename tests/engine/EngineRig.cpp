@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/CJCArrayTD.h"
+#include "core/CJOFDMEVMArray.h"
 #include "core/CWGetSetData.h"
 #include "core/InstrParamIds.h"
 #include "core/ReportError.h"
@@ -67,10 +68,24 @@ std::vector<CJSnapshot<CJCArrayTD>> StandInWindow::Blocks() const {
   return blocks_;
 }
 
+std::vector<CJSnapshot<CJCArray>> StandInWindow::Symbols() const {
+  const std::lock_guard hold(lock_);
+  return symbols_;
+}
+
+std::vector<CJSnapshot<CJOFDMEVMArray>> StandInWindow::EVMRecords() const {
+  const std::lock_guard hold(lock_);
+  return evmRecords_;
+}
+
 void StandInWindow::OnMsgSetParam(CWGetSetData& request) {
-  if (request.Holds<CJSnapshot<CJCArrayTD>>()) {
+  {
     const std::lock_guard hold(lock_);
-    blocks_.push_back(request.GetValue<CJSnapshot<CJCArrayTD>>());
+    if (request.Holds<CJSnapshot<CJCArrayTD>>()) blocks_.push_back(request.GetValue<CJSnapshot<CJCArrayTD>>());
+    if (request.Holds<CJSnapshot<CJCArray>>()) symbols_.push_back(request.GetValue<CJSnapshot<CJCArray>>());
+    if (request.Holds<CJSnapshot<CJOFDMEVMArray>>()) {
+      evmRecords_.push_back(request.GetValue<CJSnapshot<CJOFDMEVMArray>>());
+    }
   }
   Log("set " + std::to_string(request.GetParamId()) + " " + ValueText(request));
 }

@@ -23,7 +23,9 @@
 #include "support/RecordingPresenter.h"
 #include "support/RecordingWindowPort.h"
 
+class CJCArray;
 class CJCArrayTD;
+class CJOFDMEVMArray;
 
 // The headless rig of the engine: the real engine thread with stand-ins for the windows, the
 // instrument managers and (unless a test gives the real one) the data manager. Every stand-in writes
@@ -64,12 +66,15 @@ class RecordingThread : public CWUIThread {
   RigLog& log_;
 };
 
-// A plot or results window: keeps the blocks it is given and logs the other values.
+// A plot or results window: keeps the blocks, symbols and EVM records it is given and logs the other
+// values.
 class StandInWindow : public RecordingThread {
  public:
   using RecordingThread::RecordingThread;
   ~StandInWindow() override { Shutdown(); }
   [[nodiscard]] std::vector<CJSnapshot<CJCArrayTD>> Blocks() const;
+  [[nodiscard]] std::vector<CJSnapshot<CJCArray>> Symbols() const;
+  [[nodiscard]] std::vector<CJSnapshot<CJOFDMEVMArray>> EVMRecords() const;
 
  protected:
   void OnMsgSetParam(CWGetSetData& request) override;
@@ -77,6 +82,8 @@ class StandInWindow : public RecordingThread {
  private:
   mutable std::mutex lock_;
   std::vector<CJSnapshot<CJCArrayTD>> blocks_;
+  std::vector<CJSnapshot<CJCArray>> symbols_;
+  std::vector<CJSnapshot<CJOFDMEVMArray>> evmRecords_;
 };
 
 // An IIO or ACE instrument manager: model 1, connection text "ip:rig", and each acquisition n

@@ -61,6 +61,16 @@ WLANaBurstGenerator::WLANaBurstGenerator(int rateCode, std::vector<std::uint8_t>
   }
 }
 
+std::vector<std::uint8_t> WLANaBurstGenerator::ExamplePsdu() {
+  std::vector<std::uint8_t> psdu = {0x04, 0x02, 0x00, 0x2E, 0x00, 0x60, 0x08, 0xCD,
+                                    0x37, 0xA6, 0x00, 0x20, 0xD6, 0x01, 0x3C, 0xF1,
+                                    0x00, 0x60, 0x08, 0xAD, 0x3B, 0xAF, 0x00, 0x00};
+  const char text[] = "Joy, bright spark of divinity,\nDaughter of Elysium,\nFire-insired we trea";
+  psdu.insert(psdu.end(), text, text + sizeof(text) - 1);
+  psdu.insert(psdu.end(), {0x67, 0x33, 0x21, 0xB6});
+  return psdu;
+}
+
 std::vector<std::uint8_t> WLANaBurstGenerator::RandomPsdu(int numBytes, std::uint32_t seed) {
   std::mt19937 engine(seed);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(numBytes));
