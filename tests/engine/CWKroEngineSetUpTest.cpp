@@ -51,6 +51,11 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
   for (const auto& [rcvrType, kind] : kinds) {
     SCOPED_TRACE(rcvrType);
     EngineRig rig;
+    // The OFDM receivers get blocks at their own rates (at 1 kHz a block would grow a thousandfold),
+    // LTE and NR long enough for their reference symbols.
+    const bool ofdm = rcvrType == RCVR_TYPE_WLAN || rcvrType == RCVR_TYPE_LTE || rcvrType == RCVR_TYPE_NR;
+    if (rcvrType == RCVR_TYPE_WLAN) rig.recordingDataManager.SetFile(1000, 20.0e6);
+    if (rcvrType == RCVR_TYPE_LTE || rcvrType == RCVR_TYPE_NR) rig.recordingDataManager.SetFile(10000, 30.72e6);
     RunSingle(rig, rcvrType);
     const auto reports = rig.engine->Reports();
     ASSERT_TRUE(reports.empty()) << reports[0].GetMessage();
@@ -75,7 +80,19 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
       results.insert(results.end(), {"set 1 1", "set 31 record", "msg 14"});
       ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
     }
-    EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)), results);
+    // The OFDM receivers' results follow too, repainted whether or not the ramp passed for a signal.
+    if (ofdm) {
+      const int shown = rcvrType == RCVR_TYPE_WLAN ? 3 : rcvrType == RCVR_TYPE_LTE ? 5 : 6;
+      results.insert(results.end(), {"set 1 " + std::to_string(shown), "set 31 record"});
+      ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
+      const std::vector<std::string> lines = rig.log.LinesOf(WindowName(WindowId::MeasuredResults));
+      ASSERT_GE(lines.size(), results.size());
+      EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(results.size())),
+                results);
+      EXPECT_EQ(lines.back(), "msg 14");
+    } else {
+      EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)), results);
+    }
     ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ACPRResults), "msg 13"));
     // The block goes to the six input windows only (and the PSK/QAM receiver's processed block to
     // the processing windows), the spectra with automatic limits first.
@@ -85,7 +102,10 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
               (std::vector<std::string>{"msg 10", "set 1 block"}));
     std::vector<std::string> processing{"msg 10"};
     if (psk) processing.emplace_back("set 1 block");
-    EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), processing);
+    // The 802.11a receiver sends the burst it found, if any.
+    if (rcvrType != RCVR_TYPE_WLAN) {
+      EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), processing);
+    }
   }
 }
 
