@@ -9,17 +9,17 @@ namespace {
 // Rates this close count as equal.
 constexpr double kOFDMRateToleranceHz = 1.0;
 
-bool IsRate(double sampleRateHz, double wantedHz) {
+bool IsOFDMRate(double sampleRateHz, double wantedHz) {
   return std::fabs(sampleRateHz - wantedHz) <= kOFDMRateToleranceHz;
 }
 
 // Resampling to b x target and decimating by b, the resampling left out when the block is there.
 CJOFDMRateChanger::Plan ResampleAndDecimate(double sampleRateHz, double targetHz) {
   CJOFDMRateChanger::Plan plan;
-  if (IsRate(sampleRateHz, targetHz)) return plan;
+  if (IsOFDMRate(sampleRateHz, targetHz)) return plan;
   plan.decimation = CJCDecimate::GetValidRateAbove(sampleRateHz / targetHz);
   const double resampledHz = plan.decimation * targetHz;
-  if (!IsRate(sampleRateHz, resampledHz)) plan.resampleHz = resampledHz;
+  if (!IsOFDMRate(sampleRateHz, resampledHz)) plan.resampleHz = resampledHz;
   return plan;
 }
 
@@ -50,7 +50,7 @@ CJOFDMRateChanger::Plan CJOFDMRateChanger::ForNR(double sampleRateHz) {
   const int decimation = CJCDecimate::GetValidRateAbove(sampleRateHz / kNRRateHz);
   if (decimation >= 2) plan.decimation = decimation;
   const double reachedHz = sampleRateHz * plan.interpolation / plan.decimation;
-  if (!IsRate(reachedHz, kNRRateHz)) plan.resampleHz = kNRRateHz;
+  if (!IsOFDMRate(reachedHz, kNRRateHz)) plan.resampleHz = kNRRateHz;
   return plan;
 }
 

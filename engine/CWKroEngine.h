@@ -15,8 +15,8 @@
 #include "engine/CJPSKRcvrMgr.h"
 #include "engine/CJSampleRateMgr.h"
 #include "engine/CJSpecMeasMgr.h"
-#include "engine/CWKroEngineSettings.h"
 #include "engine/CJWLANaRcvrMgr.h"
+#include "engine/CWKroEngineSettings.h"
 #include "engine/EngineLinks.h"
 #include "engine/EngineTypes.h"
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool HoldsBits(const CJChArrayTD& bits) { return bits.GetNumPoints() > 0; }
-
 // The reference file of the 802.11a bits, by the receiver's bit location.
 const char* WLANaReferenceSuffix(int bitLocation) {
   switch (bitLocation) {
@@ -46,7 +44,7 @@ const CJChArrayTD* CWKroEngine::WLANaBitsToCount() const {
     default:
       return nullptr;
   }
-  return HoldsBits(*bits) ? bits : nullptr;
+  return bits->GetNumPoints() > 0 ? bits : nullptr;
 }
 
 int CWKroEngine::RunWLANaReceiver() {

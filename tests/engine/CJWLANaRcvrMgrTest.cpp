@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<unsigned char> BitsOf(const CJChArrayTD& bits) {
+std::vector<unsigned char> WLANaBitsOf(const CJChArrayTD& bits) {
   return {bits.GetData(), bits.GetData() + bits.GetNumPoints()};
 }
 
@@ -87,13 +87,13 @@ TEST(CJWLANaRcvrMgr, CopiesOutTheBitsOfTheBitLocation) {
   mgr.SetSettings(&s);
   mgr.SetInputData(capture.get());
   mgr.ComputeAll();
-  EXPECT_EQ(BitsOf(mgr.GetUserBits()), tx.GetScrambledBits());
+  EXPECT_EQ(WLANaBitsOf(mgr.GetUserBits()), tx.GetScrambledBits());
   EXPECT_DOUBLE_EQ(mgr.GetUserBits().GetSampleRate(), 1.0);
   EXPECT_EQ(mgr.GetChannelBits().GetNumPoints(), 0);
   s.berBitLocation = CJWLANaRcvrMgrSettings::kBERChannelBits;
   mgr.SetSettings(&s);
   mgr.ComputeAll();
-  EXPECT_EQ(BitsOf(mgr.GetChannelBits()), tx.GetInterleavedBits());
+  EXPECT_EQ(WLANaBitsOf(mgr.GetChannelBits()), tx.GetInterleavedBits());
   EXPECT_EQ(mgr.GetUserBits().GetNumPoints(), 0);
 }
 

@@ -77,12 +77,12 @@ CJWLANaRcvrMgrSettings WLANaSettings() {
 }
 
 // The last lines of a window's log.
-std::vector<std::string> Tail(const std::vector<std::string>& lines, std::size_t n) {
+std::vector<std::string> LastLinesOf(const std::vector<std::string>& lines, std::size_t n) {
   return {lines.end() - static_cast<std::ptrdiff_t>(std::min(n, lines.size())), lines.end()};
 }
 
 // A ".bitbin" file: the 24-byte header (version 1, count, rate, two spare values), then the bits.
-void WriteBitBin(const std::string& path, const std::vector<std::uint8_t>& bits) {
+void WriteWLANaReference(const std::string& path, const std::vector<std::uint8_t>& bits) {
   std::ofstream out(path, std::ios::binary);
   const std::int32_t head[2] = {1, static_cast<std::int32_t>(bits.size())};
   const double rate = 12.0e6;
@@ -113,7 +113,7 @@ TEST_P(EngineWLANaExample, IsMeasuredAndDisplayed) {
   EXPECT_EQ(set->wlan->bitRateCode, WLANA_RATE_36MBPS);
   EXPECT_LT(set->wlan->avgEVMPercent, 2.0F);
   const std::vector<std::string> results = run.Lines(WindowId::MeasuredResults);
-  EXPECT_EQ(Tail(results, 3), (std::vector<std::string>{"set 1 3", "set 31 record", "msg 14"}));
+  EXPECT_EQ(LastLinesOf(results, 3), (std::vector<std::string>{"set 1 3", "set 31 record", "msg 14"}));
   const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_EQ(symbols[0]->GetNumPoints(), 6 * 48);
@@ -139,7 +139,7 @@ TEST(EngineWLANa, NoiseTakesTheNoResultPath) {
   run.Run(*NoiseCapture(20000, 20.0e6), RCVR_TYPE_WLAN, [](CWUIThread& e) { ConfigureWLANa(e, WLANaSettings()); });
   run.ExpectNoReports();
   EXPECT_FALSE(run.Results()->wlan->frameFound);
-  EXPECT_EQ(Tail(run.Lines(WindowId::MeasuredResults), 4),
+  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults), 4),
             (std::vector<std::string>{"set 1 3", "set 31 record", "msg 13", "msg 14"}));
   // Set-up clears each of them once; the block once more.
   EXPECT_EQ(run.Lines(WindowId::Constellation), (std::vector<std::string>{"msg 10", "msg 10"}));
@@ -175,7 +175,7 @@ TEST_P(EngineWLANaBER, CountsTheBitsOfTheBitLocation) {
   const auto received = static_cast<std::int64_t>(reference.size());
   for (int i = 0; i < c.flipped; ++i) reference[static_cast<std::size_t>(10 + i)] ^= 1U;
   OFDMCaptureRun run;
-  WriteBitBin(run.Base() + c.suffix, reference);
+  WriteWLANaReference(run.Base() + c.suffix, reference);
   CJWLANaRcvrMgrSettings s = WLANaSettings();
   s.berOn = true;
   s.berBitLocation = c.bitLocation;
@@ -188,7 +188,7 @@ TEST_P(EngineWLANaBER, CountsTheBitsOfTheBitLocation) {
   EXPECT_EQ(set->ber->symbolsCompared, 0);
   EXPECT_EQ(set->ber->symbolErrors, 0);
   EXPECT_EQ(set->kind, MeasResultsKind::WLAN);
-  EXPECT_EQ(Tail(run.Lines(WindowId::MeasuredResults), 3),
+  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults), 3),
             (std::vector<std::string>{"set 31 record", "set 31 record", "msg 14"}));
 }
 
@@ -214,7 +214,7 @@ TEST(EngineLTE, MeasuresCleanSlotsAndReportsTheDownlinkAsUplink) {
   ASSERT_NE(set->lte, nullptr);
   EXPECT_TRUE(set->lte->refSeqFound);
   EXPECT_LT(set->lte->avgEVMPercent, 1.0F);
-  EXPECT_EQ(Tail(run.Lines(WindowId::MeasuredResults), 3),
+  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults), 3),
             (std::vector<std::string>{"set 1 5", "set 31 record", "msg 14"}));
   EXPECT_EQ(run.rig.Window(WindowId::Constellation).Symbols().size(), 1u);
   EXPECT_EQ(run.rig.Window(WindowId::OFDMEVM).EVMRecords().size(), 1u);
@@ -236,7 +236,7 @@ TEST(EngineNR, MeasuresACleanSlot) {
   ASSERT_NE(set->nr, nullptr);
   EXPECT_TRUE(set->nr->refSeqFound);
   EXPECT_LT(set->nr->avgEVMPercent, 1.0F);
-  EXPECT_EQ(Tail(run.Lines(WindowId::MeasuredResults), 3),
+  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults), 3),
             (std::vector<std::string>{"set 1 6", "set 31 record", "msg 14"}));
   EXPECT_EQ(run.rig.Window(WindowId::Constellation).Symbols().size(), 1u);
   EXPECT_EQ(run.rig.Window(WindowId::OFDMEVM).EVMRecords().size(), 1u);

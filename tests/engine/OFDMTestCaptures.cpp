@@ -20,7 +20,7 @@ constexpr double kCaptureCenterHz = 2.412e9;
 // NR slots are built at 1.96608 GS/s and sampled at 30.72 MS/s.
 constexpr int kNRCaptureStep = 64;
 
-std::unique_ptr<CJCArrayTD> CaptureBlock(const std::vector<CJComplex>& samples, double sampleRateHz) {
+std::unique_ptr<CJCArrayTD> OFDMCaptureBlock(const std::vector<CJComplex>& samples, double sampleRateHz) {
   auto block = std::make_unique<CJCArrayTD>();
   block->Set(samples.data(), static_cast<int>(samples.size()), sampleRateHz, 0.0);
   block->SetCenterFreq(kCaptureCenterHz);
@@ -28,7 +28,7 @@ std::unique_ptr<CJCArrayTD> CaptureBlock(const std::vector<CJComplex>& samples, 
 }
 
 // The samples at up / down times their rate, by scipy.
-std::vector<CJComplex> ResamplePoly(const std::vector<CJComplex>& samples, int up, int down) {
+std::vector<CJComplex> OFDMResamplePoly(const std::vector<CJComplex>& samples, int up, int down) {
   PythonReference ref;
   ref.SetInput("x", samples);
   ref.SetScalar("up", up);
@@ -56,16 +56,16 @@ std::unique_ptr<CJCArrayTD> WLANaCapture(const WLANaBurstGenerator& tx, double s
     int up = static_cast<int>(sampleRateHz / 1.0e3);
     int down = static_cast<int>(WLANaBurstGenerator::kSampleRateHz / 1.0e3);
     const int divisor = std::gcd(up, down);
-    samples = ResamplePoly(samples, up / divisor, down / divisor);
+    samples = OFDMResamplePoly(samples, up / divisor, down / divisor);
   }
-  return CaptureBlock(samples, sampleRateHz);
+  return OFDMCaptureBlock(samples, sampleRateHz);
 }
 
 std::unique_ptr<CJCArrayTD> NoiseCapture(int n, double sampleRateHz, std::uint32_t seed) {
   AwgnSource noise(seed);
   std::vector<CJComplex> samples(static_cast<std::size_t>(n));
   for (CJComplex& x : samples) x = noise.Next(0.01);
-  return CaptureBlock(samples, sampleRateHz);
+  return OFDMCaptureBlock(samples, sampleRateHz);
 }
 
 std::unique_ptr<CJCArrayTD> LTECapture(const CJLTERcvrMgrSettings& s, int numSlots, int upsampling) {
@@ -75,8 +75,8 @@ std::unique_ptr<CJCArrayTD> LTECapture(const CJLTERcvrMgrSettings& s, int numSlo
   const std::vector<CJComplex> slots = BuildLTEPUSCHSlots(lte, numSlots, 21);
   samples.insert(samples.end(), slots.begin(), slots.end());
   samples.resize(samples.size() + 700);
-  if (upsampling > 1) samples = ResamplePoly(samples, upsampling, 1);
-  return CaptureBlock(samples, CJLTE::kSampleRateHz * upsampling);
+  if (upsampling > 1) samples = OFDMResamplePoly(samples, upsampling, 1);
+  return OFDMCaptureBlock(samples, CJLTE::kSampleRateHz * upsampling);
 }
 
 std::unique_ptr<CJCArrayTD> NRCapture(const CJNRRcvrMgrSettings& s) {
@@ -87,5 +87,5 @@ std::unique_ptr<CJCArrayTD> NRCapture(const CJNRRcvrMgrSettings& s) {
   const std::vector<CJComplex> slot = BuildNRPUSCHSlot(nr, 300 * kNRCaptureStep, 300 * kNRCaptureStep);
   std::vector<CJComplex> samples;
   for (std::size_t i = 0; i < slot.size(); i += kNRCaptureStep) samples.push_back(slot[i]);
-  return CaptureBlock(samples, CJNR::kSampleRateHz / kNRCaptureStep);
+  return OFDMCaptureBlock(samples, CJNR::kSampleRateHz / kNRCaptureStep);
 }
