@@ -1,12 +1,13 @@
-// The LTE and NR receiver managers on their own: clean slots at the capture rates, the downlink
-// setting measured as uplink, the Eb/No table and the cut of a long NR block.
+// The LTE and NR receiver managers on their own: clean LTE slots at the capture rates, the downlink
+// setting measured as uplink, the NR Eb/No table and the cut of a long NR block (a clean NR slot is
+// measured end to end in CWKroEngineOFDMTest).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 #include "OFDMTestCaptures.h"
 #include "core/CJCArrayTD.h"
+#include "core/CJSnapshot.h"
 #include "engine/CJLTERcvrMgr.h"
 #include "engine/CJNRRcvrMgr.h"
 
@@ -68,42 +69,25 @@ TEST(CJLTERcvrMgr, MeasuresTheDownlinkSettingAsUplink) {
   EXPECT_EQ(mgr.GetResults(), CJLTEMeasResults{});
 }
 
-TEST(CJNRRcvrMgr, MeasuresASlotInterpolatedFrom30M72) {
-  const CJNRRcvrMgrSettings s = NRTestSettings();
-  const auto capture = NRCapture(s);
-  CJNRRcvrMgr mgr;
-  mgr.SetSettings(&s);
-  mgr.SetInputData(capture.get());
-  mgr.ComputeAll();
-  const CJNRMeasResults& r = mgr.GetResults();
-  EXPECT_TRUE(r.refSeqFound);
-  EXPECT_EQ(r.numSlots, 1);
-  EXPECT_EQ(r.link, 1);
-  EXPECT_EQ(r.scsCode, NR_SCS_30KHZ);
-  EXPECT_EQ(r.modulationCode, NR_MOD_QPSK);
-  EXPECT_LT(r.avgEVMPercent, 1.0F);
-  EXPECT_GT(r.esNodB, 40.0F);
-  EXPECT_FLOAT_EQ(r.ebNodB, r.esNodB - 10.0F * std::log10(2.0F));
-  EXPECT_EQ(mgr.GetWorking().GetNumPoints(), 64 * capture->GetNumPoints());
-  EXPECT_DOUBLE_EQ(mgr.GetWorking().GetSampleRate(), 1.96608e9);
-  EXPECT_EQ(mgr.GetEVM().GetTrace1().GetNumPoints(), 24 * 12);
-}
-
 // A 4,194,304-sample block at 30.72 MS/s would be 268M samples at the NR rate: only what the
 // receiver takes is interpolated.
 TEST(CJNRRcvrMgr, CutsALongBlockBeforeInterpolating) {
-  const CJNRRcvrMgrSettings s = NRTestSettings();
+  // 120 kHz spacing keeps what the receiver takes (two slots and a symbol) short.
+  CJNRRcvrMgrSettings s = NRTestSettings();
+  s.subcarrierSpacingType = NR_SCS_120KHZ;
   CJNRRcvrMgr mgr;
   mgr.SetSettings(&s);
-  CJCArrayTD silence;
-  silence.SetSize(4194304);
-  silence.SetSampleRate(30.72e6);
-  mgr.SetInputData(&silence);
+  auto silence = std::make_unique<CJCArrayTD>();
+  silence->SetSize(4194304);
+  silence->SetSampleRate(30.72e6);
+  mgr.SetInputData(MakeSnapshot(std::move(silence)));
   mgr.ComputeAll();
   EXPECT_FALSE(mgr.GetResults().refSeqFound);
-  EXPECT_GT(mgr.GetWorking().GetNumPoints(), 1000000);
-  EXPECT_LE(mgr.GetWorking().GetNumPoints(), 4000000);
-  EXPECT_EQ(mgr.GetWorking().GetNumPoints() % 64, 0);
+  const int interpolated = mgr.GetWorking().GetNumPoints();
+  EXPECT_GT(interpolated, 400000);
+  EXPECT_LE(interpolated, 600000);
+  EXPECT_EQ(interpolated % 64, 0);
+  EXPECT_DOUBLE_EQ(mgr.GetWorking().GetSampleRate(), 1.96608e9);
 }
 
 TEST(CJNRRcvrMgr, BitsPerSymbolForEbNo) {

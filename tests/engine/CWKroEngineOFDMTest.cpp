@@ -2,6 +2,7 @@
 // data manager thread, measured by the engine and handed to the stand-in windows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -59,7 +60,10 @@ struct OFDMCaptureRun {
   [[nodiscard]] CJSnapshot<CJMeasResultsSet> Results() {
     return rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
   }
-  [[nodiscard]] std::vector<std::string> Lines(WindowId window) const {
+  // The window's lines once it has served count messages equal to last: the engine posts its last
+  // messages without waiting for them.
+  [[nodiscard]] std::vector<std::string> Lines(WindowId window, const std::string& last, std::size_t count = 1) {
+    EXPECT_TRUE(rig.log.WaitFor(WindowName(window), last, count)) << WindowName(window);
     return rig.log.LinesOf(WindowName(window));
   }
   void ExpectNoReports() const {
@@ -112,7 +116,7 @@ TEST_P(EngineWLANaExample, IsMeasuredAndDisplayed) {
   EXPECT_TRUE(set->wlan->frameFound);
   EXPECT_EQ(set->wlan->bitRateCode, WLANA_RATE_36MBPS);
   EXPECT_LT(set->wlan->avgEVMPercent, 2.0F);
-  const std::vector<std::string> results = run.Lines(WindowId::MeasuredResults);
+  const std::vector<std::string> results = run.Lines(WindowId::MeasuredResults, "msg 14");
   EXPECT_EQ(LastLinesOf(results, 3), (std::vector<std::string>{"set 1 3", "set 31 record", "msg 14"}));
   const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();
   ASSERT_EQ(symbols.size(), 1u);
@@ -139,11 +143,11 @@ TEST(EngineWLANa, NoiseTakesTheNoResultPath) {
   run.Run(*NoiseCapture(20000, 20.0e6), RCVR_TYPE_WLAN, [](CWUIThread& e) { ConfigureWLANa(e, WLANaSettings()); });
   run.ExpectNoReports();
   EXPECT_FALSE(run.Results()->wlan->frameFound);
-  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults), 4),
+  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults, "msg 14"), 4),
             (std::vector<std::string>{"set 1 3", "set 31 record", "msg 13", "msg 14"}));
   // Set-up clears each of them once; the block once more.
-  EXPECT_EQ(run.Lines(WindowId::Constellation), (std::vector<std::string>{"msg 10", "msg 10"}));
-  EXPECT_EQ(run.Lines(WindowId::OFDMEVM), (std::vector<std::string>{"msg 10", "msg 10"}));
+  EXPECT_EQ(run.Lines(WindowId::Constellation, "msg 10", 2), (std::vector<std::string>{"msg 10", "msg 10"}));
+  EXPECT_EQ(run.Lines(WindowId::OFDMEVM, "msg 10", 2), (std::vector<std::string>{"msg 10", "msg 10"}));
   EXPECT_TRUE(run.rig.Window(WindowId::ProcessingWaveform).Blocks().empty());
 }
 
@@ -188,7 +192,7 @@ TEST_P(EngineWLANaBER, CountsTheBitsOfTheBitLocation) {
   EXPECT_EQ(set->ber->symbolsCompared, 0);
   EXPECT_EQ(set->ber->symbolErrors, 0);
   EXPECT_EQ(set->kind, MeasResultsKind::WLAN);
-  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults), 3),
+  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults, "msg 14", 2), 3),
             (std::vector<std::string>{"set 31 record", "set 31 record", "msg 14"}));
 }
 
@@ -214,7 +218,7 @@ TEST(EngineLTE, MeasuresCleanSlotsAndReportsTheDownlinkAsUplink) {
   ASSERT_NE(set->lte, nullptr);
   EXPECT_TRUE(set->lte->refSeqFound);
   EXPECT_LT(set->lte->avgEVMPercent, 1.0F);
-  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults), 3),
+  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults, "msg 14"), 3),
             (std::vector<std::string>{"set 1 5", "set 31 record", "msg 14"}));
   EXPECT_EQ(run.rig.Window(WindowId::Constellation).Symbols().size(), 1u);
   EXPECT_EQ(run.rig.Window(WindowId::OFDMEVM).EVMRecords().size(), 1u);
@@ -236,7 +240,11 @@ TEST(EngineNR, MeasuresACleanSlot) {
   ASSERT_NE(set->nr, nullptr);
   EXPECT_TRUE(set->nr->refSeqFound);
   EXPECT_LT(set->nr->avgEVMPercent, 1.0F);
-  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults), 3),
+  EXPECT_EQ(set->nr->numSlots, 1);
+  EXPECT_EQ(set->nr->scsCode, NR_SCS_30KHZ);
+  EXPECT_GT(set->nr->esNodB, 40.0F);
+  EXPECT_FLOAT_EQ(set->nr->ebNodB, set->nr->esNodB - 10.0F * std::log10(2.0F));
+  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults, "msg 14"), 3),
             (std::vector<std::string>{"set 1 6", "set 31 record", "msg 14"}));
   EXPECT_EQ(run.rig.Window(WindowId::Constellation).Symbols().size(), 1u);
   EXPECT_EQ(run.rig.Window(WindowId::OFDMEVM).EVMRecords().size(), 1u);
