@@ -209,7 +209,8 @@ TEST(CJWLANaRcvr, RefusesASignalFieldWithoutR4) {
 
 // A two-tap channel within the guard interval tilts every subcarrier differently; the pilots
 // remove only the common phase, the equaliser the rest. The equaliser learns from the decisions,
-// so the channel is mild enough for QPSK to decide right before equalisation.
+// so the channel is mild enough for QPSK to decide right before equalisation. A reset (a new
+// measurement) makes every learnt gain 1 again; before the first equalisation there is none to reset.
 TEST(CJWLANaRcvr, EqualiserLowersEVMOnATwoTapChannel) {
   const WLANaBurstGenerator tx(WLANA_RATE_12MBPS, WLANaBurstGenerator::RandomPsdu(400, 5));
   const std::vector<CJComplex> received =
@@ -219,6 +220,7 @@ TEST(CJWLANaRcvr, EqualiserLowersEVMOnATwoTapChannel) {
   rcvr.SetInput(block.get());
   ASSERT_TRUE(rcvr.Compute());
   const float plainEVM = rcvr.GetAverageEVM();
+  rcvr.ResetEqualizer();
   EXPECT_EQ(rcvr.GetEqualizer(), nullptr);
   rcvr.SetEqualizationOn(true);
   rcvr.SetDecodeUserBits(true);
@@ -227,6 +229,13 @@ TEST(CJWLANaRcvr, EqualiserLowersEVMOnATwoTapChannel) {
   EXPECT_GT(plainEVM, 5.0f);
   EXPECT_LT(rcvr.GetAverageEVM(), 0.2f * plainEVM);
   EXPECT_EQ(ToVector(rcvr.GetUserBits()), tx.GetScrambledBits());
+  EXPECT_GT(std::abs(rcvr.GetEqualizer()->GetData()[0].re - 1.0f), 0.01f);
+  rcvr.ResetEqualizer();
+  ASSERT_EQ(rcvr.GetEqualizer()->GetNumPoints(), 48);
+  for (const CJComplex& gain : rcvr.GetEqualizer()->GetSpan()) {
+    EXPECT_EQ(gain.re, 1.0f);
+    EXPECT_EQ(gain.im, 0.0f);
+  }
 }
 
 // Each pass moves every gain the step size's share of the way to ideal / actual, so over
