@@ -180,6 +180,9 @@ void CWKroEngine::ClearWindows(int sweepMode) {
 
 bool CWKroEngine::Prepare() {
   if (runRcvrType_ == RCVR_TYPE_WLAN) PrepareWLANa();
+  if (runRcvrType_ == RCVR_TYPE_PSK && berOn_) PrepareBitErrors(CJBERMgr::kStandardPSK, ".bitbin");
+  if (runRcvrType_ == RCVR_TYPE_STEP_SA) PrepareSweep();
+  if (runRcvrType_ == RCVR_TYPE_CORR) PrepareCorrelation();
   CheckRepeats();
   switch (runInputType_) {
     case INPUT_TYPE_IIO:
@@ -257,6 +260,7 @@ void CWKroEngine::PrepareInstrumentInput(CWUIThread& manager, bool withRefills) 
   manager.SetParam(true, IIO_PARAM_RCVR_ENABLED);
   int model = 0;
   manager.GetParam(model, IIO_PARAM_MODEL);
+  if (withRefills && sweepMode_ == 2) PlanSweep(manager);
   if (withRefills) manager.SetParam(sweepMode_ == 2 ? 5 : 1, IIO_PARAM_REFILLS);
   manager.PutMessage(MSG_INSTR_CONNECT);
   inputOpen_ = true;
@@ -310,7 +314,7 @@ bool CWKroEngine::RunStep() {
       return true;
     case ENGINE_STEP_INSTR_INPUT:
       AcquireFromInstrument();
-      step_ = ENGINE_STEP_INPUT_PLOTS;
+      step_ = runRcvrType_ == RCVR_TYPE_STEP_SA ? ENGINE_STEP_STEP_SA : ENGINE_STEP_INPUT_PLOTS;
       return true;
     case ENGINE_STEP_INPUT_PLOTS:
       SendInputPlots();
@@ -339,14 +343,42 @@ bool CWKroEngine::RunStep() {
       return true;
     case ENGINE_STEP_PSK:
       RunPSKReceiver();
-      step_ = ENGINE_STEP_END_OF_ITERATION;
+      step_ = berOn_ ? ENGINE_STEP_BER : ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_BER:
       CountBitErrors();
       step_ = ENGINE_STEP_END_OF_ITERATION;
       return true;
+    case ENGINE_STEP_DVB:
+      RunDVBReceiver();
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_DOCSIS:
+      RunDocsisReceiver();
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
     case ENGINE_STEP_SPECTRUM_RESULTS:
       SendSpectrumResults();
+      step_ = runRcvrType_ == RCVR_TYPE_CORR ? ENGINE_STEP_CORR : ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_STEP_SA:
+      RunStepSpecAn();
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_BT:
+      RunFSKFamilyReceiver(btRcvrMgr_, MEAS_RESULTS_BLUETOOTH);
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_FSK:
+      RunFSKFamilyReceiver(fskRcvrMgr_, MEAS_RESULTS_SINGLE_CARRIER);
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_GSM:
+      RunFSKFamilyReceiver(gsmRcvrMgr_, MEAS_RESULTS_SINGLE_CARRIER);
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_CORR:
+      RunCorrelation();
       step_ = ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_END_OF_ITERATION:
@@ -407,6 +439,9 @@ void CWKroEngine::AcquireFromInstrument() {
       Required(runInputType_ == INPUT_TYPE_IIO ? links_.iioManager : links_.aceManager);
   // A fresh block for every acquisition: the published one may still be read elsewhere.
   auto block = std::make_shared<CJCArrayTD>();
+  if (runRcvrType_ == RCVR_TYPE_STEP_SA && runInputType_ == INPUT_TYPE_IIO) {
+    manager.SetParam(sweepCentreHz_, IIO_PARAM_RCVR_CENTER_FREQ);
+  }
   manager.SetParam(block, IIO_PARAM_ACQUIRE);
   block_ = std::move(block);
   if (repeatType_ == REPEAT_TYPE_CONTINUOUS_PACED) paceStartMs_ = clock_.TickMs();
@@ -523,8 +558,18 @@ int CWKroEngine::StepAfterSpectrum() const {
       return ENGINE_STEP_NR;
     case RCVR_TYPE_PSK:
       return ENGINE_STEP_PSK;
+    case RCVR_TYPE_DVB:
+      return ENGINE_STEP_DVB;
+    case RCVR_TYPE_DOCSIS:
+      return ENGINE_STEP_DOCSIS;
+    case RCVR_TYPE_BT:
+      return ENGINE_STEP_BT;
+    case RCVR_TYPE_FSK:
+      return ENGINE_STEP_FSK;
+    case RCVR_TYPE_GSM:
+      return ENGINE_STEP_GSM;
     default:
-      // The receivers' own steps join as their managers land.
+      // The stepped analyser's acquisitions go to its own step and never come here.
       return ENGINE_STEP_END_OF_ITERATION;
   }
 }
@@ -547,20 +592,10 @@ void CWKroEngine::RunPSKReceiver() {
   auto processed = std::make_unique<CJCArrayTD>();
   processed->Set(&mgr.GetProcessed());
   SendToProcessingPlots(MakeSnapshot(std::move(processed)));
-  auto results = std::make_unique<CJMeasResultsSet>(*results_);
-  results->kind = MeasResultsKind::PSK;
-  results->psk = CJPSKMeasResults::MakeCopy(&mgr.GetResults());
-  results_ = MakeSnapshot(std::move(results));
-  SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_SINGLE_CARRIER}, RESULTS_PARAM_KIND);
-  SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
-  if (mgr.GetResults().clockFound) {
-    auto symbols = std::make_unique<CJCArrayTD>();
-    symbols->Set(&mgr.GetSymbols());
-    SetWindow(WindowId::Constellation, MakeSnapshot(std::move(symbols)), CONST_PARAM_DATA);
-  } else {
-    SendWindow(WindowId::Constellation, MSG_PLOT_CLEAR);
-  }
-  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
+  SendSingleCarrierResults(mgr.GetResults(), MEAS_RESULTS_SINGLE_CARRIER, mgr.GetSymbols(),
+                           mgr.GetResults().clockFound);
+  // With bit errors on, the counting step repaints once the counts are in the results.
+  if (!berOn_) SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
 }
 
 bool CWKroEngine::EndOfIteration() {
@@ -579,6 +614,7 @@ bool CWKroEngine::EndOfIteration() {
       return true;
     }
   }
+  if (runRcvrType_ == RCVR_TYPE_STEP_SA && sweepMode_ == 2 && AdvanceSweep()) return true;
   ++iterationCount_;
   if (links_.observer != nullptr) links_.observer->OnIterationEnded(iterationCount_);
   bool stop = false;

@@ -9,12 +9,19 @@
 #include "core/CWUIThread.h"
 #include "datafiles/CJFileDataRequest.h"
 #include "engine/CJBERMgr.h"
+#include "engine/CJBTRcvrMgr.h"
 #include "engine/CJBlockRecycler.h"
+#include "engine/CJCorrRcvrMgr.h"
+#include "engine/CJDocsisRcvrMgr.h"
+#include "engine/CJDvbRcvrMgr.h"
+#include "engine/CJFSKRcvrMgr.h"
+#include "engine/CJGSMRcvrMgr.h"
 #include "engine/CJLTERcvrMgr.h"
 #include "engine/CJNRRcvrMgr.h"
 #include "engine/CJPSKRcvrMgr.h"
 #include "engine/CJSampleRateMgr.h"
 #include "engine/CJSpecMeasMgr.h"
+#include "engine/CJStepSpecAnMgr.h"
 #include "engine/CJWLANaRcvrMgr.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineLinks.h"
@@ -47,6 +54,11 @@ inline constexpr char kUserMathNoSamplesMessage[] = "The data returned from the 
 inline constexpr char kUserMathSampleRateMessage[] =
     "The data returned from the user math, had an invalid sample rate.";
 inline constexpr char kTimingFormat[] = "Timing:\n%d iterations in %.3f seconds.";
+inline constexpr char kInvalidSweepStartMessage[] = "Invalid sweep start frequency value.";
+inline constexpr char kInvalidSweepStopMessage[] = "Invalid sweep stop frequency value.";
+inline constexpr char kCorrInputTooShortMessage[] =
+    "The input number of samples is <= the number of samples in the correlating receiver waveform "
+    "file.\nPlease increase the number of input samples.";
 
 // The processing engine: the choice of input and receiver, the repeat and file-range settings, the
 // current block and the state of the run. A run advances one step per Execute call, so the engine
@@ -123,6 +135,12 @@ class CWKroEngine {
   void MeasureSpectrum();
   void SendSpectrumResults();
   void RunPSKReceiver();
+  void RunDVBReceiver();
+  void RunDocsisReceiver();
+  // The single-carrier results to the results set and the Measured Results window (display kind),
+  // and the symbols to "Constellation" when shown, else the window cleared.
+  void SendSingleCarrierResults(const CJPSKMeasResults& results, int displayKind, const CJCArrayTD& symbols,
+                                bool showSymbols);
   // Reads the reference files beside the input file (its path and name without extension, then
   // bitsSuffix, and ".symbin" for PSK/QAM) into the bit-error manager and zeroes its counts.
   void PrepareBitErrors(int standard, const char* bitsSuffix);
@@ -144,6 +162,20 @@ class CWKroEngine {
   // The 802.11a bits of the receiver's bit location; null for another location or when the block
   // gave none.
   [[nodiscard]] const CJChArrayTD* WLANaBitsToCount() const;
+  // The Bluetooth, FSK and GSM steps: the receiver's block, results set and symbols to the windows.
+  template <typename Manager>
+  void RunFSKFamilyReceiver(Manager& mgr, int displayKind);
+  // The correlating receiver: the reference waveform of data-manager slot 1 read whole, then every
+  // block searched for it.
+  void PrepareCorrelation();
+  void RunCorrelation();
+  // The stepped analyser: the sweep planned from the analyser's settings and the instrument's span,
+  // each acquisition analysed, and the centre moved on at the end of each.
+  void PrepareSweep();
+  void PlanSweep(CWUIThread& manager);
+  void RunStepSpecAn();
+  // True when the sweep moved on to its next acquisition.
+  bool AdvanceSweep();
   // Sends the block to the processing windows and waits for them.
   void SendToProcessingPlots(const CJSnapshot<CJCArrayTD>& block);
   [[nodiscard]] int StepAfterSpectrum() const;
@@ -201,6 +233,16 @@ class CWKroEngine {
   double fileStopTimeSec_ = 0.0;
   bool useFileModInfo_ = true;
 
+  // The sweep of the stepped analyser.
+  double sweepStartHz_ = 1.5e9;
+  double sweepStopHz_ = 3e9;
+  double sweepStepHz_ = 0.0;
+  double sweepCentreHz_ = 0.0;
+  double acquisitionSpanHz_ = 0.0;
+
+  // Samples of the correlating receiver's reference file.
+  std::int64_t refSampleCount_ = 0;
+
   bool berOn_ = false;
   bool userMathOn_ = false;
   bool userMathDataOn_ = false;
@@ -217,12 +259,19 @@ class CWKroEngine {
   CJSampleRateMgr sampleRateMgr_;
   CJSpecMeasMgr specMeasMgr_;
   CJWLANaRcvrMgr wlanRcvrMgr_;
+  CJBTRcvrMgr btRcvrMgr_;
   CJLTERcvrMgr lteRcvrMgr_;
   CJNRRcvrMgr nrRcvrMgr_;
   CJPSKRcvrMgr pskRcvrMgr_;
   CJBERMgr berMgr_;
+  CJDvbRcvrMgr dvbRcvrMgr_;
+  CJDocsisRcvrMgr docsisRcvrMgr_;
   // The input file's name as the data manager last gave it: the reference files lie beside it.
   std::string dataFileName_;
+  CJFSKRcvrMgr fskRcvrMgr_;
+  CJGSMRcvrMgr gsmRcvrMgr_;
+  CJCorrRcvrMgr corrRcvrMgr_;
+  CJStepSpecAnMgr stepSpecAnMgr_;
   CJSnapshot<CJCArrayTD> block_;
   CJSnapshot<CJFArrayFD> spectrum_;
   CJSnapshot<CJMeasResultsSet> results_;

@@ -57,6 +57,27 @@ void CWKroEngine::GetParam(CWGetSetData& request) {
       case ENGINE_PARAM_PSK:
         request.SetValue(pskRcvrMgr_.GetSettings());
         break;
+      case ENGINE_PARAM_DVB:
+        request.SetValue(dvbRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_DOCSIS:
+        request.SetValue(docsisRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_BT:
+        request.SetValue(btRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_FSK:
+        request.SetValue(fskRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_GSM:
+        request.SetValue(gsmRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_CORR:
+        request.SetValue(corrRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_STEP_SA:
+        request.SetValue(stepSpecAnMgr_.GetSettings());
+        break;
       case ENGINE_PARAM_RCVR_TYPE:
         request.SetValue(rcvrType_);
         break;
@@ -121,6 +142,27 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
         break;
       case ENGINE_PARAM_PSK:
         pskRcvrMgr_.SetSettings(&request.GetValue<CJPSKRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_DVB:
+        dvbRcvrMgr_.SetSettings(&request.GetValue<CJDvbRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_DOCSIS:
+        docsisRcvrMgr_.SetSettings(&request.GetValue<CJDocsisRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_BT:
+        // The Bluetooth receiver has nothing to set.
+        break;
+      case ENGINE_PARAM_FSK:
+        fskRcvrMgr_.SetSettings(&request.GetValue<CJFSKRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_GSM:
+        gsmRcvrMgr_.SetSettings(&request.GetValue<CJGSMRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_CORR:
+        corrRcvrMgr_.SetSettings(&request.GetValue<CJCorrRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_STEP_SA:
+        stepSpecAnMgr_.SetSettings(&request.GetValue<CJStepSpecAnMgrSettings>());
         break;
       case ENGINE_PARAM_REPEAT_TYPE:
         SetRepeatType(request.GetValue<int>());
@@ -235,6 +277,12 @@ void CWKroEngine::SaveSettings(CJAppSettings& store) {
     lteRcvrMgr_.GetSettings().SaveSettings(&store);
     nrRcvrMgr_.GetSettings().SaveSettings(&store);
     pskRcvrMgr_.GetSettings().SaveSettings(&store);
+    dvbRcvrMgr_.GetSettings().SaveSettings(&store);
+    docsisRcvrMgr_.GetSettings().SaveSettings(&store);
+    // Bluetooth has nothing to save, and the GSM timeslot count is not kept.
+    fskRcvrMgr_.GetSettings().SaveSettings(&store);
+    stepSpecAnMgr_.GetSettings().SaveSettings(&store);
+    corrRcvrMgr_.GetSettings().SaveSettings(&store);
     GetEngineSettings().SaveSettings(&store);
   }
   CJ_RETHROW_WITH("CWKroEngine::SaveSettings")
@@ -257,6 +305,21 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
     CJPSKRcvrMgrSettings psk;
     psk.RecallSettings(&store);
     pskRcvrMgr_.SetSettings(&psk);
+    CJDvbRcvrMgrSettings dvb;
+    dvb.RecallSettings(&store);
+    dvbRcvrMgr_.SetSettings(&dvb);
+    CJDocsisRcvrMgrSettings docsis;
+    docsis.RecallSettings(&store);
+    docsisRcvrMgr_.SetSettings(&docsis);
+    CJFSKRcvrMgrSettings fsk;
+    fsk.RecallSettings(&store);
+    fskRcvrMgr_.SetSettings(&fsk);
+    CJStepSpecAnMgrSettings stepSpecAn;
+    stepSpecAn.RecallSettings(&store);
+    stepSpecAnMgr_.SetSettings(&stepSpecAn);
+    CJCorrRcvrMgrSettings corr;
+    corr.RecallSettings(&store);
+    corrRcvrMgr_.SetSettings(&corr);
     CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
     record.RecallSettings(&store);
     SetEngineSettings(&record);

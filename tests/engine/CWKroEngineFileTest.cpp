@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,20 @@
 #include "datafiles/CJIQBinFile.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CJBTRcvrMgr.h"
+#include "engine/CJCorrRcvrMgrSettings.h"
+#include "engine/CJFSKRcvrMgrSettings.h"
+#include "engine/CJGSMRcvrMgr.h"
 #include "engine/CJLTERcvrMgrSettings.h"
 #include "engine/CJNRRcvrMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/CJStepSpecAnMgrSettings.h"
 #include "engine/CJWLANaRcvrMgrSettings.h"
 #include "engine/CJSampleRateMgrSettings.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CJDocsisRcvrMgrSettings.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
 #include "support/ShapedWaveform.h"
@@ -184,6 +194,39 @@ TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
             "PSKRcvr:IQ imbalance corxn on = 0\n"
             "PSKRcvr:Adaptive eq on = 0\n"
             "PSKRcvr:Find frame on = 0\n"
+            "DVBRcvr:Standard = 1\n"
+            "DVBRcvr:Symbol type = 0\n"
+            "DVBRcvr:Gamma 1 = 1.79100001e+00\n"
+            "DVBRcvr:Gamma 2 = 2.40499997e+00\n"
+            "DVBRcvr:Gamma 3 = 2.98000002e+00\n"
+            "DVBRcvr:Gamma 4 = 3.56900001e+00\n"
+            "DVBRcvr:Gamma 5 = 4.23500013e+00\n"
+            "DVBRcvr:Gamma 6 = 5.07800007e+00\n"
+            "DVBRcvr:Gamma 7 = 6.53599977e+00\n"
+            "DVBRcvr:Symbol rate = 0.0000000000000000e+00\n"
+            "DVBRcvr:Use exact symbol rate = 0\n"
+            "DVBRcvr:Receive filter type = 0\n"
+            "DVBRcvr:Receive filter parameter = 2\n"
+            "DVBRcvr:Frame length = 1\n"
+            "DVBRcvr:Waveform id = 1\n"
+            "DVBRcvr:Zif corxn on = 0\n"
+            "DVBRcvr:Adaptive eq on = 0\n"
+            "DVBRcvr:Avg EVM on = 0\n"
+            "DOCSISRcvr:Version = 1\n"
+            "DOCSISRcvr:Signal = 2\n"
+            "DOCSISRcvr:Symbol type = 14\n"
+            "DOCSISRcvr:IQ offset corxn on = 0\n"
+            "DOCSISRcvr:IQ imbalance corxn on = 0\n"
+            "FSKRcvr:Symbol type = 15\n"
+            "FSKRcvr:Symbol rate = 1.0000000000000000e+06\n"
+            "StepSpecAn:Start freq = 0.0000000000000000e+00\n"
+            "StepSpecAn:Stop freq = 0.0000000000000000e+00\n"
+            "CorrRcvrMgr:Interpolation on = 0\n"
+            "CorrRcvrMgr:Interpolation rate = 1\n"
+            "CorrRcvrMgr:JTF on = 0\n"
+            "CorrRcvrMgr:JTF start freq = 0.0000000000000000e+00\n"
+            "CorrRcvrMgr:JTF stop freq = 0.0000000000000000e+00\n"
+            "CorrRcvrMgr:JTF delta freq = 0.0000000000000000e+00\n"
             "Zuvure:Repeat type = 2\n"
             "Zuvure:Repeat number = 3\n"
             "Zuvure:Repeat pace = 5.00000000e-01\n"
@@ -219,6 +262,9 @@ TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
   EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), expected);
   // Input processing recalls its construction values, but with the recall's noise level.
   EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings::RecallDefaults());
+  // The DOCSIS receiver takes the record's 64-QAM; the DVB receiver keeps its defaults.
+  EXPECT_EQ(rig_.Get<CJDocsisRcvrMgrSettings>(ENGINE_PARAM_DOCSIS).symbolType, SYMBOL_64QAM);
+  EXPECT_EQ(rig_.Get<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB), CJDvbRcvrMgrSettings());
 }
 
 TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
@@ -232,6 +278,66 @@ TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
             std::string::npos)
       << trail;
   EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+}
+
+// The Bluetooth, FSK, GSM, correlating and stepped-analyser records: what each request stores, the
+// lines each saves, and what a recall brings back.
+TEST_F(EngineSettingsFile, ReceiverRecordsOfTheFrequencyShiftCorrelationAndSweepManagers) {
+  const CJFSKRcvrMgrSettings fsk{true, SYMBOL_FSK4, 2.5e5};
+  rig_.engine->SetParam(CJFSKRcvrMgrSettings{false, SYMBOL_FSK8, 1e3}, ENGINE_PARAM_FSK);
+  EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), (CJFSKRcvrMgrSettings{true, SYMBOL_FSK2, 1e6}));
+  rig_.engine->SetParam(fsk, ENGINE_PARAM_FSK);
+  EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), fsk);
+  rig_.engine->SetParam(CJGSMRcvrMgrSettings{true, 3}, ENGINE_PARAM_GSM);
+  const CJCorrRcvrMgrSettings corr{true, 4, true, -1e4, 1e4, 500.0};
+  rig_.engine->SetParam(corr, ENGINE_PARAM_CORR);
+  rig_.engine->SetParam(CJBTRcvrMgrSettings{}, ENGINE_PARAM_BT);
+  EXPECT_TRUE(rig_.Get<CJBTRcvrMgrSettings>(ENGINE_PARAM_BT).valid);
+  CJStepSpecAnMgrSettings sweep;
+  sweep.sweepValid = true;
+  sweep.startFreqHz = 1.5e9;
+  sweep.stopFreqHz = 3e9;
+  sweep.autoRBWOn = false;  // the analysis group is not valid: not copied
+  rig_.engine->SetParam(sweep, ENGINE_PARAM_STEP_SA);
+  const CJStepSpecAnMgrSettings swept = rig_.Get<CJStepSpecAnMgrSettings>(ENGINE_PARAM_STEP_SA);
+  EXPECT_TRUE(swept.sweepValid && swept.analysisValid && swept.autoRBWOn);
+  EXPECT_EQ(swept.startFreqHz, 1.5e9);
+  sweep.analysisValid = true;
+  sweep.rbwHz = 5e4;
+  rig_.engine->SetParam(sweep, ENGINE_PARAM_STEP_SA);
+  EXPECT_EQ(rig_.Get<CJStepSpecAnMgrSettings>(ENGINE_PARAM_STEP_SA), sweep);
+
+  Save();
+  std::vector<std::string> lines;
+  std::istringstream file(TempFolder::Read(store_.GetFileName()));
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("FSKRcvr:", 0) == 0 || line.rfind("CorrRcvrMgr:", 0) == 0 || line.rfind("StepSpecAn:", 0) == 0) {
+      lines.push_back(line);
+    }
+    EXPECT_EQ(line.find("GSM"), std::string::npos) << line;
+    EXPECT_EQ(line.find("BT"), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"FSKRcvr:Symbol type = 16",
+                                             "FSKRcvr:Symbol rate = 2.5000000000000000e+05",
+                                             "StepSpecAn:Start freq = 1.5000000000000000e+09",
+                                             "StepSpecAn:Stop freq = 3.0000000000000000e+09",
+                                             "CorrRcvrMgr:Interpolation on = 1",
+                                             "CorrRcvrMgr:Interpolation rate = 4",
+                                             "CorrRcvrMgr:JTF on = 1",
+                                             "CorrRcvrMgr:JTF start freq = -1.0000000000000000e+04",
+                                             "CorrRcvrMgr:JTF stop freq = 1.0000000000000000e+04",
+                                             "CorrRcvrMgr:JTF delta freq = 5.0000000000000000e+02"}));
+
+  rig_.engine->SetParam(CJFSKRcvrMgrSettings{true, SYMBOL_FSK2, 1e6}, ENGINE_PARAM_FSK);
+  rig_.engine->SetParam(CJCorrRcvrMgrSettings{}, ENGINE_PARAM_CORR);
+  rig_.engine->SetParam(CJGSMRcvrMgrSettings{true, 5}, ENGINE_PARAM_GSM);
+  rig_.engine->SetParam(CJStepSpecAnMgrSettings{true, 1e8, 2e8}, ENGINE_PARAM_STEP_SA);
+  Recall();
+  EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), fsk);
+  EXPECT_EQ(rig_.Get<CJCorrRcvrMgrSettings>(ENGINE_PARAM_CORR), corr);
+  EXPECT_EQ(rig_.Get<CJStepSpecAnMgrSettings>(ENGINE_PARAM_STEP_SA), sweep);
+  EXPECT_EQ(rig_.Get<CJGSMRcvrMgrSettings>(ENGINE_PARAM_GSM).numTimeslots, 5);
+  EXPECT_TRUE(rig_.engine->Reports().empty());
 }
 
 TEST(EngineFile, TheFixedAnalyserMeasuresAToneFromACaptureFile) {

@@ -10,6 +10,8 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayFD.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CWKroEngine.h"
@@ -30,6 +32,12 @@ void RunSingle(EngineRig& rig, int rcvrType, int inputType = INPUT_TYPE_FILE) {
   CJPSKRcvrMgrSettings psk = PSKTestReceiver();
   psk.symbolRateSps = 250.0;
   rig.engine->SetParam(psk, ENGINE_PARAM_PSK);
+  CJDvbRcvrMgrSettings dvb;
+  dvb.symbolType = SYMBOL_QPSK;
+  dvb.symbolRateSps = 250.0;
+  rig.engine->SetParam(dvb, ENGINE_PARAM_DVB);
+  // The DOCSIS receiver works at the rates of its modulations: three samples per 256-QAM symbol.
+  if (rcvrType == RCVR_TYPE_DOCSIS) rig.recordingDataManager.SetFile(1000, 3.0 * 5360537.0);
   rig.engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
   rig.engine->SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
   rig.RunToIdle();
@@ -56,6 +64,8 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
     const bool ofdm = rcvrType == RCVR_TYPE_WLAN || rcvrType == RCVR_TYPE_LTE || rcvrType == RCVR_TYPE_NR;
     if (rcvrType == RCVR_TYPE_WLAN) rig.recordingDataManager.SetFile(1000, 20.0e6);
     if (rcvrType == RCVR_TYPE_LTE || rcvrType == RCVR_TYPE_NR) rig.recordingDataManager.SetFile(10000, 30.72e6);
+    // The Bluetooth receiver looks for a 1 MHz channel: its block must be sampled fast enough.
+    if (rcvrType == RCVR_TYPE_BT) rig.recordingDataManager.SetFile(1000, 4e6);
     RunSingle(rig, rcvrType);
     const auto reports = rig.engine->Reports();
     ASSERT_TRUE(reports.empty()) << reports[0].GetMessage();
@@ -74,10 +84,14 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
       results.insert(results.end(), {"set 1 2", "set 31 record", "msg 14"});
       ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
     }
-    // So do the PSK/QAM receiver's, after its processed block.
-    const bool psk = rcvrType == RCVR_TYPE_PSK;
-    if (psk) {
-      results.insert(results.end(), {"set 1 1", "set 31 record", "msg 14"});
+    // So do the demodulating receivers', after their processed block.
+    const bool demodulates = rcvrType == RCVR_TYPE_PSK || rcvrType == RCVR_TYPE_BT || rcvrType == RCVR_TYPE_GSM ||
+                             rcvrType == RCVR_TYPE_DOCSIS || rcvrType == RCVR_TYPE_DVB;
+    if (demodulates) {
+      const int layout = rcvrType == RCVR_TYPE_BT    ? MEAS_RESULTS_BLUETOOTH
+                         : rcvrType == RCVR_TYPE_DVB ? MEAS_RESULTS_DVB
+                                                     : MEAS_RESULTS_SINGLE_CARRIER;
+      results.insert(results.end(), {"set 1 " + std::to_string(layout), "set 31 record", "msg 14"});
       ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
     }
     // The OFDM receivers' results follow too, repainted whether or not the ramp passed for a signal.
@@ -94,15 +108,18 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
       EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)), results);
     }
     ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ACPRResults), "msg 13"));
-    // The block goes to the six input windows only (and the PSK/QAM receiver's processed block to
-    // the processing windows), the spectra with automatic limits first.
+    // The block goes to the six input windows only (and a demodulating receiver's processed block
+    // to the processing windows), the spectra with automatic limits first.
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputSpectrum)),
               (std::vector<std::string>{"msg 10", "set 2 1", "set 1 block"}));
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputCCDF)),
               (std::vector<std::string>{"msg 10", "set 1 block"}));
     std::vector<std::string> processing{"msg 10"};
-    if (psk) processing.emplace_back("set 1 block");
-    // The 802.11a receiver sends the burst it found, if any.
+    // DOCSIS shows none, and DVB only the payload of a frame it found; the 802.11a receiver sends the
+    // burst it found, if any.
+    if (demodulates && rcvrType != RCVR_TYPE_DOCSIS && rcvrType != RCVR_TYPE_DVB) {
+      processing.emplace_back("set 1 block");
+    }
     if (rcvrType != RCVR_TYPE_WLAN) {
       EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), processing);
     }
@@ -183,12 +200,6 @@ TEST(EngineSpectrum, TheFixedAnalyserSendsItsSpectrumResultsAndRepaints) {
   ASSERT_NE(set->td, nullptr);
   EXPECT_TRUE(set->td->valid);
   EXPECT_GT(rig.Get<CJSnapshot<CJFArrayFD>>(ENGINE_PARAM_CURRENT_DATA, 2)->GetNumPoints(), 1);
-  // Other receivers, whose own steps have not joined yet, go from the measurements to the end.
-  EngineRig docsis;
-  RunSingle(docsis, RCVR_TYPE_DOCSIS);
-  ASSERT_TRUE(docsis.engine->Reports().empty());
-  EXPECT_TRUE(docsis.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS)->td->valid);
-  EXPECT_EQ(docsis.log.LinesOf(WindowName(WindowId::MeasuredResults)), (std::vector<std::string>{"set 1 1", "msg 13"}));
 }
 
 TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProcessingWindows) {
@@ -199,7 +210,7 @@ TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProces
     CJSampleRateMgrSettings processing;
     processing.gainAdjustOn = gainOn;
     rig.engine->SetParam(processing, ENGINE_PARAM_INPUT_PROC);
-    RunSingle(rig, RCVR_TYPE_DOCSIS);
+    RunSingle(rig, RCVR_TYPE_SPEC_AN);
     ASSERT_TRUE(rig.engine->Reports().empty());
     EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().at(0)->GetNumPoints(), 5000000);
     EXPECT_EQ(rig.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1)->GetNumPoints(), 4194304);
