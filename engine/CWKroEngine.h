@@ -8,6 +8,7 @@
 #include "core/CJSnapshot.h"
 #include "core/CWUIThread.h"
 #include "datafiles/CJFileDataRequest.h"
+#include "dsp/CJMeasResultsSet.h"
 #include "engine/CJBERMgr.h"
 #include "engine/CJBTRcvrMgr.h"
 #include "engine/CJBlockRecycler.h"
@@ -31,7 +32,6 @@ class CJAppSettings;
 class CJCArrayTD;
 class CJDataFileInfo;
 class CJFArrayFD;
-class CJMeasResultsSet;
 class CWGetSetData;
 
 // The system's texts of the engine.
@@ -153,6 +153,10 @@ class CWKroEngine {
   int RunWLANaReceiver();
   int RunLTEReceiver();
   int RunNRReceiver();
+  // An LTE or NR block through its manager: the record into the results set, then the displays.
+  template <typename Manager, typename Record>
+  int RunOFDMSlotReceiver(Manager& mgr, MeasResultsKind kind, std::unique_ptr<Record> CJMeasResultsSet::*record,
+                          int displayKind);
   // The constellation and EVM displays of an LTE or NR block that found its reference, else the
   // no-result path; then the next step.
   int SendOFDMSlotDisplays(bool found, const CJCArray& symbols, const CJOFDMEVMArray& evm);

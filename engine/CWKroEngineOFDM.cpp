@@ -78,30 +78,26 @@ int CWKroEngine::RunWLANaReceiver() {
   return ENGINE_STEP_END_OF_ITERATION;
 }
 
-int CWKroEngine::RunLTEReceiver() {
-  CJLTERcvrMgr& mgr = lteRcvrMgr_;
+template <typename Manager, typename Record>
+int CWKroEngine::RunOFDMSlotReceiver(Manager& mgr, MeasResultsKind kind,
+                                     std::unique_ptr<Record> CJMeasResultsSet::*record, int displayKind) {
   mgr.SetInputData(block_);
   mgr.ComputeAll();
   auto results = std::make_unique<CJMeasResultsSet>(*results_);
-  results->kind = MeasResultsKind::LTE;
-  results->lte = CJLTEMeasResults::MakeCopy(&mgr.GetResults());
+  results->kind = kind;
+  (*results).*record = Record::MakeCopy(&mgr.GetResults());
   results_ = MakeSnapshot(std::move(results));
-  SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_LTE}, RESULTS_PARAM_KIND);
+  SetWindow(WindowId::MeasuredResults, displayKind, RESULTS_PARAM_KIND);
   SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
   return SendOFDMSlotDisplays(mgr.GetResults().refSeqFound, mgr.GetSymbols(), mgr.GetEVM());
 }
 
+int CWKroEngine::RunLTEReceiver() {
+  return RunOFDMSlotReceiver(lteRcvrMgr_, MeasResultsKind::LTE, &CJMeasResultsSet::lte, MEAS_RESULTS_LTE);
+}
+
 int CWKroEngine::RunNRReceiver() {
-  CJNRRcvrMgr& mgr = nrRcvrMgr_;
-  mgr.SetInputData(block_);
-  mgr.ComputeAll();
-  auto results = std::make_unique<CJMeasResultsSet>(*results_);
-  results->kind = MeasResultsKind::NR;
-  results->nr = CJNRMeasResults::MakeCopy(&mgr.GetResults());
-  results_ = MakeSnapshot(std::move(results));
-  SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_NR}, RESULTS_PARAM_KIND);
-  SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
-  return SendOFDMSlotDisplays(mgr.GetResults().refSeqFound, mgr.GetSymbols(), mgr.GetEVM());
+  return RunOFDMSlotReceiver(nrRcvrMgr_, MeasResultsKind::NR, &CJMeasResultsSet::nr, MEAS_RESULTS_NR);
 }
 
 int CWKroEngine::SendOFDMSlotDisplays(bool found, const CJCArray& symbols, const CJOFDMEVMArray& evm) {
