@@ -141,6 +141,8 @@ class CWKroEngine {
   // and the symbols to "Constellation" when shown, else the window cleared.
   void SendSingleCarrierResults(const CJPSKMeasResults& results, int displayKind, const CJCArrayTD& symbols,
                                 bool showSymbols);
+  // A copy of the symbols to "Constellation" as the symbol array it draws; null clears the window.
+  void ShowConstellation(const CJCArray* symbols);
   // Reads the reference files beside the input file (its path and name without extension, then
   // bitsSuffix, and ".symbin" for PSK/QAM) into the bit-error manager and zeroes its counts.
   void PrepareBitErrors(int standard, const char* bitsSuffix);

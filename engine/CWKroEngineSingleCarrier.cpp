@@ -15,13 +15,17 @@ void CWKroEngine::SendSingleCarrierResults(const CJPSKMeasResults& results, int 
   results_ = MakeSnapshot(std::move(set));
   SetWindow(WindowId::MeasuredResults, displayKind, RESULTS_PARAM_KIND);
   SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
-  if (showSymbols) {
-    auto copy = std::make_unique<CJCArrayTD>();
-    copy->Set(&symbols);
-    SetWindow(WindowId::Constellation, MakeSnapshot(std::move(copy)), CONST_PARAM_DATA);
-  } else {
+  ShowConstellation(showSymbols ? &symbols : nullptr);
+}
+
+void CWKroEngine::ShowConstellation(const CJCArray* symbols) {
+  if (symbols == nullptr) {
     SendWindow(WindowId::Constellation, MSG_PLOT_CLEAR);
+    return;
   }
+  auto copy = std::make_unique<CJCArray>();
+  copy->Set(symbols);
+  SetWindow(WindowId::Constellation, MakeSnapshot(std::move(copy)), CONST_PARAM_DATA);
 }
 
 void CWKroEngine::RunDVBReceiver() {

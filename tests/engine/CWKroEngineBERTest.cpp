@@ -65,7 +65,7 @@ struct BERCaptureRun : CaptureRun {
 
   // Symbols the receiver decided in the last block.
   int ReceivedSymbols() {
-    const auto blocks = rig.Window(WindowId::Constellation).Blocks();
+    const auto blocks = rig.Window(WindowId::Constellation).Symbols();
     return blocks.empty() ? 0 : blocks.back()->GetNumPoints();
   }
 };
@@ -173,6 +173,6 @@ TEST(EngineBitErrors, AMissingSymbolFileEndsThePreparation) {
   EXPECT_EQ(e.GetMessage(), "Error opening IQ binary input file.");
   EXPECT_TRUE(e.GetCallStack().starts_with("CJSymBinFile::ReadFileParams\nCWKroEngine::Execute\n"))
       << e.GetCallStack();
-  EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Blocks().empty());
+  EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Symbols().empty());
   EXPECT_EQ(run.rig.observer.Iterations(), 0);
 }

@@ -64,7 +64,7 @@ TEST(EngineDocsis, MeasuresA256QamChannelCapture) {
   EXPECT_NEAR(r.esNodB, 35.0, 1.0);
   const auto results = WindowLines(run, WindowId::MeasuredResults, "msg 14");
   EXPECT_EQ(std::count(results.begin(), results.end(), "set 1 1"), 2);
-  const auto symbols = run.rig.Window(WindowId::Constellation).Blocks();
+  const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_GT(symbols[0]->GetNumPoints(), 99000);
   EXPECT_EQ(WindowLines(run, WindowId::ProcessingWaveform, "msg 10"), std::vector<std::string>{"msg 10"});
@@ -96,7 +96,7 @@ TEST(EngineDvb, MeasuresTheFrameOfAQpskCapture) {
   const auto correlation = run.rig.Window(WindowId::Correlation).Blocks();
   ASSERT_EQ(correlation.size(), 1u);
   EXPECT_GT(correlation[0]->GetNumPoints(), 30000);
-  EXPECT_EQ(run.rig.Window(WindowId::Constellation).Blocks().size(), 1u);
+  EXPECT_EQ(run.rig.Window(WindowId::Constellation).Symbols().size(), 1u);
 }
 
 // A 16-APSK frame has no carrier detection: phase 0, the carrier counted as found and the
@@ -112,7 +112,7 @@ TEST(EngineDvb, ShowsTheConstellationOfASixteenApskFrame) {
   const CJPSKMeasResults& r = SingleCarrierResults(run, set);
   EXPECT_TRUE(r.carrierFound);
   EXPECT_EQ(r.carrierPhaseDeg, 0.0F);
-  const auto symbols = run.rig.Window(WindowId::Constellation).Blocks();
+  const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_GT(symbols[0]->GetNumPoints(), 3900);
 }

@@ -63,7 +63,7 @@ TEST_P(EnginePSKCapture, MeasuresTheCaptureAndFeedsTheWindows) {
   ASSERT_TRUE(run.rig.log.WaitFor(results, "msg 14"));
   const std::vector<std::string> lines = run.rig.log.LinesOf(results);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "set 1 1"), lines.end());
-  const auto symbols = run.rig.Window(WindowId::Constellation).Blocks();
+  const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_GT(symbols[0]->GetNumPoints(), 19900);
   for (const WindowId window : {WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum}) {
@@ -96,7 +96,7 @@ TEST(EnginePSKNoise, FindFrameOnNoiseClearsTheConstellationWithoutError) {
   EXPECT_FALSE(set->psk->clockFound);
   const std::string constellation = WindowName(WindowId::Constellation);
   ASSERT_TRUE(run.rig.log.WaitFor(constellation, "msg 10"));
-  EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Blocks().empty());
+  EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Symbols().empty());
 }
 
 // A bad setting ends the run with the receiver's message and trail; the offset stage set on reads
