@@ -62,9 +62,7 @@ int CWKroEngine::RunWLANaReceiver() {
     auto processed = std::make_unique<CJCArrayTD>();
     processed->Set(&mgr.GetProcessed());
     SendToProcessingPlots(MakeSnapshot(std::move(processed)));
-    auto symbols = std::make_unique<CJCArray>();
-    symbols->Set(&mgr.GetSymbols());
-    SetWindow(WindowId::Constellation, MakeSnapshot(std::move(symbols)), CONST_PARAM_DATA);
+    ShowConstellation(&mgr.GetSymbols());
     const CJOFDMEVMArray& evm = mgr.GetEVM();
     if (evm.GetTrace1().GetNumPoints() > 0 && evm.GetTrace2().GetNumPoints() > 0) SendEVM(evm);
     // A burst that gave no bits (no SIGNAL, a frame cut short) has nothing to count: it is no
@@ -105,13 +103,7 @@ int CWKroEngine::SendOFDMSlotDisplays(bool found, const CJCArray& symbols, const
     ClearOFDMDisplays();
     return ENGINE_STEP_END_OF_ITERATION;
   }
-  if (symbols.GetNumPoints() > 0) {
-    auto copy = std::make_unique<CJCArray>();
-    copy->Set(&symbols);
-    SetWindow(WindowId::Constellation, MakeSnapshot(std::move(copy)), CONST_PARAM_DATA);
-  } else {
-    SendWindow(WindowId::Constellation, MSG_PLOT_CLEAR);
-  }
+  ShowConstellation(symbols.GetNumPoints() > 0 ? &symbols : nullptr);
   if (evm.GetTrace1().GetNumPoints() > 0 && evm.GetTrace2().GetNumPoints() > 0) {
     SendEVM(evm);
   } else {
