@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
+#include <vector>
 
 #include "app/CWGuiErrorPresenter.h"
 #include "app/CWGuiWindowPort.h"
@@ -14,9 +15,9 @@
 #include "app/CWKroFrameCore.h"
 #include "app/CWKroMainWndw.h"
 #include "app/dialogs/CWErrorDialog.h"
-#include "app/forms/CJSettingsChainGate.h"
 #include "app/windows/CWWindowWidgetSet.h"
 #include "core/AppWindowPorts.h"
+#include "core/CJAppSettings.h"
 #include "core/CJAppType.h"
 #include "core/CJError.h"
 #include "core/CJStdErrPresenter.h"
@@ -36,12 +37,6 @@ void OnStopSignal(int /*signal*/) {
   [[maybe_unused]] const ssize_t written = write(gStopSignalPipe[1], &byte, 1);
 }
 
-// The settings-file dialogs' gate while the main window runs no save or recall chain of its own.
-class CWNoSettingsChain final : public CJSettingsChainGate {
- public:
-  bool RefuseWhileChainRuns() override { return false; }
-};
-
 }  // namespace
 
 CWKroApp::CWKroApp(CWKroThreadOverride override)
@@ -55,11 +50,12 @@ CWKroApp::~CWKroApp() {
   const bool abandoned = status_ != 0 && shutDown_;
   threads_.reset();
   if (abandoned) {
-    // A thread still runs and may post to the main window: its port stays for the process's life.
-    static std::unique_ptr<CWGuiWindowPort> keptPort;
-    keptPort = std::move(mainPort_);
-    static std::unique_ptr<CWKroDialogHost> keptDialogHost;
-    keptDialogHost = std::move(dialogHost_);
+    // A thread still runs and may post to the main window: its port and the dialogs' host stay for the
+    // process's life, beyond the static destructors that run at exit while that thread may still post.
+    static auto* keptPorts = new std::vector<std::unique_ptr<CWGuiWindowPort>>;
+    keptPorts->push_back(std::move(mainPort_));
+    static auto* keptDialogHosts = new std::vector<std::unique_ptr<CWKroDialogHost>>;
+    keptDialogHosts->push_back(std::move(dialogHost_));
     return;
   }
   gMainWnd = nullptr;
@@ -83,6 +79,7 @@ bool CWKroApp::InitInstance() {
   try {
     CJAppType::Initialize();
     CWAppDirectories::Initialize();
+    CheckUserDirectory();
     CWAppSettings::Initialize();
   } catch (const CJError& error) {
     CJError reported(error);
@@ -111,7 +108,6 @@ bool CWKroApp::InitInstance() {
       [window = mainWindow_](const std::string& text, int pane) { window->OnStatusText(text, pane); });
   gMainWnd = mainPort_.get();
   mainWindow_->show();
-  chainGate_ = std::make_unique<CWNoSettingsChain>();
   CWDialogContext dialogs;
   dialogs.mainWindow = mainWindow_;
   dialogs.raiseMainWindow = [window = mainWindow_] {
@@ -120,11 +116,20 @@ bool CWKroApp::InitInstance() {
   };
   dialogs.mainPort = mainPort_.get();
   dialogs.thread = [threads = threads_.get()](AppThreadId id) { return threads->Get(id); };
-  dialogHost_ = std::make_unique<CWKroDialogHost>(std::move(dialogs), *chainGate_);
+  dialogHost_ = std::make_unique<CWKroDialogHost>(std::move(dialogs), *frameCore_);
   threads_->Start(*mainPort_, dialogHost_->Port());
   windowWidgets_ = std::make_unique<CWWindowWidgetSet>(threads_->GetWindowThreads(), mainWindow_->GetArea());
   WatchStopSignals();
   return true;
+}
+
+void CWKroApp::CheckUserDirectory() {
+  // A per-user folder that could not be made (an unwritable configuration folder) would fail every
+  // settings save later, one error at a time: the program stops here instead, with one error.
+  const std::filesystem::path folder = CWAppDirectories::GetUserDirectory();
+  if (!std::filesystem::is_directory(folder) || access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw CJError(CJAppSettings::kOpenFailedMessage, "CWKroApp::CheckUserDirectory");
+  }
 }
 
 void CWKroApp::WatchStopSignals() {

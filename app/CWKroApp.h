@@ -4,7 +4,6 @@
 
 #include "app/CWKroThreadTable.h"
 
-class CJSettingsChainGate;
 class CWGuiWindowPort;
 class CWKroDialogHost;
 class CWKroFrameCore;
@@ -31,6 +30,9 @@ class CWKroApp {
 
  private:
   bool InitInstance();
+  // Raises the settings store's "Error opening settings file." when the per-user folder is missing or
+  // not writable.
+  static void CheckUserDirectory();
   void ShutDown();
   void WatchStopSignals();
 
@@ -39,7 +41,6 @@ class CWKroApp {
   std::unique_ptr<CWKroFrameCore> frameCore_;
   CWKroMainWndw* mainWindow_ = nullptr;
   std::unique_ptr<CWWindowWidgetSet> windowWidgets_;
-  std::unique_ptr<CJSettingsChainGate> chainGate_;
   std::unique_ptr<CWKroDialogHost> dialogHost_;
   QSocketNotifier* stopSignals_ = nullptr;
   bool shutDown_ = false;

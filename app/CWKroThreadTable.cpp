@@ -9,6 +9,7 @@
 #include "core/ReportError.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "engine/CWKroEngineThread.h"
+#include "engine/CWKroUserMathThread.h"
 #include "engine/EngineLinks.h"
 #include "instruments/CWInstrIIOXcvrMgrThread.h"
 #include "plots/CWWindowThreadSet.h"
@@ -69,6 +70,8 @@ void CWKroThreadTable::StartRow(AppThreadId id, CWWindowPort& mainWindow, CWWind
     gIIOXcvrMgrThread = dynamic_cast<CWInstrIIOXcvrMgrThread*>(Get(id));
   }
   if (id == AppThreadId::RemoteControl) gTCPControlThread = dynamic_cast<CWKroTCPControlThread*>(Get(id));
+  if (id == AppThreadId::UserMath) gUserMathThread = dynamic_cast<CWKroUserMathThread*>(Get(id));
+  if (id == AppThreadId::CrestFactorMath) gCfrMathThread = dynamic_cast<CWKroUserMathThread*>(Get(id));
   if (id == AppThreadId::Engine) gEngineThread = dynamic_cast<CWKroEngineThread*>(Get(id));
 }
 
@@ -90,6 +93,10 @@ std::unique_ptr<CWUIThread> CWKroThreadTable::MakeThread(AppThreadId id, CWWindo
       return std::make_unique<CWMultiDataMgrThread>();
     case AppThreadId::IIOInstrumentManager:
       return std::make_unique<CWInstrIIOXcvrMgrThread>();
+    case AppThreadId::UserMath:
+      return std::make_unique<CWKroUserMathThread>(kUserMathHost);
+    case AppThreadId::CrestFactorMath:
+      return std::make_unique<CWKroUserMathThread>(kCfrMathHost);
     case AppThreadId::Engine: {
       // The engine starts last, so every thread it reaches already runs.
       EngineLinks links;
