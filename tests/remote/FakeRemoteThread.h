@@ -47,6 +47,10 @@ class FakeRemoteThread : public CWUIThread {
     const std::lock_guard hold(lock_);
     return requests_;
   }
+  void ClearRequests() {
+    const std::lock_guard hold(lock_);
+    requests_.clear();
+  }
   void Reset() {
     const std::lock_guard hold(lock_);
     values_.clear();
