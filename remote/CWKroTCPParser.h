@@ -9,6 +9,7 @@
 #include "remote/RemoteLinks.h"
 #include "remote/RemoteWords.h"
 
+class CJPSKRcvrMgrSettings;
 class CWKroTCPReplyChannel;
 class CWUIThread;
 
@@ -77,13 +78,19 @@ class CWKroTCPParser {
   void ExecuteProcAcq();
   void ExecuteProcSpectrum();
   void ExecuteProcMeas();
-  // The receiver settings groups (CWKroTCPParserRcvr.cpp).
+  // The receiver settings groups (CWKroTCPParserRcvr.cpp): the engine's record of paramId is read,
+  // one command runs on it and a changed record is written back whole; no record sends "Error" and
+  // raises noRecordMessage.
+  template <class Record>
+  void ExecuteRcvrGroup(int paramId, const char* noRecordMessage,
+                        bool (CWKroTCPParser::*ownCommand)(std::string_view, Record&, bool&));
   void ExecutePskQam();
   void ExecuteDvb();
-  // A command of both receiver groups on record; true when the keyword was one of them. A set form
-  // marks the record changed.
+  // A command of a receiver group on record; true when the keyword was one of them. A set form marks
+  // the record changed. The commands of both groups, then each group's own.
   template <class Record>
   bool ExecuteRcvrCommon(std::string_view keyword, Record& record, bool& changed);
+  bool ExecutePskQamCommand(std::string_view keyword, CJPSKRcvrMgrSettings& record, bool& changed);
 
   // The thread of a link; kNoRemoteThreadMessage when it is not there.
   CWUIThread& Engine() const;

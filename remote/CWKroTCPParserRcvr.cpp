@@ -49,17 +49,28 @@ bool CWKroTCPParser::ExecuteRcvrCommon(std::string_view keyword, Record& record,
   return true;
 }
 
-void CWKroTCPParser::ExecutePskQam() {
-  CJPSKRcvrMgrSettings record;
-  if (!Engine().GetParamIfAny(record, ENGINE_PARAM_PSK)) {
+template <class Record>
+void CWKroTCPParser::ExecuteRcvrGroup(int paramId, const char* noRecordMessage,
+                                      bool (CWKroTCPParser::*ownCommand)(std::string_view, Record&, bool&)) {
+  Record record;
+  if (!Engine().GetParamIfAny(record, paramId)) {
     SendText(kRcvrErrorReply);
-    throw CJError(kNoPskSettingsMessage);
+    throw CJError(noRecordMessage);
   }
   const std::string_view keyword = ReadLastKeyword();
   bool changed = false;
-  if (ExecuteRcvrCommon(keyword, record, changed)) {
-    // One of the commands of both groups.
-  } else if (Matches(keyword, "FILTERPARAM?")) {
+  if (!ExecuteRcvrCommon(keyword, record, changed) && !(this->*ownCommand)(keyword, record, changed)) {
+    ThrowParseError();
+  }
+  if (changed) Engine().SetParam(record, paramId);
+}
+
+void CWKroTCPParser::ExecutePskQam() {
+  ExecuteRcvrGroup(ENGINE_PARAM_PSK, kNoPskSettingsMessage, &CWKroTCPParser::ExecutePskQamCommand);
+}
+
+bool CWKroTCPParser::ExecutePskQamCommand(std::string_view keyword, CJPSKRcvrMgrSettings& record, bool& changed) {
+  if (Matches(keyword, "FILTERPARAM?")) {
     SendText(RemoteNumberText("%.6f", record.receiveFilterParameter));
   } else if (Matches(keyword, "FILTERPARAM")) {
     const std::optional<float> rollOff = ReadFloat();
@@ -72,9 +83,9 @@ void CWKroTCPParser::ExecutePskQam() {
     record.iqImbalanceCorrectionOn = record.iqOffsetCorrectionOn = ReadOnOff();
     changed = true;
   } else {
-    ThrowParseError();
+    return false;
   }
-  if (changed) Engine().SetParam(record, ENGINE_PARAM_PSK);
+  return true;
 }
 
 void CWKroTCPParser::ExecuteDvb() { ThrowParseError(); }
