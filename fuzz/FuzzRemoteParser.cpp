@@ -77,6 +77,7 @@ class FuzzRemoteThreads {
     engine_.Put(ENGINE_PARAM_INPUT_TYPE, int{INPUT_TYPE_FILE});
     engine_.Put(ENGINE_PARAM_REPEAT_TYPE, int{REPEAT_TYPE_SINGLE});
     engine_.Put(ENGINE_PARAM_PSK, CJPSKRcvrMgrSettings());
+    engine_.Put(ENGINE_PARAM_DVB, CJDvbRcvrMgrSettings());
     engine_.Put(ENGINE_PARAM_CURRENT_DATA, block_, 1);
     engine_.Put(ENGINE_PARAM_CURRENT_DATA, spectrum_, 2);
     engine_.Put(ENGINE_PARAM_RESULTS, results);

@@ -9,6 +9,7 @@
 #include "remote/RemoteLinks.h"
 #include "remote/RemoteWords.h"
 
+class CJDvbRcvrMgrSettings;
 class CJPSKRcvrMgrSettings;
 class CWKroTCPReplyChannel;
 class CWUIThread;
@@ -91,6 +92,7 @@ class CWKroTCPParser {
   template <class Record>
   bool ExecuteRcvrCommon(std::string_view keyword, Record& record, bool& changed);
   bool ExecutePskQamCommand(std::string_view keyword, CJPSKRcvrMgrSettings& record, bool& changed);
+  bool ExecuteDvbCommand(std::string_view keyword, CJDvbRcvrMgrSettings& record, bool& changed);
 
   // The thread of a link; kNoRemoteThreadMessage when it is not there.
   CWUIThread& Engine() const;

@@ -99,6 +99,22 @@ TEST_F(CommandSet, QueriesAnswerEveryCodeAndTheirFallbacks) {
   CJPSKRcvrMgrSettings pskOther;
   pskOther.symbolType = 99;
   pskOther.receiveFilterType = 7;
+  CJDvbRcvrMgrSettings dvb;
+  dvb.standard = 2;
+  dvb.symbolType = SYMBOL_32APSK;
+  dvb.waveformId = 8;
+  dvb.symbolRateSps = 25e6;
+  dvb.useExactSymbolRate = true;
+  dvb.receiveFilterType = 1;
+  dvb.receiveFilterParameter = 1;
+  dvb.zifCorrectionOn = true;
+  CJDvbRcvrMgrSettings dvbOther;  // DVB-S, no filter, code 2
+  CJDvbRcvrMgrSettings dvbThree;
+  dvbThree.receiveFilterParameter = 3;
+  CJDvbRcvrMgrSettings dvbUnknown;
+  dvbUnknown.standard = 3;
+  dvbUnknown.symbolType = 99;
+  dvbUnknown.receiveFilterParameter = 4;
   CJMeasResultsSet results;
   results.spectrum = std::make_unique<CJSpectrumMeasResults>();
   results.spectrum->valid = true;
@@ -152,6 +168,23 @@ TEST_F(CommandSet, QueriesAnswerEveryCodeAndTheirFallbacks) {
       {engine, ENGINE_PARAM_PSK, 0, psk, "RCVR:PROC:PSKQAM:FILTERPARAM?", "0.350000\r\n"},
       {engine, ENGINE_PARAM_PSK, 0, psk, "RCVR:PROC:PSKQAM:IQCORXN?", "ON\r\n"},
       {engine, ENGINE_PARAM_PSK, 0, pskOther, "RCVR:PROC:PSKQAM:IQCORXN?", "OFF\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvb, "RCVR:PROC:DVB:SUBSTD?", "DVB-RCS2\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvbOther, "RCVR:PROC:DVB:SUBSTD?", "DVB-S\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvbUnknown, "RCVR:PROC:DVB:SUBSTD?", "unknown\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvb, "RCVR:PROC:DVB:SYMBOLTYPE?", "32-APSK\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvbUnknown, "RCVR:PROC:DVB:SYMBOLTYPE?", "None\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvb, "RCVR:PROC:DVB:WAVEFORMID?", "8\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvb, "RCVR:PROC:DVB:SYMBOLRATE?", "25000000.000\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvb, "RCVR:PROC:DVB:USEEXACTSYMRATE?", "ON\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvbOther, "RCVR:PROC:DVB:USEEXACTSYMRATE?", "OFF\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvb, "RCVR:PROC:DVB:FILTERTYPE?", "RC\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvbOther, "RCVR:PROC:DVB:FILTERTYPE?", "NONE\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvb, "RCVR:PROC:DVB:FILTERPARAM?", "0.20\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvbOther, "RCVR:PROC:DVB:FILTERPARAM?", "0.25\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvbThree, "RCVR:PROC:DVB:FILTERPARAM?", "0.35\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvbUnknown, "RCVR:PROC:DVB:FILTERPARAM?", "unknown\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvb, "RCVR:PROC:DVB:IQCORXN?", "ON\r\n"},
+      {engine, ENGINE_PARAM_DVB, 0, dvbOther, "RCVR:PROC:DVB:IQCORXN?", "OFF\r\n"},
       {engine, ENGINE_PARAM_CURRENT_DATA, 1, MakeSnapshot(MakeBlock(3)), "RCVR:PROC:DATA:ACQ:SAMPLERATE?",
        "10000000.0\r\n"},
       {engine, ENGINE_PARAM_CURRENT_DATA, 1, MakeSnapshot(MakeBlock(3)), "RCVR:PROC:DATA:ACQ:CENTERFREQ?",
@@ -313,6 +346,54 @@ TEST_F(CommandSet, PskQamSetsEditTheRecordOneCommandAtATime) {
     EXPECT_EQ(ParseErrorCount(), ++expectedErrors) << command;
   }
   EXPECT_TRUE(engine_.Stored<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK) == before);
+}
+
+TEST_F(CommandSet, DvbSetsEditOnlyTheDvbRecord) {
+  CJPSKRcvrMgrSettings psk;
+  psk.symbolRateSps = 5e5;
+  engine_.Put(ENGINE_PARAM_PSK, psk);
+  engine_.Put(ENGINE_PARAM_DVB, CJDvbRcvrMgrSettings());
+  EXPECT_EQ(Parse("RCVR:PROC:DVB:FILTERPARAM 0.25\r\nRCVR:PROC:DVB:FILTERPARAM?\r\n"), "0.25\r\n");
+  EXPECT_EQ(engine_.Stored<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB).receiveFilterParameter, 2);
+  struct RollOffCase {
+    const char* typed;
+    int code;  // 0: a parse error, the record unwritten
+  };
+  const RollOffCase rollOffs[] = {{"0.2", 1}, {"0.259", 2}, {"0.35", 3}, {"0.341", 3}, {"0.261", 0},
+                                  {"0.3", 0}, {"0.05", 0},  {"x", 0}};
+  std::size_t parseErrors = 0;
+  for (const RollOffCase& c : rollOffs) {
+    engine_.Put(ENGINE_PARAM_DVB, CJDvbRcvrMgrSettings());
+    Parse(std::string("RCVR:PROC:DVB:FILTERPARAM ") + c.typed + "\r\n");
+    parseErrors += c.code == 0 ? 1 : 0;
+    EXPECT_EQ(ParseErrorCount(), parseErrors) << c.typed;
+    EXPECT_EQ(engine_.Stored<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB).receiveFilterParameter, c.code == 0 ? 2 : c.code)
+        << c.typed;
+  }
+
+  engine_.Put(ENGINE_PARAM_DVB, CJDvbRcvrMgrSettings());
+  Parse("RCVR:PROC:DVB:SUBSTD DVB-RCS2\r\nRCVR:PROC:DVB:USEEXACTSYMRATE ON\r\nRCVR:PROC:DVB:IQCORXN ON\r\n"
+        "RCVR:PROC:DVB:WAVEFORMID 11\r\nRCVR:PROC:DVB:SYMBOLTYPE 16-APSK\r\nRCVR:PROC:DVB:SYMBOLRATE 2e6\r\n"
+        "RCVR:PROC:DVB:FILTERTYPE RRC\r\n");
+  CJDvbRcvrMgrSettings dvb = engine_.Stored<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB);
+  EXPECT_EQ(dvb.standard, 2);
+  EXPECT_TRUE(dvb.useExactSymbolRate);
+  EXPECT_TRUE(dvb.zifCorrectionOn);
+  EXPECT_EQ(dvb.waveformId, 11);
+  EXPECT_EQ(dvb.symbolType, SYMBOL_16APSK);
+  EXPECT_EQ(dvb.symbolRateSps, 2e6);
+  EXPECT_EQ(dvb.receiveFilterType, 2);
+  EXPECT_TRUE(engine_.Stored<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK) == psk) << "the PSK/QAM record is untouched";
+  Parse("RCVR:PROC:DVB:SUBSTD DVB-S2\r\nRCVR:PROC:DVB:WAVEFORMID abc\r\nRCVR:PROC:DVB:USEEXACTSYMRATE OFF\r\n");
+  dvb = engine_.Stored<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB);
+  EXPECT_EQ(dvb.standard, 1) << "DVB-S2 begins with DVB-S";
+  EXPECT_EQ(dvb.waveformId, 11) << "an unreadable id is ignored";
+  EXPECT_FALSE(dvb.useExactSymbolRate) << "the block goes on after it";
+  EXPECT_EQ(ParseErrorCount(), parseErrors);
+
+  engine_.Put(ENGINE_PARAM_DVB, {});
+  EXPECT_EQ(Parse("RCVR:PROC:DVB:SUBSTD?\r\nRCVR:REMOTE:VER?\r\n"), "Error\r\n");
+  EXPECT_EQ(ErrorMessages().back(), "Error while trying to get the DVB receiver settings.");
 }
 
 TEST_F(CommandSet, WithoutAPskRecordTheClientGetsErrorAndTheLogSaysWhy) {

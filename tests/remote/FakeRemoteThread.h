@@ -13,6 +13,7 @@
 #include "core/CJSnapshot.h"
 #include "core/CWUIThread.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 
 // A scripted stand-in for the engine, the data manager or the IIO manager: a get answers the value
@@ -21,7 +22,7 @@
 // remote fuzz target.
 class FakeRemoteThread : public CWUIThread {
  public:
-  using Value = std::variant<std::monostate, bool, int, double, float, std::string, CJPSKRcvrMgrSettings,
+  using Value = std::variant<std::monostate, bool, int, double, float, std::string, CJPSKRcvrMgrSettings, CJDvbRcvrMgrSettings,
                              CJSnapshot<CJCArrayTD>, CJSnapshot<CJFArrayFD>, CJSnapshot<CJMeasResultsSet>>;
   struct Request {
     int message = 0;  // MSG_GET_PARAM, MSG_SET_PARAM, MSG_SET_PARAM_NO_WAIT or a thread message id

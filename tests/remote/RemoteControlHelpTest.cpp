@@ -57,6 +57,22 @@ const char* const kRemoteCommands[] = {
     "RCVR:PROC:PSKQAM:FILTERPARAM?",
     "RCVR:PROC:PSKQAM:IQCORXN ON",
     "RCVR:PROC:PSKQAM:IQCORXN?",
+    "RCVR:PROC:DVB:SUBSTD DVB-RCS2",
+    "RCVR:PROC:DVB:SUBSTD?",
+    "RCVR:PROC:DVB:SYMBOLTYPE 8-PSK",
+    "RCVR:PROC:DVB:SYMBOLTYPE?",
+    "RCVR:PROC:DVB:WAVEFORMID 11",
+    "RCVR:PROC:DVB:WAVEFORMID?",
+    "RCVR:PROC:DVB:SYMBOLRATE 2e6",
+    "RCVR:PROC:DVB:SYMBOLRATE?",
+    "RCVR:PROC:DVB:USEEXACTSYMRATE ON",
+    "RCVR:PROC:DVB:USEEXACTSYMRATE?",
+    "RCVR:PROC:DVB:FILTERTYPE RRC",
+    "RCVR:PROC:DVB:FILTERTYPE?",
+    "RCVR:PROC:DVB:FILTERPARAM 0.35",
+    "RCVR:PROC:DVB:FILTERPARAM?",
+    "RCVR:PROC:DVB:IQCORXN OFF",
+    "RCVR:PROC:DVB:IQCORXN?",
     "RCVR:PROC:DATA:ACQ:BINARY?",
     "RCVR:PROC:DATA:ACQ:SAMPLERATE?",
     "RCVR:PROC:DATA:ACQ:CENTERFREQ?",
@@ -89,6 +105,7 @@ TEST_F(RemoteTest, TheHelpNamesEveryCommandThatTheParserRuns) {
   FakeRemoteThread iioManager("CWInstrIIOXcvrMgrThread");
   for (FakeRemoteThread* thread : {&engine, &dataManager, &iioManager}) thread->Start(mainWindow);
   engine.Put(ENGINE_PARAM_PSK, CJPSKRcvrMgrSettings());
+  engine.Put(ENGINE_PARAM_DVB, CJDvbRcvrMgrSettings());
   engine.Put(ENGINE_PARAM_RESULTS, MakeSnapshot(CJMeasResultsSet()));
   iioManager.Put(IIO_PARAM_RATE_CODE, 1);
   CWKroTCPParser parser([&] { return RemoteLinks{&engine, &dataManager, &iioManager, &mainWindow}; });
