@@ -14,6 +14,7 @@
 #include "dsp/CJSymbol.h"
 #include "engine/EngineTypes.h"
 #include "instruments/CJInstrADI.h"
+#include "instruments/CWInstrIIOXcvrMgrThread.h"
 #include "remote/CWKroTCPParser.h"
 #include "remote/CWTCPServerSocket.h"
 #include "support/RecordingWindowPort.h"
@@ -507,4 +508,57 @@ TEST_F(CommandSet, ALargeBinaryReplyReachesASlowClientComplete) {
   ASSERT_EQ(received.size(), std::size_t{8} * kSamples);
   EXPECT_EQ(std::memcmp(received.data(), block->GetData(), received.size()), 0);
   EXPECT_EQ(ErrorMessages(), std::vector<std::string>{});
+}
+
+namespace {
+
+// The INSTR group against the IIO instrument manager itself (no board is needed for its settings).
+class InstrumentCommands : public RemoteTest {
+ protected:
+  void SetUp() override {
+    RemoteTest::SetUp();
+    iioManager_.Start(mainWindow_);
+  }
+  std::string Parse(const std::string& block) {
+    channel_.replies.clear();
+    parser_.HandleMessage(block, channel_);
+    return channel_.AllSent();
+  }
+
+  RecordingWindowPort mainWindow_;
+  CWInstrIIOXcvrMgrThread iioManager_;
+  CWKroTCPParser parser_{[this] { return RemoteLinks{nullptr, nullptr, &iioManager_, &mainWindow_}; }};
+  RecordingChannel channel_;
+};
+
+}  // namespace
+
+TEST_F(InstrumentCommands, SettingsRoundTripThroughTheIIOManager) {
+  const std::pair<std::string, std::string> roundTrips[] = {
+      {"RCVR:INSTR:CONN:IPADDR 192.168.2.1", "RCVR:INSTR:CONN:IPADDR?"},
+      {"RCVR:INSTR:CONN:USBNAME usb:3.7.5", "RCVR:INSTR:CONN:USBNAME?"},
+      {"RCVR:INSTR:RX:CHANNEL 1", "RCVR:INSTR:RX:CHANNEL?"},
+      {"RCVR:INSTR:RX:SAMPLES 32768", "RCVR:INSTR:RX:SAMPLES?"},
+      {"RCVR:INSTR:RX:GAIN 30", "RCVR:INSTR:RX:GAIN?"},
+  };
+  for (const auto& [set, query] : roundTrips) {
+    const std::string value = set.substr(set.find(' ') + 1);
+    EXPECT_EQ(Parse(set + "\r\n" + query + "\r\n"), value + "\r\n") << set;
+  }
+  int connectionType = 0;
+  iioManager_.GetParam(connectionType, IIO_PARAM_CONNECTION_TYPE);
+  EXPECT_EQ(connectionType, CONNECT_IIO_USB_URI);
+  EXPECT_EQ(Parse("RCVR:INSTR:CONN:USBAUTO\r\n"), "");
+  iioManager_.GetParam(connectionType, IIO_PARAM_CONNECTION_TYPE);
+  EXPECT_EQ(connectionType, CONNECT_IIO_USB_SCAN);
+
+  EXPECT_EQ(Parse("RCVR:INSTR:MODEL pluto\r\nRCVR:INSTR:MODEL?\r\n"), "Pluto\r\n");
+  EXPECT_EQ(Parse("RCVR:INSTR:BBCONFIG AD936X_LTE20_30P72MSPS\r\nRCVR:INSTR:BBCONFIG?\r\n"),
+            "AD936X_LTE20_30P72MSPS\r\n");
+  EXPECT_EQ(Parse("RCVR:INSTR:RX:LOFREQ 2400000000\r\nRCVR:INSTR:RX:LOFREQ?\r\n"), "2400000000.00\r\n");
+  EXPECT_EQ(Parse("RCVR:INSTR:CONN:USBNAME xml:/etc/passwd\r\nRCVR:INSTR:CONN:USBNAME?\r\n"), "");
+  EXPECT_EQ(Parse("RCVR:INSTR:CONN:USBNAME?\r\n"), "usb:3.7.5\r\n");
+  std::vector<std::string> messages;
+  for (const CJError& error : presenter_->Errors()) messages.push_back(error.GetMessage());
+  EXPECT_EQ(messages, std::vector<std::string>{"Invalid USB name: it must begin with \"usb:\"."});
 }
