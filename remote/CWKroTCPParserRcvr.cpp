@@ -5,6 +5,7 @@
 
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
+#include "demod/singlecarrier/CJDvb.h"
 #include "dsp/CJRecvFilter.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
@@ -23,8 +24,8 @@ constexpr RemoteWord kRcvrFilterWords[] = {{"RC", CJRecvFilter::kFilterRaisedCos
                                            {"RRC", CJRecvFilter::kFilterRootRaisedCosine},
                                            {"NONE", CJRecvFilter::kFilterNone}};
 
-// "DVB-S2" and "DVB-S2X" select DVB-S: the word need only begin with a name.
-constexpr RemoteWord kRcvrDvbStandardWords[] = {{"DVB-S", 1}, {"DVB-RCS2", 2}};
+// "DVB-S2" and "DVB-S2X" select DVB-S (the DVB-S2 family's code): the word need only begin with a name.
+constexpr RemoteWord kRcvrDvbStandardWords[] = {{"DVB-S", DVB_STANDARD_S2}, {"DVB-RCS2", DVB_STANDARD_RCS2}};
 
 // The roll-offs that a client may give for the DVB receive filter, by their codes.
 struct DvbRollOff {
