@@ -1,6 +1,7 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
+#include "plots/CWPlotSpgmWndw.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotConst.h"
 
@@ -10,6 +11,8 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
       return std::make_unique<CWUIMeasResults>(entry, viewPort);
     case WindowController::PlotConst:
       return std::make_unique<CWUIPlotConst>(entry, viewPort);
+    case WindowController::PlotSpgm:
+      return std::make_unique<CWPlotSpgmWndw>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }
