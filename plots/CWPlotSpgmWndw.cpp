@@ -1,5 +1,8 @@
 #include "plots/CWPlotSpgmWndw.h"
 
+#include <QPainter>
+#include <QPicture>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -328,6 +331,18 @@ QImage CWPlotSpgmWndw::RenderExportImage() {
   surface.FillRect(CJRect{0, 0, image.width(), image.height()}, CWColors::GetRGBColor(BackgroundColor()));
   DrawAll(surface);
   return image;
+}
+
+QPicture CWPlotSpgmWndw::RecordPrintPicture() {
+  QPicture picture;
+  const CJRect page{0, 0, GetExportWidth(), GetExportHeight()};
+  picture.setBoundingRect(QRect(0, 0, page.Width(), page.Height()));
+  {
+    QPainter painter(&picture);
+    CWPainterSurface surface(painter);
+    Paint(surface, page, true);
+  }
+  return picture;
 }
 
 void CWPlotSpgmWndw::DrawAll(CWDrawSurface& surface) {

@@ -8,6 +8,7 @@
 #include "core/CJRect.h"
 #include "plots/CWPlot2DValueReadout.h"
 #include "plots/CWPlotSpgm.h"
+#include "plots/CWPlotToolTarget.h"
 #include "plots/CWPlotToolView.h"
 #include "plots/CWWindowCore.h"
 
@@ -49,7 +50,7 @@ struct CWSpgmInputPoints {
 //
 // Errors of Compute and SetInputData travel on with their names; those of the user's actions are
 // reported and leave the previous image.
-class CWPlotSpgmWndw : public CWWindowCore {
+class CWPlotSpgmWndw : public CWWindowCore, public CWPlotToolTarget {
  public:
   // Layout of the drawing surface.
   static constexpr CJRect kColorBarRect{48, 10, 63, 130};
@@ -90,9 +91,9 @@ class CWPlotSpgmWndw : public CWWindowCore {
   void ShowToolbar(bool show) override;
 
   // ---- Mouse (surface coordinates) --------------------------------------------------------------------
-  void OnMouseDown(CWPoint point);
-  void OnMouseMove(CWPoint point);
-  void OnMouseUp(CWPoint point);
+  void OnMouseDown(CWPoint point) override;
+  void OnMouseMove(CWPoint point) override;
+  void OnMouseUp(CWPoint point) override;
   // The toolbar, the cursor's rule and the overlays, as the widget shows them.
   [[nodiscard]] CWPlotToolView ToolView() const;
 
@@ -108,6 +109,8 @@ class CWPlotSpgmWndw : public CWWindowCore {
   // the lower of their bottom and the RBW text's, plus 1.
   [[nodiscard]] int GetExportWidth() const;
   [[nodiscard]] int GetExportHeight() const;
+  // The picture that "Print Image..." prints: the export size, in paper colours.
+  [[nodiscard]] QPicture RecordPrintPicture();
   // The time and frequency (relative) of the image pixel at a surface point.
   [[nodiscard]] std::pair<double, double> PixelToTimeFreq(CWPoint point) const;
 

@@ -9,6 +9,7 @@
 #include "plots/CWPlotToolView.h"
 
 class CWPlot2DToolWndw;
+class CWPlotToolTarget;
 class QAction;
 class QPainter;
 class QToolBar;
@@ -18,11 +19,12 @@ class QToolBar;
 // the mouse forwarded to the core in image coordinates, and the flows that need the GUI first: "Print
 // Image...", "Save Formatted Data..." ("data.txt") and "Axes Limits...". Everything it shows comes from
 // the core's published CWPlotToolView; until a core publishes one (a window whose core is not an x-y
-// plot yet) it is a plain window widget.
+// plot yet) it is a plain window widget. The spectrogram window's widget builds on it: its core
+// publishes a tool view and serves the mouse tools too.
 //
 // A window with items of its own adds them in its core (see CWPlot2DToolWndw); an item that needs a
 // dialog first gets its flow here with SetCommandFlow, which also replaces one of the flows above.
-class CWPlot2DToolWidget final : public CWWindowWidget {
+class CWPlot2DToolWidget : public CWWindowWidget {
  public:
   CWPlot2DToolWidget(CWWindowThread& thread, QMdiArea& area);
 
@@ -31,6 +33,8 @@ class CWPlot2DToolWidget final : public CWWindowWidget {
   [[nodiscard]] const CJSnapshot<CWPlotToolView>& GetShownTool() const { return tool_; }
   // Runs event on the window's thread with its x-y plot core; nothing for a core of another kind.
   void PostToTool(std::function<void(CWPlot2DToolWndw&)> event);
+  // Runs event on the window's thread with its core's mouse tools; nothing for a core without them.
+  void PostToTarget(std::function<void(CWPlotToolTarget&)> event);
   // "Save Formatted Data...": a file dialog offering "data.txt", then the core writes the file.
   void SaveFormattedData();
   // "Axes Limits...": the core's limits in the dialog of its toolbar kind; an accepted answer goes

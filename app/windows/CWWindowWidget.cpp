@@ -152,8 +152,8 @@ void CWWindowWidget::PrintImage() {
       });
 }
 
-void CWWindowWidget::ChooseAndSaveImage(const std::string& defaultFileName) {
-  const CJFileChooserRequest request{{}, kImageFileFilter, defaultFileName, static_cast<int>(CWImageFormat::Png)};
+void CWWindowWidget::ChooseAndSaveImage(const std::string& defaultFileName, CWImageFormat offered) {
+  const CJFileChooserRequest request{{}, kImageFileFilter, defaultFileName, static_cast<int>(offered)};
   const std::optional<CJChosenFile> chosen = FileChooser().ChooseFileToSaveWithFilter(request);
   if (!chosen) return;
   const int format = std::clamp(chosen->filterIndex, 0, static_cast<int>(CWImageFormat::Png));
