@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/CWGetSetData.h"
 #include "plots/WindowTestSupport.h"
 #include "support/CapturedErrors.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -221,7 +223,13 @@ TEST_F(SpgmWindow, TimeZoomSetsStartAndRangeFromTheCellsAndAutoLimitsKeepsAManua
   EXPECT_NEAR(window_.GetDialogValues().timeRangeSec, t60 - t20, 1e-12);
   EXPECT_NEAR(window_.GetBuilder().GetStartTime(), t20, 1e-12);
 
+  // An automatic time range analyses the block from its first sample, whatever the zoom left.
   CJPlotSpgmValues values = window_.GetDialogValues();
+  values.autoTimeRange = true;
+  window_.ApplyDialogValues(values);
+  EXPECT_NEAR(window_.GetBuilder().GetStartTime(), 0.0, 1e-12);
+  EXPECT_NEAR(window_.GetStartTime(), t20, 1e-12);
+
   values.autoRBW = false;
   values.rbwHz = 5000.0;
   window_.ApplyDialogValues(values);
@@ -270,6 +278,40 @@ TEST_F(SpgmWindow, SavedImageHasTheExportSize) {
   std::filesystem::remove(file);
   EXPECT_EQ(read.width(), 821);
   EXPECT_EQ(read.height(), 601);
+}
+
+TEST_F(SpgmWindow, SettingsKeysComeBackAndUnusableNumbersAreIgnored) {
+  const TempFolder folder;
+  CJAppSettings settings;
+  settings.SetFileName(folder.Path() / "spgm.config");
+  Send(window_, &CWWindowCore::SetParam, SPGM_PARAM_SETTINGS_PREFIX, std::string("PlotSpgm:"));
+  CJPlotSpgmValues values = window_.GetDialogValues();
+  values.autoTimeRange = false;
+  values.timeRangeSec = 2.5e-4;
+  values.autoRBW = false;
+  values.rbwHz = 3000.0;
+  values.windowShape = 8;
+  values.powerScaleMindBm = -80.0F;
+  window_.ApplyDialogValues(values);
+  settings.ResetContents();
+  window_.SaveSettings(settings);
+  const std::string saved = TempFolder::Read(settings.GetFileName());
+  for (const char* key : {"PlotSpgm:Auto time range = 0", "PlotSpgm:Auto freq = 1", "PlotSpgm:DSP window = 8",
+                          "PlotSpgm:Power scale min", "PlotSpgm:Stop freq", "PlotSpgm:RBW"}) {
+    EXPECT_NE(saved.find(key), std::string::npos) << key;
+  }
+  // A time range that is no number keeps the window's own.
+  const std::size_t line = saved.find("PlotSpgm:Time range = ");
+  ASSERT_NE(line, std::string::npos);
+  const std::size_t end = saved.find('\n', line);
+  std::ofstream(settings.GetFileName()) << saved.substr(0, line) << "PlotSpgm:Time range = nan" << saved.substr(end);
+  values.timeRangeSec = CJPlotSpgmValues{}.timeRangeSec;
+
+  CWWindowViewPort port;
+  CWPlotSpgmWndw recalled(GetWindowTableEntry(WindowId::InputSpectrogram), port);
+  Send(recalled, &CWWindowCore::SetParam, SPGM_PARAM_SETTINGS_PREFIX, std::string("PlotSpgm:"));
+  recalled.RecallSettings(settings);
+  EXPECT_EQ(recalled.GetDialogValues(), values);
 }
 
 }  // namespace
