@@ -134,8 +134,10 @@ void CWWindowWidget::RunCommand(int id) {
 
 CJFileChooser& CWWindowWidget::FileChooser() const { return chooser_ != nullptr ? *chooser_ : *desktopChooser_; }
 
+std::unique_ptr<QPrinter> CWWindowWidget::ChoosePrinter() { return printerChooser_(*this); }
+
 void CWWindowWidget::PrintImage() {
-  std::shared_ptr<QPrinter> printer = printerChooser_(*this);
+  std::shared_ptr<QPrinter> printer = ChoosePrinter();
   if (!printer) return;
   struct Drawing {
     QPicture picture;

@@ -84,7 +84,7 @@ class CWWindowWidget : public QMdiSubWindow {
   // Asks for a file name and format (the offered one first), then has the core save.
   void ChooseAndSaveImage(const std::string& defaultFileName, CWImageFormat offered = CWImageFormat::Png);
   // A printer from the chooser in force; null when the user cancelled.
-  [[nodiscard]] std::unique_ptr<QPrinter> ChoosePrinter() { return printerChooser_(*this); }
+  [[nodiscard]] std::unique_ptr<QPrinter> ChoosePrinter();
   // Shows the core's latest view; runs on the GUI thread. A derived widget runs it once more at the
   // end of its constructor, so that its own parts show what came before.
   void ApplyView();
