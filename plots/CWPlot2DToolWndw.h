@@ -42,6 +42,9 @@ enum CWPlotCommand : int {
 // The cursor the widget shows over the image.
 enum class CWPlotCursor { Arrow, Location, Zoom, Unchanged };
 
+// A key pressed over an x-y plot window, as far as the windows tell keys apart.
+enum class CWPlotKey { Left, Right, Other };
+
 // The core of every x-y plot window: the plot engine with the mouse tools (location read-out, three
 // zoom tools, marker placement), axis locks and limits, two memory traces, two colour schemes, the
 // marker read-out painted over the plot, and the window's image for copy, save and print.
@@ -59,6 +62,8 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   void OnMouseMove(CWPoint point);
   void OnMouseUp(CWPoint point);
   [[nodiscard]] CWPlotCursor CursorAt(CWPoint point) const;
+  // A key press; the windows with a marker move it with the arrow keys, the others ignore keys.
+  virtual void OnKeyDown(CWPlotKey /*key*/) {}
   // The rubber band of the running zoom drag (drawn inverted); none while no drag runs.
   [[nodiscard]] std::optional<CJRect> GetDragBand() const;
   // The location tool's read-out box while the button is down.
