@@ -169,16 +169,23 @@ CJSnapshot<CJCArrayTD> CWKroUserMath::GetOutputData() {
     double sampleRateHz = 0.0;
     double centerFreqHz = 0.0;
     functions_.getOutputData(object_, &samples, &count, &sampleRateHz, &centerFreqHz);
+    if (samples == nullptr || count < 1) return MakeSnapshot(std::make_unique<CJCArrayTD>());
+    if (HandsBackItsInput(samples, count, sampleRateHz, centerFreqHz)) return input_;
     auto output = std::make_unique<CJCArrayTD>();
-    if (samples != nullptr && count > 0) {
-      output->Set(reinterpret_cast<const CJComplex*>(samples), count, sampleRateHz, 0.0);
-      output->SetCenterFreq(centerFreqHz);
-    }
+    output->Set(reinterpret_cast<const CJComplex*>(samples), count, sampleRateHz, 0.0);
+    output->SetCenterFreq(centerFreqHz);
     return MakeSnapshot(std::move(output));
   } catch (CJError& error) {
     error.AddToCallStack(Trail("GetOutputData"));
     throw;
   }
+}
+
+bool CWKroUserMath::HandsBackItsInput(const UsrCalcComplex* samples, int count, double sampleRateHz,
+                                      double centerFreqHz) const {
+  return input_ && samples == reinterpret_cast<const UsrCalcComplex*>(input_->GetData()) &&
+         count == input_->GetNumPoints() && sampleRateHz == input_->GetSampleRate() &&
+         centerFreqHz == input_->GetCenterFreq();
 }
 
 void CWKroUserMath::CleanUp() {

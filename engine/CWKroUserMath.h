@@ -63,7 +63,8 @@ class CWKroUserMath {
   bool Initialize();
   // The input block to the plug-in, then its answer to Iterate; needs a loaded library.
   bool Iterate();
-  // A new block holding the plug-in's output; empty when the plug-in returns no samples.
+  // A block of the host's own holding the plug-in's output (the input snapshot itself when the
+  // plug-in hands that back unchanged); empty when the plug-in returns no samples.
   CJSnapshot<CJCArrayTD> GetOutputData();
   // The plug-in's clean-up, then the object destroyed and the library released.
   void CleanUp();
@@ -93,6 +94,10 @@ class CWKroUserMath {
   // Binds every symbol; false when one is missing or the library speaks another interface revision.
   bool BindFunctions();
   void DestroyObject();
+  // True when the plug-in returns the very block it was given, as it was: the input is read-only to
+  // the plug-in, so that snapshot is the output and nothing needs copying.
+  [[nodiscard]] bool HandsBackItsInput(const UsrCalcComplex* samples, int count, double sampleRateHz,
+                                       double centerFreqHz) const;
   [[nodiscard]] std::filesystem::path LibraryPath() const;
   [[nodiscard]] std::string Trail(const char* operation) const;
 

@@ -73,6 +73,16 @@ TEST(CWKroUserMathTest, DefaultPlugInDoublesTheBlock) {
   EXPECT_EQ(output->GetData()[2].im, 6.0F);
 }
 
+TEST(CWKroUserMathTest, PlugInHandingBackItsInputSharesTheBlock) {
+  CWKroUserMath host(kUserMathHost);
+  host.SetDLLName("UsrCalcUnchanged.so");
+  ASSERT_TRUE(host.Initialize());
+  const CJSnapshot<CJCArrayTD> input = MakeUserMathBlock();
+  SetUserMathInput(host, input);
+  ASSERT_TRUE(host.Iterate());
+  EXPECT_EQ(host.GetOutputData(), input);
+}
+
 TEST(CWKroUserMathTest, FaultyPlugInsAreReported) {
   struct Case {
     const char* file;
