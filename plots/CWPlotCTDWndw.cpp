@@ -17,16 +17,16 @@ constexpr std::array<CWPlotTypeItem, 6> kWaveformPlotTypes{{
     {WAVEFORM_CMD_I_AND_Q, "Real && Imaginary vs Time"},
 }};
 
-constexpr CWSaveDataItem kWaveformSaveItem{
+}  // namespace
+
+const CWSaveDataItem CWPlotCTDWndw::kSaveItem{
     WAVEFORM_CMD_SAVE_IQ_DATA, "Save IQ Data...", "IQ data.iqbin",
     "All Supported Files|*.iqbin;*.iqtxt;*.wvd;*.wv;*.txt|IQBin Files|*.iqbin|IQTxt Files|*.iqtxt|R&S wvd "
     "File|*.wvd|R&S wv File|*.wv|ADI VSA txt Files|*.txt||",
     true};
 
-}  // namespace
-
 CWPlotCTDWndw::CWPlotCTDWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort)
-    : CWPlotSamplesWndw(entry, viewPort, "CWPlotCTDWndw", kWaveformPlotTypes, kWaveformSaveItem,
+    : CWPlotSamplesWndw(entry, viewPort, "CWPlotCTDWndw", kWaveformPlotTypes, kSaveItem,
                         {IQDataFileKind::IQBin, IQDataFileKind::IQTxt, IQDataFileKind::RSWvdh, IQDataFileKind::RSWv,
                          IQDataFileKind::ADIVSATxt}) {}
 

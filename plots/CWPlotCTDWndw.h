@@ -25,6 +25,9 @@ enum CWWaveformCommand : int {
 // read-out is the sample's I and Q, and both memory traces belong to "Save to Memory 1".
 class CWPlotCTDWndw : public CWPlotSamplesWndw {
  public:
+  // "Save IQ Data...": "IQ data.iqbin" offered, the name renamed by the filter chosen.
+  static const CWSaveDataItem kSaveItem;
+
   CWPlotCTDWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort);
 
   // On: "I" and "Q"; off: "Real" and "Imaginary". The menu follows at once, the plot when drawn.

@@ -17,12 +17,6 @@ constexpr std::array<CWPlotTypeItem, 3> kCorrPlotTypes{{
     {CORR_CMD_PHASE, "Phase vs Time"},
 }};
 
-// "*.txt" is offered but never written: only .iqbin and .iqtxt names are saved.
-constexpr CWSaveDataItem kCorrSaveItem{CORR_CMD_SAVE_COEFF, "Save Correlation Coefficient...", "Corr coeff.iqbin",
-                                       "All Supported Files|*.iqbin;*.iqtxt;*.txt|IQBin Files|*.iqbin|IQTxt "
-                                       "Files|*.iqtxt||",
-                                       false};
-
 constexpr double kCorrRadToDeg = 57.29577951308232;
 
 // atan2 in degrees, with the quadrant axis taken from Q alone when I is zero of either sign
@@ -35,8 +29,15 @@ double CorrPhaseDeg(double i, double q) {
 
 }  // namespace
 
+// "*.txt" is offered but never written: only .iqbin and .iqtxt names are saved.
+const CWSaveDataItem CWPlotCorrWndw::kSaveItem{CORR_CMD_SAVE_COEFF, "Save Correlation Coefficient...",
+                                               "Corr coeff.iqbin",
+                                               "All Supported Files|*.iqbin;*.iqtxt;*.txt|IQBin Files|*.iqbin|IQTxt "
+                                               "Files|*.iqtxt||",
+                                               false};
+
 CWPlotCorrWndw::CWPlotCorrWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort)
-    : CWPlotSamplesWndw(entry, viewPort, "CWPlotCorrWndw", kCorrPlotTypes, kCorrSaveItem,
+    : CWPlotSamplesWndw(entry, viewPort, "CWPlotCorrWndw", kCorrPlotTypes, kSaveItem,
                         {IQDataFileKind::IQBin, IQDataFileKind::IQTxt}) {}
 
 std::string CWPlotCorrWndw::MaxNotation(const CJCArray& coefficient) {

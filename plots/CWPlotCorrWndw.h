@@ -19,6 +19,9 @@ enum CWCorrCommand : int {
 // frequency notation is on, and the coefficient saved to an .iqbin or .iqtxt file.
 class CWPlotCorrWndw : public CWPlotSamplesWndw {
  public:
+  // "Save Correlation Coefficient...": "Corr coeff.iqbin" offered, the name kept whatever the filter.
+  static const CWSaveDataItem kSaveItem;
+
   CWPlotCorrWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort);
 
   // Shows the centre frequency from the next drawing on.

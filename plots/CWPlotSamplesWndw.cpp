@@ -53,9 +53,13 @@ const CJDArray& CWPlotSamplesWndw::SampleTimes(const CJCArrayTD& block) {
   const double rateHz = block.GetSampleRate();
   if (!(rateHz > 0.0)) throw CJError("Invalid sample rate.");
   const int n = block.GetNumPoints();
-  double* times = times_.SetSizeForOverwrite(n);
   const double originSec = block.GetTimeOrigin();
+  // The times depend on these three alone: a block like the last one has the same times.
+  if (n == times_.GetNumPoints() && rateHz == timesRateHz_ && originSec == timesOriginSec_) return times_;
+  double* times = times_.SetSizeForOverwrite(n);
   for (int i = 0; i < n; ++i) times[i] = i / rateHz + originSec;
+  timesRateHz_ = rateHz;
+  timesOriginSec_ = originSec;
   return times_;
 }
 

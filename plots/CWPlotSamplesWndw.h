@@ -107,4 +107,6 @@ class CWPlotSamplesWndw : public CWPlot2DToolWndw {
   double gridOriginSec_ = 0.0;
   double gridStepSec_ = 0.0;
   CJDArray times_;
+  double timesRateHz_ = 0.0;
+  double timesOriginSec_ = 0.0;
 };

@@ -119,6 +119,13 @@ TEST_F(WaveformWindow, EachPlotTypeGivesItsAxesDatasetsAndLegend) {
   Choose(WAVEFORM_CMD_FREQUENCY);
   const double stepDeg = 90.0 - std::atan2(-0.25, 0.5) * 180.0 / std::numbers::pi;
   EXPECT_NEAR(YValue(window_.GetDataset(1), 0), stepDeg / 360.0 * kWaveformRateHz, 1e-3);
+
+  // The next block's times follow its own origin and rate.
+  auto later = std::make_unique<CJCArrayTD>();
+  later->Set(kWaveformPoints.data(), 8, 8.0, 3.0);
+  window_.SetData(MakeSnapshot(std::move(later)));
+  window_.DrawPlot();
+  EXPECT_EQ(XValue(window_.GetDataset(1), 4), 3.5);
 }
 
 TEST_F(WaveformWindow, MenuNamesTheTypesAndPutsTheSaveAheadOfFormattedData) {
