@@ -29,10 +29,10 @@ double CorrPhaseDeg(double i, double q) {
 
 }  // namespace
 
-// "*.txt" is offered but never written: only .iqbin and .iqtxt names are saved.
+// Only .iqbin and .iqtxt names are written, so the filters offer nothing else.
 const CWSaveDataItem CWPlotCorrWndw::kSaveItem{CORR_CMD_SAVE_COEFF, "Save Correlation Coefficient...",
                                                "Corr coeff.iqbin",
-                                               "All Supported Files|*.iqbin;*.iqtxt;*.txt|IQBin Files|*.iqbin|IQTxt "
+                                               "All Supported Files|*.iqbin;*.iqtxt|IQBin Files|*.iqbin|IQTxt "
                                                "Files|*.iqtxt||",
                                                false};
 

@@ -139,6 +139,9 @@ TEST_F(CorrWindow, OnlyIQBinAndIQTxtNamesAreWritten) {
   EXPECT_EQ(info.centerFreqHz, 1.0e9);
   EXPECT_EQ(window_.GetSaveItem().defaultFileName, "Corr coeff.iqbin");
   EXPECT_FALSE(window_.GetSaveItem().renameByFilter);
+  // The filters offer what is written: "*.txt" is none of it.
+  EXPECT_EQ(window_.GetSaveItem().fileFilter.find("*.txt"), std::string_view::npos);
+  EXPECT_NE(window_.GetSaveItem().fileFilter.find("*.iqbin;*.iqtxt|"), std::string_view::npos);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(CWSaveFileDlgTest, PickingAFilterOfOneExtensionRenamesTheTypedName) {
 }
 
 TEST(CWSaveFileDlgTest, WithoutRenamingTheNameStays) {
-  CWSaveFileDlg dialog(nullptr, CJFileChooserRequest{{}, "All Supported Files|*.iqbin;*.iqtxt;*.txt|IQBin "
+  CWSaveFileDlg dialog(nullptr, CJFileChooserRequest{{}, "All Supported Files|*.iqbin;*.iqtxt|IQBin "
                                                          "Files|*.iqbin|IQTxt Files|*.iqtxt||",
                                                      "Corr coeff.iqbin", 0, false});
   for (const int index : {2, 0}) {
