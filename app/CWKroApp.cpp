@@ -7,14 +7,17 @@
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
+#include <vector>
 
 #include "app/CWGuiErrorPresenter.h"
 #include "app/CWGuiWindowPort.h"
+#include "app/CWKroDialogHost.h"
 #include "app/CWKroFrameCore.h"
 #include "app/CWKroMainWndw.h"
 #include "app/dialogs/CWErrorDialog.h"
 #include "app/windows/CWWindowWidgetSet.h"
 #include "core/AppWindowPorts.h"
+#include "core/CJAppSettings.h"
 #include "core/CJAppType.h"
 #include "core/CJError.h"
 #include "core/CJStdErrPresenter.h"
@@ -47,9 +50,12 @@ CWKroApp::~CWKroApp() {
   const bool abandoned = status_ != 0 && shutDown_;
   threads_.reset();
   if (abandoned) {
-    // A thread still runs and may post to the main window: its port stays for the process's life.
-    static std::unique_ptr<CWGuiWindowPort> keptPort;
-    keptPort = std::move(mainPort_);
+    // A thread still runs and may post to the main window: its port and the dialogs' host stay for the
+    // process's life, beyond the static destructors that run at exit while that thread may still post.
+    static auto* keptPorts = new std::vector<std::unique_ptr<CWGuiWindowPort>>;
+    keptPorts->push_back(std::move(mainPort_));
+    static auto* keptDialogHosts = new std::vector<std::unique_ptr<CWKroDialogHost>>;
+    keptDialogHosts->push_back(std::move(dialogHost_));
     return;
   }
   gMainWnd = nullptr;
@@ -73,6 +79,7 @@ bool CWKroApp::InitInstance() {
   try {
     CJAppType::Initialize();
     CWAppDirectories::Initialize();
+    CheckUserDirectory();
     CWAppSettings::Initialize();
   } catch (const CJError& error) {
     CJError reported(error);
@@ -101,10 +108,28 @@ bool CWKroApp::InitInstance() {
       [window = mainWindow_](const std::string& text, int pane) { window->OnStatusText(text, pane); });
   gMainWnd = mainPort_.get();
   mainWindow_->show();
-  threads_->Start(*mainPort_);
+  CWDialogContext dialogs;
+  dialogs.mainWindow = mainWindow_;
+  dialogs.raiseMainWindow = [window = mainWindow_] {
+    window->raise();
+    window->activateWindow();
+  };
+  dialogs.mainPort = mainPort_.get();
+  dialogs.thread = [threads = threads_.get()](AppThreadId id) { return threads->Get(id); };
+  dialogHost_ = std::make_unique<CWKroDialogHost>(std::move(dialogs), *frameCore_);
+  threads_->Start(*mainPort_, dialogHost_->Port());
   windowWidgets_ = std::make_unique<CWWindowWidgetSet>(threads_->GetWindowThreads(), mainWindow_->GetArea());
   WatchStopSignals();
   return true;
+}
+
+void CWKroApp::CheckUserDirectory() {
+  // A per-user folder that could not be made (an unwritable configuration folder) would fail every
+  // settings save later, one error at a time: the program stops here instead, with one error.
+  const std::filesystem::path folder = CWAppDirectories::GetUserDirectory();
+  if (!std::filesystem::is_directory(folder) || access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw CJError(CJAppSettings::kOpenFailedMessage, "CWKroApp::CheckUserDirectory");
+  }
 }
 
 void CWKroApp::WatchStopSignals() {
@@ -123,6 +148,7 @@ void CWKroApp::ShutDown() {
   threads_->PostQuit();
   // The window and its sub-windows go first; posts that still arrive are dropped.
   mainPort_->Detach();
+  dialogHost_->Detach();
   windowWidgets_.reset();
   delete mainWindow_;
   mainWindow_ = nullptr;

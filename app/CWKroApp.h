@@ -5,6 +5,7 @@
 #include "app/CWKroThreadTable.h"
 
 class CWGuiWindowPort;
+class CWKroDialogHost;
 class CWKroFrameCore;
 class CWKroMainWndw;
 class CWWindowWidgetSet;
@@ -29,6 +30,9 @@ class CWKroApp {
 
  private:
   bool InitInstance();
+  // Raises the settings store's "Error opening settings file." when the per-user folder is missing or
+  // not writable.
+  static void CheckUserDirectory();
   void ShutDown();
   void WatchStopSignals();
 
@@ -37,6 +41,7 @@ class CWKroApp {
   std::unique_ptr<CWKroFrameCore> frameCore_;
   CWKroMainWndw* mainWindow_ = nullptr;
   std::unique_ptr<CWWindowWidgetSet> windowWidgets_;
+  std::unique_ptr<CWKroDialogHost> dialogHost_;
   QSocketNotifier* stopSignals_ = nullptr;
   bool shutDown_ = false;
   int status_ = 0;

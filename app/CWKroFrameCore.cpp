@@ -1,9 +1,14 @@
 #include "app/CWKroFrameCore.h"
 
+#include <fstream>
 #include <utility>
 
+#include "app/CWKroWindowPlacement.h"
 #include "app/MainFrameCommands.h"
+#include "app/MainWindowKeys.h"
 #include "core/CJError.h"
+#include "core/CJErrorPresenter.h"
+#include "core/CWAppSettings.h"
 #include "core/CWUIThread.h"
 #include "core/ReportError.h"
 #include "core/ThreadMessages.h"
@@ -76,11 +81,17 @@ void ReportWith(const CJError& error, const char* handler) {
   ReportError(reported);
 }
 
+// Whether the settings file can be read; a recall of a file that cannot is silently nothing.
+bool IsSettingsFileReadable(const CJAppSettings& store) {
+  return std::ifstream(store.GetFileName()).is_open();
+}
+
 }  // namespace
 
 CWKroFrameCore::CWKroFrameCore(const std::array<CWUIThread*, kNumAppThreads>& threads,
-                               std::filesystem::path baseband)
-    : threads_(threads), baseband_(std::move(baseband)) {}
+                               std::filesystem::path baseband, CJAppSettings& store,
+                               std::function<CWKroSettingsChain::Clock::time_point()> now)
+    : threads_(threads), baseband_(std::move(baseband)), store_(store), chain_(threads, store, std::move(now)) {}
 
 bool CWKroFrameCore::OnCommand(int id) {
   switch (id) {
@@ -95,6 +106,12 @@ bool CWKroFrameCore::OnCommand(int id) {
       return true;
     case ID_PROCESSING_CFR:
       ShowDialog(kCrestFactorDialog);
+      return true;
+    case ID_FILE_SAVE_STARTUP_SETTINGS:
+      SaveStartupSettings();
+      return true;
+    case ID_FILE_RECALL_STARTUP_SETTINGS:
+      RecallStartupSettings();
       return true;
     default:
       break;
@@ -139,6 +156,10 @@ void CWKroFrameCore::Start() {
     Post(AppThreadId::Engine, [](CWUIThread& engine) { engine.PutMessage(MSG_ENGINE_PAUSE, 0); });
     return;
   }
+  StartRun();
+}
+
+void CWKroFrameCore::StartRun() {
   Post(AppThreadId::Engine, [rcvrType = rcvrType_, inputType = inputType_](CWUIThread& engine) {
     engine.SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
     engine.SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
@@ -196,6 +217,18 @@ void CWKroFrameCore::OnMessage(unsigned message, std::uintptr_t wParam, std::int
       // Only the text form carries a text; a bare post blanks the pane.
       OnStatusText("", static_cast<int>(lParam));
       break;
+    case WM_BEGIN_SAVE_SETTINGS:
+      BeginSave();
+      break;
+    case WM_BEGIN_RECALL_SETTINGS:
+      BeginRecall();
+      break;
+    case WM_SAVE_SETTINGS_DONE:
+      OnChainAnswer(CWKroSettingsChain::Kind::Save, wParam);
+      break;
+    case WM_RECALL_SETTINGS_DONE:
+      OnChainAnswer(CWKroSettingsChain::Kind::Recall, wParam);
+      break;
     case WM_SET_RCVR_TYPE:
       if (wParam >= RCVR_TYPE_SPEC_AN && wParam <= RCVR_TYPE_STEP_SA) rcvrType_ = static_cast<int>(wParam);
       break;
@@ -232,6 +265,8 @@ void CWKroFrameCore::OnSizeChanged(const CJRect& freeArea) {
 void CWKroFrameCore::OnThreadStarted(std::uintptr_t thread) {
   for (const AppThreadRow& row : kAppThreadTable) {
     if (thread == 0 || reinterpret_cast<std::uintptr_t>(Thread(row.id)) != thread) continue;
+    // Each thread is configured once, however often it reports.
+    if (ready_[Index(row.id)]) return;
     ready_[Index(row.id)] = true;
     ConfigureThread(row.id);
     break;
@@ -266,4 +301,82 @@ void CWKroFrameCore::OnAllThreadsReady() {
   } catch (const CJError& error) {
     ReportWith(error, "CWKroMainWndw::OnMsgThreadStarted");
   }
+  RecallStartupSettings();
+}
+
+bool CWKroFrameCore::RefuseWhileChainRuns() {
+  if (!chain_.IsRunning()) return false;
+  GetErrorPresenter()->ShowMessage(kSettingsChainBusyMessage, CJMessageKind::Warning, nullptr);
+  return true;
+}
+
+void CWKroFrameCore::SaveStartupSettings() {
+  if (RefuseWhileChainRuns()) return;
+  try {
+    CWAppSettings::SetFileNameToStartupSettings();
+    CWAppSettings::ResetContents();
+  } catch (const CJError& error) {
+    ReportWith(error, "CWKroMainWndw::DoMenuFileSaveStartupSettings");
+    return;
+  }
+  BeginSave();
+}
+
+void CWKroFrameCore::RecallStartupSettings() {
+  if (RefuseWhileChainRuns()) return;
+  try {
+    CWAppSettings::SetFileNameToStartupSettings();
+  } catch (const CJError& error) {
+    ReportWith(error, "CWKroMainWndw::DoMenuFileRecallStartupSettings");
+    return;
+  }
+  BeginRecall();
+}
+
+void CWKroFrameCore::BeginSave() {
+  if (RefuseWhileChainRuns()) return;
+  try {
+    if (placement_ != nullptr) store_.SetValue(kMainWindowRectKey, placement_->GetRect());
+    store_.SetValue(kMainWindowInputTypeKey, inputType_);
+    store_.SetValue(kMainWindowRcvrTypeKey, rcvrType_);
+  } catch (const CJError& error) {
+    ReportWith(error, "CWKroMainWndw::OnMsgBeginSaveSettings");
+    return;
+  }
+  chain_.Begin(CWKroSettingsChain::Kind::Save);
+}
+
+void CWKroFrameCore::BeginRecall() {
+  if (RefuseWhileChainRuns()) return;
+  startImmediately_ = false;
+  // A file that cannot be read (a first run has no start-up file) recalls nothing, silently.
+  if (!IsSettingsFileReadable(store_)) return;
+  try {
+    RecallMainWindowKeys();
+  } catch (const CJError& error) {
+    ReportWith(error, "CWKroMainWndw::OnMsgBeginRecallSettings");
+    return;
+  }
+  if (chain_.Begin(CWKroSettingsChain::Kind::Recall) && startImmediately_) StartRun();
+}
+
+void CWKroFrameCore::RecallMainWindowKeys() {
+  CJRect rect;
+  // A place on a monitor since removed would put the window out of reach.
+  if (store_.GetValue(kMainWindowRectKey, rect) && placement_ != nullptr && placement_->IsOnAScreen(rect)) {
+    placement_->MoveTo(rect);
+  }
+  int type = 0;
+  if (store_.GetValue(kMainWindowInputTypeKey, type) && type >= INPUT_TYPE_FILE && type <= INPUT_TYPE_ACE) {
+    inputType_ = type;
+  }
+  if (store_.GetValue(kMainWindowRcvrTypeKey, type) && type >= RCVR_TYPE_SPEC_AN && type <= RCVR_TYPE_STEP_SA) {
+    rcvrType_ = type;
+  }
+  store_.GetValue(kMainWindowStartImmediateKey, startImmediately_);
+}
+
+void CWKroFrameCore::OnChainAnswer(CWKroSettingsChain::Kind kind, std::uintptr_t thread) {
+  const bool finished = chain_.OnAnswer(kind, thread);
+  if (finished && kind == CWKroSettingsChain::Kind::Recall && startImmediately_) StartRun();
 }

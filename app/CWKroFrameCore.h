@@ -7,23 +7,34 @@
 #include <string>
 
 #include "app/AppThreadIds.h"
+#include "app/CWKroSettingsChain.h"
+#include "app/forms/CJSettingsChainGate.h"
+#include "core/CJAppSettings.h"
 #include "core/CJRect.h"
 #include "engine/EngineTypes.h"
 
+class CWKroWindowPlacement;
 class CWUIThread;
 
 // What the main window decides, without the widgets: the selected receiver and input types, the
 // run commands to the engine, the dialog requests to the UI manager, the status texts, the start
-// notices of the threads and the parent area handed to the window threads. Runs on the GUI thread;
-// it reaches the threads only through their queues and never waits for them, except for the short
-// set requests that configure a thread when it has started.
-class CWKroFrameCore {
+// notices of the threads, the settings save and recall chain with the main window's own keys and the
+// parent area handed to the window threads. Runs on the GUI thread; it reaches the threads only
+// through their queues and never waits for them, except for the short set requests that configure a
+// thread when it has started.
+class CWKroFrameCore final : public CJSettingsChainGate {
  public:
   static constexpr int kNumStatusPanes = 5;
 
   // threads: the application's threads by row, null where a thread does not run (yet); the array
-  // must outlive the core. baseband: the folder handed to the IIO instrument manager.
-  CWKroFrameCore(const std::array<CWUIThread*, kNumAppThreads>& threads, std::filesystem::path baseband);
+  // must outlive the core. baseband: the folder handed to the IIO instrument manager. store: the
+  // settings store that the settings chain hands from thread to thread.
+  CWKroFrameCore(const std::array<CWUIThread*, kNumAppThreads>& threads, std::filesystem::path baseband,
+                 CJAppSettings& store = gAppSettings,
+                 std::function<CWKroSettingsChain::Clock::time_point()> now = CWKroSettingsChain::Clock::now);
+
+  // The main window's place, saved and recalled as "MainWindow:Rect"; null (the default): none.
+  void SetPlacement(CWKroWindowPlacement* placement) { placement_ = placement; }
 
   // A command of the menus or the toolbar; false when the widget itself must act (Exit, help,
   // About, the window commands).
@@ -35,17 +46,25 @@ class CWKroFrameCore {
   // The main window's size has changed; freeArea is the client area between the docked toolbar and
   // the status bar. Forwarded to the window threads once all threads have started.
   void OnSizeChanged(const CJRect& freeArea);
+  // Called now and then: ends a settings chain whose current thread has stopped answering.
+  void OnTimer() { chain_.CheckAnswerTime(); }
 
   [[nodiscard]] bool IsPaused() const { return paused_; }
   [[nodiscard]] int GetRcvrType() const { return rcvrType_; }
   [[nodiscard]] int GetInputType() const { return inputType_; }
   [[nodiscard]] bool AreAllThreadsReady() const { return allThreadsReady_; }
+  [[nodiscard]] bool IsSettingsChainRunning() const { return chain_.IsRunning(); }
+  // The settings commands, the UI manager's file dialogs among them, refuse with a warning while a
+  // chain runs, before they name or empty a file.
+  bool RefuseWhileChainRuns() override;
   [[nodiscard]] const std::string& GetStatusText(int pane) const;
   // Whether the toolbar button of a command shows pressed.
   [[nodiscard]] bool IsChecked(int id) const;
 
  private:
   void Start();
+  // Start when not paused: the engine gets the selected types, then starts from set-up.
+  void StartRun();
   void Pause();
   void Stop();
   void SelectInput(int inputType);
@@ -55,10 +74,21 @@ class CWKroFrameCore {
   void OnThreadStarted(std::uintptr_t thread);
   void ConfigureThread(AppThreadId id);
   void OnAllThreadsReady();
+  // The start-up settings commands and the chain's two ends.
+  void SaveStartupSettings();
+  void RecallStartupSettings();
+  void BeginSave();
+  void BeginRecall();
+  void RecallMainWindowKeys();
+  void OnChainAnswer(CWKroSettingsChain::Kind kind, std::uintptr_t thread);
   [[nodiscard]] CWUIThread* Thread(AppThreadId id) const { return threads_[Index(id)]; }
 
   const std::array<CWUIThread*, kNumAppThreads>& threads_;
   const std::filesystem::path baseband_;
+  CJAppSettings& store_;
+  CWKroSettingsChain chain_;
+  CWKroWindowPlacement* placement_ = nullptr;
+  bool startImmediately_ = false;  // read by a recall: start once its chain has finished
   std::array<bool, kNumAppThreads> ready_{};
   std::array<std::string, kNumStatusPanes> statusTexts_;
   bool allThreadsReady_ = false;

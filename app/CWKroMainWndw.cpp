@@ -10,8 +10,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMessageBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -20,8 +22,8 @@
 #include "app/CWKroFrameCore.h"
 #include "app/CWToolbarIcons.h"
 #include "app/MainFrameCommands.h"
+#include "app/dialogs/CWKroAboutDlg.h"
 #include "app/windows/CWWindowWidget.h"
-#include "core/CJAppType.h"
 #include "core/CJErrorPresenter.h"
 #include "core/CJRect.h"
 #include "core/ReportError.h"
@@ -43,7 +45,28 @@ CWKroMainWndw::CWKroMainWndw(CWKroFrameCore& core, std::function<void()> shutDow
   CreateToolBar();
   CreateStatusBar();
   ShowCoreState();
+  core_.SetPlacement(this);
+  auto* chainCheck = new QTimer(this);
+  connect(chainCheck, &QTimer::timeout, this, [this] { core_.OnTimer(); });
+  chainCheck->start(kChainCheckIntervalMs);
 }
+
+CWKroMainWndw::~CWKroMainWndw() { core_.SetPlacement(nullptr); }
+
+CJRect CWKroMainWndw::GetRect() const {
+  const QRect place = geometry();
+  return CJRect{place.left(), place.top(), place.left() + place.width(), place.top() + place.height()};
+}
+
+bool CWKroMainWndw::IsOnAScreen(const CJRect& rect) const {
+  const QRect place(rect.left, rect.top, rect.Width(), rect.Height());
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->geometry().intersects(place)) return true;
+  }
+  return false;
+}
+
+void CWKroMainWndw::MoveTo(const CJRect& rect) { setGeometry(rect.left, rect.top, rect.Width(), rect.Height()); }
 
 QAction* CWKroMainWndw::MakeAction(const std::string& text, int id) {
   auto* action = new QAction(QString::fromStdString(text), this);
@@ -172,11 +195,8 @@ void CWKroMainWndw::OpenHelpDocument(const std::string& name) {
 }
 
 void CWKroMainWndw::ShowAbout() {
-  auto* box = new QMessageBox(QMessageBox::Information, "About Pelta Receiver Pro",
-                              QString::fromStdString(CJAppType::GetAppName() + " " + CJAppType::GetVersion()),
-                              QMessageBox::Ok, this);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();
+  CWKroAboutDlg about(this);
+  about.exec();
 }
 
 void CWKroMainWndw::CopyWindowImage() {

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "app/CWKroWindowPlacement.h"
+
 class CWKroFrameCore;
 class QAction;
 class QLabel;
@@ -16,14 +18,23 @@ class QToolBar;
 
 // The main frame window: menus, the toolbar, the status bar and the white area that hosts the plot
 // and results windows. Commands and posted messages go to the frame core; the widget shows the
-// core's state after each. Closing the window (the close box or "Exit") runs shutDown instead.
-class CWKroMainWndw final : public QMainWindow {
+// core's state after each. Closing the window (the close box or "Exit") runs shutDown instead. Its
+// place on the desktop is the one the settings chain saves and recalls.
+class CWKroMainWndw final : public QMainWindow, public CWKroWindowPlacement {
  public:
   static constexpr char kTitle[] = "Pelta Receiver Pro";
   // The widths of the status panes but the last, which takes the rest.
   static constexpr std::array<int, 4> kStatusPaneWidths{150, 150, 300, 500};
 
+  // How often a running settings chain is checked for a thread that stopped answering.
+  static constexpr int kChainCheckIntervalMs = 500;
+
   CWKroMainWndw(CWKroFrameCore& core, std::function<void()> shutDown);
+  ~CWKroMainWndw() override;
+
+  [[nodiscard]] CJRect GetRect() const override;
+  [[nodiscard]] bool IsOnAScreen(const CJRect& rect) const override;
+  void MoveTo(const CJRect& rect) override;
 
   // One dispatch for every menu item and toolbar button.
   void OnCommand(int id);

@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "app/CWKroStandInThread.h"
+#include "app/CWKroUIMgrThread.h"
 #include "core/CJError.h"
 #include "core/ReportError.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "engine/CWKroEngineThread.h"
+#include "engine/CWKroUserMathThread.h"
 #include "engine/EngineLinks.h"
 #include "plots/CWWindowThreadSet.h"
 #include "remote/CWKroTCPControlThread.h"
@@ -36,7 +38,7 @@ CWKroThreadTable::~CWKroThreadTable() {
   DeleteAll();
 }
 
-void CWKroThreadTable::Start(CWWindowPort& mainWindow) {
+void CWKroThreadTable::Start(CWWindowPort& mainWindow, CWWindowPort& dialogHost) {
   windowThreads_ = std::make_unique<CWWindowThreadSet>(makeCore_);
   for (const AppThreadRow& row : kAppThreadTable) {
     if (WindowOfThread(row.id)) continue;
@@ -47,13 +49,13 @@ void CWKroThreadTable::Start(CWWindowPort& mainWindow) {
         threads_[Index(ThreadOfWindow(entry.id))] = &windowThreads_->Get(entry.id);
       }
     }
-    StartRow(row.id, mainWindow);
+    StartRow(row.id, mainWindow, dialogHost);
   }
 }
 
-void CWKroThreadTable::StartRow(AppThreadId id, CWWindowPort& mainWindow) {
+void CWKroThreadTable::StartRow(AppThreadId id, CWWindowPort& mainWindow, CWWindowPort& dialogHost) {
   try {
-    std::unique_ptr<CWUIThread> thread = MakeThread(id, mainWindow);
+    std::unique_ptr<CWUIThread> thread = MakeThread(id, mainWindow, dialogHost);
     thread->Start(mainWindow);
     threads_[Index(id)] = thread.get();
     owned_[Index(id)] = std::move(thread);
@@ -64,18 +66,27 @@ void CWKroThreadTable::StartRow(AppThreadId id, CWWindowPort& mainWindow) {
   }
   if (id == AppThreadId::DataManager) gDataMgrThread = dynamic_cast<CWMultiDataMgrThread*>(Get(id));
   if (id == AppThreadId::RemoteControl) gTCPControlThread = dynamic_cast<CWKroTCPControlThread*>(Get(id));
+  if (id == AppThreadId::UserMath) gUserMathThread = dynamic_cast<CWKroUserMathThread*>(Get(id));
+  if (id == AppThreadId::CrestFactorMath) gCfrMathThread = dynamic_cast<CWKroUserMathThread*>(Get(id));
   if (id == AppThreadId::Engine) gEngineThread = dynamic_cast<CWKroEngineThread*>(Get(id));
 }
 
-std::unique_ptr<CWUIThread> CWKroThreadTable::MakeThread(AppThreadId id, CWWindowPort& mainWindow) {
+std::unique_ptr<CWUIThread> CWKroThreadTable::MakeThread(AppThreadId id, CWWindowPort& mainWindow,
+                                                         CWWindowPort& dialogHost) {
   if (override_) {
     if (std::unique_ptr<CWUIThread> thread = override_(id)) return thread;
   }
   switch (id) {
+    case AppThreadId::UIManager:
+      return std::make_unique<CWKroUIMgrThread>(dialogHost);
     case AppThreadId::RemoteControl:
       return std::make_unique<CWKroTCPControlThread>();
     case AppThreadId::DataManager:
       return std::make_unique<CWMultiDataMgrThread>();
+    case AppThreadId::UserMath:
+      return std::make_unique<CWKroUserMathThread>(kUserMathHost);
+    case AppThreadId::CrestFactorMath:
+      return std::make_unique<CWKroUserMathThread>(kCfrMathHost);
     case AppThreadId::Engine: {
       // The engine starts last, so every thread it reaches already runs.
       EngineLinks links;

@@ -31,9 +31,10 @@ class CWKroThreadTable {
   CWKroThreadTable(const CWKroThreadTable&) = delete;
   CWKroThreadTable& operator=(const CWKroThreadTable&) = delete;
 
-  // Makes and starts every thread in the table's order; each posts to mainWindow, which must
-  // outlive them. A thread that cannot start is reported and left out (its row stays null).
-  void Start(CWWindowPort& mainWindow);
+  // Makes and starts every thread in the table's order; each posts to mainWindow, the UI manager also
+  // to dialogHost; both must outlive the threads. A thread that cannot start is reported and left out
+  // (its row stays null).
+  void Start(CWWindowPort& mainWindow, CWWindowPort& dialogHost);
   // Puts MSG_QUIT into the queue of every thread that runs, in the shut-down order, without waiting.
   void PostQuit();
   // Waits for each thread within its bound, counted from PostQuit. Returns the display names of the
@@ -46,8 +47,8 @@ class CWKroThreadTable {
   [[nodiscard]] CWWindowThreadSet& GetWindowThreads() const { return *windowThreads_; }
 
  private:
-  std::unique_ptr<CWUIThread> MakeThread(AppThreadId id, CWWindowPort& mainWindow);
-  void StartRow(AppThreadId id, CWWindowPort& mainWindow);
+  std::unique_ptr<CWUIThread> MakeThread(AppThreadId id, CWWindowPort& mainWindow, CWWindowPort& dialogHost);
+  void StartRow(AppThreadId id, CWWindowPort& mainWindow, CWWindowPort& dialogHost);
   void DeleteAll();
 
   CWWindowCoreMaker makeCore_;

@@ -17,9 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "core/CJSnapshot.h"
 #include "core/CWUIThread.h"
+#include "datafiles/CJFileDataRequest.h"
+#include "datafiles/CJMultiDataMgr.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "dsp/CJVSAAvgSpectrum.h"
+#include "engine/CJSpecMeasMgr.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/CWKroEngineThread.h"
 #include "engine/EngineObserver.h"
@@ -73,6 +79,44 @@ class BenchCaptureFile {
   std::string path_;
 };
 
+// What the engine does with each block of a capture, without the engine: the file data manager's
+// read and the spectrum measurements of the block, then receive(block) for a receiver's own work.
+class PlainBlockLoop {
+ public:
+  PlainBlockLoop(const std::string& capture, std::int64_t fileSamples, std::int32_t blockSamples)
+      : fileSamples_(fileSamples), blockSamples_(blockSamples) {
+    request_.sampleCount = blockSamples;
+    measurements_.timeDomainOn = measurements_.measurementsOn = true;
+    measurements_.bwMethod = CJVSAAvgSpectrum::kBWMethodIntegPower;
+    mgr_.SetIQFileName(capture, 0);
+    (void)mgr_.GetIQFileInfo(0);
+  }
+
+  template <typename Receive>
+  void Pass(Receive&& receive) {
+    for (std::int64_t first = 0; first < fileSamples_; first += blockSamples_) {
+      request_.startSample = first;
+      mgr_.ReadFileData(request_, 0);
+      // The block as the engine hands it over: by reference, not copied.
+      const CJSnapshot<CJCArrayTD> block(std::shared_ptr<void>(), &request_.Samples());
+      measurements_.SetInputData(block);
+      measurements_.ComputeAll();
+      receive(block);
+    }
+  }
+  void Pass() {
+    Pass([](const CJSnapshot<CJCArrayTD>&) {});
+  }
+  [[nodiscard]] const CJCArrayTD& LastBlock() const { return request_.Samples(); }
+
+ private:
+  const std::int64_t fileSamples_;
+  const std::int32_t blockSamples_;
+  CJMultiDataMgr mgr_;
+  CJFileDataRequest request_;
+  CJSpecMeasMgr measurements_;
+};
+
 // A window that is hidden: it takes the request and drops the block, as a hidden plot window does.
 class HiddenWindow : public CWUIThread {
  public:
@@ -113,13 +157,14 @@ class IterationCounter : public EngineObserver {
   int count_ = 0;
 };
 
-// The fixed spectrum analyser running "Continuous" on a capture in blocks of blockSamples, through the
-// real data manager thread, every window a hidden stand-in; userMath (optional, started by the
-// caller) is linked as the user-math host. The engine thread, declared last, ends first.
+// A receiver (the fixed spectrum analyser unless named) running "Continuous" on a capture in blocks
+// of blockSamples, through the real data manager thread, every window a hidden stand-in; userMath
+// (optional, started by the caller) is linked as the user-math host. The engine thread, declared
+// last, ends first.
 class BenchEngine {
  public:
   BenchEngine(const std::string& capture, std::int32_t blockSamples, double sampleRateHz,
-              CWUIThread* userMath = nullptr, bool userMathDataOn = false) {
+              CWUIThread* userMath = nullptr, bool userMathDataOn = false, int rcvrType = RCVR_TYPE_SPEC_AN) {
     EngineLinks links;
     links.mainWindow = &mainWindow_;
     links.dataManager = &dataManager_;
@@ -142,7 +187,7 @@ class BenchEngine {
     settings.userMathOn = userMath != nullptr;
     settings.userMathDataOn = userMathDataOn;
     engine_->SetParam(settings, ENGINE_PARAM_SETTINGS);
-    engine_->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+    engine_->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
   }
   BenchEngine(const BenchEngine&) = delete;
   BenchEngine& operator=(const BenchEngine&) = delete;

@@ -7,14 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "EngineBench.h"
-#include "core/CJCArrayTD.h"
 #include "core/CJError.h"
-#include "datafiles/CJFileDataRequest.h"
-#include "datafiles/CJMultiDataMgr.h"
-#include "dsp/CJVSAAvgSpectrum.h"
-#include "engine/CJSpecMeasMgr.h"
 
 namespace {
 
@@ -32,32 +28,17 @@ const BenchCaptureFile& File() {
 }
 
 void BM_PlainReadsAndMeasurements(benchmark::State& state) {
-  CJMultiDataMgr mgr;
-  CJFileDataRequest request;
-  request.sampleCount = kBlockSamples;
-  CJSpecMeasMgr measurements;
-  measurements.timeDomainOn = measurements.measurementsOn = true;
-  measurements.bwMethod = CJVSAAvgSpectrum::kBWMethodIntegPower;
-  const auto pass = [&] {
-    for (std::int64_t first = 0; first < kFileSamples; first += kBlockSamples) {
-      request.startSample = first;
-      mgr.ReadFileData(request, 0);
-      // The block as the engine hands it over: by reference, not copied.
-      measurements.SetInputData(CJSnapshot<CJCArrayTD>(std::shared_ptr<void>(), &request.Samples()));
-      measurements.ComputeAll();
-    }
-  };
+  std::unique_ptr<PlainBlockLoop> loop;
   try {
-    mgr.SetIQFileName(File().Path(), 0);
-    (void)mgr.GetIQFileInfo(0);
-    pass();
+    loop = std::make_unique<PlainBlockLoop>(File().Path(), kFileSamples, kBlockSamples);
+    loop->Pass();
   } catch (const CJError& e) {
     state.SkipWithError(e.GetMessage().c_str());
     return;
   }
   gPlainBestPassSec = TimeBlockPasses(state, kBlocksPerPass, [&] {
-    pass();
-    benchmark::DoNotOptimize(request.Samples().GetData());
+    loop->Pass();
+    benchmark::DoNotOptimize(loop->LastBlock().GetData());
   });
 }
 

@@ -17,7 +17,6 @@ namespace {
 constexpr std::string_view kSeparator = " = ";
 constexpr char kNoFileName[] = "Null pointer to input file name.";
 constexpr char kNoKey[] = "Null pointer to input string.";
-constexpr char kOpenFailed[] = "Error opening settings file.";
 constexpr char kWriteFailed[] = "Error writing to settings file.";
 constexpr char kLineBreakInText[] = "A settings text must not contain a line break.";
 
@@ -30,7 +29,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 FilePtr OpenForWriting(const std::filesystem::path& fileName, const char* mode) {
   if (fileName.empty()) throw CJError(kNoFileName);
   FilePtr file(std::fopen(fileName.c_str(), mode));
-  if (!file) throw CJError(kOpenFailed);
+  if (!file) throw CJError(CJAppSettings::kOpenFailedMessage);
   return file;
 }
 
@@ -51,7 +50,7 @@ std::ifstream OpenFileForReading(const std::filesystem::path& fileName) {
   try {
     if (fileName.empty()) throw CJError(kNoFileName);
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw CJError(kOpenFailed);
+    if (!in) throw CJError(CJAppSettings::kOpenFailedMessage);
     return in;
   }
   CJ_RETHROW_WITH("CJAppSettings::OpenFileForReading")

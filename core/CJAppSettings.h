@@ -22,6 +22,7 @@ struct CJRect;
 class CJAppSettings {
  public:
   static constexpr std::string_view kFirstLine = "Settings File v1";
+  static constexpr char kOpenFailedMessage[] = "Error opening settings file.";
 
   // Points the store at a file; an empty path is ignored.
   void SetFileName(const std::filesystem::path& fileName);

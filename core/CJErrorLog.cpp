@@ -1,9 +1,13 @@
 #include "core/CJErrorLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <mutex>
 
 #include "core/CJError.h"
 #include "core/CWAppDirectories.h"
+#include "platform/CWPosixFile.h"
 
 std::atomic<bool> gRemoteClientConnected{false};
 
@@ -40,4 +44,13 @@ bool CJErrorLog::Append(const CJError& error) {
   if (fileName.empty()) return false;
   const std::lock_guard lock(gAppendLock);
   return error.WriteToFile(fileName, true);
+}
+
+bool CJErrorLog::Clear() {
+  const std::filesystem::path fileName = GetFileName();
+  if (fileName.empty()) return false;
+  const std::lock_guard lock(gAppendLock);
+  const int fd = CWPosixFile::OpenNoFollow(fileName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  return ::close(fd) == 0;
 }

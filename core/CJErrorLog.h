@@ -28,4 +28,7 @@ class CJErrorLog {
   // Appends one record (symbolic links are not followed; appends of all threads are serialised). False
   // when the log has no name or the record could not be written.
   static bool Append(const CJError& error);
+  // Empties the log's file (creating it when missing), between two appends, never during one. False
+  // when the log has no name or the file could not be emptied.
+  static bool Clear();
 };

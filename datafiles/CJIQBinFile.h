@@ -57,7 +57,9 @@ class CJIQBinFile {
   [[nodiscard]] double GetSampleRate() const { return sampleRateHz_; }
   [[nodiscard]] double GetCenterFreq() const { return centerFreqHz_; }
   [[nodiscard]] double GetTimeOrigin() const { return timeOriginSec_; }
-  // The modulation record held since the first GetFileInfo; null before it.
+  // The modulation record that WriteToFile writes (also held as if a header had been read).
+  void SetModFileInfo(const CJModFileInfo& info) { modInfo_ = info; }
+  // The modulation record held since the first GetFileInfo or SetModFileInfo; null before either.
   [[nodiscard]] const CJModFileInfo* GetModFileInfo() const {
     return modInfo_ ? &*modInfo_ : nullptr;
   }

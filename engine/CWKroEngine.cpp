@@ -179,6 +179,8 @@ void CWKroEngine::ClearWindows(int sweepMode) {
 }
 
 bool CWKroEngine::Prepare() {
+  if (runRcvrType_ == RCVR_TYPE_STEP_SA) PrepareSweep();
+  if (runRcvrType_ == RCVR_TYPE_CORR) PrepareCorrelation();
   CheckRepeats();
   switch (runInputType_) {
     case INPUT_TYPE_IIO:
@@ -256,6 +258,7 @@ void CWKroEngine::PrepareInstrumentInput(CWUIThread& manager, bool withRefills) 
   manager.SetParam(true, IIO_PARAM_RCVR_ENABLED);
   int model = 0;
   manager.GetParam(model, IIO_PARAM_MODEL);
+  if (withRefills && sweepMode_ == 2) PlanSweep(manager);
   if (withRefills) manager.SetParam(sweepMode_ == 2 ? 5 : 1, IIO_PARAM_REFILLS);
   manager.PutMessage(MSG_INSTR_CONNECT);
   inputOpen_ = true;
@@ -309,7 +312,7 @@ bool CWKroEngine::RunStep() {
       return true;
     case ENGINE_STEP_INSTR_INPUT:
       AcquireFromInstrument();
-      step_ = ENGINE_STEP_INPUT_PLOTS;
+      step_ = runRcvrType_ == RCVR_TYPE_STEP_SA ? ENGINE_STEP_STEP_SA : ENGINE_STEP_INPUT_PLOTS;
       return true;
     case ENGINE_STEP_INPUT_PLOTS:
       SendInputPlots();
@@ -333,6 +336,26 @@ bool CWKroEngine::RunStep() {
       return true;
     case ENGINE_STEP_SPECTRUM_RESULTS:
       SendSpectrumResults();
+      step_ = runRcvrType_ == RCVR_TYPE_CORR ? ENGINE_STEP_CORR : ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_STEP_SA:
+      RunStepSpecAn();
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_BT:
+      RunFSKFamilyReceiver(btRcvrMgr_, MEAS_RESULTS_BLUETOOTH);
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_FSK:
+      RunFSKFamilyReceiver(fskRcvrMgr_, MEAS_RESULTS_SINGLE_CARRIER);
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_GSM:
+      RunFSKFamilyReceiver(gsmRcvrMgr_, MEAS_RESULTS_SINGLE_CARRIER);
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_CORR:
+      RunCorrelation();
       step_ = ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_END_OF_ITERATION:
@@ -393,6 +416,9 @@ void CWKroEngine::AcquireFromInstrument() {
       Required(runInputType_ == INPUT_TYPE_IIO ? links_.iioManager : links_.aceManager);
   // A fresh block for every acquisition: the published one may still be read elsewhere.
   auto block = std::make_shared<CJCArrayTD>();
+  if (runRcvrType_ == RCVR_TYPE_STEP_SA && runInputType_ == INPUT_TYPE_IIO) {
+    manager.SetParam(sweepCentreHz_, IIO_PARAM_RCVR_CENTER_FREQ);
+  }
   manager.SetParam(block, IIO_PARAM_ACQUIRE);
   block_ = std::move(block);
   if (repeatType_ == REPEAT_TYPE_CONTINUOUS_PACED) paceStartMs_ = clock_.TickMs();
@@ -503,6 +529,12 @@ int CWKroEngine::StepAfterSpectrum() const {
       return ENGINE_STEP_SPECTRUM_RESULTS;
     case RCVR_TYPE_PSK:
       return ENGINE_STEP_PSK;
+    case RCVR_TYPE_BT:
+      return ENGINE_STEP_BT;
+    case RCVR_TYPE_FSK:
+      return ENGINE_STEP_FSK;
+    case RCVR_TYPE_GSM:
+      return ENGINE_STEP_GSM;
     default:
       // The receivers' own steps join as their managers land.
       return ENGINE_STEP_END_OF_ITERATION;
@@ -559,6 +591,7 @@ bool CWKroEngine::EndOfIteration() {
       return true;
     }
   }
+  if (runRcvrType_ == RCVR_TYPE_STEP_SA && sweepMode_ == 2 && AdvanceSweep()) return true;
   ++iterationCount_;
   if (links_.observer != nullptr) links_.observer->OnIterationEnded(iterationCount_);
   bool stop = false;
@@ -595,11 +628,6 @@ void CWKroEngine::ShowTiming() {
 
 void CWKroEngine::SendWindow(WindowId window, int messageId) {
   if (CWUIThread* thread = links_.Window(window)) thread->PutMessage(messageId);
-}
-
-template <typename T>
-void CWKroEngine::SetWindow(WindowId window, T&& value, int paramId) {
-  if (CWUIThread* thread = links_.Window(window)) thread->SetParam(std::forward<T>(value), paramId);
 }
 
 CWUIThread& CWKroEngine::Required(CWUIThread* thread) const {

@@ -3,13 +3,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/CJSnapshot.h"
+#include "core/CWUIThread.h"
 #include "datafiles/CJFileDataRequest.h"
+#include "engine/CJBTRcvrMgr.h"
 #include "engine/CJBlockRecycler.h"
+#include "engine/CJCorrRcvrMgr.h"
+#include "engine/CJFSKRcvrMgr.h"
+#include "engine/CJGSMRcvrMgr.h"
 #include "engine/CJPSKRcvrMgr.h"
 #include "engine/CJSampleRateMgr.h"
 #include "engine/CJSpecMeasMgr.h"
+#include "engine/CJStepSpecAnMgr.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineLinks.h"
 #include "engine/EngineTypes.h"
@@ -41,6 +48,11 @@ inline constexpr char kUserMathNoSamplesMessage[] = "The data returned from the 
 inline constexpr char kUserMathSampleRateMessage[] =
     "The data returned from the user math, had an invalid sample rate.";
 inline constexpr char kTimingFormat[] = "Timing:\n%d iterations in %.3f seconds.";
+inline constexpr char kInvalidSweepStartMessage[] = "Invalid sweep start frequency value.";
+inline constexpr char kInvalidSweepStopMessage[] = "Invalid sweep stop frequency value.";
+inline constexpr char kCorrInputTooShortMessage[] =
+    "The input number of samples is <= the number of samples in the correlating receiver waveform "
+    "file.\nPlease increase the number of input samples.";
 
 // The processing engine: the choice of input and receiver, the repeat and file-range settings, the
 // current block and the state of the run. A run advances one step per Execute call, so the engine
@@ -117,6 +129,20 @@ class CWKroEngine {
   void MeasureSpectrum();
   void SendSpectrumResults();
   void RunPSKReceiver();
+  // The Bluetooth, FSK and GSM steps: the receiver's block, results set and symbols to the windows.
+  template <typename Manager>
+  void RunFSKFamilyReceiver(Manager& mgr, int displayKind);
+  // The correlating receiver: the reference waveform of data-manager slot 1 read whole, then every
+  // block searched for it.
+  void PrepareCorrelation();
+  void RunCorrelation();
+  // The stepped analyser: the sweep planned from the analyser's settings and the instrument's span,
+  // each acquisition analysed, and the centre moved on at the end of each.
+  void PrepareSweep();
+  void PlanSweep(CWUIThread& manager);
+  void RunStepSpecAn();
+  // True when the sweep moved on to its next acquisition.
+  bool AdvanceSweep();
   // Sends the block to the processing windows and waits for them.
   void SendToProcessingPlots(const CJSnapshot<CJCArrayTD>& block);
   [[nodiscard]] int StepAfterSpectrum() const;
@@ -174,6 +200,16 @@ class CWKroEngine {
   double fileStopTimeSec_ = 0.0;
   bool useFileModInfo_ = true;
 
+  // The sweep of the stepped analyser.
+  double sweepStartHz_ = 1.5e9;
+  double sweepStopHz_ = 3e9;
+  double sweepStepHz_ = 0.0;
+  double sweepCentreHz_ = 0.0;
+  double acquisitionSpanHz_ = 0.0;
+
+  // Samples of the correlating receiver's reference file.
+  std::int64_t refSampleCount_ = 0;
+
   bool berOn_ = false;
   bool userMathOn_ = false;
   bool userMathDataOn_ = false;
@@ -189,8 +225,18 @@ class CWKroEngine {
   CJBlockRecycler recycler_;
   CJSampleRateMgr sampleRateMgr_;
   CJSpecMeasMgr specMeasMgr_;
+  CJBTRcvrMgr btRcvrMgr_;
   CJPSKRcvrMgr pskRcvrMgr_;
+  CJFSKRcvrMgr fskRcvrMgr_;
+  CJGSMRcvrMgr gsmRcvrMgr_;
+  CJCorrRcvrMgr corrRcvrMgr_;
+  CJStepSpecAnMgr stepSpecAnMgr_;
   CJSnapshot<CJCArrayTD> block_;
   CJSnapshot<CJFArrayFD> spectrum_;
   CJSnapshot<CJMeasResultsSet> results_;
 };
+
+template <typename T>
+void CWKroEngine::SetWindow(WindowId window, T&& value, int paramId) {
+  if (CWUIThread* thread = links_.Window(window)) thread->SetParam(std::forward<T>(value), paramId);
+}

@@ -48,6 +48,21 @@ void CWKroEngine::GetParam(CWGetSetData& request) {
       case ENGINE_PARAM_PSK:
         request.SetValue(pskRcvrMgr_.GetSettings());
         break;
+      case ENGINE_PARAM_BT:
+        request.SetValue(btRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_FSK:
+        request.SetValue(fskRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_GSM:
+        request.SetValue(gsmRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_CORR:
+        request.SetValue(corrRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_STEP_SA:
+        request.SetValue(stepSpecAnMgr_.GetSettings());
+        break;
       case ENGINE_PARAM_RCVR_TYPE:
         request.SetValue(rcvrType_);
         break;
@@ -103,6 +118,21 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
         break;
       case ENGINE_PARAM_PSK:
         pskRcvrMgr_.SetSettings(&request.GetValue<CJPSKRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_BT:
+        // The Bluetooth receiver has nothing to set.
+        break;
+      case ENGINE_PARAM_FSK:
+        fskRcvrMgr_.SetSettings(&request.GetValue<CJFSKRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_GSM:
+        gsmRcvrMgr_.SetSettings(&request.GetValue<CJGSMRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_CORR:
+        corrRcvrMgr_.SetSettings(&request.GetValue<CJCorrRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_STEP_SA:
+        stepSpecAnMgr_.SetSettings(&request.GetValue<CJStepSpecAnMgrSettings>());
         break;
       case ENGINE_PARAM_REPEAT_TYPE:
         SetRepeatType(request.GetValue<int>());
@@ -214,6 +244,10 @@ void CWKroEngine::SaveSettings(CJAppSettings& store) {
   try {
     sampleRateMgr_.GetSettings().SaveSettings(&store);
     pskRcvrMgr_.GetSettings().SaveSettings(&store);
+    // Bluetooth has nothing to save, and the GSM timeslot count is not kept.
+    fskRcvrMgr_.GetSettings().SaveSettings(&store);
+    stepSpecAnMgr_.GetSettings().SaveSettings(&store);
+    corrRcvrMgr_.GetSettings().SaveSettings(&store);
     GetEngineSettings().SaveSettings(&store);
   }
   CJ_RETHROW_WITH("CWKroEngine::SaveSettings")
@@ -227,6 +261,15 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
     CJPSKRcvrMgrSettings psk;
     psk.RecallSettings(&store);
     pskRcvrMgr_.SetSettings(&psk);
+    CJFSKRcvrMgrSettings fsk;
+    fsk.RecallSettings(&store);
+    fskRcvrMgr_.SetSettings(&fsk);
+    CJStepSpecAnMgrSettings stepSpecAn;
+    stepSpecAn.RecallSettings(&store);
+    stepSpecAnMgr_.SetSettings(&stepSpecAn);
+    CJCorrRcvrMgrSettings corr;
+    corr.RecallSettings(&store);
+    corrRcvrMgr_.SetSettings(&corr);
     CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
     record.RecallSettings(&store);
     SetEngineSettings(&record);

@@ -222,7 +222,11 @@ void CWResidentDialog::OnApplyButton() {
   if (!applied) return;
   // A dialog run modally (exec) reports the applied values as accepted.
   setResult(QDialog::Accepted);
-  OnCloseModelessDialog();
+  if (raiseOnApply_) {
+    OnCloseModelessDialog();
+  } else {
+    hide();
+  }
 }
 
 void CWResidentDialog::OnCloseModelessDialog() {

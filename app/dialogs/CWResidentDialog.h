@@ -75,6 +75,9 @@ class CWResidentDialog : public QDialog {
 
   // Where the dialog appears on each show; centred over the main window unless a dialog says else.
   virtual void PlaceOnShow();
+  // An Apply that ran through hides the dialog without raising the main window (the close keeps
+  // raising it).
+  void KeepMainWindowBehindOnApply() { raiseOnApply_ = false; }
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -93,4 +96,5 @@ class CWResidentDialog : public QDialog {
   QWidget* mainWindow_;
   std::function<void()> raiseMainWindow_;
   std::vector<std::function<void()>> refreshers_;
+  bool raiseOnApply_ = true;
 };

@@ -19,6 +19,10 @@ class CJFSKConvertToFrequency {
   void SetSymbolRate(double symbolRateHz) { symbolRateHz_ = symbolRateHz; }
   [[nodiscard]] double GetSymbolRate() const { return symbolRateHz_; }
 
+  // The next block starts a signal of its own: its first value is measured against its own first
+  // phase, as the first block's is, not against the last phase of the block before.
+  void Restart() { firstBlock_ = true; }
+
   // Odd smoothing length in samples: round(0.75 fs / symbol rate), made odd by
   // adding one.
   [[nodiscard]] static int SmoothingPoints(double sampleRateHz, double symbolRateHz);

@@ -79,6 +79,10 @@ int CJFSKPipeline::RunStage(int stage) {
       MeasureSpectra();
       return kStageFrequency;
     case kStageFrequency:
+      // Each block is cut from the capture on its own (to its burst, or to its timeslots), so its
+      // phase does not go on from the last block's: measured against that, its first value would be
+      // a spike that hides the symbol clock.
+      toFrequency_->Restart();
       toFrequency_->SetSymbolRate(symbolRateHz_);
       toFrequency_->SetInput(&working_);
       toFrequency_->Compute();

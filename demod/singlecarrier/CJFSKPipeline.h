@@ -26,7 +26,8 @@ class CJVSAAvgSpectrum;
 // instantaneous frequency, offset removal, symbol clock within 2 % of the nominal rate, resampling
 // to a fixed number of samples per symbol and 2-, 4- or 8-level decisions. The receivers differ
 // only in how they cut the block (stage 3). The blocks are made by the first set-up and keep their
-// state (the frequency converter's phase among it) from block to block.
+// state (the offset remover's among it) from block to block; the frequency of each block starts
+// afresh, as each block is cut on its own.
 class CJFSKPipeline : public CJRcvrStepMachine {
  public:
   // Stages in the order they run; pre-processing only when it is on, and a run without a clock

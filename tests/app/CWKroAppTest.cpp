@@ -8,22 +8,27 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/CWKroMainWndw.h"
 #include "app/CWKroStandInThread.h"
+#include "app/dialogs/CWErrorDialog.h"
 #include "core/AppWindowPorts.h"
 #include "core/CWAppDirectories.h"
 #include "engine/CWKroEngineThread.h"
+#include "engine/CWKroUserMathThread.h"
 
 extern char** environ;
 
@@ -48,7 +53,7 @@ class CWKroAppTest : public ::testing::Test {
 
   // Runs the application and closes its main window once every thread has started. Returns the
   // status and the time from the close to the end of the run.
-  std::pair<int, Clock::duration> RunAndClose(CWKroApp& app) {
+  std::pair<int, Clock::duration> RunAndClose(CWKroApp& app, const std::function<void()>& beforeClose = nullptr) {
     Clock::time_point closedAt{};
     const Clock::time_point give_up = Clock::now() + kWaitLimit;
     QTimer poll;
@@ -61,6 +66,7 @@ class CWKroAppTest : public ::testing::Test {
         if (const char* shots = std::getenv("PELTA_WINDOW_SHOTS")) {
           window->grab().save(QString(shots) + "/main-window.png");
         }
+        if (beforeClose) beforeClose();
         closedAt = Clock::now();
         window->close();
       }
@@ -77,12 +83,18 @@ class CWKroAppTest : public ::testing::Test {
 TEST_F(CWKroAppTest, RunsAndExitsJoiningEveryThread) {
   {
     CWKroApp app;
-    const auto [status, closing] = RunAndClose(app);
+    bool plugInHostsRun = false;
+    const auto [status, closing] = RunAndClose(app, [&] {
+      plugInHostsRun = gUserMathThread != nullptr && gCfrMathThread != nullptr && gUserMathThread != gCfrMathThread;
+    });
+    EXPECT_TRUE(plugInHostsRun);
     EXPECT_EQ(status, 0);
     EXPECT_LT(closing, std::chrono::seconds(3));
     EXPECT_TRUE(std::filesystem::is_directory(CWAppDirectories::GetUserDirectory()));
   }
   EXPECT_EQ(gEngineThread, nullptr);
+  EXPECT_EQ(gUserMathThread, nullptr);
+  EXPECT_EQ(gCfrMathThread, nullptr);
   EXPECT_EQ(gMainWnd, nullptr);
 }
 
@@ -123,6 +135,35 @@ TEST_F(CWKroAppTest, AThreadMissingItsBoundIsNamed) {
     held->open = true;
   }
   held->changed.notify_all();
+}
+
+// A per-user folder that cannot be made stops start-up with one error dialog and status 1, before any
+// thread or window.
+TEST_F(CWKroAppTest, AnUnusableUserFolderStopsStartUpWithOneErrorDialog) {
+  const std::filesystem::path notAFolder = folder_ / "config";
+  std::ofstream(notAFolder) << "a file where the configuration folder should be\n";
+  setenv("XDG_CONFIG_HOME", notAFolder.c_str(), 1);
+  std::vector<std::vector<std::string>> dialogs;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = dynamic_cast<CWErrorDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    dialogs.push_back(dialog->GetModel().GetLines());
+    dialog->accept();
+  });
+  poll.start(5);
+  // An earlier test of this program may have left abandoned threads behind.
+  CWKroEngineThread* const engineBefore = gEngineThread;
+  CWWindowPort* const mainWindowBefore = gMainWnd;
+  CWKroApp app;
+  EXPECT_EQ(app.Run(), 1);
+  ASSERT_EQ(dialogs.size(), 1U);
+  const std::vector<std::string>& lines = dialogs.front();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error opening settings file."), lines.end())
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(gEngineThread, engineBefore);
+  EXPECT_EQ(gMainWnd, mainWindowBefore);
+  for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<CWKroMainWndw*>(widget), nullptr);
 }
 
 // The built program ends in order on SIGTERM.

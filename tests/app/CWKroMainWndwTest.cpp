@@ -1,9 +1,11 @@
 #include "app/CWKroMainWndw.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -129,6 +131,22 @@ TEST_F(CWKroMainWndwTest, HelpWithoutItsDocumentWarnsNamingIt) {
             (std::vector<std::pair<std::string, CJMessageKind>>{
                 {"Cannot find the help document \"Pelta Receiver Remote Control.pdf\".", CJMessageKind::Warning},
                 {"Cannot find the help document \"Setting up ACE Output Folders.pdf\".", CJMessageKind::Warning}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The place that the settings chain saves and recalls is the window's geometry on the desktop; a
+// place that overlaps no screen is not on one.
+TEST_F(CWKroMainWndwTest, PlacementIsTheGeometryOnTheScreens) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const CJRect inside{screen.left() + 20, screen.top() + 30, screen.left() + 420, screen.top() + 330};
+  window_.MoveTo(inside);
+  EXPECT_EQ(window_.GetRect(), inside);
+  EXPECT_TRUE(window_.IsOnAScreen(inside));
+  EXPECT_TRUE(window_.IsOnAScreen(CJRect{screen.right() - 10, screen.top(), screen.right() + 500, screen.top() + 300}));
+  EXPECT_FALSE(window_.IsOnAScreen(CJRect{screen.right() + 100, screen.top(), screen.right() + 600, screen.top() + 300}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -9,12 +10,18 @@
 #include "core/CJRect.h"
 #include "core/CWUIThread.h"
 
-// A thread that records, as text, the queue messages, no-wait sets and set requests it serves, in
-// the order served: "msg 31 0", "nowait 14 4", "set 3 PlotInput:", "rect 5 0 0 640 480".
+// A thread that records, as text, the queue messages, no-wait sets, set requests and settings
+// messages it serves, in the order served: "msg 31 0", "nowait 14 4", "set 3 PlotInput:",
+// "rect 5 0 0 640 480", "save", "recall".
 class RecordingThread final : public CWUIThread {
  public:
   RecordingThread() : CWUIThread("CWRecordingThread") {}
   ~RecordingThread() override { Shutdown(); }
+
+  // A silent thread takes the settings messages without answering; a failing one raises in a recall.
+  std::atomic<bool> silent{false};
+  std::atomic<bool> failRecall{false};
+  static constexpr char kRecallFailure[] = "Recording thread recall failed.";
 
   // Sends a marker through the queue and returns, and forgets, everything recorded before it. The
   // marker goes the way of the GUI's events, which put their messages from the thread itself.
@@ -42,6 +49,12 @@ class RecordingThread final : public CWUIThread {
       Add("nowait " + id + " " + std::to_string(request.GetValue<int>()));
     }
   }
+  void OnMsgSaveSettings(CJAppSettings& /*settings*/) override { Add("save"); }
+  void OnMsgRecallSettings(CJAppSettings& /*settings*/) override {
+    Add("recall");
+    if (failRecall) throw CJError(kRecallFailure);
+  }
+  [[nodiscard]] bool IsInSettingsChain() const override { return !silent; }
   void OnMsgSetParam(CWGetSetData& request) override {
     const std::string id = std::to_string(request.GetParamId());
     if (request.Holds<std::string>()) {

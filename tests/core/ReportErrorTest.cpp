@@ -158,6 +158,28 @@ TEST_F(Reporting, RecordsOfManyThreadsStayWhole) {
   EXPECT_EQ(Count(log, "\n"), static_cast<std::size_t>(kThreads * kEach * 6));
 }
 
+// Clear empties the named log (never through a link) and refuses without a name; the records
+// appended after it start the file again.
+TEST_F(Reporting, ClearEmptiesTheLogBetweenRecords) {
+  EXPECT_FALSE(CJErrorLog::Clear());
+  CJErrorLog::SetFileName(logFile_);
+  gRemoteClientConnected = true;
+  ReportError(MakeError("Old.", "A::f"));
+  ASSERT_FALSE(TempFolder::Read(logFile_).empty());
+  EXPECT_TRUE(CJErrorLog::Clear());
+  EXPECT_TRUE(std::filesystem::exists(logFile_));
+  EXPECT_TRUE(TempFolder::Read(logFile_).empty());
+  ReportError(MakeError("New.", "A::f"));
+  EXPECT_TRUE(TempFolder::Read(logFile_).starts_with("Time: ")) << TempFolder::Read(logFile_);
+
+  const std::filesystem::path victim = folder_.Path() / "victim.txt";
+  TempFolder::Write(victim, "keep");
+  std::filesystem::remove(logFile_);
+  std::filesystem::create_symlink(victim, logFile_);
+  EXPECT_FALSE(CJErrorLog::Clear());
+  EXPECT_EQ(TempFolder::Read(victim), "keep");
+}
+
 TEST_F(Reporting, LogIsNamedOnceInTheUserFolder) {
   ScopedEnv xdg("XDG_CONFIG_HOME", folder_.Path().c_str());
   CWAppDirectories::Initialize();

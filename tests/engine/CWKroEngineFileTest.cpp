@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,13 @@
 #include "datafiles/CJIQBinFile.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CJBTRcvrMgr.h"
+#include "engine/CJCorrRcvrMgrSettings.h"
+#include "engine/CJFSKRcvrMgrSettings.h"
+#include "engine/CJGSMRcvrMgr.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/CJStepSpecAnMgrSettings.h"
 #include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
@@ -158,6 +165,16 @@ TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
             "PSKRcvr:IQ imbalance corxn on = 0\n"
             "PSKRcvr:Adaptive eq on = 0\n"
             "PSKRcvr:Find frame on = 0\n"
+            "FSKRcvr:Symbol type = 15\n"
+            "FSKRcvr:Symbol rate = 1.0000000000000000e+06\n"
+            "StepSpecAn:Start freq = 0.0000000000000000e+00\n"
+            "StepSpecAn:Stop freq = 0.0000000000000000e+00\n"
+            "CorrRcvrMgr:Interpolation on = 0\n"
+            "CorrRcvrMgr:Interpolation rate = 1\n"
+            "CorrRcvrMgr:JTF on = 0\n"
+            "CorrRcvrMgr:JTF start freq = 0.0000000000000000e+00\n"
+            "CorrRcvrMgr:JTF stop freq = 0.0000000000000000e+00\n"
+            "CorrRcvrMgr:JTF delta freq = 0.0000000000000000e+00\n"
             "Zuvure:Repeat type = 2\n"
             "Zuvure:Repeat number = 3\n"
             "Zuvure:Repeat pace = 5.00000000e-01\n"
@@ -206,6 +223,66 @@ TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
             std::string::npos)
       << trail;
   EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+}
+
+// The Bluetooth, FSK, GSM, correlating and stepped-analyser records: what each request stores, the
+// lines each saves, and what a recall brings back.
+TEST_F(EngineSettingsFile, ReceiverRecordsOfTheFrequencyShiftCorrelationAndSweepManagers) {
+  const CJFSKRcvrMgrSettings fsk{true, SYMBOL_FSK4, 2.5e5};
+  rig_.engine->SetParam(CJFSKRcvrMgrSettings{false, SYMBOL_FSK8, 1e3}, ENGINE_PARAM_FSK);
+  EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), (CJFSKRcvrMgrSettings{true, SYMBOL_FSK2, 1e6}));
+  rig_.engine->SetParam(fsk, ENGINE_PARAM_FSK);
+  EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), fsk);
+  rig_.engine->SetParam(CJGSMRcvrMgrSettings{true, 3}, ENGINE_PARAM_GSM);
+  const CJCorrRcvrMgrSettings corr{true, 4, true, -1e4, 1e4, 500.0};
+  rig_.engine->SetParam(corr, ENGINE_PARAM_CORR);
+  rig_.engine->SetParam(CJBTRcvrMgrSettings{}, ENGINE_PARAM_BT);
+  EXPECT_TRUE(rig_.Get<CJBTRcvrMgrSettings>(ENGINE_PARAM_BT).valid);
+  CJStepSpecAnMgrSettings sweep;
+  sweep.sweepValid = true;
+  sweep.startFreqHz = 1.5e9;
+  sweep.stopFreqHz = 3e9;
+  sweep.autoRBWOn = false;  // the analysis group is not valid: not copied
+  rig_.engine->SetParam(sweep, ENGINE_PARAM_STEP_SA);
+  const CJStepSpecAnMgrSettings swept = rig_.Get<CJStepSpecAnMgrSettings>(ENGINE_PARAM_STEP_SA);
+  EXPECT_TRUE(swept.sweepValid && swept.analysisValid && swept.autoRBWOn);
+  EXPECT_EQ(swept.startFreqHz, 1.5e9);
+  sweep.analysisValid = true;
+  sweep.rbwHz = 5e4;
+  rig_.engine->SetParam(sweep, ENGINE_PARAM_STEP_SA);
+  EXPECT_EQ(rig_.Get<CJStepSpecAnMgrSettings>(ENGINE_PARAM_STEP_SA), sweep);
+
+  Save();
+  std::vector<std::string> lines;
+  std::istringstream file(TempFolder::Read(store_.GetFileName()));
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("FSKRcvr:", 0) == 0 || line.rfind("CorrRcvrMgr:", 0) == 0 || line.rfind("StepSpecAn:", 0) == 0) {
+      lines.push_back(line);
+    }
+    EXPECT_EQ(line.find("GSM"), std::string::npos) << line;
+    EXPECT_EQ(line.find("BT"), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"FSKRcvr:Symbol type = 16",
+                                             "FSKRcvr:Symbol rate = 2.5000000000000000e+05",
+                                             "StepSpecAn:Start freq = 1.5000000000000000e+09",
+                                             "StepSpecAn:Stop freq = 3.0000000000000000e+09",
+                                             "CorrRcvrMgr:Interpolation on = 1",
+                                             "CorrRcvrMgr:Interpolation rate = 4",
+                                             "CorrRcvrMgr:JTF on = 1",
+                                             "CorrRcvrMgr:JTF start freq = -1.0000000000000000e+04",
+                                             "CorrRcvrMgr:JTF stop freq = 1.0000000000000000e+04",
+                                             "CorrRcvrMgr:JTF delta freq = 5.0000000000000000e+02"}));
+
+  rig_.engine->SetParam(CJFSKRcvrMgrSettings{true, SYMBOL_FSK2, 1e6}, ENGINE_PARAM_FSK);
+  rig_.engine->SetParam(CJCorrRcvrMgrSettings{}, ENGINE_PARAM_CORR);
+  rig_.engine->SetParam(CJGSMRcvrMgrSettings{true, 5}, ENGINE_PARAM_GSM);
+  rig_.engine->SetParam(CJStepSpecAnMgrSettings{true, 1e8, 2e8}, ENGINE_PARAM_STEP_SA);
+  Recall();
+  EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), fsk);
+  EXPECT_EQ(rig_.Get<CJCorrRcvrMgrSettings>(ENGINE_PARAM_CORR), corr);
+  EXPECT_EQ(rig_.Get<CJStepSpecAnMgrSettings>(ENGINE_PARAM_STEP_SA), sweep);
+  EXPECT_EQ(rig_.Get<CJGSMRcvrMgrSettings>(ENGINE_PARAM_GSM).numTimeslots, 5);
+  EXPECT_TRUE(rig_.engine->Reports().empty());
 }
 
 TEST(EngineFile, TheFixedAnalyserMeasuresAToneFromACaptureFile) {

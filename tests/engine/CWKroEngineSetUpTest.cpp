@@ -51,6 +51,8 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
   for (const auto& [rcvrType, kind] : kinds) {
     SCOPED_TRACE(rcvrType);
     EngineRig rig;
+    // The Bluetooth receiver looks for a 1 MHz channel: its block must be sampled fast enough.
+    if (rcvrType == RCVR_TYPE_BT) rig.recordingDataManager.SetFile(1000, 4e6);
     RunSingle(rig, rcvrType);
     const auto reports = rig.engine->Reports();
     ASSERT_TRUE(reports.empty()) << reports[0].GetMessage();
@@ -69,22 +71,24 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
       results.insert(results.end(), {"set 1 2", "set 31 record", "msg 14"});
       ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
     }
-    // So do the PSK/QAM receiver's, after its processed block.
-    const bool psk = rcvrType == RCVR_TYPE_PSK;
-    if (psk) {
-      results.insert(results.end(), {"set 1 1", "set 31 record", "msg 14"});
+    // So do the demodulating receivers', after their processed block.
+    const bool demodulates =
+        rcvrType == RCVR_TYPE_PSK || rcvrType == RCVR_TYPE_BT || rcvrType == RCVR_TYPE_GSM;
+    if (demodulates) {
+      const int layout = rcvrType == RCVR_TYPE_BT ? MEAS_RESULTS_BLUETOOTH : MEAS_RESULTS_SINGLE_CARRIER;
+      results.insert(results.end(), {"set 1 " + std::to_string(layout), "set 31 record", "msg 14"});
       ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
     }
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)), results);
     ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ACPRResults), "msg 13"));
-    // The block goes to the six input windows only (and the PSK/QAM receiver's processed block to
-    // the processing windows), the spectra with automatic limits first.
+    // The block goes to the six input windows only (and a demodulating receiver's processed block
+    // to the processing windows), the spectra with automatic limits first.
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputSpectrum)),
               (std::vector<std::string>{"msg 10", "set 2 1", "set 1 block"}));
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputCCDF)),
               (std::vector<std::string>{"msg 10", "set 1 block"}));
     std::vector<std::string> processing{"msg 10"};
-    if (psk) processing.emplace_back("set 1 block");
+    if (demodulates) processing.emplace_back("set 1 block");
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), processing);
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/CJCArrayTD.h"
+#include "core/CJFAndDArray.h"
 #include "core/CWGetSetData.h"
 #include "core/InstrParamIds.h"
 #include "core/ReportError.h"
@@ -67,10 +68,22 @@ std::vector<CJSnapshot<CJCArrayTD>> StandInWindow::Blocks() const {
   return blocks_;
 }
 
+std::vector<CJSnapshot<CJCArray>> StandInWindow::Symbols() const {
+  const std::lock_guard hold(lock_);
+  return symbols_;
+}
+
+std::vector<CJSnapshot<CJFAndDArray>> StandInWindow::Sweeps() const {
+  const std::lock_guard hold(lock_);
+  return sweeps_;
+}
+
 void StandInWindow::OnMsgSetParam(CWGetSetData& request) {
-  if (request.Holds<CJSnapshot<CJCArrayTD>>()) {
+  {
     const std::lock_guard hold(lock_);
-    blocks_.push_back(request.GetValue<CJSnapshot<CJCArrayTD>>());
+    if (request.Holds<CJSnapshot<CJCArrayTD>>()) blocks_.push_back(request.GetValue<CJSnapshot<CJCArrayTD>>());
+    if (request.Holds<CJSnapshot<CJCArray>>()) symbols_.push_back(request.GetValue<CJSnapshot<CJCArray>>());
+    if (request.Holds<CJSnapshot<CJFAndDArray>>()) sweeps_.push_back(request.GetValue<CJSnapshot<CJFAndDArray>>());
   }
   Log("set " + std::to_string(request.GetParamId()) + " " + ValueText(request));
 }
@@ -87,26 +100,46 @@ void StandInInstrument::OnMsgGetParam(CWGetSetData& request) {
     case IIO_PARAM_CONNECTION_TEXT:
       request.SetValue(std::string("ip:rig"));
       break;
+    case IIO_PARAM_RATE_CODE: {
+      const std::lock_guard hold(lock_);
+      request.SetValue(rateCode_);
+      break;
+    }
     default:
       throw CJError(kUnknownParameterMessage);
   }
 }
 
+void StandInInstrument::SetAcquisition(int rateCode, double sampleRateHz, int samplesPerAcquisition) {
+  const std::lock_guard hold(lock_);
+  rateCode_ = rateCode;
+  sampleRateHz_ = sampleRateHz;
+  samplesPerAcquisition_ = samplesPerAcquisition;
+}
+
 void StandInInstrument::OnMsgSetParam(CWGetSetData& request) {
+  const std::lock_guard hold(lock_);
   if (request.GetParamId() == IIO_PARAM_ACQUIRE) {
     CJCArrayTD& block = *request.GetValue<std::shared_ptr<CJCArrayTD>>();
     std::vector<CJComplex> samples;
     for (int i = 0; i < samplesPerAcquisition_; ++i) {
       samples.emplace_back(static_cast<float>(nextIndex_++), 0.0F);
     }
-    block.Set(samples.data(), samplesPerAcquisition_, 1.0e6, 0.0);
+    block.Set(samples.data(), samplesPerAcquisition_, sampleRateHz_, 0.0);
+    block.SetCenterFreq(centreFreqHz_);
     Log("acquire");
     return;
   }
+  if (request.GetParamId() == IIO_PARAM_RCVR_CENTER_FREQ) centreFreqHz_ = request.GetValue<double>();
   Log("set " + std::to_string(request.GetParamId()) + " " + ValueText(request));
 }
 
 RecordingDataManager::RecordingDataManager(RigLog& log) : RecordingThread("data", log) {}
+
+void RecordingDataManager::SetReferenceSamples(std::int64_t numSamples) {
+  const std::lock_guard hold(lock_);
+  referenceSamples_ = numSamples;
+}
 
 void RecordingDataManager::SetFile(std::int64_t numSamples, double sampleRateHz, std::string name) {
   const std::lock_guard hold(lock_);
@@ -125,7 +158,8 @@ void RecordingDataManager::OnMsgGetParam(CWGetSetData& request) {
   const std::lock_guard hold(lock_);
   switch (request.GetParamId()) {
     case DATAMGR_PARAM_IQ_FILE_INFO:
-      request.SetValue(CJDataFileInfo::FloatingPointComplex(numSamples_, sampleRateHz_, 0.0, 0.0));
+      request.SetValue(CJDataFileInfo::FloatingPointComplex(
+          request.GetIndex() == 1 ? referenceSamples_ : numSamples_, sampleRateHz_, 0.0, 0.0));
       break;
     case DATAMGR_PARAM_IQ_FILE_NAME:
       request.SetValue(name_);
@@ -136,10 +170,20 @@ void RecordingDataManager::OnMsgGetParam(CWGetSetData& request) {
 }
 
 void RecordingDataManager::OnMsgSetParam(CWGetSetData& request) {
+  if (request.GetParamId() == DATAMGR_PARAM_FILE_ACTIVE) {
+    Log("active " + std::to_string(request.GetIndex()) + " " + ValueText(request));
+    return;
+  }
   if (request.GetParamId() != DATAMGR_PARAM_READ_DATA) throw CJError(kUnknownParameterMessage);
   CJFileDataRequest& read = request.GetMutableValue<CJFileDataRequest>();
-  Log("read " + std::to_string(read.startSample) + " " + std::to_string(read.sampleCount));
   const std::lock_guard hold(lock_);
+  if (!read.incremental) {
+    Log("read whole " + std::to_string(request.GetIndex()));
+    read.startSample = 0;
+    read.sampleCount = static_cast<std::int32_t>(request.GetIndex() == 1 ? referenceSamples_ : numSamples_);
+  } else {
+    Log("read " + std::to_string(read.startSample) + " " + std::to_string(read.sampleCount));
+  }
   readTimes_.push_back(std::chrono::steady_clock::now());
   if (zeroReads_ || read.sampleCount < 1) {
     read.Reset();

@@ -23,7 +23,9 @@
 #include "support/RecordingPresenter.h"
 #include "support/RecordingWindowPort.h"
 
+class CJCArray;
 class CJCArrayTD;
+class CJFAndDArray;
 
 // The headless rig of the engine: the real engine thread with stand-ins for the windows, the
 // instrument managers and (unless a test gives the real one) the data manager. Every stand-in writes
@@ -64,12 +66,15 @@ class RecordingThread : public CWUIThread {
   RigLog& log_;
 };
 
-// A plot or results window: keeps the blocks it is given and logs the other values.
+// A plot or results window: keeps the blocks, symbols and sweeps it is given and logs the other
+// values.
 class StandInWindow : public RecordingThread {
  public:
   using RecordingThread::RecordingThread;
   ~StandInWindow() override { Shutdown(); }
   [[nodiscard]] std::vector<CJSnapshot<CJCArrayTD>> Blocks() const;
+  [[nodiscard]] std::vector<CJSnapshot<CJCArray>> Symbols() const;
+  [[nodiscard]] std::vector<CJSnapshot<CJFAndDArray>> Sweeps() const;
 
  protected:
   void OnMsgSetParam(CWGetSetData& request) override;
@@ -77,32 +82,42 @@ class StandInWindow : public RecordingThread {
  private:
   mutable std::mutex lock_;
   std::vector<CJSnapshot<CJCArrayTD>> blocks_;
+  std::vector<CJSnapshot<CJCArray>> symbols_;
+  std::vector<CJSnapshot<CJFAndDArray>> sweeps_;
 };
 
 // An IIO or ACE instrument manager: model 1, connection text "ip:rig", and each acquisition n
-// samples whose values count on from the last (re = index, im = 0).
+// samples whose values count on from the last (re = index, im = 0), at 1 MS/s unless the test sets
+// another rate code with its sample rate; an acquisition is centred on the last centre frequency set.
 class StandInInstrument : public RecordingThread {
  public:
   StandInInstrument(std::string name, RigLog& log, int samplesPerAcquisition = 8);
   ~StandInInstrument() override { Shutdown(); }
+  void SetAcquisition(int rateCode, double sampleRateHz, int samplesPerAcquisition);
 
  protected:
   void OnMsgGetParam(CWGetSetData& request) override;
   void OnMsgSetParam(CWGetSetData& request) override;
 
  private:
-  const int samplesPerAcquisition_;
+  mutable std::mutex lock_;
+  int samplesPerAcquisition_;
+  int rateCode_ = 0;
+  double sampleRateHz_ = 1.0e6;
+  double centreFreqHz_ = 0.0;
   std::int64_t nextIndex_ = 0;
 };
 
 // A data manager that serves a file of n samples at rate r without a file: a read of (from, count)
 // returns count samples whose values are their indices (re = index, im = 0), and is logged as
-// "read <from> <count>". Zero reads return no samples.
+// "read <from> <count>". Zero reads return no samples. Slot 1 holds a reference file of its own (100
+// samples at the same rate unless set), read whole ("read whole 1") after "active 1 1".
 class RecordingDataManager : public RecordingThread {
  public:
   explicit RecordingDataManager(RigLog& log);
   ~RecordingDataManager() override { Shutdown(); }
   void SetFile(std::int64_t numSamples, double sampleRateHz, std::string name = "/data/rig.iqbin");
+  void SetReferenceSamples(std::int64_t numSamples);
   void SetZeroReads(bool zero) { zeroReads_ = zero; }
   // When each read was served.
   [[nodiscard]] std::vector<std::chrono::steady_clock::time_point> ReadTimes() const;
@@ -116,6 +131,7 @@ class RecordingDataManager : public RecordingThread {
   std::int64_t numSamples_ = 1000;
   double sampleRateHz_ = 1000.0;
   std::string name_ = "/data/rig.iqbin";
+  std::int64_t referenceSamples_ = 100;
   bool zeroReads_ = false;
   std::vector<std::chrono::steady_clock::time_point> readTimes_;
 };

@@ -158,3 +158,18 @@ TEST(CJGSMRcvr, BuiltAtTheGsmSymbolRate) {
   EXPECT_DOUBLE_EQ(CJGSMRcvr().GetSymbolRate(), 13e6 / 48.0);
   EXPECT_EQ(CJGSMRcvr().GetNumTimeslots(), 7);
 }
+
+// A continuous run hands the receiver one block after another, each cut on its own: every one is
+// measured as the first was.
+TEST(CJGSMRcvr, MeasuresEveryBlockOfARun) {
+  const GsmCapture capture = MakeGsmCapture(GsmCaptureSettings{});
+  const auto block = GsmBlock(capture, 3.25e6);
+  CJGSMRcvr rcvr;
+  RunToIdle(rcvr, *block);
+  const CJFSKMeasResults first = rcvr.GetFSKResults();
+  ASSERT_TRUE(first.clockFound);
+  for (int run = 1; run < 3; ++run) {
+    RunToIdle(rcvr, *block);
+    EXPECT_EQ(rcvr.GetFSKResults(), first) << run;
+  }
+}

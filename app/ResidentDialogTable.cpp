@@ -1,0 +1,42 @@
+#include "app/ResidentDialogTable.h"
+
+#include "app/UIDialogIds.h"
+#include "app/dialogs/CWKroActivePlotsDlg.h"
+#include "app/dialogs/CWKroErrorLogDlg.h"
+#include "app/dialogs/CWKroRepeatDlg.h"
+#include "app/dialogs/CWKroTCPControlDlg.h"
+#include "app/dialogs/CWKroUserMathDlg.h"
+#include "plots/CWWindowStateIds.h"
+
+namespace {
+
+CWResidentDialog* MakeActivePlotsDlg(const CWDialogContext& context) {
+  auto link = [context](WindowId window) {
+    return CJWindowLink{context.Thread(ThreadOfWindow(window)),
+                        GetWindowStateIds(GetWindowTableEntry(window).controller).visible};
+  };
+  return new CWKroActivePlotsDlg(context.mainWindow, context.raiseMainWindow, link, *context.mainPort);
+}
+
+}  // namespace
+
+std::vector<CWResidentDialogRow> ResidentDialogRows() {
+  return {
+      {DLG_ACTIVE_PLOTS, MakeActivePlotsDlg},
+      {DLG_REPEAT,
+       [](const CWDialogContext& context) -> CWResidentDialog* {
+         return new CWKroRepeatDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
+       }},
+      {DLG_TCP_CONTROL,
+       [](const CWDialogContext& context) -> CWResidentDialog* {
+         return new CWKroTCPControlDlg(context.mainWindow, context.raiseMainWindow);
+       }},
+      {DLG_ERROR_LOG,
+       [](const CWDialogContext& context) -> CWResidentDialog* { return new CWKroErrorLogDlg(context.mainWindow); }},
+      {DLG_USER_MATH,
+       [](const CWDialogContext& context) -> CWResidentDialog* {
+         return new CWKroUserMathDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine),
+                                     context.Link(AppThreadId::UserMath), *context.chooser);
+       }},
+  };
+}

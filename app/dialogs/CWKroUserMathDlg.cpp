@@ -1,0 +1,47 @@
+#include "app/dialogs/CWKroUserMathDlg.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CWKroUserMathDlg::CWKroUserMathDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
+                                   CJThreadLink userMath, CJFileChooser& chooser)
+    : CWResidentDialog(std::make_unique<CJUserMathForm>(std::move(engine), std::move(userMath), chooser), mainWindow,
+                       std::move(raiseMainWindow)) {
+  setWindowTitle("User Math");
+  KeepMainWindowBehindOnApply();
+  const CJFormState& state = Form().State();
+  const auto label = [&state](int id) { return QString::fromStdString(state.GetLabel(id)); };
+  useUserMath = new QCheckBox(label(CJUserMathForm::kUseUserMath), this);
+  BindCheck(CJUserMathForm::kUseUserMath, useUserMath);
+  libraryPath = new QLineEdit(this);
+  libraryPath->setMaxLength(static_cast<int>(CJUserMathForm::kMaxPathLength));
+  BindEdit(CJUserMathForm::kLibraryPath, libraryPath);
+  browseButton = new QPushButton("Browse", this);
+  browseButton->setAutoDefault(false);
+  connect(browseButton, &QPushButton::clicked, this, [this] {
+    Form().OnControlChanged(CJUserMathForm::kBrowse);
+    RefreshControls();
+  });
+  returnData = new QCheckBox(label(CJUserMathForm::kReturnData), this);
+  BindCheck(CJUserMathForm::kReturnData, returnData);
+
+  auto* path = new QHBoxLayout;
+  path->addWidget(libraryPath, 1);
+  path->addWidget(browseButton);
+  applyButton = MakeApplyButton();
+  closeButton = MakeCloseButton();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(applyButton);
+  buttons->addWidget(closeButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(useUserMath);
+  layout->addWidget(new QLabel(label(CJUserMathForm::kLibraryPath), this));
+  layout->addLayout(path);
+  layout->addWidget(returnData);
+  layout->addLayout(buttons);
+}

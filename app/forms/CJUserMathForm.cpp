@@ -1,0 +1,62 @@
+#include "app/forms/CJUserMathForm.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/forms/CJFileChooser.h"
+#include "app/forms/EngineDialogRecord.h"
+#include "core/CJError.h"
+#include "core/CWUIThread.h"
+#include "engine/CWKroUserMath.h"
+#include "engine/EngineTypes.h"
+
+namespace {
+
+constexpr char kUserMathPathTooLongMessage[] = "The user math DLL location is too long.";
+
+}  // namespace
+
+CJUserMathForm::CJUserMathForm(CJThreadLink engine, CJThreadLink userMath, CJFileChooser& chooser)
+    : CJFormModel("CWKroUserMathDlg"), engine_(std::move(engine)), userMath_(std::move(userMath)), chooser_(chooser) {
+  CJFormState& state = State();
+  state.AddCheck(kUseUserMath, "Use user-defined DLL math");
+  state.AddEdit(kLibraryPath, "User-defined DLL location");
+  state.AddCheck(kReturnData, "Request return IQ data from user math");
+}
+
+void CJUserMathForm::Load() {
+  CWUIThread* const engine = engine_();
+  if (engine == nullptr) return;
+  CWKroEngineSettings settings;
+  engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
+  if (settings.userMathValid) {
+    State().SetChecked(kUseUserMath, settings.userMathOn);
+    State().SetChecked(kReturnData, settings.userMathDataOn);
+  }
+  CWUIThread* const userMath = userMath_();
+  if (userMath == nullptr) return;
+  std::string library;
+  userMath->GetParam(library, USERMATH_PARAM_DLL_NAME);
+  if (!library.empty()) State().SetText(kLibraryPath, library);
+}
+
+void CJUserMathForm::Apply() {
+  const bool on = State().IsChecked(kUseUserMath);
+  if (on) {
+    const std::string& library = State().GetText(kLibraryPath);
+    if (library.size() > kMaxPathLength) throw CJError(kUserMathPathTooLongMessage);
+    if (CWUIThread* const userMath = userMath_()) userMath->SetParam(library, USERMATH_PARAM_DLL_NAME);
+  }
+  CWKroEngineSettings settings = EngineDialogRecord();
+  settings.userMathValid = true;
+  settings.userMathOn = on;
+  settings.userMathDataOn = State().IsChecked(kReturnData);
+  if (CWUIThread* const engine = engine_()) engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
+}
+
+void CJUserMathForm::ControlChanged(int id) {
+  if (id != kBrowse) return;
+  const std::optional<std::string> chosen = chooser_.ChooseFileToOpen(CJFileChooserRequest{{}, kLibraryFilter, {}, 0});
+  if (chosen) State().SetText(kLibraryPath, *chosen);
+}

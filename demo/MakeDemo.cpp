@@ -1,0 +1,157 @@
+// make-demo FOLDER: writes the sample capture that a fresh clone runs on, "qpsk-demo.iqbin", and
+// beside it the start-up settings file that opens the program on a running measurement of it. Every
+// build runs it; the capture is the same bytes every time (fixed seeds).
+//
+// The capture: 100,000 samples at 1 Msps around 2.4 GHz of QPSK at 100 ksym/s shaped by a root
+// raised cosine of roll-off 0.35, mean |x|^2 0.1 (0 dBm) with white noise 30 dB below the signal, and
+// the signal's description in the file. The settings are written by the owners' own save code, as a
+// user's "Save Startup Settings" would write them, plus the one key a user adds by hand.
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/MainWindowKeys.h"
+#include "core/CJAppSettings.h"
+#include "core/CJCArrayTD.h"
+#include "core/CJComplex.h"
+#include "core/CJError.h"
+#include "core/CWAppSettings.h"
+#include "core/WindowParamIds.h"
+#include "datafiles/CJIQBinFile.h"
+#include "datafiles/CJModFileInfo.h"
+#include "datafiles/CJMultiDataMgr.h"
+#include "dsp/CJCNoiseTD.h"
+#include "dsp/CJRecvFilter.h"
+#include "engine/CWKroEngineSettings.h"
+#include "engine/EngineTypes.h"
+
+namespace {
+
+constexpr char kDemoCaptureName[] = "qpsk-demo.iqbin";
+constexpr int kDemoNumSamples = 100000;
+constexpr double kDemoSampleRateHz = 1.0e6;
+constexpr double kDemoCenterFreqHz = 2.4e9;
+constexpr double kDemoSymbolRateHz = 100.0e3;
+constexpr int kDemoSamplesPerSymbol = 10;
+constexpr float kDemoRollOff = 0.35F;
+constexpr int kDemoQpskSymbolCode = 2;
+constexpr double kDemoMeanSquare = 0.1;    // 0 dBm at |x|^2 / 100 W
+constexpr double kDemoNoiseBelowdB = 30.0;
+constexpr unsigned kDemoSymbolSeed = 20261216;
+// The paced run: a new 20 ms segment of the capture every half second.
+constexpr float kDemoPaceSec = 0.5F;
+constexpr double kDemoSegmentSec = 0.02;
+
+// Unit-power QPSK symbols, one every kDemoSamplesPerSymbol samples, zeros between.
+std::vector<CJComplex> MakeDemoSymbolImpulses() {
+  std::mt19937 random(kDemoSymbolSeed);
+  const float level = static_cast<float>(std::numbers::sqrt2 / 2.0);
+  std::vector<CJComplex> impulses(kDemoNumSamples, CJComplex{0.0F, 0.0F});
+  for (std::size_t i = 0; i < impulses.size(); i += kDemoSamplesPerSymbol) {
+    const unsigned bits = random() & 3U;
+    impulses[i] = CJComplex{(bits & 1U) != 0 ? level : -level, (bits & 2U) != 0 ? level : -level};
+  }
+  return impulses;
+}
+
+// The shaped signal scaled so that signal and noise together have the mean square wanted.
+std::unique_ptr<CJCArrayTD> MakeDemoSignal(double noiseMeanSquare) {
+  const std::vector<CJComplex> impulses = MakeDemoSymbolImpulses();
+  CJCArrayTD block;
+  block.Set(impulses.data(), kDemoNumSamples, kDemoSampleRateHz, 0.0);
+  CJRecvFilter shaping;
+  shaping.SetFilterType(CJRecvFilter::kFilterRootRaisedCosine);
+  shaping.SetAlpha(kDemoRollOff);
+  shaping.SetOversampleRate(kDemoSamplesPerSymbol);
+  shaping.SetInput(&block);
+  shaping.Compute();
+  std::unique_ptr<CJCArrayTD> signal = shaping.GetOutput()->MakeCopy();
+  const CJComplex* data = signal->GetData();
+  double meanSquare = 0.0;
+  for (int i = 0; i < kDemoNumSamples; ++i) {
+    meanSquare += static_cast<double>(data[i].re) * data[i].re + static_cast<double>(data[i].im) * data[i].im;
+  }
+  meanSquare /= kDemoNumSamples;
+  signal->Multiply(static_cast<float>(std::sqrt((kDemoMeanSquare - noiseMeanSquare) / meanSquare)));
+  return signal;
+}
+
+std::unique_ptr<CJCArrayTD> MakeDemoCapture() {
+  const double noiseMeanSquare = kDemoMeanSquare * std::pow(10.0, -kDemoNoiseBelowdB / 10.0);
+  std::unique_ptr<CJCArrayTD> capture = MakeDemoSignal(noiseMeanSquare);
+  // |x|^2 / 100 W in dBm, spread over the sampled band.
+  const double noiseDensitydBmPerHz = 10.0 * std::log10(noiseMeanSquare / 100.0 / 1.0e-3) -
+                                      10.0 * std::log10(kDemoSampleRateHz);
+  CJCNoiseTD::AddNoise(capture->GetData(), kDemoNumSamples, kDemoSampleRateHz,
+                       static_cast<float>(noiseDensitydBmPerHz));
+  capture->SetCenterFreq(kDemoCenterFreqHz);
+  return capture;
+}
+
+void WriteDemoCapture(const std::filesystem::path& file) {
+  CJModFileInfo description;
+  description.Set(CJModFileInfo::kKind, static_cast<std::int32_t>(CJModFileInfo::KIND_PSK_QAM));
+  description.Set(CJModFileInfo::kSymbolCode, kDemoQpskSymbolCode);
+  description.Set(CJModFileInfo::kSymbolRate, kDemoSymbolRateHz);
+  description.Set(CJModFileInfo::kFilterType, CJRecvFilter::kFilterRootRaisedCosine);
+  description.Set(CJModFileInfo::kFilterParam, kDemoRollOff);
+  CJIQBinFile writer;
+  writer.SetFileName(file.string());
+  writer.SetModFileInfo(description);
+  writer.WriteToFile(*MakeDemoCapture());
+}
+
+// The fixed analyser on file input, started as soon as the recall has finished, paced so that the
+// windows keep drawing, over the whole file (a stop time of 0 would make every segment one sample).
+void WriteDemoStartupSettings(const std::filesystem::path& file, const std::filesystem::path& capture) {
+  CJAppSettings settings;
+  settings.SetFileName(file);
+  settings.ResetContents();
+  settings.SetValue(kMainWindowInputTypeKey, INPUT_TYPE_FILE);
+  settings.SetValue(kMainWindowRcvrTypeKey, RCVR_TYPE_SPEC_AN);
+  settings.SetValue(kMainWindowStartImmediateKey, true);
+
+  CWKroEngineSettings engine = CWKroEngineSettings::RecallDefaults();
+  engine.repeatType = REPEAT_TYPE_CONTINUOUS_PACED;
+  engine.paceSec = kDemoPaceSec;
+  engine.segmentDurationSec = kDemoSegmentSec;
+  engine.segmentIntervalSec = kDemoSegmentSec;
+  engine.useFileStopTime = false;
+  engine.SaveSettings(&settings);
+
+  const WindowTableEntry& results = GetWindowTableEntry(WindowId::MeasuredResults);
+  settings.SetValue(std::string(results.settingsPrefix) + "Visible", true);
+
+  CJMultiDataMgr dataManager;
+  dataManager.SetIQFileName(capture.string(), 0);
+  dataManager.SaveSettings(settings);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "Usage: make-demo FOLDER\n");
+    return 2;
+  }
+  try {
+    const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path capture = folder / kDemoCaptureName;
+    WriteDemoCapture(capture);
+    WriteDemoStartupSettings(folder / CWAppSettings::kStartupSettingsFileName, capture);
+  } catch (const CJError& error) {
+    std::fprintf(stderr, "make-demo: %s\n", error.GetMessage().c_str());
+    return 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "make-demo: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

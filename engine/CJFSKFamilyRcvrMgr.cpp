@@ -1,0 +1,73 @@
+#include "engine/CJFSKFamilyRcvrMgr.h"
+
+#include <utility>
+
+#include "demod/singlecarrier/CJBTRcvr.h"
+#include "demod/singlecarrier/CJFSKRcvr.h"
+#include "demod/singlecarrier/CJGSMRcvr.h"
+
+namespace {
+
+enum FSKFamilyStage : int { kFSKFamilyInput = 1, kFSKFamilyReceive = 2, kFSKFamilyDone = 3 };
+
+// The demodulation record of each receiver and where it goes in a results set.
+void FSKFamilyCopyRecord(const CJBTRcvr& receiver, CJMeasResultsSet& set) {
+  set.bluetooth = CJBTMeasResults::MakeCopy(&receiver.GetBTResults());
+}
+void FSKFamilyCopyRecord(const CJFSKPipeline& receiver, CJMeasResultsSet& set) {
+  set.fsk = CJFSKMeasResults::MakeCopy(&receiver.GetFSKResults());
+}
+
+bool FSKFamilyClockFound(const CJMeasResultsSet& set, const CJBTRcvr*) {
+  return set.bluetooth != nullptr && set.bluetooth->clockFound;
+}
+bool FSKFamilyClockFound(const CJMeasResultsSet& set, const CJFSKPipeline*) {
+  return set.fsk != nullptr && set.fsk->clockFound;
+}
+
+const CJCArrayTD& FSKFamilyProcessed(const CJBTRcvr& receiver) { return receiver.GetResampledBurst(); }
+const CJCArrayTD& FSKFamilyProcessed(const CJFSKPipeline& receiver) { return receiver.GetProcessedBlock(); }
+const CJCArrayTD& FSKFamilySymbols(const CJBTRcvr& receiver) { return receiver.GetHeaderSymbols(); }
+const CJCArrayTD& FSKFamilySymbols(const CJFSKPipeline& receiver) { return receiver.GetSymbols(); }
+
+}  // namespace
+
+template <typename Receiver>
+CJFSKFamilyRcvrMgr<Receiver>::CJFSKFamilyRcvrMgr(std::string managerName, MeasResultsKind kind)
+    : CJRcvrStepMachine(std::move(managerName),
+                        Steps{[this] { results_.Clear(); }, [this](int stage) { return RunStage(stage); },
+                              kFSKFamilyDone}),
+      kind_(kind) {}
+
+template <typename Receiver>
+int CJFSKFamilyRcvrMgr<Receiver>::RunStage(int stage) {
+  if (stage == kFSKFamilyInput) {
+    const bool usable = input_ != nullptr && input_->GetNumPoints() > 0 && input_->GetData() != nullptr;
+    return usable ? kFSKFamilyReceive : kFSKFamilyDone;
+  }
+  receiver_.SetInputData(input_);
+  receiver_.ComputeAll();
+  results_.spectrum = CJSpectrumMeasResults::MakeCopy(&receiver_.GetSpectrumResults());
+  FSKFamilyCopyRecord(receiver_, results_);
+  results_.kind = kind_;
+  return kFSKFamilyDone;
+}
+
+template <typename Receiver>
+bool CJFSKFamilyRcvrMgr<Receiver>::HasValidRecord() const {
+  return FSKFamilyClockFound(results_, &receiver_);
+}
+
+template <typename Receiver>
+const CJCArrayTD& CJFSKFamilyRcvrMgr<Receiver>::GetProcessed() const {
+  return FSKFamilyProcessed(receiver_);
+}
+
+template <typename Receiver>
+const CJCArrayTD& CJFSKFamilyRcvrMgr<Receiver>::GetSymbols() const {
+  return FSKFamilySymbols(receiver_);
+}
+
+template class CJFSKFamilyRcvrMgr<CJBTRcvr>;
+template class CJFSKFamilyRcvrMgr<CJFSKRcvr>;
+template class CJFSKFamilyRcvrMgr<CJGSMRcvr>;

@@ -1,0 +1,14 @@
+#include "engine/CJGSMRcvrMgr.h"
+
+CJGSMRcvrMgr::CJGSMRcvrMgr() : CJFSKFamilyRcvrMgr("CJGSMRcvrMgr", MeasResultsKind::GSM) {}
+
+void CJGSMRcvrMgr::SetSettings(const CJGSMRcvrMgrSettings* settings) {
+  if (settings == nullptr || !settings->valid) return;
+  GetReceiver().SetNumTimeslots(settings->numTimeslots);
+}
+
+const CJGSMRcvrMgrSettings& CJGSMRcvrMgr::GetSettings() {
+  settings_.valid = true;
+  settings_.numTimeslots = GetReceiver().GetNumTimeslots();
+  return settings_;
+}

@@ -1,0 +1,364 @@
+#include "app/CWKroSettingsChain.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/CWKroFrameCore.h"
+#include "app/CWKroWindowPlacement.h"
+#include "app/MainFrameCommands.h"
+#include "core/CJAppSettings.h"
+#include "core/CJAppType.h"
+#include "core/CJCArrayTD.h"
+#include "core/CJPendingErrors.h"
+#include "core/CWAppDirectories.h"
+#include "core/CWAppSettings.h"
+#include "core/ReportError.h"
+#include "core/ThreadMessages.h"
+#include "datafiles/CJIQBinFile.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "support/RecordingPresenter.h"
+#include "support/RecordingWindowPort.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
+#include "RecordingThread.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+using ChainClock = CWKroSettingsChain::Clock;
+
+// A desktop of one screen, 0..1920 x 0..1080.
+class ScreenPlacement final : public CWKroWindowPlacement {
+ public:
+  [[nodiscard]] CJRect GetRect() const override { return rect; }
+  [[nodiscard]] bool IsOnAScreen(const CJRect& r) const override {
+    return r.left < 1920 && r.right > 0 && r.top < 1080 && r.bottom > 0;
+  }
+  void MoveTo(const CJRect& r) override { rect = r; }
+  CJRect rect{10, 50, 810, 850};
+};
+
+// The chain order as the settings file lists the threads' keys.
+const std::vector<AppThreadId> kChainOrderOfTheFile{
+    AppThreadId::Engine,           AppThreadId::InputWaveform,         AppThreadId::InputSpectrum,
+    AppThreadId::InputSpectrum2,   AppThreadId::InputSpectrogram,      AppThreadId::InputPersistenceSpectrum,
+    AppThreadId::ProcessingWaveform, AppThreadId::ProcessingSpectrum,  AppThreadId::Constellation,
+    AppThreadId::OFDMEVM,          AppThreadId::Correlation,           AppThreadId::InputCCDF,
+    AppThreadId::InputSweptSpectrum, AppThreadId::MeasuredResults,     AppThreadId::ACPRResults,
+    AppThreadId::DataManager,      AppThreadId::RemoteControl,         AppThreadId::UserMath,
+    AppThreadId::IIOInstrumentManager, AppThreadId::ACEInstrumentManager, AppThreadId::CrestFactorMath};
+
+// The frame core over 22 recording threads, with the per-user folder in a fresh folder and a clock
+// the test moves.
+class SettingsChainTest : public ::testing::Test {
+ protected:
+  SettingsChainTest() {
+    CJAppType::Initialize();
+    CWAppDirectories::Initialize();
+    CWAppSettings::Initialize();
+    SetErrorPresenter(presenter_);
+    for (std::size_t i = 0; i < kNumAppThreads; ++i) {
+      owned_[i] = std::make_unique<RecordingThread>();
+      owned_[i]->Start(port_);
+      threads_[i] = owned_[i].get();
+    }
+    core_ = MakeCore();
+  }
+  ~SettingsChainTest() override {
+    SetErrorPresenter(nullptr);
+    while (PendingErrors().TakeNext()) {
+    }
+  }
+
+  std::unique_ptr<CWKroFrameCore> MakeCore() {
+    auto core = std::make_unique<CWKroFrameCore>(threads_, "/data/Baseband", gAppSettings, [this] { return now_; });
+    core->SetPlacement(&placement_);
+    return core;
+  }
+  RecordingThread& Thread(AppThreadId id) { return *owned_[Index(id)]; }
+  std::uintptr_t Handle(AppThreadId id) { return reinterpret_cast<std::uintptr_t>(threads_[Index(id)]); }
+  void Notify(AppThreadId id) { core_->OnMessage(WM_THREAD_STARTED, Handle(id), 0); }
+  void NotifyAll() {
+    for (const AppThreadRow& row : kAppThreadTable) Notify(row.id);
+  }
+  Log DrainAll() {
+    Log all;
+    for (auto& thread : owned_) std::ranges::move(thread->Drain(), std::back_inserter(all));
+    return all;
+  }
+  std::filesystem::path StartupFile() const {
+    return CWAppDirectories::GetUserDirectory() / CWAppSettings::kStartupSettingsFileName;
+  }
+  // Hands the main window's posts to the core, in order, until the chain has ended, or until the
+  // thread `until` has taken its settings message: its answer, if any, is then not handed yet.
+  void Pump(std::optional<AppThreadId> until = std::nullopt) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (core_->IsSettingsChainRunning() && std::chrono::steady_clock::now() < giveUp) {
+      const std::vector<RecordingWindowPort::Posted> posted = port_.Messages();
+      if (fed_ == posted.size()) {
+        if (until && !Thread(*until).Drain().empty()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      for (; fed_ < posted.size(); ++fed_) {
+        const bool answer = posted[fed_].message == WM_SAVE_SETTINGS_DONE ||
+                            posted[fed_].message == WM_RECALL_SETTINGS_DONE;
+        if (until && answer && posted[fed_].wParam == Handle(*until)) return;
+        core_->OnMessage(posted[fed_].message, posted[fed_].wParam, 0);
+      }
+    }
+  }
+  // The threads that answered a settings message, in the order of their answers.
+  std::vector<AppThreadId> Answers(unsigned message) const {
+    std::vector<AppThreadId> answered;
+    for (const RecordingWindowPort::Posted& posted : port_.Messages()) {
+      if (posted.message != message) continue;
+      for (const AppThreadRow& row : kAppThreadTable) {
+        if (reinterpret_cast<std::uintptr_t>(threads_[Index(row.id)]) == posted.wParam) answered.push_back(row.id);
+      }
+    }
+    return answered;
+  }
+  std::vector<std::string> ErrorMessages() {
+    std::vector<std::string> messages;
+    while (std::optional<CJError> error = PendingErrors().TakeNext()) messages.push_back(error->GetMessage());
+    return messages;
+  }
+  std::vector<std::string> Warnings() {
+    std::vector<std::string> texts;
+    for (const ShownMessage& shown : presenter_->Messages()) {
+      if (shown.kind == CJMessageKind::Warning) texts.push_back(shown.text);
+    }
+    return texts;
+  }
+
+  TempFolder folder_;
+  ScopedEnv home_{"XDG_CONFIG_HOME", folder_.Path().c_str()};
+  std::shared_ptr<::RecordingPresenter> presenter_ = std::make_shared<::RecordingPresenter>();
+  ScreenPlacement placement_;
+  ChainClock::time_point now_{};
+  RecordingWindowPort port_;
+  std::size_t fed_ = 0;
+  std::array<std::unique_ptr<RecordingThread>, kNumAppThreads> owned_;
+  std::array<CWUIThread*, kNumAppThreads> threads_{};
+  std::unique_ptr<CWKroFrameCore> core_;
+};
+
+// Notices in any order, repeated and unknown ones among them, configure each thread once; the ACPR
+// link and the start-up recall follow the 22nd, and never come while one thread is missing.
+TEST_F(SettingsChainTest, NoticesConfigureOnceAndTheLastStartsTheRecall) {
+  TempFolder::Write(StartupFile(), "Settings File v1\n");
+  for (const unsigned seed : {1U, 7U, 42U}) {
+    for (const bool oneMissing : {true, false}) {
+      core_ = MakeCore();
+      DrainAll();
+      std::vector<AppThreadId> order;
+      for (const AppThreadRow& row : kAppThreadTable) order.push_back(row.id);
+      std::mt19937 random(seed);
+      std::ranges::shuffle(order, random);
+      const AppThreadId missing = order[seed % order.size()];
+      for (const AppThreadId id : order) {
+        if (oneMissing && id == missing) continue;
+        Notify(id);
+        Notify(id);
+        core_->OnMessage(WM_THREAD_STARTED, 12345, 0);
+      }
+      EXPECT_EQ(core_->AreAllThreadsReady(), !oneMissing);
+      const auto logOf = [&](AppThreadId id) {
+        return oneMissing && id == missing ? Log{} : Thread(id).Drain();
+      };
+      const std::string link = oneMissing ? "" : "set 10 handle";
+      const auto with = [&](Log log, const std::string& extra) {
+        if (!extra.empty()) log.push_back(extra);
+        return log;
+      };
+      EXPECT_EQ(logOf(AppThreadId::InputWaveform), (Log{"set 3 PlotInput:"})) << seed;
+      EXPECT_EQ(logOf(AppThreadId::InputSpectrum), with({"set 6 PlotSpectrum:"}, link)) << seed;
+      EXPECT_EQ(logOf(AppThreadId::InputSpectrum2), with({"set 6 PlotSpectrum2:"}, link)) << seed;
+      EXPECT_EQ(logOf(AppThreadId::ProcessingSpectrum), with({"set 6 PlotProcSpectrum:"}, link)) << seed;
+      EXPECT_EQ(logOf(AppThreadId::InputSpectrogram), (Log{"set 3 PlotSpgm:"})) << seed;
+      EXPECT_EQ(logOf(AppThreadId::InputPersistenceSpectrum), (Log{"set 3 PlotPersSpec:"})) << seed;
+      EXPECT_EQ(logOf(AppThreadId::ProcessingWaveform), (Log{"set 3 PlotProc:"})) << seed;
+      EXPECT_EQ(logOf(AppThreadId::Correlation), (Log{"set 3 PlotCorr:"})) << seed;
+      EXPECT_EQ(logOf(AppThreadId::InputCCDF), (Log{"set 3 PlotCCDF:"})) << seed;
+      EXPECT_EQ(logOf(AppThreadId::InputSweptSpectrum), (Log{"set 5 PlotSweptSA:"})) << seed;
+      EXPECT_EQ(logOf(AppThreadId::IIOInstrumentManager), (Log{"set 10 /data/Baseband"})) << seed;
+      // The recall begins with the engine.
+      EXPECT_EQ(logOf(AppThreadId::Engine), oneMissing ? Log{} : Log{"recall"}) << seed;
+      EXPECT_EQ(DrainAll(), Log{}) << seed;
+      EXPECT_EQ(core_->IsSettingsChainRunning(), !oneMissing);
+    }
+  }
+}
+
+// A first run without a start-up file: the threads become ready and nothing else happens.
+TEST_F(SettingsChainTest, WithoutAStartupFileAllBecomeReadyOnly) {
+  NotifyAll();
+  EXPECT_TRUE(core_->AreAllThreadsReady());
+  EXPECT_FALSE(core_->IsSettingsChainRunning());
+  EXPECT_EQ(Thread(AppThreadId::Engine).Drain(), Log{});
+  EXPECT_TRUE(ErrorMessages().empty());
+}
+
+// A save hands the store through the threads in the file's order; the file begins with the main
+// window's three keys.
+TEST_F(SettingsChainTest, SaveRunsThroughTheChainAfterTheMainWindowKeys) {
+  NotifyAll();
+  EXPECT_TRUE(core_->OnCommand(ID_MODE_LTE));
+  EXPECT_TRUE(core_->OnCommand(ID_INPUT_IIO));
+  EXPECT_TRUE(core_->OnCommand(ID_FILE_SAVE_STARTUP_SETTINGS));
+  Pump();
+  EXPECT_FALSE(core_->IsSettingsChainRunning());
+  EXPECT_EQ(Answers(WM_SAVE_SETTINGS_DONE), kChainOrderOfTheFile);
+  EXPECT_EQ(Thread(AppThreadId::UIManager).Drain(), Log{});
+  EXPECT_THAT(Thread(AppThreadId::Engine).Drain(), ::testing::UnorderedElementsAre("nowait 15 2", "save"));
+  EXPECT_EQ(TempFolder::Read(StartupFile()),
+            "Settings File v1\nMainWindow:Rect = 50 10 850 810\nMainWindow:Input type = 2\n"
+            "MainWindow:Rcvr type = 7\n");
+  EXPECT_EQ(gAppSettings.GetFileName(), StartupFile());
+}
+
+// Recalled types are taken only within their ranges, a place on no screen is ignored, and "Start
+// immediate" starts a run with the recalled types once the last thread has answered.
+TEST_F(SettingsChainTest, RecallTakesValidKeysAndStartsAfterTheLastAnswer) {
+  struct Case {
+    int input;
+    int rcvr;
+    CJRect rect;
+    bool startImmediately;
+    int expectedInput;
+    int expectedRcvr;
+    CJRect expectedRect;
+  };
+  const CJRect start{10, 50, 810, 850};
+  const CJRect onScreen{100, 120, 700, 620};
+  const CJRect offScreen{3000, 2000, 3800, 2800};
+  const std::vector<Case> cases{
+      {0, 0, offScreen, false, INPUT_TYPE_FILE, RCVR_TYPE_PSK, start},
+      {1, 1, onScreen, true, INPUT_TYPE_FILE, RCVR_TYPE_SPEC_AN, onScreen},
+      {3, 12, onScreen, true, INPUT_TYPE_ACE, RCVR_TYPE_STEP_SA, onScreen},
+      {4, 13, offScreen, true, INPUT_TYPE_FILE, RCVR_TYPE_PSK, start},
+  };
+  for (const Case& c : cases) {
+    const std::string rect = std::to_string(c.rect.top) + " " + std::to_string(c.rect.left) + " " +
+                             std::to_string(c.rect.bottom) + " " + std::to_string(c.rect.right);
+    TempFolder::Write(StartupFile(), "Settings File v1\nMainWindow:Rect = " + rect +
+                                         "\nMainWindow:Input type = " + std::to_string(c.input) +
+                                         "\nMainWindow:Rcvr type = " + std::to_string(c.rcvr) +
+                                         "\nMainWindow:Start immediate = " + (c.startImmediately ? "1" : "0") + "\n");
+    placement_.rect = start;
+    core_ = MakeCore();
+    fed_ = port_.Messages().size();
+    DrainAll();
+    EXPECT_TRUE(core_->OnCommand(ID_FILE_RECALL_STARTUP_SETTINGS));
+    Pump(AppThreadId::CrestFactorMath);
+    EXPECT_EQ(core_->GetInputType(), c.expectedInput) << c.input;
+    EXPECT_EQ(core_->GetRcvrType(), c.expectedRcvr) << c.rcvr;
+    EXPECT_EQ(placement_.rect, c.expectedRect) << c.input;
+    // Nothing starts before the last thread has answered.
+    EXPECT_EQ(Thread(AppThreadId::Engine).Drain(), Log{"recall"});
+    Pump();
+    EXPECT_FALSE(core_->IsSettingsChainRunning());
+    const Log run{"nowait 14 " + std::to_string(c.expectedRcvr), "nowait 15 " + std::to_string(c.expectedInput),
+                  "msg 31 0"};
+    EXPECT_EQ(Thread(AppThreadId::Engine).Drain(), c.startImmediately ? run : Log{}) << c.input;
+  }
+  EXPECT_TRUE(ErrorMessages().empty());
+}
+
+// While a chain runs the settings commands refuse before touching a file; a thread that stays silent
+// ends the chain after the time limit with its name, and the next chain runs through.
+TEST_F(SettingsChainTest, OneChainAtATimeAndASilentThreadEndsIt) {
+  const std::string saved = "Settings File v1\nMainWindow:Input type = 1\n";
+  TempFolder::Write(StartupFile(), saved);
+  Thread(AppThreadId::DataManager).silent = true;
+  NotifyAll();
+  Pump(AppThreadId::DataManager);
+  ASSERT_TRUE(core_->IsSettingsChainRunning());
+  DrainAll();
+
+  EXPECT_TRUE(core_->OnCommand(ID_FILE_SAVE_STARTUP_SETTINGS));
+  EXPECT_TRUE(core_->OnCommand(ID_FILE_RECALL_STARTUP_SETTINGS));
+  core_->OnMessage(WM_BEGIN_SAVE_SETTINGS, 0, 0);
+  core_->OnMessage(WM_BEGIN_RECALL_SETTINGS, 0, 0);
+  // The UI manager's file dialogs ask the same gate.
+  EXPECT_TRUE(core_->RefuseWhileChainRuns());
+  EXPECT_EQ(Warnings(), Log(5, kSettingsChainBusyMessage));
+  EXPECT_EQ(TempFolder::Read(StartupFile()), saved);
+  EXPECT_EQ(DrainAll(), Log{});
+
+  now_ += CWKroSettingsChain::kAnswerTimeLimit - std::chrono::seconds(1);
+  core_->OnTimer();
+  EXPECT_TRUE(core_->IsSettingsChainRunning());
+  now_ += std::chrono::seconds(1);
+  core_->OnTimer();
+  EXPECT_FALSE(core_->IsSettingsChainRunning());
+  EXPECT_EQ(ErrorMessages(), Log{"The settings chain stopped: \"Data manager\" did not answer."});
+
+  Thread(AppThreadId::DataManager).silent = false;
+  const std::size_t answersBefore = Answers(WM_SAVE_SETTINGS_DONE).size();
+  EXPECT_TRUE(core_->OnCommand(ID_FILE_SAVE_STARTUP_SETTINGS));
+  Pump();
+  EXPECT_FALSE(core_->IsSettingsChainRunning());
+  EXPECT_EQ(Answers(WM_SAVE_SETTINGS_DONE).size() - answersBefore, kChainOrderOfTheFile.size());
+}
+
+// A thread whose recall fails reports its error and still hands the chain on.
+TEST_F(SettingsChainTest, AFailingRecallDoesNotStopTheChain) {
+  TempFolder::Write(StartupFile(), "Settings File v1\n");
+  Thread(AppThreadId::Correlation).failRecall = true;
+  EXPECT_TRUE(core_->OnCommand(ID_FILE_RECALL_STARTUP_SETTINGS));
+  Pump();
+  EXPECT_FALSE(core_->IsSettingsChainRunning());
+  EXPECT_EQ(Answers(WM_RECALL_SETTINGS_DONE), kChainOrderOfTheFile);
+  const std::vector<std::string> errors = ErrorMessages();
+  ASSERT_EQ(errors.size(), 1U);
+  EXPECT_EQ(errors[0], RecordingThread::kRecallFailure);
+}
+
+// Through the real settings store and data manager: what a save wrote, a recall brings back.
+TEST_F(SettingsChainTest, RoundTripThroughTheStoreAndTheDataManager) {
+  const auto capture = [&](const std::string& name) {
+    CJCArrayTD block;
+    const std::vector<CJComplex> samples(16, CJComplex{0.5F, -0.5F});
+    block.Set(samples.data(), static_cast<int>(samples.size()), 1.0e6, 0.0);
+    CJIQBinFile file;
+    file.SetFileName((folder_.Path() / name).string());
+    file.WriteToFile(block);
+    return (folder_.Path() / name).string();
+  };
+  const std::string first = capture("first.iqbin");
+  const std::string second = capture("second.iqbin");
+  CWMultiDataMgrThread dataManager;
+  dataManager.Start(port_);
+  threads_[Index(AppThreadId::DataManager)] = &dataManager;
+  dataManager.SetParam(first, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EXPECT_TRUE(core_->OnCommand(ID_MODE_FIXED_SA));
+  EXPECT_TRUE(core_->OnCommand(ID_FILE_SAVE_STARTUP_SETTINGS));
+  Pump();
+
+  dataManager.SetParam(second, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EXPECT_TRUE(core_->OnCommand(ID_MODE_GSM));
+  placement_.rect = CJRect{200, 200, 600, 600};
+  EXPECT_TRUE(core_->OnCommand(ID_FILE_RECALL_STARTUP_SETTINGS));
+  Pump();
+  EXPECT_FALSE(core_->IsSettingsChainRunning());
+  std::string recalled;
+  dataManager.GetParam(recalled, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EXPECT_EQ(recalled, first);
+  EXPECT_EQ(core_->GetRcvrType(), RCVR_TYPE_SPEC_AN);
+  EXPECT_EQ(placement_.rect, (CJRect{10, 50, 810, 850}));
+  EXPECT_TRUE(ErrorMessages().empty());
+  threads_[Index(AppThreadId::DataManager)] = owned_[Index(AppThreadId::DataManager)].get();
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/CWUIThread.h"
+#include "engine/CWKroEngineSettings.h"
+
+// A stand-in worker for dialog tests: keeps each value it is sent by parameter id and answers gets
+// with it (an id never sent fails as unhandled), counts the gets, and writes what it serves into a
+// log that several stand-ins may share, in the order served: "engine set 1", "window msg 7 1".
+class ParamStoreThread final : public CWUIThread {
+ public:
+  using Value = std::variant<bool, int, std::string, CWKroEngineSettings>;
+  using Log = std::vector<std::string>;
+  struct SharedLog {
+    std::mutex lock;
+    Log lines;
+  };
+
+  explicit ParamStoreThread(std::string name = "worker",
+                            std::shared_ptr<SharedLog> log = std::make_shared<SharedLog>())
+      : CWUIThread("CWParamStoreThread"), name_(std::move(name)), log_(std::move(log)) {}
+  ~ParamStoreThread() override { Shutdown(); }
+
+  // A value to answer with, as if it had been sent.
+  void Preset(int id, Value value) {
+    const std::lock_guard hold(lock_);
+    values_[id] = std::move(value);
+  }
+  template <class T>
+  T Stored(int id) {
+    Sync();
+    const std::lock_guard hold(lock_);
+    return std::get<T>(values_.at(id));
+  }
+  [[nodiscard]] bool Has(int id) {
+    Sync();
+    const std::lock_guard hold(lock_);
+    return values_.count(id) != 0;
+  }
+  int Gets() {
+    Sync();
+    const std::lock_guard hold(lock_);
+    return gets_;
+  }
+  // Everything served before the call (shared with the other stand-ins of the log).
+  Log Served() {
+    Sync();
+    const std::lock_guard hold(log_->lock);
+    return log_->lines;
+  }
+
+ protected:
+  void OnMsgGetParam(CWGetSetData& request) override {
+    if (request.GetParamId() == kSyncId) {
+      request.SetValue(0);
+      return;
+    }
+    const std::lock_guard hold(lock_);
+    const auto found = values_.find(request.GetParamId());
+    if (found == values_.end()) throw CJError(kUnhandledMessageMessage);
+    ++gets_;
+    std::visit([&request](const auto& value) { request.SetValue(value); }, found->second);
+  }
+  void OnMsgSetParam(CWGetSetData& request) override {
+    const std::lock_guard hold(lock_);
+    const int id = request.GetParamId();
+    if (request.Holds<bool>()) values_[id] = request.GetValue<bool>();
+    if (request.Holds<int>()) values_[id] = request.GetValue<int>();
+    if (request.Holds<std::string>()) values_[id] = request.GetValue<std::string>();
+    if (request.Holds<CWKroEngineSettings>()) values_[id] = request.GetValue<CWKroEngineSettings>();
+    Write(name_ + " set " + std::to_string(id));
+  }
+  void OnThreadMessage(const CWThreadMessage& message) override {
+    Write(name_ + " msg " + std::to_string(message.id) + " " + std::to_string(message.param));
+  }
+
+ private:
+  static constexpr int kSyncId = -99;
+  void Write(std::string line) {
+    const std::lock_guard hold(log_->lock);
+    log_->lines.push_back(std::move(line));
+  }
+  // Everything put into the queue before is served once this returns.
+  void Sync() {
+    int ignored = 0;
+    GetParam(ignored, kSyncId);
+  }
+
+  const std::string name_;
+  std::shared_ptr<SharedLog> log_;
+  std::mutex lock_;
+  std::map<int, Value> values_;
+  int gets_ = 0;
+};

@@ -1,0 +1,107 @@
+// The Bluetooth, FSK and GSM managers: a packet or capture through each, empty blocks, settings.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/CJCArrayTD.h"
+#include "core/CJError.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CJBTRcvrMgr.h"
+#include "engine/CJFSKRcvrMgr.h"
+#include "engine/CJGSMRcvrMgr.h"
+#include "support/BluetoothPackets.h"
+#include "support/GsmBursts.h"
+
+namespace {
+
+CJSnapshot<CJCArrayTD> SealFSKFamilyBlock(const std::vector<CJComplex>& samples, double rateHz) {
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(samples.data(), static_cast<int>(samples.size()), rateHz, 0.0);
+  return MakeSnapshot(std::move(block));
+}
+
+CJSnapshot<CJCArrayTD> BasicRatePacket() {
+  const BtPacket packet{BtPacketSettings{}};
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(&packet.block);
+  return MakeSnapshot(std::move(block));
+}
+
+}  // namespace
+
+TEST(CJBTRcvrMgr, GathersTheReceiversRecordsIntoASetOfItsKind) {
+  CJBTRcvrMgr mgr;
+  mgr.SetInputData(BasicRatePacket());
+  EXPECT_FALSE(mgr.ComputeAll());
+  const CJMeasResultsSet& set = mgr.GetResults();
+  EXPECT_EQ(set.kind, MeasResultsKind::Bluetooth);
+  ASSERT_NE(set.spectrum, nullptr);
+  ASSERT_NE(set.bluetooth, nullptr);
+  EXPECT_TRUE(set.bluetooth->clockFound);
+  EXPECT_EQ(set.bluetooth->version, 1);
+  EXPECT_EQ(set.fsk, nullptr);
+  EXPECT_TRUE(mgr.HasValidRecord());
+  EXPECT_GT(mgr.GetSymbols().GetNumPoints(), 50);
+  EXPECT_DOUBLE_EQ(mgr.GetProcessed().GetSampleRate(), 8e6);
+  EXPECT_TRUE(mgr.GetSettings().valid);
+}
+
+// A missing or empty block is no error: the set stays empty, and so do the outputs that
+// the receiver did not fill.
+TEST(CJFSKFamilyRcvrMgr, AMissingOrEmptyBlockLeavesAnEmptySet) {
+  CJBTRcvrMgr bt;
+  CJGSMRcvrMgr gsm;
+  bt.SetInputData(BasicRatePacket());
+  bt.ComputeAll();
+  for (const CJSnapshot<CJCArrayTD>& block :
+       {CJSnapshot<CJCArrayTD>{}, MakeSnapshot(std::make_unique<CJCArrayTD>())}) {
+    bt.SetInputData(block);
+    EXPECT_FALSE(bt.ComputeAll());
+    EXPECT_EQ(bt.GetResults().kind, MeasResultsKind::None);
+    EXPECT_EQ(bt.GetResults().bluetooth, nullptr);
+    EXPECT_FALSE(bt.HasValidRecord());
+    gsm.SetInputData(block);
+    EXPECT_FALSE(gsm.ComputeAll());
+    EXPECT_EQ(gsm.GetResults().fsk, nullptr);
+    EXPECT_EQ(gsm.GetProcessed().GetNumPoints(), 0);
+  }
+}
+
+TEST(CJGSMRcvrMgr, MeasuresAGsmCaptureAndKeepsItsTimeslotCount) {
+  CJGSMRcvrMgr mgr;
+  EXPECT_EQ(mgr.GetSettings().numTimeslots, 7);
+  CJGSMRcvrMgrSettings s;
+  s.numTimeslots = 3;
+  mgr.SetSettings(&s);  // not valid: nothing changes
+  EXPECT_EQ(mgr.GetSettings().numTimeslots, 7);
+  s.valid = true;
+  mgr.SetSettings(&s);
+  EXPECT_EQ(mgr.GetSettings().numTimeslots, 3);
+  EXPECT_TRUE(mgr.GetSettings().valid);
+
+  const GsmCapture capture = MakeGsmCapture(GsmCaptureSettings{});
+  mgr.SetInputData(SealFSKFamilyBlock(capture.samples, 3.25e6));
+  mgr.ComputeAll();
+  const CJMeasResultsSet& set = mgr.GetResults();
+  EXPECT_EQ(set.kind, MeasResultsKind::GSM);
+  ASSERT_NE(set.fsk, nullptr);
+  ASSERT_NE(set.spectrum, nullptr);
+  EXPECT_TRUE(set.fsk->clockFound);
+  EXPECT_NEAR(set.fsk->symbolRateSps, CJGSMRcvr::kGSMSymbolRateHz, 1e-3 * CJGSMRcvr::kGSMSymbolRateHz);
+  EXPECT_TRUE(mgr.HasValidRecord());
+  // Three slots of 156.25 symbols, the last one's burst ending the span.
+  EXPECT_GT(mgr.GetSymbols().GetNumPoints(), 2 * 156);
+  EXPECT_LT(mgr.GetSymbols().GetNumPoints(), 4 * 156);
+}
+
+TEST(CJFSKRcvrMgr, AValidRecordWritesIntoTheReceiver) {
+  CJFSKRcvrMgr mgr;
+  EXPECT_EQ(mgr.GetSettings(), (CJFSKRcvrMgrSettings{true, SYMBOL_FSK2, 1e6}));
+  CJFSKRcvrMgrSettings s{false, SYMBOL_FSK4, 2.5e5};
+  mgr.SetSettings(&s);
+  EXPECT_EQ(mgr.GetSettings(), (CJFSKRcvrMgrSettings{true, SYMBOL_FSK2, 1e6}));
+  s.valid = true;
+  mgr.SetSettings(&s);
+  EXPECT_EQ(mgr.GetSettings(), s);
+}

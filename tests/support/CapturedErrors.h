@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/CJError.h"
+#include "core/CJErrorPresenter.h"
+#include "core/CJPendingErrors.h"
+#include "core/ReportError.h"
+
+// Keeps the errors that ReportError receives, from any thread, for the test to take, for as long as
+// it lives; then the presenter that writes to standard error is back.
+class CapturedErrors {
+ public:
+  CapturedErrors() { SetErrorPresenter(presenter_); }
+  ~CapturedErrors() { SetErrorPresenter(nullptr); }
+  CapturedErrors(const CapturedErrors&) = delete;
+  CapturedErrors& operator=(const CapturedErrors&) = delete;
+
+  // The errors reported since the last call, oldest first.
+  std::vector<CJError> Take() { return presenter_->Take(); }
+  // Waits until count errors are waiting to be taken; false after the time-out.
+  bool WaitFor(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    return presenter_->WaitFor(count, limit);
+  }
+
+ private:
+  class Presenter : public CJErrorPresenter {
+   public:
+    void OnErrorsPending() override {
+      const std::lock_guard hold(lock_);
+      while (std::optional<CJError> error = PendingErrors().TakeNext()) errors_.push_back(std::move(*error));
+      changed_.notify_all();
+    }
+    void ShowMessage(const std::string&, CJMessageKind, CWWindowPort*) override {}
+    std::vector<CJError> Take() {
+      const std::lock_guard hold(lock_);
+      return std::exchange(errors_, {});
+    }
+    bool WaitFor(std::size_t count, std::chrono::milliseconds limit) {
+      std::unique_lock hold(lock_);
+      return changed_.wait_for(hold, limit, [&] { return errors_.size() >= count; });
+    }
+
+   private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<CJError> errors_;
+  };
+
+  std::shared_ptr<Presenter> presenter_ = std::make_shared<Presenter>();
+};
