@@ -77,6 +77,8 @@ TEST_F(ActivePlotsForm, CheckedWindowsAreShownWithTheirKindsMessage) {
   }
   state_.SetChecked(CJActivePlotsForm::kAutoArrange, false);
   ASSERT_TRUE(form_.OnApply());
+  // The show messages go without waiting: every stand-in serves its own before the log is read.
+  for (const WindowTableEntry& entry : kWindowTable) Window(entry.id).Sync();
   const ParamStoreThread::Log served = Window(WindowId::InputWaveform).Served();
   ASSERT_EQ(served.size(), 16u);
   const auto at = [&served](const std::string& line) { return std::find(served.begin(), served.end(), line); };
