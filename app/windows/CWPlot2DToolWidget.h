@@ -9,6 +9,7 @@
 #include "plots/CWPlotToolView.h"
 
 class CWPlot2DToolWndw;
+struct CWSaveDataItem;
 class QAction;
 class QPainter;
 class QToolBar;
@@ -18,7 +19,7 @@ class QToolBar;
 // the mouse forwarded to the core in image coordinates, and the flows that need the GUI first: "Print
 // Image...", "Save Formatted Data..." ("data.txt") and "Axes Limits...". Everything it shows comes from
 // the core's published CWPlotToolView; until a core publishes one (a window whose core is not an x-y
-// plot yet) it is a plain window widget.
+// plot yet) it is a plain window widget. The arrow keys go to the core, which moves its marker.
 //
 // A window with items of its own adds them in its core (see CWPlot2DToolWndw); an item that needs a
 // dialog first gets its flow here with SetCommandFlow, which also replaces one of the flows above.
@@ -36,6 +37,9 @@ class CWPlot2DToolWidget final : public CWWindowWidget {
   // "Axes Limits...": the core's limits in the dialog of its toolbar kind; an accepted answer goes
   // back to the core.
   void EditAxesLimits();
+  // Gives the save item of a window that saves its samples (CWPlotSamplesWndw) its flow: a file
+  // dialog with the item's name and filters, then the core writes the chosen file.
+  void SetSaveDataFlow(const CWSaveDataItem& item);
 
  protected:
   void ShowView(const CWWindowView& view) override;

@@ -2,6 +2,8 @@
 
 #include "app/windows/CWPlot2DToolWidget.h"
 #include "app/windows/CWWindowWidget.h"
+#include "plots/CWPlotCTDWndw.h"
+#include "plots/CWPlotCorrWndw.h"
 #include "plots/CWWindowThreadSet.h"
 
 CWWindowWidgetSet::CWWindowWidgetSet(CWWindowThreadSet& threads, QMdiArea& area) {
@@ -11,7 +13,11 @@ CWWindowWidgetSet::CWWindowWidgetSet(CWWindowThreadSet& threads, QMdiArea& area)
     if (kWindowTable[i].toolbarKind == PLOT_TOOLBAR_NONE) {
       widgets_[i] = new CWWindowWidget(thread, area);
     } else {
-      widgets_[i] = new CWPlot2DToolWidget(thread, area);
+      auto* plot = new CWPlot2DToolWidget(thread, area);
+      // The windows that save their samples ask for the file first.
+      if (kWindowTable[i].controller == WindowController::PlotIQ) plot->SetSaveDataFlow(CWPlotCTDWndw::kSaveItem);
+      if (kWindowTable[i].controller == WindowController::PlotCorr) plot->SetSaveDataFlow(CWPlotCorrWndw::kSaveItem);
+      widgets_[i] = plot;
     }
   }
 }
