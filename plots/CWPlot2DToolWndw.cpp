@@ -228,7 +228,7 @@ bool CWPlot2DToolWndw::IsCommandChecked(int command) const {
     case PLOT_CMD_BOTH_ZOOM_TOOL: return toolMode_ == PLOT_TOOL_BOTH_ZOOM;
     case PLOT_CMD_LOCK_VERT_AXIS: return !autoScaleY;
     case PLOT_CMD_LOCK_HORZ_AXIS: return !autoScaleX;
-    case PLOT_CMD_MARKER_ON_OFF: return markerOn;
+    case PLOT_CMD_MARKER_ON_OFF: return HasMarker() && markerOn;
     case PLOT_CMD_PLACE_MARKER: return toolMode_ == PLOT_TOOL_MARKER;
     default: return false;
   }

@@ -9,6 +9,7 @@
 #include "core/CJRect.h"
 #include "plots/CWPlot2D.h"
 #include "plots/CWPlot2DValueReadout.h"
+#include "plots/CWPlotKey.h"
 #include "plots/CWPlotToolView.h"
 #include "plots/CWWindowCore.h"
 
@@ -38,9 +39,6 @@ enum CWPlotCommand : int {
   PLOT_CMD_PLACE_MARKER = 40048,
 };
 
-// A key pressed over an x-y plot window, as far as the windows tell keys apart.
-enum class CWPlotKey { Left, Right, Other };
-
 // The core of every x-y plot window: the plot engine with the mouse tools (location read-out, three
 // zoom tools, marker placement), axis locks and limits, two memory traces, two colour schemes, the
 // marker read-out painted over the plot, and the window's image for copy, save and print.
@@ -63,8 +61,6 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   void OnMouseMove(CWPoint point);
   void OnMouseUp(CWPoint point);
   [[nodiscard]] CWPlotCursor CursorAt(CWPoint point) const;
-  // A key press; the windows with a marker move it with the arrow keys, the others ignore keys.
-  virtual void OnKeyDown(CWPlotKey /*key*/) {}
   // The rubber band of the running zoom drag (drawn inverted); none while no drag runs.
   [[nodiscard]] std::optional<CJRect> GetDragBand() const;
   // The location tool's read-out box while the button is down.
@@ -83,7 +79,7 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // "Axes Limits...": what the dialog shows, and its answer on OK. The y axis goes by maximum and
   // minimum for kinds 0 and 2, by maximum and step for kinds 1 and 3; kinds 2 and 3 keep x as it is.
   [[nodiscard]] CJAxesLimits GetAxesLimits();
-  void SetAxesLimits(const CJAxesLimits& limits);
+  virtual void SetAxesLimits(const CJAxesLimits& limits);
   // "Save Formatted Data...": a failure is reported and changes nothing.
   void SaveFormattedData(const std::filesystem::path& fileName);
   // The toolbar and overlays as the widget shows them now.
@@ -96,6 +92,8 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // Copies dataset 1 into memory trace 1 or 2, shows it and redraws.
   virtual void SaveToMemory1();
   virtual void SaveToMemory2();
+  // A key pressed over the window; false leaves it to the default handling (none here).
+  virtual bool OnKeyDown(CWPlotKey /*key*/) { return false; }
 
   // The marker and its read-out over the plot, while the marker is on.
   void PaintMarker(CWDrawSurface& surface) override;

@@ -130,15 +130,17 @@ void CWPlotSamplesWndw::SnapMarkerToData() {
   PlaceMarker(static_cast<int>(index));
 }
 
-void CWPlotSamplesWndw::OnKeyDown(CWPlotKey key) {
-  if (!markerOn || key == CWPlotKey::Other || !MarkerCanStand()) return;
+bool CWPlotSamplesWndw::OnKeyDown(CWPlotKey key) {
+  if (!markerOn) return false;
+  if (key == CWPlotKey::Other || !MarkerCanStand()) return true;
   const double position = std::round((markerX - gridOriginSec_) / gridStepSec_);
-  if (std::isnan(position)) return;
+  if (std::isnan(position)) return true;
   const double last = GetDataset(1).GetNumPoints() - 1;
-  const double step = key == CWPlotKey::Left ? -1.0 : 1.0;
+  const double step = key == CWPlotKey::LeftArrow ? -1.0 : 1.0;
   const double index = std::clamp(position + step, 0.0, last);
   PlaceMarker(static_cast<int>(index));
   Redraw();
+  return true;
 }
 
 void CWPlotSamplesWndw::PlaceMarker(int index) {

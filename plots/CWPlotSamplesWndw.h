@@ -54,7 +54,7 @@ class CWPlotSamplesWndw : public CWPlot2DToolWndw {
   void OnDrawMessage() override { DrawPlot(); }
   void OnClearMessage() override { ClearPlot(); }
   // Left and right move the marker one sample, stopping at the first and last.
-  void OnKeyDown(CWPlotKey key) override;
+  bool OnKeyDown(CWPlotKey key) override;
 
  protected:
   CWPlotSamplesWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort, std::string_view className,

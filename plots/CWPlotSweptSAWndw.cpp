@@ -107,8 +107,15 @@ void CWPlotSweptSAWndw::SnapMarkerToData() {
   PlaceMarker(trace_->GetAxis()->GetNearestIndex(markerX));
 }
 
-void CWPlotSweptSAWndw::OnKeyDown(CWPlotKey key) {
-  if (!markerOn || key == CWPlotKey::Other || MarkerPoints() == 0) return;
+bool CWPlotSweptSAWndw::OnKeyDown(CWPlotKey key) {
+  if (!markerOn) return false;
+  if (key == CWPlotKey::Other || MarkerPoints() == 0) return true;
   const int nearest = trace_->GetAxis()->GetNearestIndex(markerX);
-  if (PlaceMarker(key == CWPlotKey::Left ? nearest - 1 : nearest + 1)) Redraw();
+  // Off past either end, the marker leaves the picture as it is.
+  if (PlaceMarker(key == CWPlotKey::LeftArrow ? nearest - 1 : nearest + 1)) {
+    Redraw();
+  } else {
+    PublishToolState();
+  }
+  return true;
 }

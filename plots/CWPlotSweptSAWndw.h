@@ -34,7 +34,7 @@ class CWPlotSweptSAWndw : public CWPlot2DToolWndw {
 
   void OnDrawMessage() override { DrawPlot(); }
   // Left and right move the marker one point; past either end it goes off without a redraw.
-  void OnKeyDown(CWPlotKey key) override;
+  bool OnKeyDown(CWPlotKey key) override;
 
  protected:
   [[nodiscard]] bool HasMarker() const override { return true; }

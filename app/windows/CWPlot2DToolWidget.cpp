@@ -22,7 +22,6 @@
 #include "plots/CWColors.h"
 #include "plots/CWPainterSurface.h"
 #include "plots/CWPlot2DToolWndw.h"
-#include "plots/CWPlotSamplesWndw.h"
 
 namespace {
 
@@ -68,7 +67,6 @@ CWPlot2DToolWidget::CWPlot2DToolWidget(CWWindowThread& thread, QMdiArea& area)
   ClientLayout().insertWidget(0, toolBar_);
   CWFrameView& view = GetFrameView();
   view.setMouseTracking(true);
-  // A click gives the image the keyboard, for the marker's arrow keys.
   view.setFocusPolicy(Qt::ClickFocus);
   view.SetOverlay([this](QPainter& painter) { PaintOverlays(painter); });
   SetCommandFlow(PLOT_CMD_PRINT_IMAGE, [this] { PrintImage(); });
@@ -89,18 +87,6 @@ void CWPlot2DToolWidget::SaveFormattedData() {
   if (!chosen) return;
   const std::filesystem::path fileName(*chosen);
   PostToTool([fileName](CWPlot2DToolWndw& tool) { tool.SaveFormattedData(fileName); });
-}
-
-void CWPlot2DToolWidget::SetSaveDataFlow(const CWSaveDataItem& item) {
-  const CJFileChooserRequest request{
-      {}, std::string(item.fileFilter), std::string(item.defaultFileName), 0, item.renameByFilter};
-  SetCommandFlow(item.command, [this, request] {
-    const std::optional<CJChosenFile> chosen = FileChooser().ChooseFileToSaveWithFilter(request);
-    if (!chosen) return;
-    GetThread().PostToCore([name = chosen->path](CWWindowCore& core) {
-      if (auto* samples = dynamic_cast<CWPlotSamplesWndw*>(&core)) samples->SaveChosenFile(name);
-    });
-  });
 }
 
 void CWPlot2DToolWidget::EditAxesLimits() {
@@ -196,17 +182,17 @@ void CWPlot2DToolWidget::ShowCursor() {
 }
 
 bool CWPlot2DToolWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &GetFrameView() && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    const CWPlotKey plotKey = key == Qt::Key_Left    ? CWPlotKey::Left
-                              : key == Qt::Key_Right ? CWPlotKey::Right
-                                                     : CWPlotKey::Other;
-    PostToTool([plotKey](CWPlot2DToolWndw& tool) { tool.OnKeyDown(plotKey); });
-  }
   if (watched == &GetFrameView()) {
     // The second press of a double click is a press like any other for the tools.
     const QEvent::Type type =
         event->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event->type();
+    if (type == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      const CWPlotKey plotKey = key == Qt::Key_Left    ? CWPlotKey::LeftArrow
+                                : key == Qt::Key_Right ? CWPlotKey::RightArrow
+                                                       : CWPlotKey::Other;
+      PostToTool([plotKey](CWPlot2DToolWndw& tool) { tool.OnKeyDown(plotKey); });
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint at = mouse->position().toPoint();

@@ -1,6 +1,9 @@
 #include "app/windows/CWWindowWidgetSet.h"
 
 #include "app/windows/CWPlot2DToolWidget.h"
+#include "app/windows/CWPlotCCDFWidget.h"
+#include "app/windows/CWPlotOFDMEVMWidget.h"
+#include "app/windows/CWPlotSamplesWidget.h"
 #include "app/windows/CWWindowWidget.h"
 #include "plots/CWPlotCTDWndw.h"
 #include "plots/CWPlotCorrWndw.h"
@@ -12,12 +15,16 @@ CWWindowWidgetSet::CWWindowWidgetSet(CWWindowThreadSet& threads, QMdiArea& area)
     CWWindowThread& thread = threads.Get(kWindowTable[i].id);
     if (kWindowTable[i].toolbarKind == PLOT_TOOLBAR_NONE) {
       widgets_[i] = new CWWindowWidget(thread, area);
+    } else if (kWindowTable[i].controller == WindowController::PlotCCDF) {
+      widgets_[i] = new CWPlotCCDFWidget(thread, area);
+    } else if (kWindowTable[i].controller == WindowController::PlotEVM) {
+      widgets_[i] = new CWPlotOFDMEVMWidget(thread, area);
+    } else if (kWindowTable[i].controller == WindowController::PlotIQ) {
+      widgets_[i] = new CWPlotSamplesWidget(thread, area, CWPlotCTDWndw::kSaveItem);
+    } else if (kWindowTable[i].controller == WindowController::PlotCorr) {
+      widgets_[i] = new CWPlotSamplesWidget(thread, area, CWPlotCorrWndw::kSaveItem);
     } else {
-      auto* plot = new CWPlot2DToolWidget(thread, area);
-      // The windows that save their samples ask for the file first.
-      if (kWindowTable[i].controller == WindowController::PlotIQ) plot->SetSaveDataFlow(CWPlotCTDWndw::kSaveItem);
-      if (kWindowTable[i].controller == WindowController::PlotCorr) plot->SetSaveDataFlow(CWPlotCorrWndw::kSaveItem);
-      widgets_[i] = plot;
+      widgets_[i] = new CWPlot2DToolWidget(thread, area);
     }
   }
 }

@@ -277,21 +277,21 @@ TEST_F(WaveformWindow, ArrowKeysStepOneSampleAndStopAtTheEnds) {
     CWPlotKey key;
     int index;
   };
-  const Step steps[] = {{CWPlotKey::Left, 0}, {CWPlotKey::Left, 0}, {CWPlotKey::Other, 0}, {CWPlotKey::Right, 1}};
+  const Step steps[] = {{CWPlotKey::LeftArrow, 0}, {CWPlotKey::LeftArrow, 0}, {CWPlotKey::Other, 0}, {CWPlotKey::RightArrow, 1}};
   for (const Step& s : steps) {
     window_.OnKeyDown(s.key);
     EXPECT_TRUE(window_.markerOn);
     EXPECT_EQ(window_.markerX, kWaveformOriginSec + s.index / kWaveformRateHz);
   }
   window_.markerX = 2.75;
-  for (int i = 0; i < 2; ++i) window_.OnKeyDown(CWPlotKey::Right);
+  for (int i = 0; i < 2; ++i) window_.OnKeyDown(CWPlotKey::RightArrow);
   EXPECT_TRUE(window_.markerOn);
   EXPECT_EQ(window_.markerX, kWaveformOriginSec + 7 / kWaveformRateHz);
   EXPECT_NEAR(window_.markerY, 10.0 * std::log10(0.08 / 100.0) + 30.0, 1e-4);
   // Off, the marker ignores keys; "Marker On/Off" switches it on where the data is.
   window_.HandleCommand(PLOT_CMD_MARKER_ON_OFF);
   EXPECT_FALSE(window_.IsCommandChecked(PLOT_CMD_MARKER_ON_OFF));
-  window_.OnKeyDown(CWPlotKey::Left);
+  window_.OnKeyDown(CWPlotKey::LeftArrow);
   EXPECT_EQ(window_.markerX, kWaveformOriginSec + 7 / kWaveformRateHz);
   window_.markerX = 1.3;
   window_.HandleCommand(PLOT_CMD_MARKER_ON_OFF);
@@ -313,7 +313,7 @@ TEST_F(WaveformWindow, QVsICannotHoldTheMarkerAndIAndQReadsOutTheSample) {
   EXPECT_EQ(window_.markerReal, -0.7F);
   EXPECT_EQ(window_.markerImag, 0.1F);
   EXPECT_EQ(window_.markerY, -0.7F);
-  window_.OnKeyDown(CWPlotKey::Right);
+  window_.OnKeyDown(CWPlotKey::RightArrow);
   EXPECT_EQ(window_.markerReal, 0.25F);
   EXPECT_EQ(window_.markerImag, 0.25F);
   EXPECT_EQ(window_.MarkerLines()[1], "(2.500e-01, j2.500e-01)");

@@ -113,9 +113,9 @@ TEST_F(CorrWindow, TheMarkerStandsOnTheSamplesAndStopsAtTheEnds) {
   ASSERT_TRUE(window_.markerOn);
   EXPECT_DOUBLE_EQ(window_.markerX, 0.0);
   EXPECT_FLOAT_EQ(static_cast<float>(window_.markerY), 0.4F);
-  window_.OnKeyDown(CWPlotKey::Right);
+  window_.OnKeyDown(CWPlotKey::RightArrow);
   EXPECT_DOUBLE_EQ(window_.markerX, 0.0);
-  window_.OnKeyDown(CWPlotKey::Left);
+  window_.OnKeyDown(CWPlotKey::LeftArrow);
   EXPECT_DOUBLE_EQ(window_.markerX, -0.25);
   window_.markerX = 0.25;
   window_.DrawPlot();

@@ -107,7 +107,7 @@ TEST_F(SweptWindow, TheMarkerStepsPointsAndGoesOffPastTheEnds) {
   EXPECT_NEAR(window_.markerY, 30.0, 1e-4);
   window_.OnKeyDown(CWPlotKey::Other);
   EXPECT_EQ(window_.markerX, 1.04e9);
-  window_.OnKeyDown(CWPlotKey::Right);
+  window_.OnKeyDown(CWPlotKey::RightArrow);
   EXPECT_EQ(window_.markerX, 1.06e9);
 
   // A new trace leaves the marker's values as they were.
@@ -118,14 +118,14 @@ TEST_F(SweptWindow, TheMarkerStepsPointsAndGoesOffPastTheEnds) {
 
   // Past the last point the marker goes off and the picture stays.
   const CJSnapshot<QImage> before = port_.Latest().frame;
-  window_.OnKeyDown(CWPlotKey::Right);
+  window_.OnKeyDown(CWPlotKey::RightArrow);
   EXPECT_FALSE(window_.markerOn);
   EXPECT_EQ(port_.Latest().frame, before);
 
   window_.markerX = 0.0;
   window_.HandleCommand(PLOT_CMD_MARKER_ON_OFF);
   EXPECT_EQ(window_.markerX, 1.0e9);
-  window_.OnKeyDown(CWPlotKey::Left);
+  window_.OnKeyDown(CWPlotKey::LeftArrow);
   EXPECT_FALSE(window_.markerOn);
 }
 

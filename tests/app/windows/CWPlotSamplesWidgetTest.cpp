@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/windows/CWFrameView.h"
-#include "app/windows/CWPlot2DToolWidget.h"
+#include "app/windows/CWPlotSamplesWidget.h"
 #include "app/windows/WidgetTestSupport.h"
 #include "core/CJCArrayTD.h"
 #include "plots/CWPlotCTDWndw.h"
@@ -50,9 +50,8 @@ class CWPlotSamplesWidgetTest : public ::testing::Test {
     area_.resize(900, 700);
     area_.show();
     thread_.Start(mainWindow_);
-    widget_ = std::make_unique<CWPlot2DToolWidget>(thread_, area_);
+    widget_ = std::make_unique<CWPlotSamplesWidget>(thread_, area_, CWPlotCTDWndw::kSaveItem);
     widget_->SetFileChooser(&chooser_);
-    widget_->SetSaveDataFlow(CWPlotCTDWndw::kSaveItem);
     thread_.SetParam(true, SPGM_PARAM_VISIBLE);
     OnCore([](CWPlotCTDWndw& window) {
       window.SetData(FourSamples());
@@ -71,7 +70,7 @@ class CWPlotSamplesWidgetTest : public ::testing::Test {
   RecordingWindowPort mainWindow_;
   QMdiArea area_;
   CWWindowThread thread_;
-  std::unique_ptr<CWPlot2DToolWidget> widget_;
+  std::unique_ptr<CWPlotSamplesWidget> widget_;
 };
 
 TEST_F(CWPlotSamplesWidgetTest, SaveIQDataAsksForAFileAndTheCoreWritesIt) {
