@@ -1,10 +1,9 @@
 #include "app/dialogs/CWFileChooser.h"
 
-#include "app/dialogs/CWSaveFileDlg.h"
-
 #include <QFileDialog>
 #include <QStringList>
 
+#include "app/dialogs/CWSaveFileDlg.h"
 
 namespace {
 
