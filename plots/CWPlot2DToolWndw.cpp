@@ -258,7 +258,6 @@ bool CWPlot2DToolWndw::HandleCommand(int command) {
     case PLOT_CMD_HORZ_ZOOM_TOOL: toolMode_ = PLOT_TOOL_HORZ_ZOOM; return true;
     case PLOT_CMD_BOTH_ZOOM_TOOL: toolMode_ = PLOT_TOOL_BOTH_ZOOM; return true;
     case PLOT_CMD_PLACE_MARKER: toolMode_ = PLOT_TOOL_MARKER; return true;
-    // A marker switched on reads the data where it stands, not the values it had when it went off.
     case PLOT_CMD_MARKER_ON_OFF:
       markerOn = !markerOn;
       SnapMarkerToData();

@@ -3,6 +3,7 @@
 #include "plots/CWPlaceholderCore.h"
 #include "plots/CWPlotCCDFWndw.h"
 #include "plots/CWPlotOFDMEVMWndw.h"
+#include "plots/CWPlotSAWndwAlt.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotConst.h"
 
@@ -16,6 +17,8 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
       return std::make_unique<CWPlotCCDFWndw>(entry, viewPort);
     case WindowController::PlotEVM:
       return std::make_unique<CWPlotOFDMEVMWndw>(entry, viewPort);
+    case WindowController::PlotSpectrumAlt:
+      return std::make_unique<CWPlotSAWndwAlt>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }

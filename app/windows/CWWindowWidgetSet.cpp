@@ -4,6 +4,7 @@
 #include "app/windows/CWPlotCCDFWidget.h"
 #include "app/windows/CWPlotOFDMEVMWidget.h"
 #include "app/windows/CWPlotSamplesWidget.h"
+#include "app/windows/CWSpectrumWindowDialogs.h"
 #include "app/windows/CWWindowWidget.h"
 #include "plots/CWPlotCTDWndw.h"
 #include "plots/CWPlotCorrWndw.h"
@@ -24,7 +25,9 @@ CWWindowWidgetSet::CWWindowWidgetSet(CWWindowThreadSet& threads, QMdiArea& area)
     } else if (kWindowTable[i].controller == WindowController::PlotCorr) {
       widgets_[i] = new CWPlotSamplesWidget(thread, area, CWPlotCorrWndw::kSaveItem);
     } else {
-      widgets_[i] = new CWPlot2DToolWidget(thread, area);
+      auto* widget = new CWPlot2DToolWidget(thread, area);
+      if (kWindowTable[i].controller == WindowController::PlotSpectrumAlt) CWSpectrumWindowDialogs::Install(*widget);
+      widgets_[i] = widget;
     }
   }
 }
