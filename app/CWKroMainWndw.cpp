@@ -203,8 +203,8 @@ void CWKroMainWndw::closeEvent(QCloseEvent* event) {
 
 bool CWKroMainWndw::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_ && event->type() == QEvent::Resize) {
-    // The windows are kept inside the area, in its own coordinates.
-    core_.OnSizeChanged(CJRect{0, 0, area_->width(), area_->height()});
+    // The windows are kept inside the free area, in the coordinates of their rectangles.
+    core_.OnSizeChanged(GetFreeArea());
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -227,9 +227,10 @@ void CWKroMainWndw::ShowAbout() {
 }
 
 CJRect CWKroMainWndw::GetFreeArea() const {
-  const QWidget* viewport = area_->viewport();
-  const QPoint origin = viewport->mapTo(this, QPoint(0, 0));
-  return CJRect{origin.x(), origin.y(), origin.x() + viewport->width(), origin.y() + viewport->height()};
+  // The area's contents are its viewport (no frame, no scroll bars) but, unlike the viewport, already
+  // have their new size while the area's resize is being handled.
+  const QRect free = area_->contentsRect().translated(area_->mapTo(this, QPoint(0, 0)));
+  return CJRect{free.left(), free.top(), free.left() + free.width(), free.top() + free.height()};
 }
 
 QImage CWKroMainWndw::GrabFreeArea() const {
