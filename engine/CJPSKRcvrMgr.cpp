@@ -80,7 +80,6 @@ const CJCArrayTD& CJPSKRcvrMgr::GetIdealSymbols() const { return chain_->GetIdea
 void CJPSKRcvrMgr::SetUp() {
   if (!shifter_) {
     shifter_ = std::make_unique<CJFrequencyShift>();
-    decimator_ = std::make_unique<CJCDecimate>();
     findFrame_ = std::make_unique<CJPSKFindFrame>();
   }
   chain_->Clear();
@@ -114,12 +113,10 @@ void CJPSKRcvrMgr::ShiftAndDecimate() {
     working.Set(shifter_->GetOutput());
     results_.carrierFreqHz -= shift;
   }
-  const int rate = CJCDecimate::GetValidRateBelow(inputSampleRateHz_ / settings_.offsetSpanHz);
-  if (rate > 1) {
-    decimator_->SetDecimationRate(rate);
-    decimator_->Decimate(&working);
-    working.Set(decimator_->GetOutput());
-  }
+  // A span of 0 (or less) is no span: dividing by it would ask for an unbounded decimation.
+  const double span = settings_.offsetSpanHz;
+  const int rate = span > 0.0 ? CJCDecimate::GetValidRateBelow(inputSampleRateHz_ / span) : 1;
+  if (rate > 1) chain_->Decimate(rate);
   processed_.Set(&working);
 }
 

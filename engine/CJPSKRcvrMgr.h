@@ -6,7 +6,6 @@
 #include "dsp/CJMeasResultsSet.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 
-class CJCDecimate;
 class CJFrequencyShift;
 class CJPSKFindFrame;
 class CJSingleCarrierChain;
@@ -49,6 +48,5 @@ class CJPSKRcvrMgr : public CJRcvrStepMachine {
   double inputSampleRateHz_ = 0.0;
   std::unique_ptr<CJSingleCarrierChain> chain_;
   std::unique_ptr<CJFrequencyShift> shifter_;
-  std::unique_ptr<CJCDecimate> decimator_;
   std::unique_ptr<CJPSKFindFrame> findFrame_;
 };

@@ -179,6 +179,7 @@ void CWKroEngine::ClearWindows(int sweepMode) {
 }
 
 bool CWKroEngine::Prepare() {
+  if (runRcvrType_ == RCVR_TYPE_PSK && berOn_) PrepareBitErrors(CJBERMgr::kStandardPSK, ".bitbin");
   if (runRcvrType_ == RCVR_TYPE_STEP_SA) PrepareSweep();
   if (runRcvrType_ == RCVR_TYPE_CORR) PrepareCorrelation();
   CheckRepeats();
@@ -332,6 +333,18 @@ bool CWKroEngine::RunStep() {
       return true;
     case ENGINE_STEP_PSK:
       RunPSKReceiver();
+      step_ = berOn_ ? ENGINE_STEP_BER : ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_BER:
+      CountBitErrors();
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_DVB:
+      RunDVBReceiver();
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+      return true;
+    case ENGINE_STEP_DOCSIS:
+      RunDocsisReceiver();
       step_ = ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_SPECTRUM_RESULTS:
@@ -529,6 +542,10 @@ int CWKroEngine::StepAfterSpectrum() const {
       return ENGINE_STEP_SPECTRUM_RESULTS;
     case RCVR_TYPE_PSK:
       return ENGINE_STEP_PSK;
+    case RCVR_TYPE_DVB:
+      return ENGINE_STEP_DVB;
+    case RCVR_TYPE_DOCSIS:
+      return ENGINE_STEP_DOCSIS;
     case RCVR_TYPE_BT:
       return ENGINE_STEP_BT;
     case RCVR_TYPE_FSK:
@@ -559,20 +576,10 @@ void CWKroEngine::RunPSKReceiver() {
   auto processed = std::make_unique<CJCArrayTD>();
   processed->Set(&mgr.GetProcessed());
   SendToProcessingPlots(MakeSnapshot(std::move(processed)));
-  auto results = std::make_unique<CJMeasResultsSet>(*results_);
-  results->kind = MeasResultsKind::PSK;
-  results->psk = CJPSKMeasResults::MakeCopy(&mgr.GetResults());
-  results_ = MakeSnapshot(std::move(results));
-  SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_SINGLE_CARRIER}, RESULTS_PARAM_KIND);
-  SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
-  if (mgr.GetResults().clockFound) {
-    auto symbols = std::make_unique<CJCArrayTD>();
-    symbols->Set(&mgr.GetSymbols());
-    SetWindow(WindowId::Constellation, MakeSnapshot(std::move(symbols)), CONST_PARAM_DATA);
-  } else {
-    SendWindow(WindowId::Constellation, MSG_PLOT_CLEAR);
-  }
-  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
+  SendSingleCarrierResults(mgr.GetResults(), MEAS_RESULTS_SINGLE_CARRIER, mgr.GetSymbols(),
+                           mgr.GetResults().clockFound);
+  // With bit errors on, the counting step repaints once the counts are in the results.
+  if (!berOn_) SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
 }
 
 bool CWKroEngine::EndOfIteration() {

@@ -8,9 +8,12 @@
 #include "core/CJSnapshot.h"
 #include "core/CWUIThread.h"
 #include "datafiles/CJFileDataRequest.h"
+#include "engine/CJBERMgr.h"
 #include "engine/CJBTRcvrMgr.h"
 #include "engine/CJBlockRecycler.h"
 #include "engine/CJCorrRcvrMgr.h"
+#include "engine/CJDocsisRcvrMgr.h"
+#include "engine/CJDvbRcvrMgr.h"
 #include "engine/CJFSKRcvrMgr.h"
 #include "engine/CJGSMRcvrMgr.h"
 #include "engine/CJPSKRcvrMgr.h"
@@ -129,6 +132,19 @@ class CWKroEngine {
   void MeasureSpectrum();
   void SendSpectrumResults();
   void RunPSKReceiver();
+  void RunDVBReceiver();
+  void RunDocsisReceiver();
+  // The single-carrier results to the results set and the Measured Results window (display kind),
+  // and the symbols to "Constellation" when shown, else the window cleared.
+  void SendSingleCarrierResults(const CJPSKMeasResults& results, int displayKind, const CJCArrayTD& symbols,
+                                bool showSymbols);
+  // A copy of the symbols to "Constellation" as the symbol array it draws; null clears the window.
+  void ShowConstellation(const CJCArray* symbols);
+  // Reads the reference files beside the input file (its path and name without extension, then
+  // bitsSuffix, and ".symbin" for PSK/QAM) into the bit-error manager and zeroes its counts.
+  void PrepareBitErrors(int standard, const char* bitsSuffix);
+  // Counts the errors of the receiver that ran before and sends the counts with the results.
+  void CountBitErrors();
   // The Bluetooth, FSK and GSM steps: the receiver's block, results set and symbols to the windows.
   template <typename Manager>
   void RunFSKFamilyReceiver(Manager& mgr, int displayKind);
@@ -227,6 +243,11 @@ class CWKroEngine {
   CJSpecMeasMgr specMeasMgr_;
   CJBTRcvrMgr btRcvrMgr_;
   CJPSKRcvrMgr pskRcvrMgr_;
+  CJBERMgr berMgr_;
+  CJDvbRcvrMgr dvbRcvrMgr_;
+  CJDocsisRcvrMgr docsisRcvrMgr_;
+  // The input file's name as the data manager last gave it: the reference files lie beside it.
+  std::string dataFileName_;
   CJFSKRcvrMgr fskRcvrMgr_;
   CJGSMRcvrMgr gsmRcvrMgr_;
   CJCorrRcvrMgr corrRcvrMgr_;
@@ -236,6 +257,7 @@ class CWKroEngine {
   CJSnapshot<CJMeasResultsSet> results_;
 };
 
+// The engine's steps live in several sources, all of which send to the windows.
 template <typename T>
 void CWKroEngine::SetWindow(WindowId window, T&& value, int paramId) {
   if (CWUIThread* thread = links_.Window(window)) thread->SetParam(std::forward<T>(value), paramId);

@@ -26,13 +26,7 @@ void CWKroEngine::RunFSKFamilyReceiver(Manager& mgr, int displayKind) {
   results_ = MakeSnapshot(std::move(results));
   SetWindow(WindowId::MeasuredResults, displayKind, RESULTS_PARAM_KIND);
   SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
-  if (mgr.HasValidRecord()) {
-    auto symbols = std::make_unique<CJCArray>();
-    symbols->Set(&mgr.GetSymbols());
-    SetWindow(WindowId::Constellation, MakeSnapshot(std::move(symbols)), CONST_PARAM_DATA);
-  } else {
-    SendWindow(WindowId::Constellation, MSG_PLOT_CLEAR);
-  }
+  ShowConstellation(mgr.HasValidRecord() ? &mgr.GetSymbols() : nullptr);
   SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
 }
 

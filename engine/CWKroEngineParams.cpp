@@ -48,6 +48,12 @@ void CWKroEngine::GetParam(CWGetSetData& request) {
       case ENGINE_PARAM_PSK:
         request.SetValue(pskRcvrMgr_.GetSettings());
         break;
+      case ENGINE_PARAM_DVB:
+        request.SetValue(dvbRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_DOCSIS:
+        request.SetValue(docsisRcvrMgr_.GetSettings());
+        break;
       case ENGINE_PARAM_BT:
         request.SetValue(btRcvrMgr_.GetSettings());
         break;
@@ -118,6 +124,12 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
         break;
       case ENGINE_PARAM_PSK:
         pskRcvrMgr_.SetSettings(&request.GetValue<CJPSKRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_DVB:
+        dvbRcvrMgr_.SetSettings(&request.GetValue<CJDvbRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_DOCSIS:
+        docsisRcvrMgr_.SetSettings(&request.GetValue<CJDocsisRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_BT:
         // The Bluetooth receiver has nothing to set.
@@ -244,6 +256,8 @@ void CWKroEngine::SaveSettings(CJAppSettings& store) {
   try {
     sampleRateMgr_.GetSettings().SaveSettings(&store);
     pskRcvrMgr_.GetSettings().SaveSettings(&store);
+    dvbRcvrMgr_.GetSettings().SaveSettings(&store);
+    docsisRcvrMgr_.GetSettings().SaveSettings(&store);
     // Bluetooth has nothing to save, and the GSM timeslot count is not kept.
     fskRcvrMgr_.GetSettings().SaveSettings(&store);
     stepSpecAnMgr_.GetSettings().SaveSettings(&store);
@@ -261,6 +275,12 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
     CJPSKRcvrMgrSettings psk;
     psk.RecallSettings(&store);
     pskRcvrMgr_.SetSettings(&psk);
+    CJDvbRcvrMgrSettings dvb;
+    dvb.RecallSettings(&store);
+    dvbRcvrMgr_.SetSettings(&dvb);
+    CJDocsisRcvrMgrSettings docsis;
+    docsis.RecallSettings(&store);
+    docsisRcvrMgr_.SetSettings(&docsis);
     CJFSKRcvrMgrSettings fsk;
     fsk.RecallSettings(&store);
     fskRcvrMgr_.SetSettings(&fsk);

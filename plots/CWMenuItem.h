@@ -6,7 +6,7 @@
 // saving need the GUI (clipboard, file dialog) first.
 enum class CWMenuAction {
   Separator,
-  Command,    // the core's OnCommand with the item's id
+  Command,    // the core's OnCommand with the item's id, or the widget's flow for it (a dialog first)
   CopyImage,  // the core's picture and bitmap to the clipboard
   SaveImage,  // a file dialog offering defaultFileName, then the core saves
   CopyText,   // the core's text to the clipboard

@@ -1,7 +1,5 @@
 #include "plots/CWPlot2DToolWndw.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -10,7 +8,6 @@
 #include "core/ReportError.h"
 #include "core/UnitStrings.h"
 #include "plots/CWColors.h"
-#include "plots/CWPainterSurface.h"
 
 namespace {
 
@@ -28,15 +25,38 @@ constexpr int kMarkerDiamondHalf = 5;
 constexpr double kWideMagnitudeRangedB = 45.0;
 constexpr double kDivisions = 10.0;
 
+struct PlotToolbarButton {
+  int id;  // 0: separator
+  const char* tooltip;
+};
+constexpr PlotToolbarButton kPlotToolbarSeparator{0, ""};
+constexpr PlotToolbarButton kPlotToolbarLocation{PLOT_CMD_LOCATION_TOOL, "Location Tool"};
+constexpr PlotToolbarButton kPlotToolbarVertZoom{PLOT_CMD_VERT_ZOOM_TOOL, "Vertical Axis Zoom Tool"};
+constexpr PlotToolbarButton kPlotToolbarHorzZoom{PLOT_CMD_HORZ_ZOOM_TOOL, "Horizontal Axis Zoom Tool"};
+constexpr PlotToolbarButton kPlotToolbarBothZoom{PLOT_CMD_BOTH_ZOOM_TOOL, "Both Axes Zoom Tool"};
+constexpr PlotToolbarButton kPlotToolbarLimits{PLOT_CMD_AXES_LIMITS, "Axes Limits..."};
+constexpr PlotToolbarButton kPlotToolbarLockVert{PLOT_CMD_LOCK_VERT_AXIS, "Lock Vertical Axis Scale"};
+constexpr PlotToolbarButton kPlotToolbarLockHorz{PLOT_CMD_LOCK_HORZ_AXIS, "Lock Horizontal Axis Scale"};
+constexpr PlotToolbarButton kPlotToolbarMarker{PLOT_CMD_MARKER_ON_OFF, "Marker On/Off"};
+constexpr PlotToolbarButton kPlotToolbarPlaceMarker{PLOT_CMD_PLACE_MARKER, "Place Marker"};
+// Kinds 0 and 1 zoom and lock both axes; kinds 2 and 3 the vertical axis alone.
+constexpr std::array<PlotToolbarButton, 11> kBothAxesToolbar{
+    kPlotToolbarLocation, kPlotToolbarSeparator, kPlotToolbarVertZoom, kPlotToolbarHorzZoom,
+    kPlotToolbarBothZoom, kPlotToolbarLimits,    kPlotToolbarLockVert, kPlotToolbarLockHorz,
+    kPlotToolbarSeparator, kPlotToolbarMarker,   kPlotToolbarPlaceMarker};
+constexpr std::array<PlotToolbarButton, 8> kVerticalAxisToolbar{
+    kPlotToolbarLocation, kPlotToolbarSeparator, kPlotToolbarVertZoom, kPlotToolbarLimits,
+    kPlotToolbarLockVert, kPlotToolbarSeparator, kPlotToolbarMarker,   kPlotToolbarPlaceMarker};
+// The popup-menu items that show a check mark.
+constexpr std::array<int, 6> kCheckedPlotMenuItems{PLOT_CMD_SCREEN_SCHEME, PLOT_CMD_PAPER_SCHEME,
+                                                   PLOT_CMD_LINES_ON,      PLOT_CMD_SYMBOLS_ON,
+                                                   PLOT_CMD_MEMORY_1_ON,   PLOT_CMD_MEMORY_2_ON};
+
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
   std::array<char, 64> text{};
   std::snprintf(text.data(), text.size(), format, args...);
   return text.data();
-}
-
-bool Inside(const CJRect& rect, CWPoint point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
 // One extent of the band: from the smaller to one past the larger coordinate for a zoomed axis, a
@@ -68,6 +88,8 @@ void CWPlot2DToolWndw::Paint(CWDrawSurface& surface, const CJRect& client, bool 
   PrepareDrawing();
   drawRect = client;
   DrawAll(surface, printing);
+  // The plot area and the menu's checks follow what was drawn.
+  if (!printing) PublishToolState();
 }
 
 void CWPlot2DToolWndw::PaintMarker(CWDrawSurface& surface) {
@@ -133,17 +155,6 @@ void CWPlot2DToolWndw::SaveToMemory2() {
   SaveDatasetToMemory(1, 2);
   memoryOn[1] = true;
   Redraw();
-}
-
-QPicture CWPlot2DToolWndw::PrintPicture() {
-  QPicture picture;
-  picture.setBoundingRect(QRect(0, 0, GetImageWidth(), GetImageHeight()));
-  {
-    QPainter painter(&picture);
-    CWPainterSurface surface(painter);
-    Paint(surface, ClientRect(), true);
-  }
-  return picture;
 }
 
 void CWPlot2DToolWndw::SaveFormattedData(const std::filesystem::path& fileName) {
@@ -260,6 +271,70 @@ bool CWPlot2DToolWndw::HandleCommand(int command) {
   return true;
 }
 
+void CWPlot2DToolWndw::OnCommand(int command) {
+  HandleCommand(command);
+  PublishToolState();
+}
+
+std::vector<CWMenuItem> CWPlot2DToolWndw::PopupMenu() const {
+  const CWMenuItem separator{0, {}, CWMenuAction::Separator, {}};
+  return {
+      {PLOT_CMD_COPY_IMAGE, "Copy Image", CWMenuAction::CopyImage, {}},
+      {PLOT_CMD_SAVE_IMAGE, "Save Image...", CWMenuAction::SaveImage, "Plot.png"},
+      {PLOT_CMD_PRINT_IMAGE, "Print Image...", CWMenuAction::Command, {}},
+      separator,
+      {PLOT_CMD_SAVE_FORMATTED_DATA, "Save Formatted Data...", CWMenuAction::Command, {}},
+      separator,
+      {PLOT_CMD_SCREEN_SCHEME, "Screen Color Scheme", CWMenuAction::Command, {}},
+      {PLOT_CMD_PAPER_SCHEME, "Paper Color Scheme", CWMenuAction::Command, {}},
+      {PLOT_CMD_SHOW_HIDE_TOOLBAR, "Show/Hide Toolbar", CWMenuAction::Command, {}},
+      separator,
+      {PLOT_CMD_LINES_ON, "Lines On", CWMenuAction::Command, {}},
+      {PLOT_CMD_SYMBOLS_ON, "Symbols On", CWMenuAction::Command, {}},
+      separator,
+      {PLOT_CMD_SAVE_TO_MEMORY_1, "Save to Memory 1", CWMenuAction::Command, {}},
+      {PLOT_CMD_MEMORY_1_ON, "Memory 1 On", CWMenuAction::Command, {}},
+      {PLOT_CMD_SAVE_TO_MEMORY_2, "Save to Memory 2", CWMenuAction::Command, {}},
+      {PLOT_CMD_MEMORY_2_ON, "Memory 2 On", CWMenuAction::Command, {}},
+  };
+}
+
+std::vector<int> CWPlot2DToolWndw::CheckedCommands() const {
+  std::vector<int> checked;
+  for (const int command : kCheckedPlotMenuItems) {
+    if (IsCommandChecked(command)) checked.push_back(command);
+  }
+  return checked;
+}
+
+CWPlotToolView CWPlot2DToolWndw::ToolView() const {
+  CWPlotToolView view;
+  view.toolbarVisible = IsToolbarVisible();
+  const auto addButtons = [&](const auto& buttons) {
+    for (const PlotToolbarButton& button : buttons) {
+      const bool isButton = button.id != 0;
+      view.buttons.push_back({button.id, button.tooltip, isButton && IsCommandServed(button.id),
+                              isButton && IsCommandChecked(button.id)});
+    }
+  };
+  if (GetToolbarKind() <= PLOT_TOOLBAR_XY_PER_DIV) {
+    addButtons(kBothAxesToolbar);
+  } else {
+    addButtons(kVerticalAxisToolbar);
+  }
+  view.toolMode = toolMode_;
+  view.plotArea = plotArea;
+  view.dragBand = GetDragBand();
+  view.readout = readout_;
+  view.readoutBox = readoutBox_;
+  return view;
+}
+
+void CWPlot2DToolWndw::PublishToolState() {
+  PublishMenu();
+  PublishTool(ToolView());
+}
+
 // ---- Axes limits ------------------------------------------------------------------------------------
 
 CJAxesLimits CWPlot2DToolWndw::GetAxesLimits() {
@@ -320,7 +395,7 @@ void CWPlot2DToolWndw::SetAxesLimits(const CJAxesLimits& limits) {
 
 // ---- Mouse --------------------------------------------------------------------------------------------
 
-bool CWPlot2DToolWndw::InPlotArea(CWPoint point) const { return Inside(plotArea, point); }
+bool CWPlot2DToolWndw::InPlotArea(CWPoint point) const { return CWPlotToolView::Contains(plotArea, point); }
 
 bool CWPlot2DToolWndw::IsZoomMode() const {
   return toolMode_ == PLOT_TOOL_VERT_ZOOM || toolMode_ == PLOT_TOOL_HORZ_ZOOM || toolMode_ == PLOT_TOOL_BOTH_ZOOM;
@@ -336,8 +411,10 @@ void CWPlot2DToolWndw::OnMouseDown(CWPoint point) {
     readout.xAxisType = xAxisType;
     readout.yAxisType = yAxisType;
     const CJRect& box = CWPlot2DValueReadout::kInitialRect;
-    readout.ShowAtPoint(point.x, point.y, box.Width(), box.Height(), GetImageHeight());
+    const CWPoint at = readout.ShowAtPoint(point.x, point.y, box.Width(), box.Height(), GetImageHeight());
     readout_ = readout;
+    readoutBox_ = CJRect{at.x, at.y, at.x + box.Width(), at.y + box.Height()};
+    PublishToolState();
   } else if (IsZoomMode()) {
     draggingVert_ = toolMode_ == PLOT_TOOL_VERT_ZOOM;
     draggingHorz_ = toolMode_ == PLOT_TOOL_HORZ_ZOOM;
@@ -345,6 +422,7 @@ void CWPlot2DToolWndw::OnMouseDown(CWPoint point) {
     dragMoved_ = false;
     dragStart_ = point;
     dragBand_ = CJRect{point.x, point.y, point.x, point.y};
+    PublishToolState();
   } else if (toolMode_ == PLOT_TOOL_MARKER) {
     markerX = PixelToValue(point).x;
     markerOn = true;
@@ -357,7 +435,10 @@ void CWPlot2DToolWndw::OnMouseMove(CWPoint point) {
   if (!IsDragging() || !InPlotArea(point)) return;
   dragCurrent_ = point;
   dragMoved_ = true;
-  dragBand_ = DragBand(dragBand_, dragStart_, point, toolMode_);
+  const CJRect band = DragBand(dragBand_, dragStart_, point, toolMode_);
+  if (band == dragBand_) return;
+  dragBand_ = band;
+  PublishToolState();
 }
 
 CJRect CWPlot2DToolWndw::DragBand(const CJRect& previous, CWPoint start, CWPoint point, PLOT_TOOL_MODE mode) {
@@ -374,11 +455,18 @@ std::optional<CJRect> CWPlot2DToolWndw::GetDragBand() const {
 }
 
 void CWPlot2DToolWndw::OnMouseUp(CWPoint) {
+  const bool hadReadout = readout_.has_value();
   readout_.reset();
-  if (!IsDragging()) return;
+  if (!IsDragging()) {
+    if (hadReadout) PublishToolState();
+    return;
+  }
   draggingVert_ = draggingHorz_ = draggingBoth_ = false;
-  // A click without a move has no range to zoom to.
-  if (!dragMoved_) return;
+  // A click without a move has no range to zoom to; the zoom's drawing takes the band away.
+  if (!dragMoved_) {
+    PublishToolState();
+    return;
+  }
   ZoomTo(PixelToValue(dragStart_), PixelToValue(dragCurrent_));
 }
 
@@ -411,9 +499,4 @@ void CWPlot2DToolWndw::ZoomTo(CWDataPoint start, CWDataPoint end) {
   Redraw();
 }
 
-CWPlotCursor CWPlot2DToolWndw::CursorAt(CWPoint point) const {
-  if (!InPlotArea(point)) return CWPlotCursor::Arrow;
-  if (toolMode_ == PLOT_TOOL_LOCATION) return CWPlotCursor::Location;
-  if (IsZoomMode()) return CWPlotCursor::Zoom;
-  return CWPlotCursor::Unchanged;
-}
+CWPlotCursor CWPlot2DToolWndw::CursorAt(CWPoint point) const { return ToolView().CursorAt(point); }

@@ -5,12 +5,11 @@
 #include <optional>
 #include <string>
 
-#include <QPicture>
-
 #include "core/CJAxesLimits.h"
 #include "core/CJRect.h"
 #include "plots/CWPlot2D.h"
 #include "plots/CWPlot2DValueReadout.h"
+#include "plots/CWPlotToolView.h"
 #include "plots/CWWindowCore.h"
 
 // Popup menu and toolbar commands of every x-y plot window.
@@ -39,16 +38,18 @@ enum CWPlotCommand : int {
   PLOT_CMD_PLACE_MARKER = 40048,
 };
 
-// The cursor the widget shows over the image.
-enum class CWPlotCursor { Arrow, Location, Zoom, Unchanged };
-
 // The core of every x-y plot window: the plot engine with the mouse tools (location read-out, three
 // zoom tools, marker placement), axis locks and limits, two memory traces, two colour schemes, the
 // marker read-out painted over the plot, and the window's image for copy, save and print.
 //
 // Mouse events come in image coordinates (the toolbar is the widget's and lies outside the image).
 // The zoom band and the read-out box are overlays the widget draws over the frame: a drag never
-// redraws the plot. Used on the window's thread only.
+// redraws the plot. The toolbar's buttons, their checks and the overlays go to the widget as a
+// CWPlotToolView after every drawing, command and mouse event. Used on the window's thread only.
+//
+// A derived window adds its own popup-menu items by appending to PopupMenu, serves them in its
+// OnCommand (handing the others to this class's) and reports their checks in CheckedCommands; an item
+// that needs a dialog first gets its flow in the window's widget (CWWindowWidget::SetCommandFlow).
 class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
  public:
   CWPlot2DToolWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort);
@@ -68,7 +69,7 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // Runs a command of the popup menu or toolbar that needs nothing from the user; false for one this
   // window does not serve (the widget then shows it disabled).
   bool HandleCommand(int command);
-  void OnCommand(int command) override { HandleCommand(command); }
+  void OnCommand(int command) override;
   [[nodiscard]] bool IsCommandServed(int command) const;
   // Whether the menu item or toolbar button shows checked.
   [[nodiscard]] bool IsCommandChecked(int command) const;
@@ -80,10 +81,8 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   void SetAxesLimits(const CJAxesLimits& limits);
   // "Save Formatted Data...": a failure is reported and changes nothing.
   void SaveFormattedData(const std::filesystem::path& fileName);
-  // "Print Image...": the plot drawn for the printer at the image's size.
-  [[nodiscard]] QPicture PrintPicture();
-  [[nodiscard]] int GetImageWidth() const { return ClientRect().Width(); }
-  [[nodiscard]] int GetImageHeight() const { return ClientRect().Height(); }
+  // The toolbar and overlays as the widget shows them now.
+  [[nodiscard]] CWPlotToolView ToolView() const;
 
   // The close box hides the window unless it must stay visible.
   void OnCloseBox() override;
@@ -111,6 +110,11 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
 
  protected:
   void Paint(CWDrawSurface& surface, const CJRect& client, bool printing) override;
+  // 36100 to 36112 with their separators; derived windows append theirs.
+  [[nodiscard]] std::vector<CWMenuItem> PopupMenu() const override;
+  [[nodiscard]] std::vector<int> CheckedCommands() const override;
+  // Hands the popup menu's checks and the tool view to the widget.
+  void PublishToolState();
   void ShowToolbar(bool show) override;
   void SetVisible(bool show) override;
   // The checks of "Lines On" and "Symbols On" from dataset 1's flags, after a window set them.
@@ -141,6 +145,7 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   CWPoint dragStart_;
   CWPoint dragCurrent_;
   CJRect dragBand_;
+  CJRect readoutBox_;
   bool linesChecked_ = false;
   bool symbolsChecked_ = false;
   CWColorRef textBackground_;

@@ -159,16 +159,27 @@ void CWWindowCore::PublishMenu() { viewPort_.PublishMenu(PopupMenu(), CheckedCom
 
 void CWWindowCore::CopyImage() {
   try {
-    QPicture picture;
-    picture.setBoundingRect(QRect(0, 0, clientWidth_, clientHeight_));
-    {
-      QPainter painter(&picture);
-      CWPainterSurface surface(painter);
-      Paint(surface, ClientRect(), false);
-    }
-    viewPort_.DeliverClipboard(CWClipboardContent{MakeSnapshot(std::move(picture)), offScreen_.GetImage(), {}});
+    viewPort_.DeliverClipboard(CWClipboardContent{MakeSnapshot(RecordPicture(false)), offScreen_.GetImage(), {}});
   }
   CJ_RETHROW_WITH(Trail("CopyImage"))
+}
+
+QPicture CWWindowCore::PrintPicture() {
+  try {
+    return RecordPicture(true);
+  }
+  CJ_RETHROW_WITH(Trail("PrintPicture"))
+}
+
+QPicture CWWindowCore::RecordPicture(bool printing) {
+  QPicture picture;
+  picture.setBoundingRect(QRect(0, 0, clientWidth_, clientHeight_));
+  {
+    QPainter painter(&picture);
+    CWPainterSurface surface(painter);
+    Paint(surface, ClientRect(), printing);
+  }
+  return picture;
 }
 
 void CWWindowCore::CopyText() {

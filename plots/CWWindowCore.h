@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QImage>
+#include <QPicture>
 
 #include "core/CJAppSettings.h"
 #include "core/CJRect.h"
@@ -83,6 +85,10 @@ class CWWindowCore {
   void CopyText();
   // "Save Image...": the window's image under the chosen name (see CWImageExport).
   void SaveImage(const std::filesystem::path& chosen, CWImageFormat format);
+  // "Print Image...": the drawing made for the printer at the image's size, for CWPlotPrinter.
+  [[nodiscard]] QPicture PrintPicture();
+  [[nodiscard]] int GetImageWidth() const { return clientWidth_; }
+  [[nodiscard]] int GetImageHeight() const { return clientHeight_; }
 
   // ---- State ------------------------------------------------------------------------------------------
   [[nodiscard]] const WindowTableEntry& GetEntry() const { return entry_; }
@@ -117,6 +123,8 @@ class CWWindowCore {
   virtual void OnCommand(int /*id*/) {}
   // Publishes the popup menu with its current checks.
   void PublishMenu();
+  // Publishes the toolbar and overlays of an x-y plot window.
+  void PublishTool(CWPlotToolView tool) { viewPort_.PublishTool(std::move(tool)); }
   // Shows the toolbar or not; the default only keeps the flag and redraws.
   virtual void ShowToolbar(bool show);
   // The window's show rule; the default shows for true and hides for false.
@@ -157,6 +165,8 @@ class CWWindowCore {
   bool SetStateParam(CWGetSetData& request, bool& draw);
   void SetSettingsPrefix(const std::string& prefix);
   void PublishState(bool placed);
+  // The client area drawn as a picture of the image's size, the vector form of copy and print.
+  [[nodiscard]] QPicture RecordPicture(bool printing);
 
   const WindowTableEntry& entry_;
   const CWWindowStateIds& ids_;

@@ -31,6 +31,23 @@ void CWWindowViewPort::PublishMenu(std::vector<CWMenuItem> menu, std::vector<int
   Notify();
 }
 
+void CWWindowViewPort::PublishTool(CWPlotToolView tool) {
+  CJSnapshot<CWPlotToolView> sealed = MakeSnapshot(std::move(tool));
+  {
+    const std::lock_guard hold(lock_);
+    view_.tool.swap(sealed);
+  }
+  Notify();
+}
+
+void CWWindowViewPort::DeliverAnswer(CWCoreAnswer answer) {
+  {
+    const std::lock_guard hold(lock_);
+    answers_.push_back(std::move(answer));
+  }
+  Notify();
+}
+
 void CWWindowViewPort::DeliverClipboard(CWClipboardContent content) {
   {
     const std::lock_guard hold(lock_);
@@ -47,6 +64,11 @@ CWWindowView CWWindowViewPort::Latest() const {
 std::optional<CWClipboardContent> CWWindowViewPort::TakeClipboard() {
   const std::lock_guard hold(lock_);
   return std::exchange(clipboard_, std::nullopt);
+}
+
+std::vector<CWCoreAnswer> CWWindowViewPort::TakeAnswers() {
+  const std::lock_guard hold(lock_);
+  return std::exchange(answers_, {});
 }
 
 void CWWindowViewPort::SetListener(std::function<void()> listener) {

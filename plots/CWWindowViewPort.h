@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "core/CJRect.h"
 #include "core/CJSnapshot.h"
 #include "plots/CWMenuItem.h"
+#include "plots/CWPlotToolView.h"
 
 // What a window's widget shows: the core's latest frame and the state of the window as the core
 // keeps it. The core is the only writer; the widget reads whenever it is told that something changed.
@@ -24,6 +26,7 @@ struct CWWindowView {
   std::uint64_t placement = 0;  // grows each time the core itself moves or sizes the window
   CJSnapshot<std::vector<CWMenuItem>> menu;  // the popup menu, null for a window without one
   std::vector<int> checkedCommands;          // menu commands shown checked
+  CJSnapshot<CWPlotToolView> tool;           // toolbar and overlays of an x-y plot window, else null
 };
 
 // What "Copy Image" and "Copy Text" hand to the clipboard, which only the GUI thread may touch.
@@ -31,6 +34,13 @@ struct CWClipboardContent {
   CJSnapshot<QPicture> picture;  // vector form of the image (null for a text)
   QImage image;                  // bitmap form of the image (null for a text)
   std::string text;              // Unicode text (empty for an image)
+};
+
+// What a core computed for a flow of the widget that asked for it (a picture to print, the values a
+// dialog shows), under the ticket the widget gave.
+struct CWCoreAnswer {
+  std::uint64_t ticket = 0;
+  std::any value;
 };
 
 // The only road from a window core on its thread to its widget on the GUI thread. Publishing never
@@ -45,13 +55,19 @@ class CWWindowViewPort {
   void PublishState(bool visible, const CJRect& windowRect, bool placed);
   // Core: the popup menu and the commands shown checked in it.
   void PublishMenu(std::vector<CWMenuItem> menu, std::vector<int> checkedCommands);
+  // Core: the toolbar and overlays of an x-y plot window.
+  void PublishTool(CWPlotToolView tool);
   // Core: content for the clipboard.
   void DeliverClipboard(CWClipboardContent content);
+  // Core: an answer for the widget.
+  void DeliverAnswer(CWCoreAnswer answer);
 
   // Widget: the latest view.
   [[nodiscard]] CWWindowView Latest() const;
   // Widget: clipboard content delivered since the last call, if any.
   [[nodiscard]] std::optional<CWClipboardContent> TakeClipboard();
+  // Widget: the answers delivered since the last call, in delivery order.
+  [[nodiscard]] std::vector<CWCoreAnswer> TakeAnswers();
   // Widget: the function told of each change (null: nobody). Returns after a call in progress has
   // ended, so a widget that clears it may be destroyed right after.
   void SetListener(std::function<void()> listener);
@@ -62,6 +78,7 @@ class CWWindowViewPort {
   mutable std::mutex lock_;
   CWWindowView view_;
   std::optional<CWClipboardContent> clipboard_;
+  std::vector<CWCoreAnswer> answers_;
   std::mutex listenerLock_;
   std::function<void()> listener_;
 };

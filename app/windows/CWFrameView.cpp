@@ -26,6 +26,7 @@ void CWFrameView::paintEvent(QPaintEvent*) {
   const int frameHeight = frame_ ? frame_->height() : 0;
   painter.fillRect(frameWidth, 0, width() - frameWidth, height(), Qt::white);
   painter.fillRect(0, frameHeight, frameWidth, height() - frameHeight, Qt::white);
+  if (overlay_) overlay_(painter);
 }
 
 void CWFrameView::resizeEvent(QResizeEvent* event) {

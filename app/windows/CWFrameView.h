@@ -3,10 +3,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 #include "core/CJSnapshot.h"
 
 class QImage;
+class QPainter;
 
 // The client area of a window widget: it shows the latest frame of the window's core as it is and
 // tells the core its size, so that the next frame fits it pixel for pixel.
@@ -17,6 +19,8 @@ class CWFrameView final : public QWidget {
 
   void SetFrame(CJSnapshot<QImage> frame);
   [[nodiscard]] const CJSnapshot<QImage>& GetFrame() const { return frame_; }
+  // Paints over the frame on every paint (the band and read-out box of a plot window's tools).
+  void SetOverlay(std::function<void(QPainter&)> overlay) { overlay_ = std::move(overlay); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -25,4 +29,5 @@ class CWFrameView final : public QWidget {
  private:
   std::function<void(int, int)> sized_;
   CJSnapshot<QImage> frame_;
+  std::function<void(QPainter&)> overlay_;
 };

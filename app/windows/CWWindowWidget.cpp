@@ -1,17 +1,36 @@
 #include "app/windows/CWWindowWidget.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMetaObject>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <algorithm>
 
+#include "app/dialogs/CWFileChooser.h"
+#include "app/forms/CJFileChooser.h"
 #include "app/windows/CWClipboardWriter.h"
 #include "app/windows/CWFrameView.h"
-#include "app/forms/CJFileChooser.h"
+#include "plots/CWPlotPrinter.h"
 #include "plots/CWWindowCore.h"
 #include "plots/CWWindowThread.h"
+
+namespace {
+
+// The desktop's print dialog, without page numbers and without a selection.
+std::unique_ptr<QPrinter> ChooseDesktopPrinter(QWidget& parent) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrintDialog dialog(printer.get(), &parent);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  return printer;
+}
+
+}  // namespace
 
 CWWindowWidget::CWWindowWidget(CWWindowThread& thread, QMdiArea& area)
     : thread_(thread),
@@ -20,13 +39,23 @@ CWWindowWidget::CWWindowWidget(CWWindowThread& thread, QMdiArea& area)
           [this](int width, int height) {
             thread_.PostToCore([width, height](CWWindowCore& core) { core.OnClientSized(width, height); });
           },
-          this)) {
+          this)),
+      clientLayout_(nullptr),
+      desktopChooser_(std::make_unique<CWFileChooser>(this)),
+      printerChooser_(ChooseDesktopPrinter) {
   setWindowTitle(QString::fromUtf8(thread.GetEntry().title.data(), static_cast<int>(thread.GetEntry().title.size())));
   // Caption, system menu, maximise and close box; no minimise box.
   setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWidget(view_);
+  // The frame fills the client area; a derived widget may add its own parts beside it.
+  auto* client = new QWidget(this);
+  clientLayout_ = new QHBoxLayout(client);
+  clientLayout_->setContentsMargins(0, 0, 0, 0);
+  clientLayout_->setSpacing(0);
+  view_->setParent(client);
+  clientLayout_->addWidget(view_);
+  setWidget(client);
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   view_->installEventFilter(this);
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowPopupMenu(at); });
@@ -79,7 +108,7 @@ void CWWindowWidget::RunMenuItem(int id) {
   if (item == view.menu->end()) return;
   switch (item->action) {
     case CWMenuAction::Command:
-      thread_.PostToCore([id](CWWindowCore& core) { core.RunCommand(id); });
+      RunCommand(id);
       break;
     case CWMenuAction::CopyImage:
       CopyImage();
@@ -95,10 +124,37 @@ void CWWindowWidget::RunMenuItem(int id) {
   }
 }
 
+void CWWindowWidget::RunCommand(int id) {
+  if (const auto flow = flows_.find(id); flow != flows_.end()) {
+    flow->second();
+    return;
+  }
+  thread_.PostToCore([id](CWWindowCore& core) { core.RunCommand(id); });
+}
+
+CJFileChooser& CWWindowWidget::FileChooser() const { return chooser_ != nullptr ? *chooser_ : *desktopChooser_; }
+
+void CWWindowWidget::PrintImage() {
+  std::shared_ptr<QPrinter> printer = printerChooser_(*this);
+  if (!printer) return;
+  struct Drawing {
+    QPicture picture;
+    int width;
+    int height;
+  };
+  AskCore<Drawing>(
+      [](CWWindowCore& core) {
+        return Drawing{core.PrintPicture(), core.GetImageWidth(), core.GetImageHeight()};
+      },
+      [printer](Drawing drawing) {
+        printer->setDocName(CWPlotPrinter::kDocumentName);
+        CWPlotPrinter::Print(*printer, drawing.picture, drawing.width, drawing.height);
+      });
+}
+
 void CWWindowWidget::ChooseAndSaveImage(const std::string& defaultFileName) {
-  if (chooser_ == nullptr) return;
   const CJFileChooserRequest request{{}, kImageFileFilter, defaultFileName, static_cast<int>(CWImageFormat::Png)};
-  const std::optional<CJChosenFile> chosen = chooser_->ChooseFileToSaveWithFilter(request);
+  const std::optional<CJChosenFile> chosen = FileChooser().ChooseFileToSaveWithFilter(request);
   if (!chosen) return;
   const int format = std::clamp(chosen->filterIndex, 0, static_cast<int>(CWImageFormat::Png));
   SaveImage(chosen->path, static_cast<CWImageFormat>(format));
@@ -119,6 +175,18 @@ void CWWindowWidget::ApplyView() {
   if (view.visible == isHidden()) setVisible(view.visible);
   if (std::optional<CWClipboardContent> content = thread_.GetViewPort().TakeClipboard()) {
     CWClipboardWriter::Put(*content);
+  }
+  ShowView(view);
+  RunAnswers();
+}
+
+void CWWindowWidget::RunAnswers() {
+  for (CWCoreAnswer& answer : thread_.GetViewPort().TakeAnswers()) {
+    const auto use = answerUses_.find(answer.ticket);
+    if (use == answerUses_.end()) continue;
+    const std::function<void(std::any&)> run = std::move(use->second);
+    answerUses_.erase(use);
+    run(answer.value);  // may open a modal dialog, during which more answers can come
   }
 }
 

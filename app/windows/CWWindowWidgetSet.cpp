@@ -1,10 +1,17 @@
 #include "app/windows/CWWindowWidgetSet.h"
 
+#include "app/windows/CWPlot2DToolWidget.h"
 #include "app/windows/CWWindowWidget.h"
 #include "plots/CWWindowThreadSet.h"
 
 CWWindowWidgetSet::CWWindowWidgetSet(CWWindowThreadSet& threads, QMdiArea& area) {
   for (std::size_t i = 0; i < kNumWindows; ++i) {
-    widgets_[i] = new CWWindowWidget(threads.Get(kWindowTable[i].id), area);  // owned by the area
+    // Owned by the area; the x-y plot windows get their toolbar and tools.
+    CWWindowThread& thread = threads.Get(kWindowTable[i].id);
+    if (kWindowTable[i].toolbarKind == PLOT_TOOLBAR_NONE) {
+      widgets_[i] = new CWWindowWidget(thread, area);
+    } else {
+      widgets_[i] = new CWPlot2DToolWidget(thread, area);
+    }
   }
 }

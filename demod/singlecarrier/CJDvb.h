@@ -27,6 +27,11 @@ class CJDvb {
   // Symbols of one pilot block, sent after every 16 data slots when pilots are on.
   static constexpr int kPilotBlockSymbols = 36;
   static constexpr int kSlotsPerPilotBlock = 16;
+  // The PL header: the start of frame, then the PLS code.
+  static constexpr int kStartOfFrameSymbols = 26;
+  static constexpr int kPlsSymbols = 64;
+  // The fixed sequence that scrambles the 64 PLS bits, first bit in the most significant place.
+  static constexpr std::uint64_t kPlsScrambling = 0x719D83C953422DFAULL;
 
   // True for the eight payload constellations of the DVB tools: QPSK, 8-PSK, 8-PSK rotated, 16-,
   // 32-, 64- and 256-APSK and 16-QAM (types 2, 5, 7 .. 12).

@@ -1,6 +1,8 @@
 #include "demod/singlecarrier/CJDvbExtractPayload.h"
 
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
@@ -43,8 +45,40 @@ void CJDvbExtractPayload::PayloadLayout(int& headerSymbols, int& payloadSymbols)
   payloadSymbols = (slots - 1) * CJDvb::kSlotSymbols;
 }
 
+bool CJDvbExtractPayload::ReadPilotFlag(int first, double samplesPerSymbol) const {
+  const CJComplex* x = input_->GetData();
+  const double phaseRad = phaseDeg_ / kDegPerRad;
+  int complements = 0;
+  int previous = 0;
+  for (int k = 0; k < CJDvb::kPlsSymbols; ++k) {
+    const int symbol = CJDvb::kStartOfFrameSymbols + k;
+    const CJComplex v = x[first + RoundToInt(symbol * samplesPerSymbol)];
+    // Pi/2-BPSK: bit 0 lies at 45 degrees, turned by a further 90 degrees on odd symbols.
+    const double turn = phaseRad + (std::numbers::pi / 4.0) * (symbol % 2 == 0 ? 1.0 : 3.0);
+    const double re = v.re * std::cos(turn) + v.im * std::sin(turn);
+    const int scrambling = static_cast<int>((CJDvb::kPlsScrambling >> (CJDvb::kPlsSymbols - 1 - k)) & 1U);
+    const int bit = (re < 0.0 ? 1 : 0) ^ scrambling;
+    if (k % 2 == 1 && bit != previous) ++complements;
+    previous = bit;
+  }
+  const int pairs = CJDvb::kPlsSymbols / 2;
+  return 2 * complements > pairs;
+}
+
+int CJDvbExtractPayload::PilotBlocksWithin(int dataSymbols) {
+  const int groupSymbols = CJDvb::kSlotsPerPilotBlock * CJDvb::kSlotSymbols;
+  return dataSymbols > 0 ? (dataSymbols - 1) / groupSymbols : 0;
+}
+
+bool CJDvbExtractPayload::IsPilotSymbol(int payloadSymbol) {
+  const int groupPeriod = CJDvb::kSlotsPerPilotBlock * CJDvb::kSlotSymbols + CJDvb::kPilotBlockSymbols;
+  return payloadSymbol >= 0 &&
+         payloadSymbol % groupPeriod >= CJDvb::kSlotsPerPilotBlock * CJDvb::kSlotSymbols;
+}
+
 bool CJDvbExtractPayload::Compute() {
   try {
+    pilots_ = false;
     if (input_ == nullptr) throw CJError("Null pointer to input data.");
     const int n = input_->GetNumPoints();
     if (n == 0) return false;
@@ -59,15 +93,20 @@ bool CJDvbExtractPayload::Compute() {
 
     const double samplesPerSymbol = sampleRateHz / symbolRateHz_;
     const int header = RoundToInt(headerSymbols * samplesPerSymbol);
-    const int payload = RoundToInt(payloadSymbols * samplesPerSymbol);
     // A start before the block would read samples the block does not have.
-    if (frameStart_ < 0 || payload < 1) return false;
-    if (std::int64_t{frameStart_} + header + payload > n) return false;
-
+    if (frameStart_ < 0 || header >= n - frameStart_) return false;
+    const bool pilots = standard_ != DVB_STANDARD_RCS2 && ReadPilotFlag(frameStart_, samplesPerSymbol);
+    // With pilots the cut reaches over the pilot blocks to the last of its data symbols; the pilot
+    // symbols are taken out once the symbols are decided (IsPilotSymbol).
+    const int payload = RoundToInt(
+        (payloadSymbols + (pilots ? PilotBlocksWithin(payloadSymbols) * CJDvb::kPilotBlockSymbols : 0)) *
+        samplesPerSymbol);
+    if (payload < 1) return false;
     const int first = frameStart_ + header;
-    CJComplex* out = output_.SetSizeForOverwrite(payload);
-    const CJComplex derotation = UnitPhasor(-phaseDeg_ / kDegPerRad);
-    CJArrayMath::ArrayScalarMult(input_->GetData() + first, derotation, out, payload);
+    if (std::int64_t{first} + payload > n) return false;
+    CJArrayMath::ArrayScalarMult(input_->GetData() + first, UnitPhasor(-phaseDeg_ / kDegPerRad),
+                                 output_.SetSizeForOverwrite(payload), payload);
+    pilots_ = pilots;
     output_.SetIsComplex(true);
     output_.SetSampleRate(sampleRateHz);
     output_.SetTimeOrigin(input_->GetTimeOrigin() + first / sampleRateHz);

@@ -3,9 +3,12 @@
 #include "core/CJCArrayTD.h"
 
 // Cuts the payload out of a DVB block once the start of its frame is known, and removes the
-// carrier phase found there. DVB-S2/S2X: the (slots - 1) x 90 symbols after the one-slot PL header,
-// pilot blocks included; DVB-RCS2: the payload symbols of the reference waveform after its
-// preamble.
+// carrier phase found there. DVB-S2/S2X: the (slots - 1) x 90 data symbols after the one-slot PL
+// header; when the header's PLS code says the frame carries pilots, the cut also spans the
+// 36-symbol pilot block after every 16 slots, which the receiver takes out of its decided symbols
+// (a pilot is no point of an APSK constellation; cutting samples out before the receive filter
+// would smear the symbols beside each cut). DVB-RCS2: the payload symbols of the reference waveform
+// after its preamble.
 class CJDvbExtractPayload {
  public:
   // Sample index of the start of frame in the input (default 0).
@@ -38,10 +41,21 @@ class CJDvbExtractPayload {
   // The payload samples at the input's rate, centre frequency and bandwidth, time origin at the
   // first payload sample; empty before the first extraction.
   [[nodiscard]] const CJCArrayTD& GetOutput() const { return output_; }
+  // The last extracted DVB-S2/S2X frame carried pilot blocks.
+  [[nodiscard]] bool HasPilots() const { return pilots_; }
+  // Pilot blocks among a frame's first dataSymbols data symbols.
+  [[nodiscard]] static int PilotBlocksWithin(int dataSymbols);
+  // Whether symbol payloadSymbol of a payload with pilots (0: the first after the header) is a
+  // pilot.
+  [[nodiscard]] static bool IsPilotSymbol(int payloadSymbol);
 
  private:
   // Header and payload lengths in symbols of the configured standard, after its checks.
   void PayloadLayout(int& headerSymbols, int& payloadSymbols) const;
+  // The pilot flag of the PLS code of the header at first: once descrambled, each odd PLS bit
+  // repeats the even bit before it, or is its complement when the frame carries pilots. The bits
+  // are read at the symbol instants, turned back by the start-of-frame phase.
+  [[nodiscard]] bool ReadPilotFlag(int first, double samplesPerSymbol) const;
 
   int frameStart_ = 0;
   int waveformId_ = 1;
@@ -50,6 +64,7 @@ class CJDvbExtractPayload {
   int symbolType_ = 2;
   int frameLength_ = 1;
   int standard_ = 1;
+  bool pilots_ = false;
   const CJCArrayTD* input_ = nullptr;
   CJCArrayTD output_;
 };

@@ -11,13 +11,11 @@ namespace {
 constexpr int kChainEqualiserTaps = 35;
 // Symbols of the zero-IF offset window.
 constexpr int kChainIQOffsetWindow = 101;
-// Share of the nominal symbol rate the clock search may stray.
-constexpr double kChainClockSearchSpan = 0.05;
 
 }  // namespace
 
 void CJSingleCarrierChain::Configure(int symbolType, double symbolRateHz, bool exactRate,
-                                     int filterType, float rollOff) {
+                                     int filterType, float rollOff, double clockSearchSpan) {
   symbolType_ = symbolType;
   symbolRateHz_ = symbolRateHz;
   exactRate_ = exactRate;
@@ -25,8 +23,8 @@ void CJSingleCarrierChain::Configure(int symbolType, double symbolRateHz, bool e
   clock_.SetUseExactRate(exactRate);
   clock_.SetKnownRate(symbolRateHz);
   clock_.SetConstrained(true);
-  clock_.SetMinFrequency((1.0 - kChainClockSearchSpan) * symbolRateHz);
-  clock_.SetMaxFrequency((1.0 + kChainClockSearchSpan) * symbolRateHz);
+  clock_.SetMinFrequency((1.0 - clockSearchSpan) * symbolRateHz);
+  clock_.SetMaxFrequency((1.0 + clockSearchSpan) * symbolRateHz);
   carrierDetect_.SetSymbolType(symbolType);
   slicer_.SetSymbolType(symbolType);
   meas_.SetSymbolType(symbolType);
@@ -42,6 +40,19 @@ void CJSingleCarrierChain::Clear() {
   for (CJCArrayTD* block : {&working_, &symbols_, &idealSymbols_}) block->Clear();
 }
 
+void CJSingleCarrierChain::Decimate(int rate) {
+  decimator_.SetDecimationRate(rate);
+  decimator_.Decimate(&working_);
+  working_.Set(decimator_.GetOutput());
+}
+
+void CJSingleCarrierChain::ResampleTo(double outputRateHz, double delaySec) {
+  resampler_.SetOutputParameters(outputRateHz, delaySec);
+  resampler_.SetInput(&working_);
+  resampler_.Compute();
+  working_.Set(resampler_.GetOutput());
+}
+
 int CJSingleCarrierChain::ReceiveFilter() {
   filter_.SetOversampleRate(0);
   filter_.SetSymbolRate(symbolRateHz_);
@@ -55,7 +66,7 @@ int CJSingleCarrierChain::ReceiveFilter() {
   return dropped;
 }
 
-bool CJSingleCarrierChain::DetectClock(CJPSKMeasResults& results) {
+bool CJSingleCarrierChain::DetectClock(CJPSKMeasResults& results, double ovsRateHz) {
   clock_.SetInput(&working_);
   if (exactRate_) {
     clock_.DoSingleFreq();
@@ -66,17 +77,15 @@ bool CJSingleCarrierChain::DetectClock(CJPSKMeasResults& results) {
   if (!results.clockFound) return false;
   detectedRateHz_ = clock_.GetSymbolRate();
   timingOffsetSec_ = clock_.GetTimingOffset();
-  ovs_ = static_cast<int>(working_.GetSampleRate() / detectedRateHz_ + 0.01);
+  const double rateHz = ovsRateHz > 0.0 ? ovsRateHz : working_.GetSampleRate();
+  ovs_ = static_cast<int>(rateHz / detectedRateHz_ + 0.01);
   results.symbolRateSps = detectedRateHz_;
   results.timingOffsetSec = timingOffsetSec_;
   return true;
 }
 
 void CJSingleCarrierChain::Resample() {
-  resampler_.SetOutputParameters(ovs_ * detectedRateHz_, timingOffsetSec_);
-  resampler_.SetInput(&working_);
-  resampler_.Compute();
-  working_.Set(resampler_.GetOutput());
+  ResampleTo(ovs_ * detectedRateHz_, timingOffsetSec_);
   working_.RemoveData(2 * ovs_, 2 * ovs_);
 }
 
@@ -101,9 +110,18 @@ void CJSingleCarrierChain::Slice() {
   slicer_.SetOversample(ovs_);
   slicer_.SetInput(&working_);
   slicer_.Compute();
-  symbols_.Set(&slicer_.GetSymbols());
-  idealSymbols_.Set(&slicer_.GetIdealSymbols());
-  working_.Set(&slicer_.GetScaledInput());
+  TakeDecisions(slicer_.GetSymbols(), slicer_.GetIdealSymbols(), slicer_.GetScaledInput());
+}
+
+void CJSingleCarrierChain::TakeDecisions(const CJCArrayTD& symbols, const CJCArrayTD& idealSymbols,
+                                         const CJCArrayTD& scaled) {
+  SetDecisions(symbols, idealSymbols);
+  working_.Set(&scaled);
+}
+
+void CJSingleCarrierChain::SetDecisions(const CJCArrayTD& symbols, const CJCArrayTD& idealSymbols) {
+  symbols_.Set(&symbols);
+  idealSymbols_.Set(&idealSymbols);
 }
 
 void CJSingleCarrierChain::Equalise() {

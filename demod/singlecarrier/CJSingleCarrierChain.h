@@ -8,6 +8,7 @@
 #include "demod/singlecarrier/CJPSKClockDetect.h"
 #include "demod/singlecarrier/CJPSKIdealSymbolsFromSymbols.h"
 #include "demod/singlecarrier/CJSymbolMeas.h"
+#include "dsp/CJCDecimate.h"
 #include "dsp/CJCResampleCZT.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "dsp/CJRecvFilter.h"
@@ -18,9 +19,14 @@
 // recovery, slicing, adaptive equalisation, zero-IF IQ correction and the symbol measurement.
 class CJSingleCarrierChain {
  public:
-  // The nominal symbol rate, the clock mode (measured at that rate, or searched within +-5 %
-  // of it), the receive filter (a CJRecvFilter type) and its roll-off, and the symbol type.
-  void Configure(int symbolType, double symbolRateHz, bool exactRate, int filterType, float rollOff);
+  // Share of the nominal symbol rate the clock search may stray by default.
+  static constexpr double kDefaultClockSearchSpan = 0.05;
+
+  // The nominal symbol rate, the clock mode (measured at that rate, or searched within
+  // +-clockSearchSpan of it), the receive filter (a CJRecvFilter type) and its roll-off, and the
+  // symbol type.
+  void Configure(int symbolType, double symbolRateHz, bool exactRate, int filterType, float rollOff,
+                 double clockSearchSpan = kDefaultClockSearchSpan);
 
   // Empties the working block and the symbols.
   void Clear();
@@ -29,12 +35,19 @@ class CJSingleCarrierChain {
   [[nodiscard]] CJCArrayTD& GetWorking() { return working_; }
   [[nodiscard]] const CJCArrayTD& GetWorking() const { return working_; }
 
+  // Decimates the working block by rate (a product of 2, 3, 5 and 7).
+  void Decimate(int rate);
+  // Resamples the working block to outputRateHz, delayed by delaySec.
+  void ResampleTo(double outputRateHz, double delaySec);
+
   // Filters the working block; after a real filter round(2 fs / Rs) samples are dropped from
   // each end, where the circular filter wraps, with the time origin left in place. Returns the
   // number dropped from the front.
   int ReceiveFilter();
   // Finds the symbol clock; with it, results get the rate and timing. Sets results.clockFound.
-  bool DetectClock(CJPSKMeasResults& results);
+  // The samples per symbol are those of ovsRateHz at the detected rate (0: the working block's
+  // rate), since a receiver that brought its block to another rate may count them from its input.
+  bool DetectClock(CJPSKMeasResults& results, double ovsRateHz = 0.0);
   // Resamples to ovs samples per detected symbol with the clock timing as delay and drops 2 ovs
   // samples from each end.
   void Resample();
@@ -42,6 +55,10 @@ class CJSingleCarrierChain {
   void RecoverCarrier(CJPSKMeasResults& results);
   // Decides the symbols: measured and ideal symbols, and the scaled block as working block.
   void Slice();
+  // The same from a receiver's own slicer: its symbols, their decisions and its scaled block.
+  void TakeDecisions(const CJCArrayTD& symbols, const CJCArrayTD& idealSymbols, const CJCArrayTD& scaled);
+  // Replaces the symbols and their decisions, the working block staying.
+  void SetDecisions(const CJCArrayTD& symbols, const CJCArrayTD& idealSymbols);
   // Replaces the measured symbols by those of the trained 35-tap equaliser.
   void Equalise();
   // Replaces the measured symbols by their zero-IF corrected form.
@@ -65,6 +82,7 @@ class CJSingleCarrierChain {
   CJCArrayTD working_;
   CJCArrayTD symbols_;
   CJCArrayTD idealSymbols_;
+  CJCDecimate decimator_;
   CJRecvFilter filter_;
   CJPSKClockDetect clock_;
   CJCResampleCZT resampler_;

@@ -173,6 +173,28 @@ TEST(CJPSKRcvrMgr, OffsetStageShiftsByTheClampedOffsetAndDecimates) {
   EXPECT_DOUBLE_EQ(mgr.GetProcessed().GetSampleRate(), 4.0e6);
 }
 
+// A span of 0 or below names no band to narrow to: the block keeps its rate and is measured.
+TEST(CJPSKRcvrMgr, OffsetStageWithoutASpanDoesNotDecimate) {
+  WaveformSettings w;
+  w.numSymbols = 2000;
+  w.esNodB = 30.0;
+  const ShapedWaveform wave(w);
+  for (const double span : {0.0, -1.0e6}) {
+    SCOPED_TRACE(span);
+    CJPSKRcvrMgr mgr;
+    CJPSKRcvrMgrSettings s = PSKTestReceiver();
+    s.offsetCarrierOn = true;
+    s.offsetSpanHz = span;
+    mgr.SetSettings(&s);
+    mgr.SetInputData(Snapshot(wave.block));
+    mgr.ComputeAll();
+    EXPECT_EQ(mgr.GetProcessed().GetNumPoints(), wave.block.GetNumPoints());
+    EXPECT_DOUBLE_EQ(mgr.GetProcessed().GetSampleRate(), wave.block.GetSampleRate());
+    EXPECT_TRUE(mgr.GetResults().clockFound);
+    EXPECT_NEAR(mgr.GetResults().esNodB, 30.0, 1.0);
+  }
+}
+
 TEST(CJPSKRcvrMgrSettings, SavesTwelveLinesInOrderAndRecallsThem) {
   TempFolder folder;
   CJAppSettings store;

@@ -24,6 +24,9 @@
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CJStepSpecAnMgrSettings.h"
 #include "engine/CJSampleRateMgrSettings.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CJDocsisRcvrMgrSettings.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
 #include "support/ShapedWaveform.h"
@@ -165,6 +168,29 @@ TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
             "PSKRcvr:IQ imbalance corxn on = 0\n"
             "PSKRcvr:Adaptive eq on = 0\n"
             "PSKRcvr:Find frame on = 0\n"
+            "DVBRcvr:Standard = 1\n"
+            "DVBRcvr:Symbol type = 0\n"
+            "DVBRcvr:Gamma 1 = 1.79100001e+00\n"
+            "DVBRcvr:Gamma 2 = 2.40499997e+00\n"
+            "DVBRcvr:Gamma 3 = 2.98000002e+00\n"
+            "DVBRcvr:Gamma 4 = 3.56900001e+00\n"
+            "DVBRcvr:Gamma 5 = 4.23500013e+00\n"
+            "DVBRcvr:Gamma 6 = 5.07800007e+00\n"
+            "DVBRcvr:Gamma 7 = 6.53599977e+00\n"
+            "DVBRcvr:Symbol rate = 0.0000000000000000e+00\n"
+            "DVBRcvr:Use exact symbol rate = 0\n"
+            "DVBRcvr:Receive filter type = 0\n"
+            "DVBRcvr:Receive filter parameter = 2\n"
+            "DVBRcvr:Frame length = 1\n"
+            "DVBRcvr:Waveform id = 1\n"
+            "DVBRcvr:Zif corxn on = 0\n"
+            "DVBRcvr:Adaptive eq on = 0\n"
+            "DVBRcvr:Avg EVM on = 0\n"
+            "DOCSISRcvr:Version = 1\n"
+            "DOCSISRcvr:Signal = 2\n"
+            "DOCSISRcvr:Symbol type = 14\n"
+            "DOCSISRcvr:IQ offset corxn on = 0\n"
+            "DOCSISRcvr:IQ imbalance corxn on = 0\n"
             "FSKRcvr:Symbol type = 15\n"
             "FSKRcvr:Symbol rate = 1.0000000000000000e+06\n"
             "StepSpecAn:Start freq = 0.0000000000000000e+00\n"
@@ -210,6 +236,9 @@ TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
   EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), expected);
   // Input processing recalls its construction values, but with the recall's noise level.
   EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings::RecallDefaults());
+  // The DOCSIS receiver takes the record's 64-QAM; the DVB receiver keeps its defaults.
+  EXPECT_EQ(rig_.Get<CJDocsisRcvrMgrSettings>(ENGINE_PARAM_DOCSIS).symbolType, SYMBOL_64QAM);
+  EXPECT_EQ(rig_.Get<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB), CJDvbRcvrMgrSettings());
 }
 
 TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {

@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "CaptureRun.h"
 #include "EngineRig.h"
 #include "PSKTestReceiver.h"
 #include "core/CJError.h"
-#include "datafiles/CJIQBinFile.h"
-#include "datafiles/CWMultiDataMgrThread.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
-#include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
 #include "support/ShapedWaveform.h"
 #include "support/TempFolder.h"
@@ -31,57 +29,21 @@ struct PSKCaptureCase {
 
 class EnginePSKCapture : public testing::TestWithParam<PSKCaptureCase> {};
 
-// One "Single" run over the whole capture; the engine's reports and the results set.
-struct PSKCaptureRun {
-  TempFolder& folder;
-  ShapedWaveform capture;
-  RecordingWindowPort dataPort;
-  CWMultiDataMgrThread dataManager;
-  EngineRig rig;
-
-  PSKCaptureRun(TempFolder& f, const WaveformSettings& w, const CJPSKRcvrMgrSettings& receiver)
-      : folder(f), capture(w), rig(&dataManager) {
-    const std::string path = (folder.Path() / "capture.iqbin").string();
-    CJIQBinFile writer;
-    writer.SetFileName(path);
-    writer.WriteToFile(capture.block);
-    dataManager.Start(dataPort);
-    dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
-    CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
-    s.repeatValid = s.fileValid = true;
-    s.repeatType = REPEAT_TYPE_SINGLE;
-    s.segmentDurationSec = s.segmentIntervalSec =
-        capture.block.GetNumPoints() / capture.block.GetSampleRate();
-    s.useFileStartTime = s.useFileStopTime = false;
-    rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+// One "Single" run of the PSK/QAM receiver over the whole capture.
+struct PSKCaptureRun : CaptureRun {
+  PSKCaptureRun(TempFolder& folder, const WaveformSettings& w, const CJPSKRcvrMgrSettings& receiver)
+      : CaptureRun(folder, w) {
     rig.engine->SetParam(receiver, ENGINE_PARAM_PSK);
-    rig.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
-    rig.RunToIdle();
-  }
-  [[nodiscard]] CJSnapshot<CJMeasResultsSet> Results() {
-    return rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+    Run(RCVR_TYPE_PSK);
   }
 };
-
-WaveformSettings Capture(int symbolType) {
-  WaveformSettings w;
-  w.symbolType = symbolType;
-  w.numSymbols = 20000;
-  w.samplesPerSymbol = 4.0;
-  w.rollOff = 0.35;
-  w.esNodB = 30.0;
-  w.delaySymbols = 0.4;
-  w.carrierOffsetHz = 1500.0;
-  w.carrierPhaseDeg = 25.0;
-  return w;
-}
 
 }  // namespace
 
 TEST_P(EnginePSKCapture, MeasuresTheCaptureAndFeedsTheWindows) {
   const PSKCaptureCase& c = GetParam();
   TempFolder folder;
-  PSKCaptureRun run(folder, Capture(c.symbolType), PSKTestReceiver(c.symbolType));
+  PSKCaptureRun run(folder, PSKTestCapture(c.symbolType), PSKTestReceiver(c.symbolType));
   const auto reports = run.rig.engine->Reports();
   ASSERT_TRUE(reports.empty()) << reports[0].GetMessage() << reports[0].GetCallStack();
   const auto set = run.Results();
@@ -101,7 +63,7 @@ TEST_P(EnginePSKCapture, MeasuresTheCaptureAndFeedsTheWindows) {
   ASSERT_TRUE(run.rig.log.WaitFor(results, "msg 14"));
   const std::vector<std::string> lines = run.rig.log.LinesOf(results);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "set 1 1"), lines.end());
-  const auto symbols = run.rig.Window(WindowId::Constellation).Blocks();
+  const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_GT(symbols[0]->GetNumPoints(), 19900);
   for (const WindowId window : {WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum}) {
@@ -121,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Shaped, EnginePSKCapture,
 // Noise only with burst search on: no results, no error, and the constellation cleared.
 TEST(EnginePSKNoise, FindFrameOnNoiseClearsTheConstellationWithoutError) {
   TempFolder folder;
-  WaveformSettings w = Capture(SYMBOL_QPSK);
+  WaveformSettings w = PSKTestCapture(SYMBOL_QPSK);
   w.amplitude = 0.0;
   w.esNodB = 0.0;
   CJPSKRcvrMgrSettings receiver = PSKTestReceiver();
@@ -134,7 +96,7 @@ TEST(EnginePSKNoise, FindFrameOnNoiseClearsTheConstellationWithoutError) {
   EXPECT_FALSE(set->psk->clockFound);
   const std::string constellation = WindowName(WindowId::Constellation);
   ASSERT_TRUE(run.rig.log.WaitFor(constellation, "msg 10"));
-  EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Blocks().empty());
+  EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Symbols().empty());
 }
 
 // A bad setting ends the run with the receiver's message and trail; the offset stage set on reads
@@ -144,7 +106,7 @@ TEST(EnginePSKRefusal, ABadSettingEndsTheRunWithTheReceiversTrail) {
   CJPSKRcvrMgrSettings receiver = PSKTestReceiver();
   receiver.symbolType = SYMBOL_OQPSK;
   receiver.offsetCarrierOn = true;
-  WaveformSettings w = Capture(SYMBOL_QPSK);
+  WaveformSettings w = PSKTestCapture(SYMBOL_QPSK);
   PSKCaptureRun run(folder, w, receiver);
   ASSERT_TRUE(run.rig.engine->WaitForReports(1));
   const auto reports = run.rig.engine->Reports();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineRig.h"
+#include "PSKTestReceiver.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayFD.h"
 #include "dsp/CJMeasResultsSet.h"
@@ -160,7 +161,11 @@ TEST_F(EngineParams, ATypeChangeDuringARunRestartsItAndClosesAReplacedInput) {
   rig_.Start();
   ASSERT_TRUE(rig_.observer.WaitForIterations(1));
   const int prepared = rig_.observer.Entered(ENGINE_STATE_PREPARE);
-  rig_.engine->SetParamNoWait(int{RCVR_TYPE_DOCSIS}, ENGINE_PARAM_RCVR_TYPE);
+  // A receiver that runs on the rig's 1 kHz blocks without finding anything.
+  CJPSKRcvrMgrSettings psk = PSKTestReceiver();
+  psk.symbolRateSps = 250.0;
+  rig_.engine->SetParam(psk, ENGINE_PARAM_PSK);
+  rig_.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
   ASSERT_TRUE(rig_.observer.WaitForEntered(ENGINE_STATE_PREPARE, prepared + 1));
   // The same input: opened again, not closed.
   ASSERT_TRUE(rig_.log.WaitFor("data", "msg 15", 2));

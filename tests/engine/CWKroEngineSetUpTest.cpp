@@ -10,6 +10,8 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayFD.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CWKroEngine.h"
@@ -30,6 +32,12 @@ void RunSingle(EngineRig& rig, int rcvrType, int inputType = INPUT_TYPE_FILE) {
   CJPSKRcvrMgrSettings psk = PSKTestReceiver();
   psk.symbolRateSps = 250.0;
   rig.engine->SetParam(psk, ENGINE_PARAM_PSK);
+  CJDvbRcvrMgrSettings dvb;
+  dvb.symbolType = SYMBOL_QPSK;
+  dvb.symbolRateSps = 250.0;
+  rig.engine->SetParam(dvb, ENGINE_PARAM_DVB);
+  // The DOCSIS receiver works at the rates of its modulations: three samples per 256-QAM symbol.
+  if (rcvrType == RCVR_TYPE_DOCSIS) rig.recordingDataManager.SetFile(1000, 3.0 * 5360537.0);
   rig.engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
   rig.engine->SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
   rig.RunToIdle();
@@ -72,10 +80,12 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
       ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
     }
     // So do the demodulating receivers', after their processed block.
-    const bool demodulates =
-        rcvrType == RCVR_TYPE_PSK || rcvrType == RCVR_TYPE_BT || rcvrType == RCVR_TYPE_GSM;
+    const bool demodulates = rcvrType == RCVR_TYPE_PSK || rcvrType == RCVR_TYPE_BT || rcvrType == RCVR_TYPE_GSM ||
+                             rcvrType == RCVR_TYPE_DOCSIS || rcvrType == RCVR_TYPE_DVB;
     if (demodulates) {
-      const int layout = rcvrType == RCVR_TYPE_BT ? MEAS_RESULTS_BLUETOOTH : MEAS_RESULTS_SINGLE_CARRIER;
+      const int layout = rcvrType == RCVR_TYPE_BT    ? MEAS_RESULTS_BLUETOOTH
+                         : rcvrType == RCVR_TYPE_DVB ? MEAS_RESULTS_DVB
+                                                     : MEAS_RESULTS_SINGLE_CARRIER;
       results.insert(results.end(), {"set 1 " + std::to_string(layout), "set 31 record", "msg 14"});
       ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
     }
@@ -88,7 +98,10 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputCCDF)),
               (std::vector<std::string>{"msg 10", "set 1 block"}));
     std::vector<std::string> processing{"msg 10"};
-    if (demodulates) processing.emplace_back("set 1 block");
+    // DOCSIS shows none, and DVB only the payload of a frame it found.
+    if (demodulates && rcvrType != RCVR_TYPE_DOCSIS && rcvrType != RCVR_TYPE_DVB) {
+      processing.emplace_back("set 1 block");
+    }
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), processing);
   }
 }
@@ -168,11 +181,11 @@ TEST(EngineSpectrum, TheFixedAnalyserSendsItsSpectrumResultsAndRepaints) {
   EXPECT_TRUE(set->td->valid);
   EXPECT_GT(rig.Get<CJSnapshot<CJFArrayFD>>(ENGINE_PARAM_CURRENT_DATA, 2)->GetNumPoints(), 1);
   // Other receivers, whose own steps have not joined yet, go from the measurements to the end.
-  EngineRig docsis;
-  RunSingle(docsis, RCVR_TYPE_DOCSIS);
-  ASSERT_TRUE(docsis.engine->Reports().empty());
-  EXPECT_TRUE(docsis.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS)->td->valid);
-  EXPECT_EQ(docsis.log.LinesOf(WindowName(WindowId::MeasuredResults)), (std::vector<std::string>{"set 1 1", "msg 13"}));
+  EngineRig other;
+  RunSingle(other, RCVR_TYPE_LTE);
+  ASSERT_TRUE(other.engine->Reports().empty());
+  EXPECT_TRUE(other.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS)->td->valid);
+  EXPECT_EQ(other.log.LinesOf(WindowName(WindowId::MeasuredResults)), (std::vector<std::string>{"set 1 5", "msg 13"}));
 }
 
 TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProcessingWindows) {
@@ -183,7 +196,7 @@ TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProces
     CJSampleRateMgrSettings processing;
     processing.gainAdjustOn = gainOn;
     rig.engine->SetParam(processing, ENGINE_PARAM_INPUT_PROC);
-    RunSingle(rig, RCVR_TYPE_DOCSIS);
+    RunSingle(rig, RCVR_TYPE_SPEC_AN);
     ASSERT_TRUE(rig.engine->Reports().empty());
     EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().at(0)->GetNumPoints(), 5000000);
     EXPECT_EQ(rig.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1)->GetNumPoints(), 4194304);

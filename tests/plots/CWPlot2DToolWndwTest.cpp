@@ -333,4 +333,80 @@ TEST_F(ToolWindow, KeepVisibleRefusesEveryHideAndAFailedDataFileIsReported) {
   EXPECT_EQ(errors[0].GetMessage(), "Error creating output file.");
 }
 
+// The toolbar each kind publishes: its buttons in order (0 for a separator), which of them the window
+// serves and which show checked.
+TEST(CWPlot2DToolWndwToolbar, ButtonsByKindWithTheirStates) {
+  const std::vector<int> bothAxes{PLOT_CMD_LOCATION_TOOL,    0, PLOT_CMD_VERT_ZOOM_TOOL, PLOT_CMD_HORZ_ZOOM_TOOL,
+                                  PLOT_CMD_BOTH_ZOOM_TOOL,   PLOT_CMD_AXES_LIMITS,       PLOT_CMD_LOCK_VERT_AXIS,
+                                  PLOT_CMD_LOCK_HORZ_AXIS,   0, PLOT_CMD_MARKER_ON_OFF,  PLOT_CMD_PLACE_MARKER};
+  const std::vector<int> verticalAxis{PLOT_CMD_LOCATION_TOOL,  0, PLOT_CMD_VERT_ZOOM_TOOL, PLOT_CMD_AXES_LIMITS,
+                                      PLOT_CMD_LOCK_VERT_AXIS, 0, PLOT_CMD_MARKER_ON_OFF,  PLOT_CMD_PLACE_MARKER};
+  const struct {
+    WindowId window;
+    const std::vector<int>& ids;
+  } cases[] = {{WindowId::Constellation, bothAxes},
+               {WindowId::InputSweptSpectrum, bothAxes},
+               {WindowId::OFDMEVM, verticalAxis},
+               {WindowId::InputSpectrum, verticalAxis}};
+  for (const auto& c : cases) {
+    CWWindowViewPort port;
+    CWPlot2DToolWndw window(GetWindowTableEntry(c.window), port);
+    window.Start();
+    ASSERT_TRUE(port.Latest().tool);
+    const CWPlotToolView view = *port.Latest().tool;
+    std::vector<int> ids;
+    for (const CWToolButton& button : view.buttons) {
+      ids.push_back(button.id);
+      const bool marker = button.id == PLOT_CMD_MARKER_ON_OFF || button.id == PLOT_CMD_PLACE_MARKER;
+      EXPECT_EQ(button.enabled, button.id != 0 && !marker) << button.tooltip;
+      EXPECT_EQ(button.checked, button.id == PLOT_CMD_LOCATION_TOOL) << button.tooltip;
+    }
+    EXPECT_EQ(ids, c.ids) << GetWindowTableEntry(c.window).title;
+    EXPECT_EQ(view.buttons[0].tooltip, "Location Tool");
+  }
+}
+
+TEST_F(ToolWindow, DragBandAndReadOutArePublishedOverTheSameFrame) {
+  DrawLine(AXIS_TYPE::Time, AXIS_TYPE::Amplitude, 0.0, 1.0);
+  const CJSnapshot<QImage> frame = port_.Latest().frame;
+  const CWPoint at = PixelOf(0.5, 0.5);
+  window_.OnMouseDown(at);
+  const CWPlotToolView pressed = *port_.Latest().tool;
+  ASSERT_TRUE(pressed.readout.has_value());
+  EXPECT_EQ(pressed.readoutBox.Width(), CWPlot2DValueReadout::kInitialRect.Width());
+  EXPECT_EQ(pressed.CursorAt(at), CWPlotCursor::Location);
+  window_.OnMouseUp(at);
+  EXPECT_FALSE(port_.Latest().tool->readout.has_value());
+
+  window_.RunCommand(PLOT_CMD_VERT_ZOOM_TOOL);
+  EXPECT_EQ(port_.Latest().tool->toolMode, PLOT_TOOL_VERT_ZOOM);
+  const CWPoint to{at.x + 30, at.y + 20};
+  window_.OnMouseDown(at);
+  window_.OnMouseMove(to);
+  EXPECT_EQ(port_.Latest().tool->dragBand, (CJRect{at.x, at.y, at.x + 3, to.y + 1}));
+  EXPECT_EQ(port_.Latest().frame, frame);
+  window_.OnMouseUp(to);
+  EXPECT_FALSE(port_.Latest().tool->dragBand.has_value());
+  EXPECT_NE(port_.Latest().frame, frame);
+}
+
+TEST_F(ToolWindow, PopupMenuInItsOrderWithTheChecksOfTheWindow) {
+  window_.Start();
+  const CWWindowView view = port_.Latest();
+  ASSERT_TRUE(view.menu);
+  std::vector<std::string> texts;
+  for (const CWMenuItem& item : *view.menu) texts.push_back(item.text);
+  const std::vector<std::string> expected{
+      "Copy Image",  "Save Image...", "Print Image...",   "", "Save Formatted Data...", "", "Screen Color Scheme",
+      "Paper Color Scheme", "Show/Hide Toolbar", "", "Lines On", "Symbols On", "", "Save to Memory 1",
+      "Memory 1 On", "Save to Memory 2", "Memory 2 On"};
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ((*view.menu)[1].action, CWMenuAction::SaveImage);
+  EXPECT_EQ((*view.menu)[1].defaultFileName, "Plot.png");
+  EXPECT_EQ(view.checkedCommands, (std::vector<int>{PLOT_CMD_SCREEN_SCHEME, PLOT_CMD_LINES_ON}));
+  window_.RunCommand(PLOT_CMD_MEMORY_2_ON);
+  EXPECT_EQ(port_.Latest().checkedCommands,
+            (std::vector<int>{PLOT_CMD_SCREEN_SCHEME, PLOT_CMD_LINES_ON, PLOT_CMD_MEMORY_2_ON}));
+}
+
 }  // namespace

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kSlotSymbols = 90;
 constexpr int kPlsSymbols = 64;
+// The standard's scrambling sequence of the PLS code, first bit in the most significant place.
+constexpr std::uint64_t kPlsScrambling = 0x719D83C953422DFAULL;
 constexpr int kPilotBlockSymbols = 36;
 constexpr int kSlotsBetweenPilots = 16;
 
@@ -40,9 +42,19 @@ DvbPLFrameBuilder::DvbPLFrameBuilder(const DvbPLFrameSettings& settings) : setti
   std::vector<int> headerBits;
   for (int k = kStartOfFrameSymbols - 1; k >= 0; --k)
     headerBits.push_back(static_cast<int>((kStartOfFrame >> k) & 1U));
+  // The PLS code: each bit of the (32, 6) code word (random here) is followed by itself, or by its
+  // complement when the frame carries pilots; then the fixed sequence scrambles all 64.
   std::mt19937 engine(settings.seed);
   std::bernoulli_distribution coin;
-  for (int k = 0; k < kPlsSymbols; ++k) headerBits.push_back(coin(engine) ? 1 : 0);
+  for (int k = 0; k < kPlsSymbols; k += 2) {
+    const int y = coin(engine) ? 1 : 0;
+    headerBits.push_back(y);
+    headerBits.push_back(settings.pilots ? 1 - y : y);
+  }
+  for (int k = 0; k < kPlsSymbols; ++k) {
+    headerBits[static_cast<std::size_t>(kStartOfFrameSymbols + k)] ^=
+        static_cast<int>((kPlsScrambling >> (kPlsSymbols - 1 - k)) & 1U);
+  }
   frame_ = Pi2Bpsk(headerBits);
 
   const std::vector<CJComplex> data = RandomPayload(dataSlots_ * kSlotSymbols, settings.seed + 7);

@@ -8,7 +8,8 @@
 
 // DVB-S2 physical-layer frames built from the standard's public description, not from the
 // receiver's tables: a PL header of one 90-symbol slot (the start of frame 0x18D2E82, first bit
-// first, then a 64-symbol PLS code, here random bits) in pi/2-BPSK; the data slots of 90 symbols
+// first, then a 64-symbol PLS code whose pilot bit tells the settings, its other bits random) in
+// pi/2-BPSK; the data slots of 90 symbols
 // (64,800 or 16,200 coded bits over the payload's bits per symbol), here random points of a
 // SymbolMapper constellation; and with pilots on, a block of 36 pilot symbols (1 + j)/sqrt(2)
 // after every 16 data slots that another slot follows.

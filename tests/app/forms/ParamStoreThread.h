@@ -48,6 +48,11 @@ class ParamStoreThread final : public CWUIThread {
     const std::lock_guard hold(lock_);
     return gets_;
   }
+  // Returns once everything posted to this stand-in before the call has been served.
+  void Sync() {
+    int ignored = 0;
+    GetParam(ignored, kSyncId);
+  }
   // Everything served before the call (shared with the other stand-ins of the log).
   Log Served() {
     Sync();
@@ -87,11 +92,6 @@ class ParamStoreThread final : public CWUIThread {
     log_->lines.push_back(std::move(line));
   }
   // Everything put into the queue before is served once this returns.
-  void Sync() {
-    int ignored = 0;
-    GetParam(ignored, kSyncId);
-  }
-
   const std::string name_;
   std::shared_ptr<SharedLog> log_;
   std::mutex lock_;

@@ -28,23 +28,6 @@
 
 namespace {
 
-// Answers a save dialog with a fixed name and filter, and remembers what it was asked.
-class AnsweringChooser : public CJFileChooser {
- public:
-  explicit AnsweringChooser(CJChosenFile answer) : answer_(std::move(answer)) {}
-  std::optional<std::string> ChooseFileToOpen(const CJFileChooserRequest&) override { return std::nullopt; }
-  std::optional<std::string> ChooseFileToSave(const CJFileChooserRequest&) override { return std::nullopt; }
-  std::optional<CJChosenFile> ChooseFileToSaveWithFilter(const CJFileChooserRequest& request) override {
-    asked = request;
-    return answer_;
-  }
-  std::optional<std::string> ChooseFolder(const CJFileChooserRequest&) override { return std::nullopt; }
-  CJFileChooserRequest asked;
-
- private:
-  CJChosenFile answer_;
-};
-
 CJSnapshot<CJMeasResultsSet> PskResults() {
   CJMeasResultsSet set;
   set.kind = MeasResultsKind::PSK;

@@ -129,37 +129,47 @@ TEST(CJDvbExtractPayload, PhaseIsTurnedBack) {
 
 // Search and extraction together on a frame of the test kit: the payload is the block from the
 // first data symbol after the header on, with the carrier phase taken off, so it matches the same
-// block sent at phase 0.
+// block sent at phase 0. For a frame whose PLS code announces pilots the cut spans its pilot blocks
+// up to the last data symbol, and only there a symbol is a pilot.
 TEST(CJDvbExtractPayload, PayloadOfAFoundFrameStartsAfterTheHeader) {
   constexpr int kStart = 301;
-  const DvbPLFrameBuilder frame({SYMBOL_QPSK, true, true, 21});
-  WaveformSettings shaping;
-  shaping.rollOff = 0.25;
-  const ShapedWaveform unturned = frame.MakeBlock(kStart, 2, shaping, 40);
-  shaping.carrierPhaseDeg = -70.0;
-  const ShapedWaveform block = frame.MakeBlock(kStart, 2, shaping, 40);
-  CJDvbSFindSOF search;
-  search.SetSymbolRate(kDvbExtractPayloadSymbolRate);
-  search.SetSymbolType(SYMBOL_QPSK);
-  search.SetFrameLength(DVB_FRAME_SHORT);
-  search.SetInput(&block.block);
-  search.Compute();
-  ASSERT_TRUE(search.IsFound());
-  ASSERT_EQ(search.GetFrameStart(), kStart);
-  const Extraction x(block.block, DVB_STANDARD_S2, SYMBOL_QPSK, DVB_FRAME_SHORT,
-                     search.GetFrameStart(), search.GetPhase());
-  ASSERT_TRUE(x.result);
-  ASSERT_EQ(x.extract.GetOutput().GetNumPoints(), 89 * 90 * 2);
-  double errorPower = 0.0;
-  double signalPower = 0.0;
-  for (int k = 0; k < x.extract.GetOutput().GetNumPoints(); ++k) {
-    const CJComplex expected = unturned.block.GetData()[kStart + 180 + k];
-    const CJComplex got = x.extract.GetOutput().GetData()[k];
-    errorPower += (got - expected).MagSqr();
-    signalPower += expected.MagSqr();
+  constexpr int kSamplesPerSymbol = 2;
+  for (const bool pilots : {false, true}) {
+    SCOPED_TRACE(pilots ? "pilots" : "no pilots");
+    const DvbPLFrameBuilder frame({SYMBOL_QPSK, true, pilots, 21});
+    WaveformSettings shaping;
+    shaping.rollOff = 0.25;
+    const ShapedWaveform unturned = frame.MakeBlock(kStart, kSamplesPerSymbol, shaping, 40);
+    shaping.carrierPhaseDeg = -70.0;
+    const ShapedWaveform block = frame.MakeBlock(kStart, kSamplesPerSymbol, shaping, 40);
+    CJDvbSFindSOF search;
+    search.SetSymbolRate(kDvbExtractPayloadSymbolRate);
+    search.SetSymbolType(SYMBOL_QPSK);
+    search.SetFrameLength(DVB_FRAME_SHORT);
+    search.SetInput(&block.block);
+    search.Compute();
+    ASSERT_TRUE(search.IsFound());
+    ASSERT_EQ(search.GetFrameStart(), kStart);
+    const Extraction x(block.block, DVB_STANDARD_S2, SYMBOL_QPSK, DVB_FRAME_SHORT,
+                       search.GetFrameStart(), search.GetPhase());
+    ASSERT_TRUE(x.result);
+    EXPECT_EQ(x.extract.HasPilots(), pilots);
+    // The 89 data slots after the header, and with pilots the 5 pilot blocks among them.
+    ASSERT_EQ(x.extract.GetOutput().GetNumPoints(), (89 * 90 + (pilots ? 5 * 36 : 0)) * kSamplesPerSymbol);
+    double errorPower = 0.0;
+    double signalPower = 0.0;
+    for (int k = 0; k < x.extract.GetOutput().GetNumPoints(); ++k) {
+      const CJComplex expected = unturned.block.GetData()[kStart + 90 * kSamplesPerSymbol + k];
+      const CJComplex got = x.extract.GetOutput().GetData()[k];
+      errorPower += (got - expected).MagSqr();
+      signalPower += expected.MagSqr();
+    }
+    // A phase error of 1 degree leaves an error 35 dB below the signal.
+    EXPECT_LT(errorPower / signalPower, std::pow(10.0, -3.0));
   }
-  // A phase error of 1 degree leaves an error 35 dB below the signal.
-  EXPECT_LT(errorPower / signalPower, std::pow(10.0, -3.0));
+  const std::vector<int> pilotSymbols = {1440, 1475, 2916, 2951};
+  for (const int k : {0, 1439, 1476, 2915, 2952}) EXPECT_FALSE(CJDvbExtractPayload::IsPilotSymbol(k)) << k;
+  for (const int k : pilotSymbols) EXPECT_TRUE(CJDvbExtractPayload::IsPilotSymbol(k)) << k;
 }
 
 TEST(CJDvbExtractPayload, BadSettingsAreRefused) {

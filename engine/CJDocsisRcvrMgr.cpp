@@ -1,0 +1,164 @@
+#include "engine/CJDocsisRcvrMgr.h"
+
+#include <cmath>
+
+#include "core/CJError.h"
+#include "demod/singlecarrier/CJDocsisNoiseFilter.h"
+#include "demod/singlecarrier/CJSingleCarrierChain.h"
+#include "dsp/CJRecvFilter.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CopyInSetting.h"
+
+namespace {
+
+// The stages by their sub-step numbers; kDocsisDone ends the run.
+enum DocsisRcvrStage : int {
+  kDocsisInput = 1,
+  kDocsisToFilterRate = 2,
+  kDocsisNoiseFilter = 3,
+  kDocsisReceiveFilter = 4,
+  kDocsisClock = 5,
+  kDocsisSymbolResample = 6,
+  kDocsisCarrier = 7,
+  kDocsisSlice = 8,
+  kDocsisCorrectIQ = 9,
+  kDocsisMeasure = 10,
+  kDocsisDone = 11,
+};
+
+// The downstream modulations of J.83 Annex B.
+struct DocsisModulation {
+  int symbolType;
+  double symbolRateSps;
+  float rollOff;
+};
+constexpr DocsisModulation kDocsisModulations[] = {
+    {SYMBOL_64QAM, 5056941.0, 0.18F},
+    {SYMBOL_256QAM, 5360537.0, 0.12F},
+};
+
+// The noise filter and the receive filter work at this many samples per symbol.
+constexpr double kDocsisFilterSamplesPerSymbol = 3.0;
+// A block this close to the filter's rate is used as it is.
+constexpr double kDocsisRateToleranceHz = 1.0;
+
+}  // namespace
+
+CJDocsisRcvrMgr::CJDocsisRcvrMgr()
+    : CJRcvrStepMachine("CJDocsisRcvrMgr", Steps{[this] { SetUp(); },
+                                                [this](int stage) { return RunStage(stage); },
+                                                kDocsisDone, [this] { return Configure(); }}) {
+  settings_.symbolType = CJDocsisRcvrMgrSettings::kManagerSymbolType;
+  chain_ = std::make_unique<CJSingleCarrierChain>();
+  Restart();
+}
+
+CJDocsisRcvrMgr::~CJDocsisRcvrMgr() = default;
+
+void CJDocsisRcvrMgr::SetSettings(const CJDocsisRcvrMgrSettings* settings) {
+  if (settings == nullptr) return;
+  const CJDocsisRcvrMgrSettings& s = *settings;
+  CJDocsisRcvrMgrSettings& w = settings_;
+  bool changed = false;
+  changed |= CopyInSetting(w.version, s.version);
+  changed |= CopyInSetting(w.signal, s.signal);
+  changed |= CopyInSetting(w.symbolType, s.symbolType);
+  changed |= CopyInSetting(w.iqOffsetCorrectionOn, s.iqOffsetCorrectionOn);
+  changed |= CopyInSetting(w.iqImbalanceCorrectionOn, s.iqImbalanceCorrectionOn);
+  if (changed) Restart();
+}
+
+const CJCArrayTD& CJDocsisRcvrMgr::GetSymbols() const { return chain_->GetSymbols(); }
+
+int CJDocsisRcvrMgr::GetSamplesPerSymbol() const { return chain_->GetSamplesPerSymbol(); }
+
+void CJDocsisRcvrMgr::SetUp() {
+  if (!noiseFilter_) noiseFilter_ = std::make_unique<CJDocsisNoiseFilter>();
+  chain_->Clear();
+  results_ = CJPSKMeasResults{};
+  decimationRate_ = 1;
+  noiseFilterRateHz_ = 0.0;
+}
+
+int CJDocsisRcvrMgr::Configure() {
+  const CJDocsisRcvrMgrSettings& s = settings_;
+  if (s.signal == CJDocsisRcvrMgrSettings::kSignalUpstream) {
+    throw CJError("Invalid DOCSIS upstream modulation type.");
+  }
+  if (s.signal != CJDocsisRcvrMgrSettings::kSignalDownstream) throw CJError("Invalid DOCSIS signal type.");
+  const DocsisModulation* modulation = nullptr;
+  for (const DocsisModulation& m : kDocsisModulations) {
+    if (m.symbolType == s.symbolType) modulation = &m;
+  }
+  if (modulation == nullptr) throw CJError("Invalid DOCSIS downstream modulation type.");
+  symbolRateSps_ = modulation->symbolRateSps;
+  chain_->Configure(s.symbolType, symbolRateSps_, false, CJRecvFilter::kFilterRootRaisedCosine,
+                    modulation->rollOff);
+  return kDocsisInput;
+}
+
+void CJDocsisRcvrMgr::BringToThreeSamplesPerSymbol() {
+  CJSingleCarrierChain& chain = *chain_;
+  const double fs = chain.GetWorking().GetSampleRate();
+  decimationRate_ = static_cast<int>(fs / (2.0 * symbolRateSps_) + 0.01);
+  if (decimationRate_ > 1) {
+    chain.Decimate(decimationRate_);
+  } else {
+    decimationRate_ = 1;
+  }
+  const double filterRateHz = kDocsisFilterSamplesPerSymbol * symbolRateSps_;
+  if (std::fabs(chain.GetWorking().GetSampleRate() - filterRateHz) > kDocsisRateToleranceHz) {
+    chain.ResampleTo(filterRateHz, 0.0);
+  }
+}
+
+void CJDocsisRcvrMgr::FilterNoise() {
+  CJCArrayTD& working = chain_->GetWorking();
+  const double fs = working.GetSampleRate();
+  noiseFilterRateHz_ = fs;
+  noiseFilter_->Apply(working.GetData(), working.GetNumPoints(), fs);
+  working.Set(noiseFilter_->GetOutputData(), noiseFilter_->GetNumOutputPoints(), fs, 0.0);
+}
+
+int CJDocsisRcvrMgr::RunStage(int stage) {
+  const CJDocsisRcvrMgrSettings& s = settings_;
+  CJSingleCarrierChain& chain = *chain_;
+  switch (stage) {
+    case kDocsisInput: {
+      const CJCArrayTD& input = CheckedInput();
+      chain.GetWorking().Set(&input);
+      inputSampleRateHz_ = input.GetSampleRate();
+      results_.carrierFreqHz = input.GetCenterFreq();
+      return kDocsisToFilterRate;
+    }
+    case kDocsisToFilterRate:
+      BringToThreeSamplesPerSymbol();
+      return kDocsisNoiseFilter;
+    case kDocsisNoiseFilter:
+      FilterNoise();
+      return kDocsisReceiveFilter;
+    case kDocsisReceiveFilter:
+      chain.ReceiveFilter();
+      return kDocsisClock;
+    case kDocsisClock:
+      // The samples per symbol follow the block as it came in, not the filter's three.
+      return chain.DetectClock(results_, inputSampleRateHz_) ? kDocsisSymbolResample : kDocsisDone;
+    case kDocsisSymbolResample:
+      chain.Resample();
+      return kDocsisCarrier;
+    case kDocsisCarrier:
+      chain.RecoverCarrier(results_);
+      return kDocsisSlice;
+    case kDocsisSlice:
+      chain.Slice();
+      return (s.iqOffsetCorrectionOn || s.iqImbalanceCorrectionOn) ? kDocsisCorrectIQ : kDocsisMeasure;
+    case kDocsisCorrectIQ:
+      chain.CorrectIQ(s.iqOffsetCorrectionOn, s.iqImbalanceCorrectionOn);
+      return kDocsisMeasure;
+    case kDocsisMeasure:
+      chain.Measure(results_);
+      return kDocsisDone;
+    default:
+      return kDocsisDone;
+  }
+}

@@ -1,0 +1,143 @@
+#include "engine/CJDocsisRcvrMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/CJAppSettings.h"
+#include "core/CJCArrayTD.h"
+#include "core/CJError.h"
+#include "dsp/CJSymbol.h"
+#include "support/ErrorExpectations.h"
+#include "support/ShapedWaveform.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr double kDocsis256Rate = 5360537.0;
+constexpr double kDocsis64Rate = 5056941.0;
+
+// A downstream channel of the given modulation sampled at sampleRateHz, 35 dB, 40,000 symbols.
+CJSnapshot<CJCArrayTD> DocsisChannel(int symbolType, double symbolRateHz, double rollOff,
+                                     double sampleRateHz) {
+  WaveformSettings w;
+  w.symbolType = symbolType;
+  w.numSymbols = 40000;
+  w.symbolRateHz = symbolRateHz;
+  w.samplesPerSymbol = sampleRateHz / symbolRateHz;
+  w.rollOff = rollOff;
+  w.esNodB = 35.0;
+  w.delaySymbols = 0.3;
+  w.carrierOffsetHz = 3000.0;
+  w.carrierPhaseDeg = 20.0;
+  const ShapedWaveform wave(w);
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(&wave.block);
+  return MakeSnapshot(std::move(block));
+}
+
+CJDocsisRcvrMgrSettings DownstreamReceiver(int symbolType) {
+  CJDocsisRcvrMgrSettings s;
+  s.symbolType = symbolType;
+  return s;
+}
+
+struct DocsisChannelCase {
+  const char* name;
+  int symbolType;
+  double symbolRateHz;
+  double rollOff;
+  double sampleRateHz;
+  int decimation;
+  double filterRateHz;  // the rate the noise filter ran at
+  int samplesPerSymbol;
+};
+
+class CJDocsisRcvrMgrChannel : public testing::TestWithParam<DocsisChannelCase> {};
+
+}  // namespace
+
+// Each modulation at the capture rates: decimated towards two samples per symbol, resampled to
+// three unless already there, and measured at samples per symbol counted from the input rate.
+TEST_P(CJDocsisRcvrMgrChannel, BringsTheBlockToTheFilterRateAndMeasures) {
+  const DocsisChannelCase& c = GetParam();
+  CJDocsisRcvrMgr mgr;
+  const CJDocsisRcvrMgrSettings s = DownstreamReceiver(c.symbolType);
+  mgr.SetSettings(&s);
+  mgr.SetInputData(DocsisChannel(c.symbolType, c.symbolRateHz, c.rollOff, c.sampleRateHz));
+  mgr.ComputeAll();
+  EXPECT_EQ(mgr.GetDecimationRate(), c.decimation);
+  EXPECT_DOUBLE_EQ(mgr.GetNoiseFilterRateHz(), c.filterRateHz);
+  EXPECT_EQ(mgr.GetSamplesPerSymbol(), c.samplesPerSymbol);
+  const CJPSKMeasResults& r = mgr.GetResults();
+  EXPECT_TRUE(r.clockFound);
+  EXPECT_TRUE(r.carrierFound);
+  EXPECT_NEAR(r.symbolRateSps, c.symbolRateHz, 1e-4 * c.symbolRateHz);
+  EXPECT_NEAR(r.esNodB, 35.0, 1.0);
+  EXPECT_EQ(r.symbolType, c.symbolType);
+  EXPECT_GT(mgr.GetSymbols().GetNumPoints(), 39900);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Downstream, CJDocsisRcvrMgrChannel,
+    testing::Values(
+        DocsisChannelCase{"QAM256At30M72", SYMBOL_256QAM, kDocsis256Rate, 0.12, 30.72e6, 2, 3 * kDocsis256Rate, 5},
+        DocsisChannelCase{"QAM64At30M72", SYMBOL_64QAM, kDocsis64Rate, 0.18, 30.72e6, 3, 3 * kDocsis64Rate, 6},
+        // Within 1 Hz of three samples per symbol: not resampled, the block's own rate is kept.
+        DocsisChannelCase{"QAM256AtThreeSamplesPerSymbol", SYMBOL_256QAM, kDocsis256Rate, 0.12,
+                          3 * kDocsis256Rate + 0.5, 1, 3 * kDocsis256Rate + 0.5, 3}),
+    [](const testing::TestParamInfo<DocsisChannelCase>& info) { return std::string(info.param.name); });
+
+TEST(CJDocsisRcvrMgr, RefusesWhatItCannotReceive) {
+  const std::string trail = "CJDocsisRcvrMgr::ComputeIncremental\nCJDocsisRcvrMgr::ComputeAll\n";
+  auto run = [](int signal, int symbolType) {
+    return [signal, symbolType] {
+      CJDocsisRcvrMgr mgr;
+      CJDocsisRcvrMgrSettings s = DownstreamReceiver(symbolType);
+      s.signal = signal;
+      mgr.SetSettings(&s);
+      mgr.ComputeAll();
+    };
+  };
+  const ExpectedError cases[] = {
+      {"upstream", run(1, SYMBOL_64QAM), 0, "Invalid DOCSIS upstream modulation type.", trail},
+      {"signal 3", run(3, SYMBOL_64QAM), 0, "Invalid DOCSIS signal type.", trail},
+      {"16-QAM downstream", run(2, SYMBOL_16QAM), 0, "Invalid DOCSIS downstream modulation type.", trail},
+      {"no input", run(2, SYMBOL_256QAM), 0, "No input data supplied.", trail},
+  };
+  ExpectErrors(cases);
+}
+
+// The manager holds 256-QAM until it is first given settings; a record starts from 64-QAM.
+TEST(CJDocsisRcvrMgr, StartsAt256QamAndCopiesEveryValueExactly) {
+  CJDocsisRcvrMgr mgr;
+  EXPECT_EQ(mgr.GetSettings().symbolType, SYMBOL_256QAM);
+  const CJDocsisRcvrMgrSettings record;
+  EXPECT_EQ(record.symbolType, SYMBOL_64QAM);
+  CJDocsisRcvrMgrSettings s;
+  s.version = 2;
+  s.iqImbalanceCorrectionOn = true;
+  mgr.SetSettings(&s);
+  EXPECT_EQ(mgr.GetSettings(), s);
+}
+
+TEST(CJDocsisRcvrMgrSettings, SavesFiveLinesInOrderAndRecallsThem) {
+  TempFolder folder;
+  CJAppSettings store;
+  store.SetFileName(folder.Path() / "s.txt");
+  store.ResetContents();
+  CJDocsisRcvrMgrSettings s = DownstreamReceiver(SYMBOL_256QAM);
+  s.iqOffsetCorrectionOn = true;
+  s.SaveSettings(&store);
+  EXPECT_EQ(TempFolder::Read(store.GetFileName()),
+            "Settings File v1\n"
+            "DOCSISRcvr:Version = 1\n"
+            "DOCSISRcvr:Signal = 2\n"
+            "DOCSISRcvr:Symbol type = 14\n"
+            "DOCSISRcvr:IQ offset corxn on = 1\n"
+            "DOCSISRcvr:IQ imbalance corxn on = 0\n");
+  CJDocsisRcvrMgrSettings recalled;
+  recalled.RecallSettings(&store);
+  EXPECT_EQ(recalled, s);
+}

@@ -1,0 +1,252 @@
+#include "engine/CJDvbRcvrMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DvbTestFrames.h"
+#include "core/CJAppSettings.h"
+#include "core/CJCArrayTD.h"
+#include "core/CJError.h"
+#include "demod/singlecarrier/CJDvbRcs2BurstGen.h"
+#include "dsp/CJRecvFilter.h"
+#include "dsp/CJSymbol.h"
+#include "support/DvbPLFrameBuilder.h"
+#include "support/ErrorExpectations.h"
+#include "support/ShapedWaveform.h"
+#include "support/SymbolMapper.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+CJSnapshot<CJCArrayTD> DvbSnapshot(const CJCArrayTD& block) {
+  auto copy = std::make_unique<CJCArrayTD>();
+  copy->Set(&block);
+  return MakeSnapshot(std::move(copy));
+}
+
+CJDvbRcvrMgr& RunDvb(CJDvbRcvrMgr& mgr, const CJDvbRcvrMgrSettings& s, const CJCArrayTD& block) {
+  mgr.SetSettings(&s);
+  mgr.SetInputData(DvbSnapshot(block));
+  mgr.ComputeAll();
+  return mgr;
+}
+
+}  // namespace
+
+// Every refusal of the settings in the order they are checked.
+TEST(CJDvbRcvrMgr, RefusesBadSettingsInOrder) {
+  const std::string trail = "CJDvbRcvrMgr::ComputeIncremental\nCJDvbRcvrMgr::ComputeAll\n";
+  auto refused = [](std::function<void(CJDvbRcvrMgrSettings&)> change) {
+    return [change] {
+      CJDvbRcvrMgrSettings s = DvbSReceiver(SYMBOL_QPSK);
+      change(s);
+      CJDvbRcvrMgr mgr;
+      mgr.SetSettings(&s);
+      mgr.ComputeAll();
+    };
+  };
+  const ExpectedError cases[] = {
+      {"standard 4", refused([](auto& s) { s.standard = 4; s.symbolRateSps = 0.0; }), 0, "Unknown DVB standard.", trail},
+      {"rate 0", refused([](auto& s) { s.symbolRateSps = 0.0; s.symbolType = 0; }), 0, "Invalid symbol rate.", trail},
+      {"S 16-QAM", refused([](auto& s) { s.symbolType = SYMBOL_16QAM; s.frameLength = 3; }), 0,
+       "Invalid symbol type for DVB-S.", trail},
+      {"S medium", refused([](auto& s) { s.frameLength = 3; s.receiveFilterParameter = 4; }), 0,
+       "Invalid frame length.", trail},
+      {"S code 4", refused([](auto& s) { s.receiveFilterParameter = 4; }), 0,
+       "Invalid filter parameter for DVB-S.", trail},
+      {"S2X 16-QAM", refused([](auto& s) { s.standard = 3; s.symbolType = SYMBOL_16QAM; s.frameLength = 4; }), 0,
+       "Invalid symbol type for DVB-S2X.", trail},
+      {"S2X length 4", refused([](auto& s) { s.standard = 3; s.frameLength = 4; s.receiveFilterParameter = 7; }), 0,
+       "Invalid frame length.", trail},
+      {"S2X code 7", refused([](auto& s) { s.standard = 3; s.receiveFilterParameter = 7; }), 0,
+       "Invalid filter parameter for DVB-S2X.", trail},
+      {"RCS2 waveform 2", refused([](auto& s) { s.standard = 2; s.waveformId = 2; }), 0,
+       "Invalid waveform ID for DVB-RCS2.", trail},
+  };
+  ExpectErrors(cases);
+}
+
+// An APSK frame has no carrier detection: the start of frame turns it back, the phase reads 0 and
+// the carrier counts as found.
+TEST(CJDvbRcvrMgr, SixteenApskTakesItsPhaseFromTheStartOfFrame) {
+  const ShapedWaveform wave = DvbFrameBlock(SYMBOL_16APSK, 30.0, 40.0);
+  CJDvbRcvrMgrSettings s = DvbSReceiver(SYMBOL_16APSK);
+  s.gammas[0] = 1.0F / 0.375F;  // the test frames' rings
+  CJDvbRcvrMgr mgr;
+  const CJPSKMeasResults& r = RunDvb(mgr, s, wave.block).GetResults();
+  EXPECT_TRUE(r.clockFound);
+  EXPECT_TRUE(r.carrierFound);
+  EXPECT_EQ(r.carrierPhaseDeg, 0.0F);
+  EXPECT_EQ(r.symbolType, SYMBOL_16APSK);
+  EXPECT_LT(r.evmPercent, 6.0);
+  EXPECT_EQ(r.evmdB, 0.0F);
+  EXPECT_GT(mgr.GetSymbols().GetNumPoints(), 3940);
+  // The payload of a short 16-APSK frame: 44 of its 45 data slots after the header.
+  EXPECT_EQ(mgr.GetPayload().GetNumPoints(), 44 * 90 * kDvbTestSamplesPerSymbol);
+}
+
+// DVB-RCS2 waveform 8 sends 8-PSK rotated whatever the symbol-type field says; the phase comes
+// from the bursts' known postamble and preamble.
+TEST(CJDvbRcvrMgr, Rcs2Waveform8MeasuresRotatedEightPsk) {
+  CJDvbRcs2BurstGen gen;
+  gen.SetWaveformId(8);
+  gen.SetSymbolRate(kDvbTestSymbolRate);
+  gen.ComputePostAndPreamble();
+  constexpr int kPeriod = 536;
+  const auto pre = gen.GetPreambleSymbols();
+  const auto post = gen.GetPostambleSymbols();
+  const SymbolMapper mapper(SYMBOL_8PSK_ROTATED);
+  std::vector<CJComplex> sent;
+  for (int burst = 0; burst < 30; ++burst) {
+    sent.insert(sent.end(), pre.begin(), pre.end());
+    const auto data = mapper.RandomSymbols(kPeriod - static_cast<int>(pre.size() + post.size()),
+                                           100U + static_cast<unsigned>(burst));
+    sent.insert(sent.end(), data.begin(), data.end());
+    sent.insert(sent.end(), post.begin(), post.end());
+  }
+  WaveformSettings shaping;
+  shaping.samplesPerSymbol = kDvbTestSamplesPerSymbol;
+  shaping.rollOff = 0.2;
+  shaping.esNodB = 30.0;
+  shaping.carrierOffsetHz = 800.0;
+  shaping.carrierPhaseDeg = 70.0;
+  const ShapedWaveform wave(shaping, sent);
+  CJDvbRcvrMgrSettings s;
+  s.standard = 2;
+  s.waveformId = 8;
+  s.symbolType = SYMBOL_QPSK;
+  s.symbolRateSps = kDvbTestSymbolRate;
+  CJDvbRcvrMgr mgr;
+  const CJPSKMeasResults& r = RunDvb(mgr, s, wave.block).GetResults();
+  EXPECT_EQ(mgr.GetSettings().symbolType, SYMBOL_8PSK_ROTATED);
+  EXPECT_EQ(r.symbolType, SYMBOL_8PSK_ROTATED);
+  EXPECT_TRUE(r.carrierFound);
+  EXPECT_NEAR(r.esNodB, 30.0, 1.5);
+  // The burst correlation at the detected symbol rate.
+  EXPECT_NEAR(mgr.GetCorrelation().GetSampleRate(), kDvbTestSymbolRate, 100.0);
+  EXPECT_GT(mgr.GetCorrelation().GetNumPoints(), 10000);
+  EXPECT_EQ(mgr.GetPayload().GetNumPoints(), 0);
+}
+
+// Block n of a run weighs 1/n, and 1/100 from the 100th block on.
+TEST(CJEVMAverage, WeighsEachBlockByItsCountUpToAHundred) {
+  CJEVMAverage average;
+  float expected = 0.0F;
+  for (int n = 1; n <= 150; ++n) {
+    const float evm = 2.0F + static_cast<float>(n % 7);
+    const float weight = 1.0F / static_cast<float>(std::min(n, 100));
+    expected = n == 1 ? evm : weight * evm + (1.0F - weight) * expected;
+    EXPECT_NEAR(average.Add(evm), expected, 1e-5F) << n;
+  }
+  EXPECT_EQ(average.GetCount(), 100);
+  average.Restart();
+  EXPECT_EQ(average.Add(9.0F), 9.0F);
+}
+
+// Switching the average off and on again restarts it at the next block.
+TEST(CJDvbRcvrMgr, TurningTheAverageOnAgainRestartsIt) {
+  const ShapedWaveform wave = DvbFrameBlock(SYMBOL_QPSK, 25.0, 10.0);
+  CJDvbRcvrMgrSettings s = DvbSReceiver(SYMBOL_QPSK);
+  s.avgEvmOn = true;
+  CJDvbRcvrMgr mgr;
+  RunDvb(mgr, s, wave.block);
+  mgr.ComputeAll();
+  EXPECT_EQ(mgr.GetEVMAverage().GetCount(), 2);
+  s.avgEvmOn = false;
+  mgr.SetSettings(&s);
+  s.avgEvmOn = true;
+  mgr.SetSettings(&s);
+  EXPECT_EQ(mgr.GetEVMAverage().GetCount(), 0);
+  mgr.ComputeAll();
+  EXPECT_EQ(mgr.GetEVMAverage().GetCount(), 1);
+}
+
+TEST(CJDvbRcvrMgrSettings, SavesEighteenLinesInOrderAndRecallsThem) {
+  TempFolder folder;
+  CJAppSettings store;
+  store.SetFileName(folder.Path() / "s.txt");
+  store.ResetContents();
+  CJDvbRcvrMgrSettings s = DvbSReceiver(SYMBOL_16APSK);
+  s.gammas[6] = 7.5F;
+  s.avgEvmOn = true;
+  s.SaveSettings(&store);
+  EXPECT_EQ(TempFolder::Read(store.GetFileName()),
+            "Settings File v1\n"
+            "DVBRcvr:Standard = 1\n"
+            "DVBRcvr:Symbol type = 8\n"
+            "DVBRcvr:Gamma 1 = 1.79100001e+00\n"
+            "DVBRcvr:Gamma 2 = 2.40499997e+00\n"
+            "DVBRcvr:Gamma 3 = 2.98000002e+00\n"
+            "DVBRcvr:Gamma 4 = 3.56900001e+00\n"
+            "DVBRcvr:Gamma 5 = 4.23500013e+00\n"
+            "DVBRcvr:Gamma 6 = 5.07800007e+00\n"
+            "DVBRcvr:Gamma 7 = 7.50000000e+00\n"
+            "DVBRcvr:Symbol rate = 1.0000000000000000e+06\n"
+            "DVBRcvr:Use exact symbol rate = 0\n"
+            "DVBRcvr:Receive filter type = 2\n"
+            "DVBRcvr:Receive filter parameter = 2\n"
+            "DVBRcvr:Frame length = 2\n"
+            "DVBRcvr:Waveform id = 1\n"
+            "DVBRcvr:Zif corxn on = 0\n"
+            "DVBRcvr:Adaptive eq on = 0\n"
+            "DVBRcvr:Avg EVM on = 1\n");
+  CJDvbRcvrMgrSettings recalled;
+  recalled.RecallSettings(&store);
+  EXPECT_EQ(recalled, s);
+  CJDvbRcvrMgr mgr;
+  mgr.SetSettings(&recalled);
+  EXPECT_EQ(mgr.GetSettings(), s);
+}
+
+// The frame's data symbols in order: the header slot and the pilot blocks left out.
+std::vector<CJComplex> DataSymbolsOf(const DvbPLFrameBuilder& frame) {
+  const std::vector<CJComplex>& all = frame.GetFrame();
+  std::vector<CJComplex> data;
+  std::size_t k = 90;
+  for (int slot = 0; slot < frame.GetDataSlots(); ++slot) {
+    data.insert(data.end(), all.begin() + static_cast<std::ptrdiff_t>(k),
+                all.begin() + static_cast<std::ptrdiff_t>(k + 90));
+    k += 90;
+    if (frame.GetPilotBlocks() > 0 && (slot + 1) % 16 == 0 && slot + 1 < frame.GetDataSlots()) k += 36;
+  }
+  return data;
+}
+
+// A clean 16-APSK normal frame: with or without pilots the decided symbols are its data symbols in
+// order, the pilot symbols taken out. (What is left of the EVM is the start of frame's phase
+// estimate, which APSK frames keep.)
+TEST(CJDvbRcvrMgr, PilotBlocksStayOutOfTheDecidedSymbols) {
+  for (const bool pilots : {false, true}) {
+    SCOPED_TRACE(pilots ? "pilots" : "no pilots");
+    const DvbPLFrameBuilder frame({SYMBOL_16APSK, false, pilots, 5});
+    WaveformSettings shaping;
+    shaping.rollOff = 0.25;
+    shaping.carrierPhaseDeg = 20.0;
+    const ShapedWaveform wave = frame.MakeBlock(400, kDvbTestSamplesPerSymbol, shaping, 200);
+    CJDvbRcvrMgrSettings s = DvbSReceiver(SYMBOL_16APSK);
+    s.frameLength = 1;
+    s.gammas[0] = 1.0F / 0.375F;
+    CJDvbRcvrMgr mgr;
+    const CJPSKMeasResults& r = RunDvb(mgr, s, wave.block).GetResults();
+    EXPECT_EQ(mgr.GetPayload().GetNumPoints(), (179 * 90 + (pilots ? 11 * 36 : 0)) * kDvbTestSamplesPerSymbol);
+    const CJCArrayTD& ideal = mgr.GetIdealSymbols();
+    ASSERT_GT(ideal.GetNumPoints(), 179 * 90 - 10);
+    const std::vector<CJComplex> sent = DataSymbolsOf(frame);
+    int bestMatches = 0;
+    for (int first = 0; first <= 8; ++first) {
+      int matches = 0;
+      for (int j = 0; j < ideal.GetNumPoints(); ++j) {
+        if ((ideal.GetData()[j] - sent[static_cast<std::size_t>(first + j)]).MagSqr() < 1e-4F) ++matches;
+      }
+      bestMatches = std::max(bestMatches, matches);
+    }
+    EXPECT_EQ(bestMatches, ideal.GetNumPoints());
+    EXPECT_LT(r.evmPercent, 2.0);
+  }
+}

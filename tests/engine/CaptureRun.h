@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "EngineRig.h"
+#include "datafiles/CJIQBinFile.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "engine/CWKroEngineSettings.h"
+#include "engine/EngineTypes.h"
+#include "support/ShapedWaveform.h"
+#include "support/TempFolder.h"
+
+// How a capture run repeats and whether it counts bit errors.
+struct CaptureRunOptions {
+  int repeatType = REPEAT_TYPE_SINGLE;
+  int repeatNumber = 1;  // for "Fixed Number": every iteration reads the whole capture again
+  bool berOn = false;
+};
+
+// A capture written as "<folder>/capture.iqbin", read by the real data manager thread and run
+// through the engine once to the end with the receiver of rcvrType, whose settings a test gives
+// with its own parameter id before Run. The reference files of a bit-error run lie beside it.
+struct CaptureRun {
+  // The capture is the ShapedWaveform of the given arguments.
+  template <typename... WaveArgs>
+  explicit CaptureRun(TempFolder& folder, WaveArgs&&... waveArgs)
+      : capture(std::forward<WaveArgs>(waveArgs)...), rig(&dataManager) {
+    WriteAndOpen(folder);
+  }
+  // The capture is what make returns (a waveform that cannot be moved, such as a frame builder's).
+  template <typename Make>
+    requires std::is_same_v<std::invoke_result_t<Make>, ShapedWaveform>
+  CaptureRun(TempFolder& folder, Make make) : capture(make()), rig(&dataManager) {
+    WriteAndOpen(folder);
+  }
+
+  // The file of the capture's name with the given extension.
+  static std::string Path(TempFolder& folder, const char* extension) {
+    return (folder.Path() / (std::string("capture") + extension)).string();
+  }
+
+  // Starts the run and waits until the engine has gone idle again.
+  void Run(int rcvrType, const CaptureRunOptions& options = {}) {
+    CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+    s.repeatValid = s.fileValid = s.berValid = true;
+    s.repeatType = options.repeatType;
+    s.repeatNumber = options.repeatNumber;
+    // Segments of the whole capture that do not advance: each iteration reads the same block.
+    s.segmentDurationSec = capture.block.GetNumPoints() / capture.block.GetSampleRate();
+    s.segmentIntervalSec = 0.0;
+    s.useFileStartTime = s.useFileStopTime = false;
+    s.berOn = options.berOn;
+    rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+    rig.engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
+    rig.RunToIdle();
+  }
+
+  // Writes the capture and gives its name to the data manager's first slot.
+  void WriteAndOpen(TempFolder& folder) {
+    const std::string path = Path(folder, ".iqbin");
+    CJIQBinFile writer;
+    writer.SetFileName(path);
+    writer.WriteToFile(capture.block);
+    dataManager.Start(dataPort);
+    dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  }
+
+  [[nodiscard]] CJSnapshot<CJMeasResultsSet> Results() {
+    return rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+  }
+
+  ShapedWaveform capture;
+  RecordingWindowPort dataPort;
+  CWMultiDataMgrThread dataManager;
+  EngineRig rig;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dsp/CJRecvFilter.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
+#include "support/DvbPLFrameBuilder.h"
+#include "support/ShapedWaveform.h"
+
+// DVB-S2 test frames and the receiver set for them: 1 Msym/s at 4 samples per symbol, root raised
+// cosine 0.25 (code 2), short frames.
+constexpr double kDvbTestSymbolRate = 1.0e6;
+constexpr int kDvbTestSamplesPerSymbol = 4;
+
+inline CJDvbRcvrMgrSettings DvbSReceiver(int symbolType) {
+  CJDvbRcvrMgrSettings s;
+  s.symbolType = symbolType;
+  s.symbolRateSps = kDvbTestSymbolRate;
+  s.receiveFilterType = CJRecvFilter::kFilterRootRaisedCosine;
+  s.receiveFilterParameter = 2;
+  s.frameLength = 2;
+  return s;
+}
+
+// One short frame of the payload type, its start of frame at sample 400, at Es/No esNodB.
+inline ShapedWaveform DvbFrameBlock(int symbolType, double esNodB, double carrierPhaseDeg) {
+  const DvbPLFrameBuilder frame({symbolType, true, false, 11});
+  WaveformSettings shaping;
+  shaping.rollOff = 0.25;
+  shaping.esNodB = esNodB;
+  shaping.carrierPhaseDeg = carrierPhaseDeg;
+  shaping.seed = 12;
+  return frame.MakeBlock(400, kDvbTestSamplesPerSymbol, shaping, 200);
+}
