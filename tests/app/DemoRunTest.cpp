@@ -217,7 +217,8 @@ TEST_F(DemoRunTest, ScreenshotOfFourArrangedWindows) {
   const std::array<WindowId, 4> shownWindows{WindowId::InputWaveform, WindowId::InputSpectrum,
                                              WindowId::Constellation, WindowId::MeasuredResults};
   ShownResults seen;
-  bool arranged = false;
+  enum class ScreenshotStage { AwaitResults, AwaitShown, AwaitPlaced };
+  ScreenshotStage stage = ScreenshotStage::AwaitResults;
   QImage shot;
   QRect toolbar;
   std::vector<CJRect> cells;
@@ -230,38 +231,46 @@ TEST_F(DemoRunTest, ScreenshotOfFourArrangedWindows) {
     CWKroMainWndw* window = FindMainWindow();
     if (window == nullptr) return;
     std::vector<CWWindowWidget*> shown;
+    std::vector<CWWindowWidget*> all;
     for (QMdiSubWindow* sub : window->GetArea().subWindowList()) {
       auto* widget = dynamic_cast<CWWindowWidget*>(sub);
-      if (widget != nullptr && std::ranges::count(shownWindows, widget->GetThread().GetEntry().id) > 0) {
-        shown.push_back(widget);
-      }
+      if (widget == nullptr) continue;
+      all.push_back(widget);
+      if (std::ranges::count(shownWindows, widget->GetThread().GetEntry().id) > 0) shown.push_back(widget);
     }
-    if (!arranged) {
-      seen.Ask(*window);
-      if (!seen.CarrierPowerdBm() && DemoClock::now() < giveUp) return;
-      for (QMdiSubWindow* sub : window->GetArea().subWindowList()) {
-        auto* widget = dynamic_cast<CWWindowWidget*>(sub);
-        if (widget == nullptr) continue;
-        const WindowTableEntry& entry = widget->GetThread().GetEntry();
-        widget->GetThread().SetParam(std::ranges::count(shownWindows, entry.id) > 0,
-                                     GetWindowStateIds(entry.controller).visible);
-      }
-      window->OnCommand(ID_WINDOWS_ARRANGE_WINDOWS);
-      arranged = true;
-      return;
+    // Shown with a frame drawn at its size.
+    const bool drawn = shown.size() == shownWindows.size() && std::ranges::all_of(shown, [](CWWindowWidget* widget) {
+      const CJSnapshot<QImage>& frame = widget->GetFrameView().GetFrame();
+      return !widget->isHidden() && frame && frame->size() == widget->GetFrameView().size();
+    });
+    const bool late = DemoClock::now() >= giveUp;
+    switch (stage) {
+      case ScreenshotStage::AwaitResults:
+        seen.Ask(*window);
+        if (!seen.CarrierPowerdBm() && !late) return;
+        for (CWWindowWidget* widget : all) {
+          const WindowTableEntry& entry = widget->GetThread().GetEntry();
+          widget->GetThread().SetParam(std::ranges::count(shownWindows, entry.id) > 0,
+                                       GetWindowStateIds(entry.controller).visible);
+        }
+        stage = ScreenshotStage::AwaitShown;
+        return;
+      case ScreenshotStage::AwaitShown:
+        // As after the Active Windows dialog: the windows are arranged once they have come up.
+        if (!drawn && !late) return;
+        window->OnCommand(ID_WINDOWS_ARRANGE_WINDOWS);
+        stage = ScreenshotStage::AwaitPlaced;
+        return;
+      case ScreenshotStage::AwaitPlaced:
+        break;
     }
     cells = CJWindowGrid::GetCells(4, window->GetFreeArea());
     const QPoint origin = window->GetArea().viewport()->mapTo(window, QPoint(0, 0));
     placed.clear();
-    bool drawn = shown.size() == shownWindows.size();
-    for (CWWindowWidget* widget : shown) {
-      placed.push_back(widget->geometry().translated(origin));
-      const CJSnapshot<QImage>& frame = widget->GetFrameView().GetFrame();
-      drawn = drawn && !widget->isHidden() && frame && frame->size() == widget->GetFrameView().size();
-    }
+    for (CWWindowWidget* widget : shown) placed.push_back(widget->geometry().translated(origin));
     const bool inCells = std::ranges::all_of(
         placed, [&](const QRect& place) { return std::ranges::count(cells, ToCJRect(place)) == 1; });
-    if (!(drawn && inCells) && DemoClock::now() < giveUp) return;
+    if (!(drawn && inCells) && !late) return;
     poll.stop();
     shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     toolbar = window->GetToolBar().geometry();
