@@ -48,7 +48,6 @@ CWKroMainWndw::CWKroMainWndw(CWKroFrameCore& core, std::function<void()> shutDow
     : core_(core),
       shutDown_(std::move(shutDown)),
       area_(new QMdiArea(this)),
-      // The save dialog has no owner, so it never hides the windows that are saved.
       ownChooser_(std::make_unique<CWFileChooser>(nullptr)),
       chooser_(ownChooser_.get()) {
   setWindowTitle(kTitle);
