@@ -65,6 +65,8 @@ class CJFormState {
   // "Invalid number in the field \"<label>\".".
   [[nodiscard]] double ReadDouble(int editId) const;
   [[nodiscard]] int ReadInt(int editId) const;
+  // ReadInt's number, or none where ReadInt would refuse the text.
+  [[nodiscard]] std::optional<int> FindInt(int editId) const;
   // ReadDouble times the multiplier of the unit button.
   [[nodiscard]] double ReadWithUnits(int editId, int unitsId) const;
 
