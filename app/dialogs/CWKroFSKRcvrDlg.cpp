@@ -1,0 +1,21 @@
+#include "app/dialogs/CWKroFSKRcvrDlg.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include "app/dialogs/CWUnitsButton.h"
+
+CWKroFSKRcvrDlg::CWKroFSKRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
+                                 CWWindowPort& mainPort)
+    : CWRcvrDialog(std::make_unique<CJFSKRcvrForm>(std::move(engine), mainPort), mainWindow,
+                   std::move(raiseMainWindow), "FSK Receiver") {
+  auto* symbols = new QGroupBox("Symbols", this);
+  auto* grid = new QGridLayout(symbols);
+  AddChoiceRow(grid, 0, CJFSKRcvrForm::kSymbolType);
+  symbolRate = AddEditRow(grid, 1, CJFSKRcvrForm::kSymbolRate, CJFSKRcvrForm::kRateUnits);
+  rateUnits = dynamic_cast<CWUnitsButton*>(grid->itemAtPosition(1, 2)->widget());
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(symbols);
+  FinishLayout(layout);
+}
