@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "app/dialogs/CWUnitsButton.h"
@@ -15,6 +16,8 @@ CWKroFSKRcvrDlg::CWKroFSKRcvrDlg(QWidget* mainWindow, std::function<void()> rais
   AddChoiceRow(grid, 0, CJFSKRcvrForm::kSymbolType);
   symbolRate = AddEditRow(grid, 1, CJFSKRcvrForm::kSymbolRate, CJFSKRcvrForm::kRateUnits);
   rateUnits = dynamic_cast<CWUnitsButton*>(grid->itemAtPosition(1, 2)->widget());
+  // The rate is read from at most 31 characters.
+  symbolRate->setMaxLength(31);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(symbols);
   FinishLayout(layout);

@@ -15,6 +15,8 @@ CWKroPSKRcvrDlg::CWKroPSKRcvrDlg(QWidget* mainWindow, std::function<void()> rais
   symbolType = AddChoiceRow(grid, 0, CJPSKRcvrForm::kSymbolType);
   symbolRate = AddEditRow(grid, 1, CJPSKRcvrForm::kSymbolRate, CJPSKRcvrForm::kRateUnits);
   rateUnits = dynamic_cast<CWUnitsButton*>(grid->itemAtPosition(1, 2)->widget());
+  // The rate is read from at most 63 characters.
+  symbolRate->setMaxLength(63);
   AddChoiceRow(grid, 2, CJPSKRcvrForm::kFilterType);
   auto* paramLabel = new QLabel(this);
   BindText(CJPSKRcvrForm::kFilterParamLabel, paramLabel);
