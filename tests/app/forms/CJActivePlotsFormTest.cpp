@@ -81,9 +81,20 @@ TEST_F(ActivePlotsForm, CheckedWindowsAreShownWithTheirKindsMessage) {
   for (const WindowTableEntry& entry : kWindowTable) Window(entry.id).Sync();
   const ParamStoreThread::Log served = Window(WindowId::InputWaveform).Served();
   ASSERT_EQ(served.size(), 16u);
-  const auto at = [&served](const std::string& line) { return std::find(served.begin(), served.end(), line); };
-  EXPECT_EQ(at("Constellation msg " + std::to_string(MSG_PLOT_SHOW) + " 1") - at("Constellation set 9"), 1);
-  EXPECT_EQ(at("Measured Results msg " + std::to_string(MSG_RESULTS_SHOW) + " 1") - at("Measured Results set 9"), 1);
+  // Each window's own lines, in the order it served them (the stand-ins run apart, so lines of two
+  // windows may interleave either way).
+  const auto linesOf = [&served](const std::string& title) {
+    ParamStoreThread::Log lines;
+    for (const std::string& line : served) {
+      if (line.starts_with(title + " ")) lines.push_back(line);
+    }
+    return lines;
+  };
+  EXPECT_EQ(linesOf("Constellation"),
+            (ParamStoreThread::Log{"Constellation set 9", "Constellation msg " + std::to_string(MSG_PLOT_SHOW) + " 1"}));
+  EXPECT_EQ(linesOf("Measured Results"),
+            (ParamStoreThread::Log{"Measured Results set 9",
+                                   "Measured Results msg " + std::to_string(MSG_RESULTS_SHOW) + " 1"}));
   EXPECT_TRUE(Window(WindowId::Constellation).Stored<bool>(kActivePlotsVisibleId));
   EXPECT_FALSE(Window(WindowId::ACPRResults).Stored<bool>(kActivePlotsVisibleId));
   EXPECT_EQ(arrangements_, 0);
