@@ -9,6 +9,7 @@
 #include "core/CJRect.h"
 #include "plots/CWPlot2D.h"
 #include "plots/CWPlot2DValueReadout.h"
+#include "plots/CWPlotKey.h"
 #include "plots/CWPlotToolView.h"
 #include "plots/CWWindowCore.h"
 
@@ -38,6 +39,7 @@ enum CWPlotCommand : int {
   PLOT_CMD_PLACE_MARKER = 40048,
 };
 
+// Keys that a plot window may answer to.
 // The core of every x-y plot window: the plot engine with the mouse tools (location read-out, three
 // zoom tools, marker placement), axis locks and limits, two memory traces, two colour schemes, the
 // marker read-out painted over the plot, and the window's image for copy, save and print.
@@ -68,9 +70,11 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // ---- Commands ---------------------------------------------------------------------------------------
   // Runs a command of the popup menu or toolbar that needs nothing from the user; false for one this
   // window does not serve (the widget then shows it disabled).
-  bool HandleCommand(int command);
+  virtual bool HandleCommand(int command);
   void OnCommand(int command) override;
   [[nodiscard]] bool IsCommandServed(int command) const;
+  // A key pressed over the window: true when the window took it; no window takes keys here.
+  virtual bool OnKeyDown(CWPlotKey /*key*/) { return false; }
   // Whether the menu item or toolbar button shows checked.
   [[nodiscard]] bool IsCommandChecked(int command) const;
   [[nodiscard]] PLOT_TOOL_MODE GetToolMode() const { return toolMode_; }
@@ -78,7 +82,7 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // "Axes Limits...": what the dialog shows, and its answer on OK. The y axis goes by maximum and
   // minimum for kinds 0 and 2, by maximum and step for kinds 1 and 3; kinds 2 and 3 keep x as it is.
   [[nodiscard]] CJAxesLimits GetAxesLimits();
-  void SetAxesLimits(const CJAxesLimits& limits);
+  virtual void SetAxesLimits(const CJAxesLimits& limits);
   // "Save Formatted Data...": a failure is reported and changes nothing.
   void SaveFormattedData(const std::filesystem::path& fileName);
   // The toolbar and overlays as the widget shows them now.

@@ -1,6 +1,9 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
+#include "plots/CWPlotCCDFWndw.h"
+#include "plots/CWPlotOFDMEVMWndw.h"
+#include "plots/CWPlotSAWndwAlt.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotConst.h"
 
@@ -10,6 +13,12 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
       return std::make_unique<CWUIMeasResults>(entry, viewPort);
     case WindowController::PlotConst:
       return std::make_unique<CWUIPlotConst>(entry, viewPort);
+    case WindowController::PlotCCDF:
+      return std::make_unique<CWPlotCCDFWndw>(entry, viewPort);
+    case WindowController::PlotEVM:
+      return std::make_unique<CWPlotOFDMEVMWndw>(entry, viewPort);
+    case WindowController::PlotSpectrumAlt:
+      return std::make_unique<CWPlotSAWndwAlt>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,9 +41,5 @@ CWPlot2DLimitsDlg::CWPlot2DLimitsDlg(std::unique_ptr<CJAxesLimitsForm> form, QWi
   addAxis(LimitsForm::kYTitle, {LimitsForm::kYMax, limits.YSecondId()}, LimitsForm::kYScale);
   if (limits.HasX()) addAxis(LimitsForm::kXTitle, {LimitsForm::kXMin, LimitsForm::kXMax}, LimitsForm::kXScale);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(MakeApplyButton("Accept"));
-  buttons->addWidget(MakeCloseButton("Cancel"));
-  layout->addLayout(buttons);
+  layout->addLayout(MakeButtonRow("Accept", "Cancel"));
 }

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -190,6 +191,14 @@ QPushButton* CWResidentDialog::MakeCloseButton(const QString& text) {
   button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, [this] { OnCloseModelessDialog(); });
   return button;
+}
+
+QHBoxLayout* CWResidentDialog::MakeButtonRow(const QString& applyText, const QString& closeText) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(MakeApplyButton(applyText));
+  buttons->addWidget(MakeCloseButton(closeText));
+  return buttons;
 }
 
 void CWResidentDialog::PlaceOnShow() {

@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -72,6 +73,8 @@ class CWResidentDialog : public QDialog {
   QPushButton* MakeApplyButton(const QString& text = QStringLiteral("Apply"));
   // A button that closes like the close box ("Close" or "Cancel").
   QPushButton* MakeCloseButton(const QString& text = QStringLiteral("Close"));
+  // The two buttons at the right of one row, as the modal settings dialogs end ("Accept", "Cancel").
+  QHBoxLayout* MakeButtonRow(const QString& applyText, const QString& closeText);
 
   // Where the dialog appears on each show; centred over the main window unless a dialog says else.
   virtual void PlaceOnShow();

@@ -141,12 +141,12 @@ double CJFormState::ReadDouble(int editId) const {
 }
 
 int CJFormState::ReadInt(int editId) const {
-  const std::optional<int> value = FindInt(editId);
+  const std::optional<int> value = TryReadInt(editId);
   if (!value) ThrowInvalidNumber(editId);
   return *value;
 }
 
-std::optional<int> CJFormState::FindInt(int editId) const {
+std::optional<int> CJFormState::TryReadInt(int editId) const {
   std::string_view text = Get(editId, CJControlKind::Edit).text;
   long long value = 0;
   if (!CJTextNumbers::ReadInt64(text, value) || !OnlyBlanksLeft(text) ||

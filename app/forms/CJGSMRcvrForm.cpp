@@ -22,7 +22,7 @@ void CJGSMRcvrForm::Load() {
 
 void CJGSMRcvrForm::Apply() {
   CJGSMRcvrMgrSettings gsm;
-  gsm.numTimeslots = State().FindInt(kNumTimeslots).value_or(CJGSMRcvr::kDefaultNumTimeslots);
+  gsm.numTimeslots = State().TryReadInt(kNumTimeslots).value_or(CJGSMRcvr::kDefaultNumTimeslots);
   gsm.valid = true;
   if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(gsm), ENGINE_PARAM_GSM);
   SelectReceiver(RCVR_TYPE_GSM);

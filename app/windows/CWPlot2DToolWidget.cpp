@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolBar>
@@ -66,6 +67,7 @@ CWPlot2DToolWidget::CWPlot2DToolWidget(CWWindowThread& thread, QMdiArea& area)
   ClientLayout().insertWidget(0, toolBar_);
   CWFrameView& view = GetFrameView();
   view.setMouseTracking(true);
+  view.setFocusPolicy(Qt::ClickFocus);
   view.SetOverlay([this](QPainter& painter) { PaintOverlays(painter); });
   SetCommandFlow(PLOT_CMD_PRINT_IMAGE, [this] { PrintImage(); });
   SetCommandFlow(PLOT_CMD_SAVE_FORMATTED_DATA, [this] { SaveFormattedData(); });
@@ -184,6 +186,13 @@ bool CWPlot2DToolWidget::eventFilter(QObject* watched, QEvent* event) {
     // The second press of a double click is a press like any other for the tools.
     const QEvent::Type type =
         event->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event->type();
+    if (type == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      const CWPlotKey plotKey = key == Qt::Key_Left    ? CWPlotKey::LeftArrow
+                                : key == Qt::Key_Right ? CWPlotKey::RightArrow
+                                                       : CWPlotKey::Other;
+      PostToTool([plotKey](CWPlot2DToolWndw& tool) { tool.OnKeyDown(plotKey); });
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint at = mouse->position().toPoint();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/windows/CWWindowWidget.h"
@@ -15,14 +16,15 @@ class QToolBar;
 
 // The widget of an x-y plot window (toolbar kinds 0 to 3): the window widget with the core's toolbar
 // docked on the left, the tools' cursors, the zoom band and the read-out box painted over the frame,
-// the mouse forwarded to the core in image coordinates, and the flows that need the GUI first: "Print
-// Image...", "Save Formatted Data..." ("data.txt") and "Axes Limits...". Everything it shows comes from
-// the core's published CWPlotToolView; until a core publishes one (a window whose core is not an x-y
-// plot yet) it is a plain window widget.
+// the mouse and keys forwarded to the core (image coordinates; CWPlotKey), and the flows that need the
+// GUI first: "Print Image...", "Save Formatted Data..." ("data.txt") and "Axes Limits...". Everything
+// it shows comes from the core's published CWPlotToolView; until a core publishes one (a window whose
+// core is not an x-y plot yet) it is a plain window widget.
 //
 // A window with items of its own adds them in its core (see CWPlot2DToolWndw); an item that needs a
-// dialog first gets its flow here with SetCommandFlow, which also replaces one of the flows above.
-class CWPlot2DToolWidget final : public CWWindowWidget {
+// dialog first gets its flow with SetCommandFlow, which also replaces one of the flows above, in a
+// widget derived from this one for the window.
+class CWPlot2DToolWidget : public CWWindowWidget {
  public:
   CWPlot2DToolWidget(CWWindowThread& thread, QMdiArea& area);
 
@@ -38,7 +40,29 @@ class CWPlot2DToolWidget final : public CWWindowWidget {
   void EditAxesLimits();
 
  protected:
+  // Runs event on the window's thread with its core when that is a Core; nothing otherwise.
+  template <typename Core>
+  void PostToCoreOf(std::function<void(Core&)> event) {
+    GetThread().PostToCore([event = std::move(event)](CWWindowCore& core) {
+      if (auto* typed = dynamic_cast<Core*>(&core)) event(*typed);
+    });
+  }
+  // Runs ask on the window's thread with its core and use with the answer on the GUI thread; nothing
+  // when the core is no Core.
+  template <typename Core, typename T>
+  void AskCoreOf(std::function<T(Core&)> ask, std::function<void(T)> use) {
+    AskCore<std::optional<T>>(
+        [ask = std::move(ask)](CWWindowCore& core) -> std::optional<T> {
+          auto* typed = dynamic_cast<Core*>(&core);
+          if (typed == nullptr) return std::nullopt;
+          return ask(*typed);
+        },
+        [use = std::move(use)](std::optional<T> answer) {
+          if (answer) use(std::move(*answer));
+        });
+  }
   void ShowView(const CWWindowView& view) override;
+  // Mouse and keys over the frame go to the core (the arrow keys move a marker by one bin).
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

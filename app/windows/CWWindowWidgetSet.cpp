@@ -1,6 +1,9 @@
 #include "app/windows/CWWindowWidgetSet.h"
 
 #include "app/windows/CWPlot2DToolWidget.h"
+#include "app/windows/CWPlotCCDFWidget.h"
+#include "app/windows/CWPlotOFDMEVMWidget.h"
+#include "app/windows/CWSpectrumWindowDialogs.h"
 #include "app/windows/CWWindowWidget.h"
 #include "plots/CWWindowThreadSet.h"
 
@@ -10,8 +13,14 @@ CWWindowWidgetSet::CWWindowWidgetSet(CWWindowThreadSet& threads, QMdiArea& area)
     CWWindowThread& thread = threads.Get(kWindowTable[i].id);
     if (kWindowTable[i].toolbarKind == PLOT_TOOLBAR_NONE) {
       widgets_[i] = new CWWindowWidget(thread, area);
+    } else if (kWindowTable[i].controller == WindowController::PlotCCDF) {
+      widgets_[i] = new CWPlotCCDFWidget(thread, area);
+    } else if (kWindowTable[i].controller == WindowController::PlotEVM) {
+      widgets_[i] = new CWPlotOFDMEVMWidget(thread, area);
     } else {
-      widgets_[i] = new CWPlot2DToolWidget(thread, area);
+      auto* widget = new CWPlot2DToolWidget(thread, area);
+      if (kWindowTable[i].controller == WindowController::PlotSpectrumAlt) CWSpectrumWindowDialogs::Install(*widget);
+      widgets_[i] = widget;
     }
   }
 }

@@ -61,3 +61,6 @@ void Send(CWWindowCore& core, void (CWWindowCore::*serve)(CWGetSetData&), int id
   request.SetValue(std::move(value));
   (core.*serve)(request);
 }
+
+// The latest frame a core published, to tell whether it drew again.
+inline const void* LatestFrameOf(const CWWindowViewPort& port) { return port.Latest().frame.get(); }

@@ -81,12 +81,11 @@ TEST_F(ActivePlotsForm, CheckedWindowsAreShownWithTheirKindsMessage) {
   for (const WindowTableEntry& entry : kWindowTable) Window(entry.id).Sync();
   const ParamStoreThread::Log served = Window(WindowId::InputWaveform).Served();
   ASSERT_EQ(served.size(), 16u);
-  // Each window's own lines, in the order it served them (the stand-ins run apart, so lines of two
-  // windows may interleave either way).
-  const auto linesOf = [&served](const std::string& title) {
+  // Each window serves its own set, then its show message; the windows' lines interleave in the log.
+  const auto linesOf = [&served](const std::string& window) {
     ParamStoreThread::Log lines;
     for (const std::string& line : served) {
-      if (line.starts_with(title + " ")) lines.push_back(line);
+      if (line.starts_with(window + " ")) lines.push_back(line);
     }
     return lines;
   };
