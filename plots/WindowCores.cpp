@@ -1,10 +1,10 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
-#include "plots/CWPlotCCDFWndw.h"
-#include "plots/CWPlotOFDMEVMWndw.h"
 #include "plots/CWUIMeasResults.h"
+#include "plots/CWUIPlotCCDF.h"
 #include "plots/CWUIPlotConst.h"
+#include "plots/CWUIPlotEVM.h"
 
 std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWindowViewPort& viewPort) {
   switch (entry.controller) {
@@ -13,9 +13,9 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
     case WindowController::PlotConst:
       return std::make_unique<CWUIPlotConst>(entry, viewPort);
     case WindowController::PlotCCDF:
-      return std::make_unique<CWPlotCCDFWndw>(entry, viewPort);
+      return std::make_unique<CWUIPlotCCDF>(entry, viewPort);
     case WindowController::PlotEVM:
-      return std::make_unique<CWPlotOFDMEVMWndw>(entry, viewPort);
+      return std::make_unique<CWUIPlotEVM>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }

@@ -1,0 +1,288 @@
+// The controllers of the waveform, correlation, CCDF, OFDM EVM and swept-spectrum windows: one table
+// of their requests, their keys in file order, recalls of parts of them, and their thread rows.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CJAppSettings.h"
+#include "core/CJCArrayTD.h"
+#include "core/CJFArray.h"
+#include "core/CWGetSetData.h"
+#include "plots/CWUIPlotCCDF.h"
+#include "plots/CWUIPlotEVM.h"
+#include "plots/WindowCores.h"
+#include "plots/WindowTestSupport.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+CJSnapshot<CJCArrayTD> Ramp(int n, float step) {
+  std::vector<CJComplex> samples(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) samples[static_cast<std::size_t>(i)] = CJComplex{1.0F + step * i, 0.5F - step * i};
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(samples.data(), n, 1e6, 0.0);
+  return MakeSnapshot(std::move(block));
+}
+
+CJSnapshot<CJFArray> Flat(float value, int n) {
+  auto trace = std::make_unique<CJFArray>();
+  const std::vector<float> values(static_cast<std::size_t>(n), value);
+  trace->Set(values.data(), n);
+  return MakeSnapshot(std::move(trace));
+}
+
+// Sends the data request of a window: variant 0 and 1 draw differently.
+using DataSender = std::function<void(CWWindowCore&, int variant)>;
+
+struct ControllerCase {
+  WindowId window;
+  const char* controller;
+  int dataId;
+  int visibleId;
+  int firstUnservedId;
+  DataSender sendData;
+};
+
+std::vector<ControllerCase> ControllerCases() {
+  return {
+      {WindowId::InputCCDF, "CWUIPlotCCDF", SPGM_PARAM_DATA, SPGM_PARAM_VISIBLE, CORR_PARAM_FREQ_NOTATION,
+       [](CWWindowCore& core, int variant) {
+         Send(core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, Ramp(400, variant == 0 ? 0.01F : 0.002F));
+       }},
+      {WindowId::OFDMEVM, "CWUIPlotEVM", EVM_PARAM_EVM_DATA, EVM_PARAM_VISIBLE, EVM_PARAM_TOOLBAR + 1,
+       [](CWWindowCore& core, int variant) {
+         auto record = std::make_unique<CJOFDMEVMArray>();
+         record->Set(Flat(variant == 0 ? 3.0F : 30.0F, 48).get(), Flat(variant == 0 ? 9.0F : 60.0F, 48).get());
+         Send(core, &CWWindowCore::SetParam, EVM_PARAM_EVM_DATA, MakeSnapshot(std::move(record)));
+       }},
+  };
+}
+
+class PlotControllers : public ::testing::Test {
+ protected:
+  std::unique_ptr<CWWindowCore> Make(WindowId window) {
+    auto core = MakeWindowCore(GetWindowTableEntry(window), port_);
+    core->Start();
+    return core;
+  }
+  QImage Frame() const { return *port_.Latest().frame; }
+
+  ReportedErrorsScope reported_;
+  CWWindowViewPort port_;
+};
+
+TEST_F(PlotControllers, DataIsTakenOnlyWhileVisibleAndUnservedIdsAreRefused) {
+  for (const ControllerCase& c : ControllerCases()) {
+    SCOPED_TRACE(c.controller);
+    std::unique_ptr<CWWindowCore> core = Make(c.window);
+    const void* blank = LatestFrameOf(port_);
+    // Hidden: the request returns at once, nothing is kept or drawn; a hide changes nothing.
+    c.sendData(*core, 0);
+    Send(*core, &CWWindowCore::SetParam, c.visibleId, false);
+    EXPECT_EQ(LatestFrameOf(port_), blank);
+    EXPECT_FALSE(core->IsVisible());
+    EXPECT_FALSE(dynamic_cast<CWPlot2D&>(*core).hasData);
+
+    Send(*core, &CWWindowCore::SetParam, c.visibleId, true);
+    c.sendData(*core, 0);
+    EXPECT_NE(LatestFrameOf(port_), blank);
+    const QImage accepted = Frame();
+    Send(*core, &CWWindowCore::SetParam, c.visibleId, false);
+    c.sendData(*core, 1);  // hidden again: dropped
+    Send(*core, &CWWindowCore::SetParam, c.visibleId, true);
+    EXPECT_EQ(Frame(), accepted);
+
+    try {
+      Send(*core, &CWWindowCore::SetParam, c.firstUnservedId, true);
+      ADD_FAILURE() << "an unserved id was taken";
+    } catch (const CJError& error) {
+      EXPECT_EQ(error.GetMessage(), "Unknown parameter type.");
+      EXPECT_EQ(error.GetCallStack(), std::string(c.controller) + "::SetParam\n");
+    }
+  }
+}
+
+TEST_F(PlotControllers, EVMMaximumAloneIsKeptAndTheAverageDrawsBothOnce) {
+  std::unique_ptr<CWWindowCore> core = Make(WindowId::OFDMEVM);
+  auto& evm = dynamic_cast<CWUIPlotEVM&>(*core);
+  Send(*core, &CWWindowCore::SetParam, EVM_PARAM_VISIBLE, true);
+  const void* shown = LatestFrameOf(port_);
+  Send(*core, &CWWindowCore::SetParam, EVM_PARAM_MAX_DATA, Flat(20.0F, 48));
+  EXPECT_EQ(LatestFrameOf(port_), shown);
+  EXPECT_FALSE(evm.hasData);
+  Send(*core, &CWWindowCore::SetParam, EVM_PARAM_AVERAGE_DATA, Flat(4.0F, 48));
+  EXPECT_NE(LatestFrameOf(port_), shown);
+  EXPECT_EQ(evm.numDatasets, 2);
+  EXPECT_EQ(evm.GetAverageEVM(), 4.0F);
+}
+
+// ---- Thread rows and start values ----------------------------------------------------------------------
+
+TEST_F(PlotControllers, CCDFStartsFromMinusFiveToFifteenAndItsDrawMessageDoesNotCompute) {
+  std::unique_ptr<CWWindowCore> core = Make(WindowId::InputCCDF);
+  auto& ccdf = dynamic_cast<CWUIPlotCCDF&>(*core);
+  EXPECT_EQ(ccdf.GetPowerRange(), (CJCCDFPowerRange{false, -5.0F, 15.0F, 0.1F}));
+  EXPECT_TRUE(ccdf.logY);
+  EXPECT_FALSE(ccdf.autoScaleY);
+  EXPECT_EQ(ccdf.yMin, 0.001);
+  EXPECT_EQ(ccdf.yMax, 100.0);
+
+  Send(*core, &CWWindowCore::SetParam, SPGM_PARAM_VISIBLE, true);
+  Send(*core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, Ramp(400, 0.01F));
+  ASSERT_NE(ccdf.GetCCDFHistogram(), nullptr);
+  EXPECT_EQ(ccdf.GetCCDFHistogram()->GetNumBins(), 201);
+  ccdf.SetPowerRange(CJCCDFPowerRange{false, -5.0F, 5.0F, 1.0F});
+  const void* before = LatestFrameOf(port_);
+  core->OnDrawMessage();
+  EXPECT_NE(LatestFrameOf(port_), before);
+  EXPECT_EQ(ccdf.GetCCDFHistogram()->GetNumBins(), 201);
+  core->OnClearMessage();
+  EXPECT_FALSE(ccdf.hasData);
+}
+
+TEST_F(PlotControllers, EVMStartsWithLegendAndSymbolsAndItsClearMessageRestartsTheAverage) {
+  std::unique_ptr<CWWindowCore> core = Make(WindowId::OFDMEVM);
+  auto& evm = dynamic_cast<CWUIPlotEVM&>(*core);
+  EXPECT_EQ(evm.GetTraceAveraging(), (CJTraceAveraging{false, 100}));
+  EXPECT_EQ(evm.GetAveragingCount(), 0);
+  EXPECT_TRUE(evm.legendOn);
+  for (int k = 0; k < CWPlot2D::kMaxDatasets; ++k) EXPECT_TRUE(evm.lineOn[k] && evm.symbolOn[k]) << k;
+  EXPECT_TRUE(evm.IsCommandChecked(PLOT_CMD_SYMBOLS_ON));
+
+  evm.SetTraceAveraging(CJTraceAveraging{true, 10});
+  Send(*core, &CWWindowCore::SetParam, EVM_PARAM_VISIBLE, true);
+  for (const float value : {2.0F, 4.0F}) {
+    Send(*core, &CWWindowCore::SetParam, EVM_PARAM_MAX_DATA, Flat(value * 2.0F, 48));
+    Send(*core, &CWWindowCore::SetParam, EVM_PARAM_AVERAGE_DATA, Flat(value, 48));
+  }
+  EXPECT_EQ(evm.GetAveragingCount(), 2);
+  EXPECT_FLOAT_EQ(evm.GetAverageEVM(), 3.0F);
+  core->OnClearMessage();
+  EXPECT_EQ(evm.GetAveragingCount(), 0);
+  EXPECT_FALSE(evm.hasData);
+  // The average starts again from the next measurement alone.
+  Send(*core, &CWWindowCore::SetParam, EVM_PARAM_AVERAGE_DATA, Flat(8.0F, 48));
+  EXPECT_EQ(evm.GetAveragingCount(), 1);
+  EXPECT_FLOAT_EQ(evm.GetAverageEVM(), 8.0F);
+}
+
+// ---- Settings ---------------------------------------------------------------------------------------------
+
+class PlotControllerSettings : public PlotControllers {
+ protected:
+  PlotControllerSettings() { settings_.SetFileName(folder_.Path() / "windows.config"); }
+  // A controller with its prefix, as the main window gives it once the thread runs.
+  std::unique_ptr<CWWindowCore> MakeWithPrefix(WindowId window) {
+    std::unique_ptr<CWWindowCore> core = Make(window);
+    const WindowTableEntry& entry = core->GetEntry();
+    if (entry.prefixGiven) Send(*core, &CWWindowCore::SetParam, entry.prefixParamId, std::string(entry.settingsPrefix));
+    return core;
+  }
+  std::string Save(CWWindowCore& core) {
+    settings_.ResetContents();
+    core.SaveSettings(settings_);
+    return TempFolder::Read(settings_.GetFileName());
+  }
+  void Recall(CWWindowCore& core, const std::string& lines) {
+    std::ofstream(settings_.GetFileName()) << CJAppSettings::kFirstLine << "\n" << lines;
+    core.RecallSettings(settings_);
+  }
+
+  TempFolder folder_;
+  CJAppSettings settings_;
+};
+
+struct GoldenCase {
+  WindowId window;
+  std::function<void(CWWindowCore&)> change;  // values other than the start values
+  std::string saved;                           // the file after the change
+};
+
+std::vector<GoldenCase> GoldenCases() {
+  return {
+      {WindowId::InputCCDF,
+       [](CWWindowCore& core) {
+         auto& ccdf = dynamic_cast<CWUIPlotCCDF&>(core);
+         ccdf.SetPowerRange(CJCCDFPowerRange{true, -2.0F, 12.0F, 0.5F});
+         ccdf.yMin = 0.01;
+         ccdf.yMax = 50.0;
+         ccdf.autoScaleY = true;
+       },
+       "PlotCCDF:Visible = 1\n"
+       "PlotCCDF:Window rect = 150 150 550 550\n"
+       "PlotCCDF:Power range auto = 1\n"
+       "PlotCCDF:Power start = -2.00000000e+00\n"
+       "PlotCCDF:Power stop = 1.20000000e+01\n"
+       "PlotCCDF:Power delta = 5.00000000e-01\n"
+       "PlotCCDF:Yscale min value = 1.0000000000000000e-02\n"
+       "PlotCCDF:Yscale max value = 5.0000000000000000e+01\n"
+       "PlotCCDF:Yscale auto = 1\n"},
+      {WindowId::OFDMEVM,
+       [](CWWindowCore& core) {
+         auto& evm = dynamic_cast<CWUIPlotEVM&>(core);
+         evm.SetTraceAveraging(CJTraceAveraging{true, 7});
+         evm.yMin = 1.0;
+         evm.yMax = 40.0;
+         evm.autoScaleY = true;
+       },
+       "PlotEVM:Visible = 1\n"
+       "PlotEVM:Window rect = 150 150 550 550\n"
+       "PlotEVM:Trace avg on = 1\n"
+       "PlotEVM:Trace avg factor = 7\n"
+       "PlotEVM:Yscale min value = 1.0000000000000000e+00\n"
+       "PlotEVM:Yscale max value = 4.0000000000000000e+01\n"
+       "PlotEVM:Yscale auto = 1\n"},
+  };
+}
+
+TEST_F(PlotControllerSettings, EachSaveWritesItsKeysInOrderAndARecallRestoresThem) {
+  for (const GoldenCase& c : GoldenCases()) {
+    const std::unique_ptr<CWWindowCore> saved = MakeWithPrefix(c.window);
+    SCOPED_TRACE(saved->GetEntry().title);
+    Send(*saved, &CWWindowCore::SetParam, GetWindowStateIds(saved->GetEntry().controller).visible, true);
+    c.change(*saved);
+    const std::string file = Save(*saved);
+    EXPECT_EQ(file, std::string(CJAppSettings::kFirstLine) + "\n" + c.saved);
+
+    const std::unique_ptr<CWWindowCore> recalled = MakeWithPrefix(c.window);
+    recalled->RecallSettings(settings_);
+    EXPECT_TRUE(recalled->IsVisible());
+    EXPECT_EQ(Save(*recalled), file);
+  }
+}
+
+TEST_F(PlotControllerSettings, CCDFRecallsItsPowerValuesOnlyTogetherAndLogLimitsOnlyAboveZero) {
+  const std::unique_ptr<CWWindowCore> core = MakeWithPrefix(WindowId::InputCCDF);
+  auto& ccdf = dynamic_cast<CWUIPlotCCDF&>(*core);
+  Recall(*core,
+         "PlotCCDF:Power start = -3\nPlotCCDF:Power stop = 9\nPlotCCDF:Yscale min value = 0\n"
+         "PlotCCDF:Yscale max value = 10\nPlotCCDF:Power range auto = 1\n");
+  EXPECT_EQ(ccdf.GetPowerRange(), (CJCCDFPowerRange{true, -5.0F, 15.0F, 0.1F}));
+  EXPECT_EQ(ccdf.yMin, 0.001);
+  EXPECT_EQ(ccdf.yMax, 100.0);
+  // All three power values go in unchecked: the statistics fall back from an unusable range.
+  Recall(*core,
+         "PlotCCDF:Power start = 4\nPlotCCDF:Power stop = -4\nPlotCCDF:Power delta = 0.5\n"
+         "PlotCCDF:Yscale min value = 0.1\nPlotCCDF:Yscale max value = 10\n");
+  EXPECT_EQ(ccdf.GetPowerRange(), (CJCCDFPowerRange{true, 4.0F, -4.0F, 0.5F}));
+  EXPECT_EQ(ccdf.yMin, 0.1);
+  EXPECT_EQ(ccdf.yMax, 10.0);
+}
+
+TEST_F(PlotControllerSettings, EVMRecallsAFactorBelowOneAsItIs) {
+  const std::unique_ptr<CWWindowCore> core = MakeWithPrefix(WindowId::OFDMEVM);
+  auto& evm = dynamic_cast<CWUIPlotEVM&>(*core);
+  Recall(*core, "PlotEVM:Trace avg factor = 0\nPlotEVM:Yscale min value = 5\nPlotEVM:Yscale auto = 1\n");
+  EXPECT_EQ(evm.GetTraceAveraging(), (CJTraceAveraging{false, 0}));
+  EXPECT_EQ(evm.yMin, 0.0);  // the maximum is missing
+  EXPECT_TRUE(evm.autoScaleY);
+}
+
+}  // namespace
