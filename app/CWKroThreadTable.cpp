@@ -11,6 +11,7 @@
 #include "engine/CWKroEngineThread.h"
 #include "engine/CWKroUserMathThread.h"
 #include "engine/EngineLinks.h"
+#include "instruments/CWInstrIIOXcvrMgrThread.h"
 #include "plots/CWWindowThreadSet.h"
 #include "remote/CWKroTCPControlThread.h"
 
@@ -65,6 +66,9 @@ void CWKroThreadTable::StartRow(AppThreadId id, CWWindowPort& mainWindow, CWWind
     ReportError(reported);
   }
   if (id == AppThreadId::DataManager) gDataMgrThread = dynamic_cast<CWMultiDataMgrThread*>(Get(id));
+  if (id == AppThreadId::IIOInstrumentManager) {
+    gIIOXcvrMgrThread = dynamic_cast<CWInstrIIOXcvrMgrThread*>(Get(id));
+  }
   if (id == AppThreadId::RemoteControl) gTCPControlThread = dynamic_cast<CWKroTCPControlThread*>(Get(id));
   if (id == AppThreadId::UserMath) gUserMathThread = dynamic_cast<CWKroUserMathThread*>(Get(id));
   if (id == AppThreadId::CrestFactorMath) gCfrMathThread = dynamic_cast<CWKroUserMathThread*>(Get(id));
@@ -80,9 +84,15 @@ std::unique_ptr<CWUIThread> CWKroThreadTable::MakeThread(AppThreadId id, CWWindo
     case AppThreadId::UIManager:
       return std::make_unique<CWKroUIMgrThread>(dialogHost);
     case AppThreadId::RemoteControl:
-      return std::make_unique<CWKroTCPControlThread>();
+      // The threads that remote commands drive start after this one: a client's block finds them
+      // through the application's thread pointers.
+      return std::make_unique<CWKroTCPControlThread>([window = &mainWindow] {
+        return RemoteLinks{gEngineThread.load(), gDataMgrThread.load(), gIIOXcvrMgrThread.load(), window};
+      });
     case AppThreadId::DataManager:
       return std::make_unique<CWMultiDataMgrThread>();
+    case AppThreadId::IIOInstrumentManager:
+      return std::make_unique<CWInstrIIOXcvrMgrThread>();
     case AppThreadId::UserMath:
       return std::make_unique<CWKroUserMathThread>(kUserMathHost);
     case AppThreadId::CrestFactorMath:
@@ -137,6 +147,7 @@ std::vector<std::string> CWKroThreadTable::JoinAll() {
 void CWKroThreadTable::DeleteAll() {
   for (const AppThreadId id : kDeleteOrder) {
     if (id == AppThreadId::DataManager) gDataMgrThread = nullptr;
+    if (id == AppThreadId::IIOInstrumentManager) gIIOXcvrMgrThread = nullptr;
     if (id == AppThreadId::RemoteControl) gTCPControlThread = nullptr;
     if (id == AppThreadId::Engine) gEngineThread = nullptr;
     threads_[Index(id)] = nullptr;

@@ -106,6 +106,10 @@ class CWUIThread {
   // the kind's mismatch message when the server answered another type (out unchanged).
   template <class T>
   void GetParam(T& out, int paramId, int index = 0);
+  // As GetParam, but a server that answered with no value at all (it holds no such record) gives
+  // false and leaves out unchanged.
+  template <class T>
+  [[nodiscard]] bool GetParamIfAny(T& out, int paramId, int index = 0);
 
  protected:
   // Runs on the thread before its loop (creates the worker object). An error is reported and ends
@@ -228,6 +232,13 @@ void CWUIThread::SetParamNoWait(T&& value, int paramId, int index) {
 
 template <class T>
 void CWUIThread::GetParam(T& out, int paramId, int index) {
+  if (!GetParamIfAny(out, paramId, index)) {
+    throw CJError(CWGetSetKind<T>::kMismatchMessage, "CWUIThread::GetParam");
+  }
+}
+
+template <class T>
+bool CWUIThread::GetParamIfAny(T& out, int paramId, int index) {
   using Kind = CWGetSetKind<T>;
   using Stored = typename Kind::Stored;
   static_assert(std::is_same_v<Stored, T> || std::is_same_v<Stored, void*>,
@@ -235,8 +246,10 @@ void CWUIThread::GetParam(T& out, int paramId, int index) {
   try {
     auto request = std::make_shared<CWGetSetData>(paramId, index);
     SendAndWait(MSG_GET_PARAM, request);
+    if (request->GetDataType() == GSD_NONE) return false;
     CheckAnswer(*request, Kind::kDataType, request->Holds<Stored>(), Kind::kMismatchMessage);
     out = static_cast<T>(request->TakeValue<Stored>());
+    return true;
   }
   CJ_RETHROW_WITH("CWUIThread::GetParam")
 }

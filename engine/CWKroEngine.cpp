@@ -179,6 +179,7 @@ void CWKroEngine::ClearWindows(int sweepMode) {
 }
 
 bool CWKroEngine::Prepare() {
+  if (runRcvrType_ == RCVR_TYPE_WLAN) PrepareWLANa();
   if (runRcvrType_ == RCVR_TYPE_PSK && berOn_) PrepareBitErrors(CJBERMgr::kStandardPSK, ".bitbin");
   if (runRcvrType_ == RCVR_TYPE_STEP_SA) PrepareSweep();
   if (runRcvrType_ == RCVR_TYPE_CORR) PrepareCorrelation();
@@ -330,6 +331,15 @@ bool CWKroEngine::RunStep() {
     case ENGINE_STEP_SPEC_MEAS:
       MeasureSpectrum();
       step_ = StepAfterSpectrum();
+      return true;
+    case ENGINE_STEP_WLAN:
+      step_ = RunWLANaReceiver();
+      return true;
+    case ENGINE_STEP_LTE:
+      step_ = RunLTEReceiver();
+      return true;
+    case ENGINE_STEP_NR:
+      step_ = RunNRReceiver();
       return true;
     case ENGINE_STEP_PSK:
       RunPSKReceiver();
@@ -540,6 +550,12 @@ int CWKroEngine::StepAfterSpectrum() const {
     case RCVR_TYPE_SPEC_AN:
     case RCVR_TYPE_CORR:
       return ENGINE_STEP_SPECTRUM_RESULTS;
+    case RCVR_TYPE_WLAN:
+      return ENGINE_STEP_WLAN;
+    case RCVR_TYPE_LTE:
+      return ENGINE_STEP_LTE;
+    case RCVR_TYPE_NR:
+      return ENGINE_STEP_NR;
     case RCVR_TYPE_PSK:
       return ENGINE_STEP_PSK;
     case RCVR_TYPE_DVB:
@@ -553,7 +569,7 @@ int CWKroEngine::StepAfterSpectrum() const {
     case RCVR_TYPE_GSM:
       return ENGINE_STEP_GSM;
     default:
-      // The receivers' own steps join as their managers land.
+      // The stepped analyser's acquisitions go to its own step and never come here.
       return ENGINE_STEP_END_OF_ITERATION;
   }
 }

@@ -8,6 +8,7 @@
 #include "core/CJSnapshot.h"
 #include "core/CWUIThread.h"
 #include "datafiles/CJFileDataRequest.h"
+#include "dsp/CJMeasResultsSet.h"
 #include "engine/CJBERMgr.h"
 #include "engine/CJBTRcvrMgr.h"
 #include "engine/CJBlockRecycler.h"
@@ -16,10 +17,13 @@
 #include "engine/CJDvbRcvrMgr.h"
 #include "engine/CJFSKRcvrMgr.h"
 #include "engine/CJGSMRcvrMgr.h"
+#include "engine/CJLTERcvrMgr.h"
+#include "engine/CJNRRcvrMgr.h"
 #include "engine/CJPSKRcvrMgr.h"
 #include "engine/CJSampleRateMgr.h"
 #include "engine/CJSpecMeasMgr.h"
 #include "engine/CJStepSpecAnMgr.h"
+#include "engine/CJWLANaRcvrMgr.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineLinks.h"
 #include "engine/EngineTypes.h"
@@ -28,7 +32,6 @@ class CJAppSettings;
 class CJCArrayTD;
 class CJDataFileInfo;
 class CJFArrayFD;
-class CJMeasResultsSet;
 class CWGetSetData;
 
 // The system's texts of the engine.
@@ -145,6 +148,26 @@ class CWKroEngine {
   void PrepareBitErrors(int standard, const char* bitsSuffix);
   // Counts the errors of the receiver that ran before and sends the counts with the results.
   void CountBitErrors();
+  // The 802.11a part of a preparation: the reference bits by the receiver's bit location, and a
+  // flat equaliser.
+  void PrepareWLANa();
+  // The OFDM receiver steps; each returns the next step.
+  int RunWLANaReceiver();
+  int RunLTEReceiver();
+  int RunNRReceiver();
+  // An LTE or NR block through its manager: the record into the results set, then the displays.
+  template <typename Manager, typename Record>
+  int RunOFDMSlotReceiver(Manager& mgr, MeasResultsKind kind, std::unique_ptr<Record> CJMeasResultsSet::*record,
+                          int displayKind);
+  // The constellation and EVM displays of an LTE or NR block that found its reference, else the
+  // no-result path; then the next step.
+  int SendOFDMSlotDisplays(bool found, const CJCArray& symbols, const CJOFDMEVMArray& evm);
+  // Measured Results cleared and repainted, the constellation and EVM displays cleared.
+  void ClearOFDMDisplays();
+  void SendEVM(const CJOFDMEVMArray& evm);
+  // The 802.11a bits of the receiver's bit location; null for another location or when the block
+  // gave none.
+  [[nodiscard]] const CJChArrayTD* WLANaBitsToCount() const;
   // The Bluetooth, FSK and GSM steps: the receiver's block, results set and symbols to the windows.
   template <typename Manager>
   void RunFSKFamilyReceiver(Manager& mgr, int displayKind);
@@ -241,7 +264,10 @@ class CWKroEngine {
   CJBlockRecycler recycler_;
   CJSampleRateMgr sampleRateMgr_;
   CJSpecMeasMgr specMeasMgr_;
+  CJWLANaRcvrMgr wlanRcvrMgr_;
   CJBTRcvrMgr btRcvrMgr_;
+  CJLTERcvrMgr lteRcvrMgr_;
+  CJNRRcvrMgr nrRcvrMgr_;
   CJPSKRcvrMgr pskRcvrMgr_;
   CJBERMgr berMgr_;
   CJDvbRcvrMgr dvbRcvrMgr_;

@@ -40,6 +40,8 @@ void CWKroEngine::CountBitErrors() {
     // The decisions stay the PSK/QAM receiver's: they are not touched before its next block.
     berMgr_.SetRcvrSymbols(&pskRcvrMgr_.GetIdealSymbols());
     berMgr_.SetSymbolType(pskRcvrMgr_.GetSymbolType());
+  } else if (runRcvrType_ == RCVR_TYPE_WLAN) {
+    berMgr_.SetRcvrBits(WLANaBitsToCount());
   }
   berMgr_.ComputeAll();
   auto results = std::make_unique<CJMeasResultsSet>(*results_);

@@ -45,6 +45,15 @@ void CWKroEngine::GetParam(CWGetSetData& request) {
       case ENGINE_PARAM_INPUT_PROC:
         request.SetValue(sampleRateMgr_.GetSettings());
         break;
+      case ENGINE_PARAM_WLAN:
+        request.SetValue(wlanRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_LTE:
+        request.SetValue(lteRcvrMgr_.GetSettings());
+        break;
+      case ENGINE_PARAM_NR:
+        request.SetValue(nrRcvrMgr_.GetSettings());
+        break;
       case ENGINE_PARAM_PSK:
         request.SetValue(pskRcvrMgr_.GetSettings());
         break;
@@ -121,6 +130,15 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
         break;
       case ENGINE_PARAM_INPUT_PROC:
         sampleRateMgr_.SetSettings(&request.GetValue<CJSampleRateMgrSettings>());
+        break;
+      case ENGINE_PARAM_WLAN:
+        wlanRcvrMgr_.SetSettings(&request.GetValue<CJWLANaRcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_LTE:
+        lteRcvrMgr_.SetSettings(&request.GetValue<CJLTERcvrMgrSettings>());
+        break;
+      case ENGINE_PARAM_NR:
+        nrRcvrMgr_.SetSettings(&request.GetValue<CJNRRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_PSK:
         pskRcvrMgr_.SetSettings(&request.GetValue<CJPSKRcvrMgrSettings>());
@@ -255,6 +273,9 @@ const CWKroEngineSettings& CWKroEngine::GetEngineSettings() {
 void CWKroEngine::SaveSettings(CJAppSettings& store) {
   try {
     sampleRateMgr_.GetSettings().SaveSettings(&store);
+    wlanRcvrMgr_.GetSettings().SaveSettings(&store);
+    lteRcvrMgr_.GetSettings().SaveSettings(&store);
+    nrRcvrMgr_.GetSettings().SaveSettings(&store);
     pskRcvrMgr_.GetSettings().SaveSettings(&store);
     dvbRcvrMgr_.GetSettings().SaveSettings(&store);
     docsisRcvrMgr_.GetSettings().SaveSettings(&store);
@@ -272,6 +293,15 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
     CJSampleRateMgrSettings inputProcessing = CJSampleRateMgrSettings::RecallDefaults();
     inputProcessing.RecallSettings(&store);
     sampleRateMgr_.SetSettings(&inputProcessing);
+    CJWLANaRcvrMgrSettings wlan;
+    wlan.RecallSettings(&store);
+    wlanRcvrMgr_.SetSettings(&wlan);
+    CJLTERcvrMgrSettings lte;
+    lte.RecallSettings(&store);
+    lteRcvrMgr_.SetSettings(&lte);
+    CJNRRcvrMgrSettings nr;
+    nr.RecallSettings(&store);
+    nrRcvrMgr_.SetSettings(&nr);
     CJPSKRcvrMgrSettings psk;
     psk.RecallSettings(&store);
     pskRcvrMgr_.SetSettings(&psk);

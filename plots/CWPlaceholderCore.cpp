@@ -5,9 +5,10 @@
 #include "plots/CWColors.h"
 #include "plots/CWDrawSurface.h"
 
-bool CWPlaceholderCore::OnSetParam(CWGetSetData& request) {
+bool CWPlaceholderCore::OnSetParam(CWGetSetData& request) { return TakeWithoutKeeping(request, GetStateIds()); }
+
+bool CWPlaceholderCore::TakeWithoutKeeping(const CWGetSetData& request, const CWWindowStateIds& ids) {
   const int id = request.GetParamId();
-  const CWWindowStateIds& ids = GetStateIds();
   if (id < 1 || id > ids.lastSetId || id == ids.windowRect || id == ids.parentArea) {
     throw CJError(kUnknownParameterMessage);
   }

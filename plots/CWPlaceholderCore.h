@@ -10,6 +10,10 @@ class CWPlaceholderCore final : public CWWindowCore {
  public:
   using CWWindowCore::CWWindowCore;
 
+  // Takes a set request of the window's controller without keeping anything (false: nothing to
+  // draw); "Unknown parameter type." for an id the controller does not serve with a set.
+  static bool TakeWithoutKeeping(const CWGetSetData& request, const CWWindowStateIds& ids);
+
  protected:
   bool OnSetParam(CWGetSetData& request) override;
   void Paint(CWDrawSurface& surface, const CJRect& client, bool printing) override;

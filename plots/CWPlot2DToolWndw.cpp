@@ -258,6 +258,10 @@ bool CWPlot2DToolWndw::HandleCommand(int command) {
     case PLOT_CMD_HORZ_ZOOM_TOOL: toolMode_ = PLOT_TOOL_HORZ_ZOOM; return true;
     case PLOT_CMD_BOTH_ZOOM_TOOL: toolMode_ = PLOT_TOOL_BOTH_ZOOM; return true;
     case PLOT_CMD_PLACE_MARKER: toolMode_ = PLOT_TOOL_MARKER; return true;
+    case PLOT_CMD_MARKER_ON_OFF:
+      markerOn = !markerOn;
+      SnapMarkerToData();
+      break;
     // A locked axis keeps its limits, so only unlocking has something new to draw.
     case PLOT_CMD_LOCK_VERT_AXIS:
       autoScaleY = !autoScaleY;

@@ -39,6 +39,7 @@ enum CWPlotCommand : int {
   PLOT_CMD_PLACE_MARKER = 40048,
 };
 
+// Keys that a plot window may answer to.
 // The core of every x-y plot window: the plot engine with the mouse tools (location read-out, three
 // zoom tools, marker placement), axis locks and limits, two memory traces, two colour schemes, the
 // marker read-out painted over the plot, and the window's image for copy, save and print.
@@ -69,9 +70,11 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // ---- Commands ---------------------------------------------------------------------------------------
   // Runs a command of the popup menu or toolbar that needs nothing from the user; false for one this
   // window does not serve (the widget then shows it disabled).
-  bool HandleCommand(int command);
+  virtual bool HandleCommand(int command);
   void OnCommand(int command) override;
   [[nodiscard]] bool IsCommandServed(int command) const;
+  // A key pressed over the window: true when the window took it; no window takes keys here.
+  virtual bool OnKeyDown(CWPlotKey /*key*/) { return false; }
   // Whether the menu item or toolbar button shows checked.
   [[nodiscard]] bool IsCommandChecked(int command) const;
   [[nodiscard]] PLOT_TOOL_MODE GetToolMode() const { return toolMode_; }
@@ -92,8 +95,6 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
   // Copies dataset 1 into memory trace 1 or 2, shows it and redraws.
   virtual void SaveToMemory1();
   virtual void SaveToMemory2();
-  // A key pressed over the window; false leaves it to the default handling (none here).
-  virtual bool OnKeyDown(CWPlotKey /*key*/) { return false; }
 
   // The marker and its read-out over the plot, while the marker is on.
   void PaintMarker(CWDrawSurface& surface) override;

@@ -1,6 +1,7 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
+#include "plots/CWPlotSAWndwAlt.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotCCDF.h"
 #include "plots/CWUIPlotConst.h"
@@ -16,6 +17,8 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
       return std::make_unique<CWUIPlotCCDF>(entry, viewPort);
     case WindowController::PlotEVM:
       return std::make_unique<CWUIPlotEVM>(entry, viewPort);
+    case WindowController::PlotSpectrumAlt:
+      return std::make_unique<CWPlotSAWndwAlt>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }

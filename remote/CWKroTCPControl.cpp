@@ -7,6 +7,8 @@
 #include "core/CJTextNumbers.h"
 #include "remote/CWKroTCPControlChildThread.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kHighestPort = 65535;
@@ -22,8 +24,9 @@ std::string AnotherInstanceMessage(int port) {
 
 }  // namespace
 
-CWKroTCPControl::CWKroTCPControl(std::chrono::milliseconds sendTimeBase, std::chrono::milliseconds sendTimePerMiB)
-    : sendTimeBase_(sendTimeBase), sendTimePerMiB_(sendTimePerMiB) {}
+CWKroTCPControl::CWKroTCPControl(std::chrono::milliseconds sendTimeBase, std::chrono::milliseconds sendTimePerMiB,
+                                 RemoteLinksSource links)
+    : sendTimeBase_(sendTimeBase), sendTimePerMiB_(sendTimePerMiB), links_(std::move(links)) {}
 
 CWKroTCPControl::~CWKroTCPControl() { Stop(); }
 
@@ -62,7 +65,7 @@ void CWKroTCPControl::SetAllowConnections(bool allow) {
     }
     if (!connection_) {
       try {
-        auto connection = std::make_unique<CWKroTCPControlChildThread>(sendTimeBase_, sendTimePerMiB_);
+        auto connection = std::make_unique<CWKroTCPControlChildThread>(sendTimeBase_, sendTimePerMiB_, links_);
         connection->Start();
         connection_ = std::move(connection);
       } catch (...) {

@@ -7,6 +7,7 @@
 
 #include "platform/CWNamedMutex.h"
 #include "remote/CWTCPServerSocket.h"
+#include "remote/RemoteLinks.h"
 
 class CJAppSettings;
 class CWGetSetData;
@@ -29,10 +30,11 @@ class CWKroTCPControl {
   static constexpr std::string_view kSectionPrefix = "Remote:";
   static constexpr char kInvalidPortMessage[] = "Invalid TCP port number.";
 
-  // The send time-out of the replies (tests shorten it).
+  // The send time-out of the replies (tests shorten it) and the threads that remote commands drive.
   explicit CWKroTCPControl(
       std::chrono::milliseconds sendTimeBase = CWTCPServerSocket::kSendTimeBase,
-      std::chrono::milliseconds sendTimePerMiB = CWTCPServerSocket::kSendTimePerMiB);
+      std::chrono::milliseconds sendTimePerMiB = CWTCPServerSocket::kSendTimePerMiB,
+      RemoteLinksSource links = {});
   // Ends the connection thread and releases the mutex.
   ~CWKroTCPControl();
   CWKroTCPControl(const CWKroTCPControl&) = delete;
@@ -73,5 +75,6 @@ class CWKroTCPControl {
   int mutexPort_ = 0;
   const std::chrono::milliseconds sendTimeBase_;
   const std::chrono::milliseconds sendTimePerMiB_;
+  const RemoteLinksSource links_;
   std::unique_ptr<CWKroTCPControlChildThread> connection_;
 };

@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "core/CJError.h"
 #include "core/CJErrorLog.h"
@@ -22,8 +23,9 @@ constexpr char kRunContext[] = "CWKroTCPControlChildThread::OnIdle";
 
 }  // namespace
 
-CWKroTCPControlChildThread::CWKroTCPControlChildThread(Milliseconds sendTimeBase, Milliseconds sendTimePerMiB)
-    : sendTimeBase_(sendTimeBase), sendTimePerMiB_(sendTimePerMiB) {}
+CWKroTCPControlChildThread::CWKroTCPControlChildThread(Milliseconds sendTimeBase, Milliseconds sendTimePerMiB,
+                                                       RemoteLinksSource links)
+    : sendTimeBase_(sendTimeBase), sendTimePerMiB_(sendTimePerMiB), parser_(std::move(links)) {}
 
 CWKroTCPControlChildThread::~CWKroTCPControlChildThread() { Quit(); }
 

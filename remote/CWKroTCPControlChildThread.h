@@ -11,6 +11,7 @@
 #include "remote/CJTCPLineAssembler.h"
 #include "remote/CWKroTCPParser.h"
 #include "remote/CWTCPServerSocket.h"
+#include "remote/RemoteLinks.h"
 
 // The connection thread of remote control. While connections are allowed it listens on the port,
 // serves one client at a time (a second one waits in the listen backlog), reassembles its lines, runs
@@ -31,9 +32,11 @@ class CWKroTCPControlChildThread {
   // After a failure (a port in use elsewhere) the listener is tried again this often, quietly.
   static constexpr Milliseconds kRetryInterval{2000};
 
-  // The send time-out of the replies (CWTCPServerSocket; tests shorten it).
+  // The send time-out of the replies (CWTCPServerSocket; tests shorten it) and the threads that the
+  // commands drive.
   CWKroTCPControlChildThread(Milliseconds sendTimeBase = CWTCPServerSocket::kSendTimeBase,
-                             Milliseconds sendTimePerMiB = CWTCPServerSocket::kSendTimePerMiB);
+                             Milliseconds sendTimePerMiB = CWTCPServerSocket::kSendTimePerMiB,
+                             RemoteLinksSource links = {});
   // Quits and joins the thread.
   ~CWKroTCPControlChildThread();
   CWKroTCPControlChildThread(const CWKroTCPControlChildThread&) = delete;

@@ -7,7 +7,9 @@
 
 std::atomic<CWKroTCPControlThread*> gTCPControlThread{nullptr};
 
-CWKroTCPControlThread::CWKroTCPControlThread() : CWKroTCPControlThread(std::make_unique<CWKroTCPControl>()) {}
+CWKroTCPControlThread::CWKroTCPControlThread(RemoteLinksSource links)
+    : CWKroTCPControlThread(std::make_unique<CWKroTCPControl>(CWTCPServerSocket::kSendTimeBase,
+                                                              CWTCPServerSocket::kSendTimePerMiB, std::move(links))) {}
 
 CWKroTCPControlThread::CWKroTCPControlThread(std::unique_ptr<CWKroTCPControl> control)
     : CWUIThread("CWKroTCPControlThread"), control_(std::move(control)) {

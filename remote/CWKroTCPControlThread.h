@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/CWUIThread.h"
+#include "remote/RemoteLinks.h"
 
 class CWKroTCPControl;
 
@@ -12,8 +13,9 @@ class CWKroTCPControl;
 // through this thread's queue. When it ends it ends the connection thread as well.
 class CWKroTCPControlThread : public CWUIThread {
  public:
-  // The thread with default settings (connections disabled, port 5025).
-  CWKroTCPControlThread();
+  // The thread with default settings (connections disabled, port 5025), whose clients drive the
+  // threads of links.
+  explicit CWKroTCPControlThread(RemoteLinksSource links = {});
   // The thread with the given settings object (tests shorten its send time-out).
   explicit CWKroTCPControlThread(std::unique_ptr<CWKroTCPControl> control);
   ~CWKroTCPControlThread() override;

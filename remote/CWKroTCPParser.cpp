@@ -1,10 +1,16 @@
 #include "remote/CWKroTCPParser.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "core/CJError.h"
+#include "core/CWUIThread.h"
 #include "core/ReportError.h"
+#include "platform/CWWindowPort.h"
 #include "remote/CWKroTCPReplyChannel.h"
 
 namespace {
@@ -40,7 +46,19 @@ std::string Quote(std::string_view text) {
   return quoted;
 }
 
+constexpr std::string_view kParserBlanks = " \t";
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kParserBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kParserBlanks) - first + 1);
+}
+
+constexpr RemoteWord kOnOffWords[] = {{"ON", 1}, {"OFF", 0}};
+
 }  // namespace
+
+CWKroTCPParser::CWKroTCPParser(RemoteLinksSource links) : linksSource_(std::move(links)) {}
 
 bool CWKroTCPParser::GetToken(std::string_view text, std::string_view delimiters, std::string& token,
                               std::size_t& position) {
@@ -76,7 +94,9 @@ void CWKroTCPParser::HandleMessage(std::string_view block, CWKroTCPReplyChannel&
     return;
   }
   client_ = &client;
+  links_ = linksSource_ ? linksSource_() : RemoteLinks{};
   ParseMessage();
+  links_ = RemoteLinks{};
   client_ = nullptr;
 }
 
@@ -97,15 +117,20 @@ void CWKroTCPParser::ParseMessage() {
 }
 
 void CWKroTCPParser::ExecuteCommand() {
-  if (Matches(ReadToken(kLevelDelimiters), "REMOTE")) {
+  const std::string_view group = ReadKeyword();
+  if (Matches(group, "REMOTE")) {
     ExecuteRemote();
+  } else if (Matches(group, "INSTR")) {
+    ExecuteInstr();
+  } else if (Matches(group, "PROC")) {
+    ExecuteProc();
   } else {
     ThrowParseError();
   }
 }
 
 void CWKroTCPParser::ExecuteRemote() {
-  const std::string_view keyword = ReadToken(kLevelDelimiters);
+  const std::string_view keyword = ReadKeyword();
   if (Matches(keyword, "CLOSE")) {
     // The rest of the block still runs; the connection thread closes the client after it.
     closeRequested_ = true;
@@ -123,9 +148,75 @@ std::string_view CWKroTCPParser::ReadToken(std::string_view delimiters) {
   return token_;
 }
 
+std::string_view CWKroTCPParser::ReadLine() {
+  ReadToken(kLineDelimiters);
+  token_.assign(TrimBlanks(token_));
+  return token_;
+}
+
 std::string_view CWKroTCPParser::ReadRawLine() {
   GetToken(raw_, kLineDelimiters, token_, position_);
   return token_;
+}
+
+std::string_view CWKroTCPParser::ReadRawName(std::string_view delimiters) {
+  const std::size_t start = position_;
+  GetToken(raw_, delimiters, token_, position_);
+  // A cut name would address another board or file than the one the client named.
+  const std::size_t end = start + kMaxTokenLength;
+  if (token_.size() == kMaxTokenLength && end < raw_.size() && delimiters.find(raw_[end]) == std::string_view::npos) {
+    ThrowParseError();
+  }
+  token_.assign(TrimBlanks(token_));
+  return token_;
+}
+
+template <class T>
+std::optional<T> CWKroTCPParser::ReadNumber(T (*convert)(const char*, char**)) {
+  const std::string word(ReadWord());
+  char* end = nullptr;
+  errno = 0;
+  const T value = convert(word.c_str(), &end);
+  if (end == word.c_str() || errno == ERANGE) return std::nullopt;
+  return value;
+}
+
+std::optional<int> CWKroTCPParser::ReadInt() {
+  const std::optional<long> value =
+      ReadNumber<long>([](const char* text, char** end) { return std::strtol(text, end, 10); });
+  if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;
+  return static_cast<int>(*value);
+}
+
+std::optional<double> CWKroTCPParser::ReadDouble() { return ReadNumber<double>(std::strtod); }
+
+std::optional<float> CWKroTCPParser::ReadFloat() { return ReadNumber<float>(std::strtof); }
+
+int CWKroTCPParser::MatchWordOrFail(std::string_view token, std::span<const RemoteWord> words) const {
+  const std::optional<int> code = MatchRemoteWord(token, words);
+  if (!code) ThrowParseError();
+  return *code;
+}
+
+bool CWKroTCPParser::ReadOnOff() { return MatchWordOrFail(ReadWord(), kOnOffWords) != 0; }
+
+CWUIThread& CWKroTCPParser::Engine() const {
+  if (links_.engine == nullptr) throw CJError(kNoRemoteThreadMessage);
+  return *links_.engine;
+}
+
+CWUIThread& CWKroTCPParser::DataManager() const {
+  if (links_.dataManager == nullptr) throw CJError(kNoRemoteThreadMessage);
+  return *links_.dataManager;
+}
+
+CWUIThread& CWKroTCPParser::IIOManager() const {
+  if (links_.iioManager == nullptr) throw CJError(kNoRemoteThreadMessage);
+  return *links_.iioManager;
+}
+
+void CWKroTCPParser::PostToMainWindow(unsigned message, int code) const {
+  if (links_.mainWindow != nullptr) links_.mainWindow->PostMessage(message, static_cast<std::uintptr_t>(code), 0);
 }
 
 void CWKroTCPParser::SendText(std::string_view payload) {

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "remote/RemoteLinks.h"
+#include "remote/RemoteWords.h"
+
+class CJDvbRcvrMgrSettings;
+class CJPSKRcvrMgrSettings;
 class CWKroTCPReplyChannel;
+class CWUIThread;
 
 // Turns one block of a remote client's bytes into actions and replies. A block holds commands
 // separated by line ends; each is "RCVR" and deeper keywords joined by colons, a query ending in '?',
@@ -14,6 +21,10 @@ class CWKroTCPReplyChannel;
 // are at most kMaxReplyPayload characters before it. A command that cannot be parsed ends the block:
 // nothing is sent for it and the error, quoting the block and where parsing stopped, goes to
 // ReportError (the error log while a client is connected). Runs on the connection thread only.
+//
+// The INSTR group drives the IIO instrument manager, the PROC group the engine and the data manager,
+// through synchronous get and set requests; the REMOTE group concerns the connection. The sample and
+// spectrum queries read the engine's published snapshots, so a reply never mixes two blocks.
 class CWKroTCPParser {
  public:
   // Tokens are cut to this many characters.
@@ -32,6 +43,9 @@ class CWKroTCPParser {
 
   // The answer to RCVR:REMOTE:VER?.
   static constexpr std::string_view kVersion = "0.1";
+
+  // Every command's threads come from links, asked once per block; without a source no thread is there.
+  explicit CWKroTCPParser(RemoteLinksSource links = {});
 
   // Parses one block (up to its first zero byte) and sends the replies through client. Never throws.
   void HandleMessage(std::string_view block, CWKroTCPReplyChannel& client);
@@ -52,15 +66,71 @@ class CWKroTCPParser {
   void ParseMessage();
   void ExecuteCommand();
   void ExecuteRemote();
+  // The INSTR group (CWKroTCPParserInstr.cpp).
+  void ExecuteInstr();
+  void ExecuteInstrConn();
+  void ExecuteInstrRx();
+  // The PROC group (CWKroTCPParserProc.cpp).
+  void ExecuteProc();
+  void ExecuteProcInput();
+  void ExecuteProcRepeat();
+  void SetRcvrType();
+  void ExecuteProcData();
+  void ExecuteProcAcq();
+  void ExecuteProcSpectrum();
+  void ExecuteProcMeas();
+  // The receiver settings groups (CWKroTCPParserRcvr.cpp): the engine's record of paramId is read,
+  // one command runs on it and a changed record is written back whole; no record sends "Error" and
+  // raises noRecordMessage.
+  template <class Record>
+  void ExecuteRcvrGroup(int paramId, const char* noRecordMessage,
+                        bool (CWKroTCPParser::*ownCommand)(std::string_view, Record&, bool&));
+  void ExecutePskQam();
+  void ExecuteDvb();
+  // A command of a receiver group on record; true when the keyword was one of them. A set form marks
+  // the record changed. The commands of both groups, then each group's own.
+  template <class Record>
+  bool ExecuteRcvrCommon(std::string_view keyword, Record& record, bool& changed);
+  bool ExecutePskQamCommand(std::string_view keyword, CJPSKRcvrMgrSettings& record, bool& changed);
+  bool ExecuteDvbCommand(std::string_view keyword, CJDvbRcvrMgrSettings& record, bool& changed);
+
+  // The thread of a link; kNoRemoteThreadMessage when it is not there.
+  CWUIThread& Engine() const;
+  CWUIThread& DataManager() const;
+  CWUIThread& IIOManager() const;
+  // Tells the main window (when there is one) of a receiver or input type change.
+  void PostToMainWindow(unsigned message, int code) const;
+
   // The next token of the upper-case copy; valid until the next read.
   std::string_view ReadToken(std::string_view delimiters);
+  // A keyword below "RCVR"; the last keyword of a group whose last keyword may hold a colon.
+  std::string_view ReadKeyword() { return ReadToken(kLevelDelimiters); }
+  std::string_view ReadLastKeyword() { return ReadToken(kValueDelimiters); }
+  // A one-word argument, and the rest of the line trimmed at both ends, upper-cased.
+  std::string_view ReadWord() { return ReadToken(kValueDelimiters); }
+  std::string_view ReadLine();
+  // A name as the client typed it, trimmed (an IP address or a USB name read with the value set, a
+  // file name with the line set). A name longer than kMaxTokenLength is a parse error, never a
+  // shorter name.
+  std::string_view ReadRawName(std::string_view delimiters);
   // The rest of the line from the block as received.
   std::string_view ReadRawLine();
+  // A number read as "%d", "%lf" or "%f" would read it from the start of the next word: none when the
+  // word does not begin with one or it lies outside the type's range.
+  std::optional<int> ReadInt();
+  template <class T>
+  std::optional<T> ReadNumber(T (*convert)(const char*, char**));
+  std::optional<double> ReadDouble();
+  std::optional<float> ReadFloat();
   // Sends payload and CR LF.
   void SendText(std::string_view payload);
   // A reply that cannot leave ends the connection; one that stalled or failed is logged.
   void SendReply(std::span<const char> bytes);
   [[noreturn]] void ThrowParseError() const;
+  // The code of an enumerated word; a word that none begins is a parse error.
+  int MatchWordOrFail(std::string_view token, std::span<const RemoteWord> words) const;
+  // "ON" or "OFF" (tested in this order); any other word is a parse error.
+  bool ReadOnOff();
 
   bool closeRequested_ = false;
   // The client went away during this block: the rest of the block is dropped.
@@ -71,4 +141,6 @@ class CWKroTCPParser {
   std::string token_;
   std::string reply_;
   CWKroTCPReplyChannel* client_ = nullptr;  // during HandleMessage only
+  const RemoteLinksSource linksSource_;
+  RemoteLinks links_;  // during HandleMessage only
 };

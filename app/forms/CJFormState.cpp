@@ -141,11 +141,17 @@ double CJFormState::ReadDouble(int editId) const {
 }
 
 int CJFormState::ReadInt(int editId) const {
+  const std::optional<int> value = TryReadInt(editId);
+  if (!value) ThrowInvalidNumber(editId);
+  return *value;
+}
+
+std::optional<int> CJFormState::TryReadInt(int editId) const {
   std::string_view text = Get(editId, CJControlKind::Edit).text;
   long long value = 0;
   if (!CJTextNumbers::ReadInt64(text, value) || !OnlyBlanksLeft(text) ||
       value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-    ThrowInvalidNumber(editId);
+    return std::nullopt;
   }
   return static_cast<int>(value);
 }

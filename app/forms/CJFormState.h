@@ -65,6 +65,8 @@ class CJFormState {
   // "Invalid number in the field \"<label>\".".
   [[nodiscard]] double ReadDouble(int editId) const;
   [[nodiscard]] int ReadInt(int editId) const;
+  // ReadInt without the error: none when the text is not one integer.
+  [[nodiscard]] std::optional<int> TryReadInt(int editId) const;
   // ReadDouble times the multiplier of the unit button.
   [[nodiscard]] double ReadWithUnits(int editId, int unitsId) const;
 

@@ -62,6 +62,7 @@ class CWPlot2DToolWidget : public CWWindowWidget {
         });
   }
   void ShowView(const CWWindowView& view) override;
+  // Mouse and keys over the frame go to the core (the arrow keys move a marker by one bin).
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

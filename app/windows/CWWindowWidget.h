@@ -63,8 +63,6 @@ class CWWindowWidget : public QMdiSubWindow {
   // "Save Image..." under a name the user chose in the file dialog with the chosen format; a failure
   // is reported by the core.
   void SaveImage(const std::filesystem::path& chosen, CWImageFormat format);
-
- protected:
   // Runs ask on the core's thread and later use with its result on the GUI thread; nothing when the
   // window's thread has ended.
   template <typename T>
@@ -77,6 +75,8 @@ class CWWindowWidget : public QMdiSubWindow {
     });
     if (!posted) answerUses_.erase(ticket);
   }
+
+ protected:
   // Where a derived widget adds its own parts beside the frame view (at index 0: on its left).
   [[nodiscard]] QBoxLayout& ClientLayout() const { return *clientLayout_; }
   // The file dialogs in force.

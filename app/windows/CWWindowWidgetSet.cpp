@@ -3,6 +3,7 @@
 #include "app/windows/CWPlot2DToolWidget.h"
 #include "app/windows/CWPlotCCDFWidget.h"
 #include "app/windows/CWPlotOFDMEVMWidget.h"
+#include "app/windows/CWSpectrumWindowDialogs.h"
 #include "app/windows/CWWindowWidget.h"
 #include "plots/CWWindowThreadSet.h"
 
@@ -17,7 +18,9 @@ CWWindowWidgetSet::CWWindowWidgetSet(CWWindowThreadSet& threads, QMdiArea& area)
     } else if (kWindowTable[i].controller == WindowController::PlotEVM) {
       widgets_[i] = new CWPlotOFDMEVMWidget(thread, area);
     } else {
-      widgets_[i] = new CWPlot2DToolWidget(thread, area);
+      auto* widget = new CWPlot2DToolWidget(thread, area);
+      if (kWindowTable[i].controller == WindowController::PlotSpectrumAlt) CWSpectrumWindowDialogs::Install(*widget);
+      widgets_[i] = widget;
     }
   }
 }

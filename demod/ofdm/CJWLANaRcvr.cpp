@@ -32,6 +32,10 @@ void CheckFrameFits(std::int64_t numSymbols, int codedBitsPerSymbol) {
 CJWLANaRcvr::CJWLANaRcvr() = default;
 CJWLANaRcvr::~CJWLANaRcvr() = default;
 
+void CJWLANaRcvr::ResetEqualizer() {
+  if (equalizer_) std::fill_n(equalizer_->GetData(), equalizer_->GetNumPoints(), CJComplex(1.0f, 0.0f));
+}
+
 bool CJWLANaRcvr::Compute() {
   try {
     averageEVM_ = 0.0f;

@@ -88,6 +88,9 @@ class CJWLANaRcvr {
   [[nodiscard]] const CJCArray& GetPilots() const { return pilots_; }
   // The 48 gains, null until equalisation has first been on.
   [[nodiscard]] const CJCArray* GetEqualizer() const { return equalizer_.get(); }
+  // Every gain back to 1 + 0j, so a new measurement does not start from the last one's channel;
+  // nothing before the first equalisation.
+  void ResetEqualizer();
   // Per data subcarrier, %; empty until the first frame.
   [[nodiscard]] const CJFArray& GetMaxEVMPerSubcarrier() const { return maxEVM_; }
   [[nodiscard]] const CJFArray& GetMinEVMPerSubcarrier() const { return minEVM_; }

@@ -90,7 +90,7 @@ bool CJRcvrStepMachine::ComputeIncremental() {
 }
 
 const CJCArrayTD& CJRcvrStepMachine::CheckedInput() const {
-  const CJCArrayTD* const input = sharedInput_ ? sharedInput_.get() : input_.get();
+  const CJCArrayTD* const input = GetInput();
   if (input == nullptr) throw CJError("No input data supplied.");
   if (input->GetNumPoints() == 0 || input->GetData() == nullptr)
     throw CJError("No valid input data found.");

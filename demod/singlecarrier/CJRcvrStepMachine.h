@@ -54,6 +54,11 @@ class CJRcvrStepMachine {
   // The block given to SetInputData, for the first stage. Errors: "No input data supplied." before
   // any SetInputData, "No valid input data found." for an empty block.
   [[nodiscard]] const CJCArrayTD& CheckedInput() const;
+  // The block given to SetInputData, or null before any; for receivers to which a missing block
+  // is no error.
+  [[nodiscard]] const CJCArrayTD* GetInput() const {
+    return sharedInput_ ? sharedInput_.get() : input_.get();
+  }
 
  private:
   std::string receiverName_;

@@ -29,6 +29,7 @@
 #include "core/CWAppDirectories.h"
 #include "engine/CWKroEngineThread.h"
 #include "engine/CWKroUserMathThread.h"
+#include "instruments/CWInstrIIOXcvrMgrThread.h"
 
 extern char** environ;
 
@@ -63,6 +64,7 @@ class CWKroAppTest : public ::testing::Test {
         if (window == nullptr || !window->isVisible()) continue;
         if (gEngineThread == nullptr && Clock::now() < give_up) return;
         poll.stop();
+        iioManagerRan_ = gIIOXcvrMgrThread != nullptr;
         if (const char* shots = std::getenv("PELTA_WINDOW_SHOTS")) {
           window->grab().save(QString(shots) + "/main-window.png");
         }
@@ -77,6 +79,7 @@ class CWKroAppTest : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
+  bool iioManagerRan_ = false;
 };
 
 // The whole program in-process: up with its 22 threads, then Exit joins them all at once.
@@ -92,7 +95,9 @@ TEST_F(CWKroAppTest, RunsAndExitsJoiningEveryThread) {
     EXPECT_LT(closing, std::chrono::seconds(3));
     EXPECT_TRUE(std::filesystem::is_directory(CWAppDirectories::GetUserDirectory()));
   }
+  EXPECT_TRUE(iioManagerRan_) << "the IIO manager row runs the real manager";
   EXPECT_EQ(gEngineThread, nullptr);
+  EXPECT_EQ(gIIOXcvrMgrThread, nullptr);
   EXPECT_EQ(gUserMathThread, nullptr);
   EXPECT_EQ(gCfrMathThread, nullptr);
   EXPECT_EQ(gMainWnd, nullptr);

@@ -21,8 +21,11 @@
 #include "engine/CJCorrRcvrMgrSettings.h"
 #include "engine/CJFSKRcvrMgrSettings.h"
 #include "engine/CJGSMRcvrMgr.h"
+#include "engine/CJLTERcvrMgrSettings.h"
+#include "engine/CJNRRcvrMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CJStepSpecAnMgrSettings.h"
+#include "engine/CJWLANaRcvrMgrSettings.h"
 #include "engine/CJSampleRateMgrSettings.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJDocsisRcvrMgrSettings.h"
@@ -156,6 +159,29 @@ TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
             "SampleRateMgr:Noise level = -9.00000000e+01\n"
             "SampleRateMgr:Samples limit on = 0\n"
             "SampleRateMgr:Max samples = 100000\n"
+            "WLANaRcvr:Auto detect SIGNAL = 1\n"
+            "WLANaRcvr:Bit rate = 0\n"
+            "WLANaRcvr:Num symbols per frame = 0\n"
+            "WLANaRcvr:Eq on = 0\n"
+            "WLANaRcvr:Eq type = 0\n"
+            "WLANaRcvr:BER on = 0\n"
+            "WLANaRcvr:BER bit location = 1\n"
+            "LTERcvr:Signal = 1\n"
+            "LTERcvr:Bandwidth = 2\n"
+            "LTERcvr:Cyclic prefix type = 1\n"
+            "LTERcvr:Modulation type = 2\n"
+            "LTERcvr:Eq on = 0\n"
+            "LTERcvr:Eq type = 1\n"
+            "NRRcvr:Signal = 1\n"
+            "NRRcvr:Subcarrier spacing type = 1\n"
+            "NRRcvr:Cyclic prefix type = 1\n"
+            "NRRcvr:Modulation type = 3\n"
+            "NRRcvr:Precoder on = 0\n"
+            "NRRcvr:Num resource blocks = 0\n"
+            "NRRcvr:Auto point A = 1\n"
+            "NRRcvr:Point A = 0.0000000000000000e+00\n"
+            "NRRcvr:Eq on = 0\n"
+            "NRRcvr:Eq type = 1\n"
             "PSKRcvr:Offset carrier on = 0\n"
             "PSKRcvr:Offset span = 0.0000000000000000e+00\n"
             "PSKRcvr:Offset freq shift = 0.0000000000000000e+00\n"
@@ -357,4 +383,32 @@ TEST(EngineFile, TheFixedAnalyserMeasuresAToneFromACaptureFile) {
   // With every input-processing stage off, the processing windows get nothing but their clear.
   ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ProcessingWaveform), "msg 10"));
   EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), std::vector<std::string>{"msg 10"});
+}
+
+// The OFDM receivers' records pass through the settings chain; the LTE and NR equaliser switches are
+// saved but come back off.
+TEST_F(EngineSettingsFile, OFDMReceiverSettingsRoundTrip) {
+  CJWLANaRcvrMgrSettings wlan;
+  wlan.valid = true;
+  wlan.bitRate = 4;
+  wlan.berBitLocation = CJWLANaRcvrMgrSettings::kBERUserBits;
+  CJLTERcvrMgrSettings lte;
+  lte.valid = lte.eqOn = true;
+  lte.bandwidth = LTE_BW_10MHZ;
+  CJNRRcvrMgrSettings nr;
+  nr.valid = nr.eqOn = true;
+  nr.pointAHz = 1.5e6;
+  rig_.engine->SetParam(wlan, ENGINE_PARAM_WLAN);
+  rig_.engine->SetParam(lte, ENGINE_PARAM_LTE);
+  rig_.engine->SetParam(nr, ENGINE_PARAM_NR);
+  Save();
+  rig_.engine->SetParam(CJWLANaRcvrMgrSettings{.valid = true}, ENGINE_PARAM_WLAN);
+  rig_.engine->SetParam(CJLTERcvrMgrSettings{.valid = true}, ENGINE_PARAM_LTE);
+  rig_.engine->SetParam(CJNRRcvrMgrSettings{.valid = true}, ENGINE_PARAM_NR);
+  Recall();
+  EXPECT_EQ(rig_.Get<CJWLANaRcvrMgrSettings>(ENGINE_PARAM_WLAN), wlan);
+  lte.eqOn = nr.eqOn = false;
+  EXPECT_EQ(rig_.Get<CJLTERcvrMgrSettings>(ENGINE_PARAM_LTE), lte);
+  EXPECT_EQ(rig_.Get<CJNRRcvrMgrSettings>(ENGINE_PARAM_NR), nr);
+  EXPECT_TRUE(rig_.engine->Reports().empty());
 }

@@ -59,6 +59,11 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
   for (const auto& [rcvrType, kind] : kinds) {
     SCOPED_TRACE(rcvrType);
     EngineRig rig;
+    // The OFDM receivers get blocks at their own rates (at 1 kHz a block would grow a thousandfold),
+    // LTE and NR long enough for their reference symbols.
+    const bool ofdm = rcvrType == RCVR_TYPE_WLAN || rcvrType == RCVR_TYPE_LTE || rcvrType == RCVR_TYPE_NR;
+    if (rcvrType == RCVR_TYPE_WLAN) rig.recordingDataManager.SetFile(1000, 20.0e6);
+    if (rcvrType == RCVR_TYPE_LTE || rcvrType == RCVR_TYPE_NR) rig.recordingDataManager.SetFile(10000, 30.72e6);
     // The Bluetooth receiver looks for a 1 MHz channel: its block must be sampled fast enough.
     if (rcvrType == RCVR_TYPE_BT) rig.recordingDataManager.SetFile(1000, 4e6);
     RunSingle(rig, rcvrType);
@@ -89,7 +94,19 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
       results.insert(results.end(), {"set 1 " + std::to_string(layout), "set 31 record", "msg 14"});
       ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
     }
-    EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)), results);
+    // The OFDM receivers' results follow too, repainted whether or not the ramp passed for a signal.
+    if (ofdm) {
+      const int shown = rcvrType == RCVR_TYPE_WLAN ? 3 : rcvrType == RCVR_TYPE_LTE ? 5 : 6;
+      results.insert(results.end(), {"set 1 " + std::to_string(shown), "set 31 record"});
+      ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
+      const std::vector<std::string> lines = rig.log.LinesOf(WindowName(WindowId::MeasuredResults));
+      ASSERT_GE(lines.size(), results.size());
+      EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(results.size())),
+                results);
+      EXPECT_EQ(lines.back(), "msg 14");
+    } else {
+      EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)), results);
+    }
     ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ACPRResults), "msg 13"));
     // The block goes to the six input windows only (and a demodulating receiver's processed block
     // to the processing windows), the spectra with automatic limits first.
@@ -98,11 +115,14 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputCCDF)),
               (std::vector<std::string>{"msg 10", "set 1 block"}));
     std::vector<std::string> processing{"msg 10"};
-    // DOCSIS shows none, and DVB only the payload of a frame it found.
+    // DOCSIS shows none, and DVB only the payload of a frame it found; the 802.11a receiver sends the
+    // burst it found, if any.
     if (demodulates && rcvrType != RCVR_TYPE_DOCSIS && rcvrType != RCVR_TYPE_DVB) {
       processing.emplace_back("set 1 block");
     }
-    EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), processing);
+    if (rcvrType != RCVR_TYPE_WLAN) {
+      EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::ProcessingWaveform)), processing);
+    }
   }
 }
 
@@ -180,12 +200,6 @@ TEST(EngineSpectrum, TheFixedAnalyserSendsItsSpectrumResultsAndRepaints) {
   ASSERT_NE(set->td, nullptr);
   EXPECT_TRUE(set->td->valid);
   EXPECT_GT(rig.Get<CJSnapshot<CJFArrayFD>>(ENGINE_PARAM_CURRENT_DATA, 2)->GetNumPoints(), 1);
-  // Other receivers, whose own steps have not joined yet, go from the measurements to the end.
-  EngineRig other;
-  RunSingle(other, RCVR_TYPE_LTE);
-  ASSERT_TRUE(other.engine->Reports().empty());
-  EXPECT_TRUE(other.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS)->td->valid);
-  EXPECT_EQ(other.log.LinesOf(WindowName(WindowId::MeasuredResults)), (std::vector<std::string>{"set 1 5", "msg 13"}));
 }
 
 TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProcessingWindows) {

@@ -6,6 +6,7 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJFAndDArray.h"
+#include "core/CJOFDMEVMArray.h"
 #include "core/CWGetSetData.h"
 #include "core/InstrParamIds.h"
 #include "core/ReportError.h"
@@ -73,6 +74,11 @@ std::vector<CJSnapshot<CJCArray>> StandInWindow::Symbols() const {
   return symbols_;
 }
 
+std::vector<CJSnapshot<CJOFDMEVMArray>> StandInWindow::EVMRecords() const {
+  const std::lock_guard hold(lock_);
+  return evmRecords_;
+}
+
 std::vector<CJSnapshot<CJFAndDArray>> StandInWindow::Sweeps() const {
   const std::lock_guard hold(lock_);
   return sweeps_;
@@ -83,6 +89,9 @@ void StandInWindow::OnMsgSetParam(CWGetSetData& request) {
     const std::lock_guard hold(lock_);
     if (request.Holds<CJSnapshot<CJCArrayTD>>()) blocks_.push_back(request.GetValue<CJSnapshot<CJCArrayTD>>());
     if (request.Holds<CJSnapshot<CJCArray>>()) symbols_.push_back(request.GetValue<CJSnapshot<CJCArray>>());
+    if (request.Holds<CJSnapshot<CJOFDMEVMArray>>()) {
+      evmRecords_.push_back(request.GetValue<CJSnapshot<CJOFDMEVMArray>>());
+    }
     if (request.Holds<CJSnapshot<CJFAndDArray>>()) sweeps_.push_back(request.GetValue<CJSnapshot<CJFAndDArray>>());
   }
   Log("set " + std::to_string(request.GetParamId()) + " " + ValueText(request));

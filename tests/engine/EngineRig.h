@@ -26,6 +26,7 @@
 class CJCArray;
 class CJCArrayTD;
 class CJFAndDArray;
+class CJOFDMEVMArray;
 
 // The headless rig of the engine: the real engine thread with stand-ins for the windows, the
 // instrument managers and (unless a test gives the real one) the data manager. Every stand-in writes
@@ -66,14 +67,15 @@ class RecordingThread : public CWUIThread {
   RigLog& log_;
 };
 
-// A plot or results window: keeps the blocks, symbols and sweeps it is given and logs the other
-// values.
+// A plot or results window: keeps the blocks, symbols, sweeps and EVM records it is given and logs
+// the other values.
 class StandInWindow : public RecordingThread {
  public:
   using RecordingThread::RecordingThread;
   ~StandInWindow() override { Shutdown(); }
   [[nodiscard]] std::vector<CJSnapshot<CJCArrayTD>> Blocks() const;
   [[nodiscard]] std::vector<CJSnapshot<CJCArray>> Symbols() const;
+  [[nodiscard]] std::vector<CJSnapshot<CJOFDMEVMArray>> EVMRecords() const;
   [[nodiscard]] std::vector<CJSnapshot<CJFAndDArray>> Sweeps() const;
 
  protected:
@@ -83,6 +85,7 @@ class StandInWindow : public RecordingThread {
   mutable std::mutex lock_;
   std::vector<CJSnapshot<CJCArrayTD>> blocks_;
   std::vector<CJSnapshot<CJCArray>> symbols_;
+  std::vector<CJSnapshot<CJOFDMEVMArray>> evmRecords_;
   std::vector<CJSnapshot<CJFAndDArray>> sweeps_;
 };
 

@@ -89,8 +89,8 @@ TEST_F(Parsing, BlocksGiveByteExactReplies) {
       {"unknown keyword after earlier commands", "RCVR:REMOTE:VER?\r\nRCVR:REMOTE:FOO\r\nRCVR:REMOTE:VER?\r\n",
        "0.1\r\n", true},
       {"VER? needs its question mark", "RCVR:REMOTE:VER\r\n", "", true},
-      {"instrument group not served", "RCVR:INSTR:MODEL?\r\n", "", true},
-      {"processing group not served", "RCVR:PROC:START\r\n", "", true},
+      {"unknown group", "RCVR:SYSTEM:VER?\r\n", "", true},
+      {"group keywords match by prefix only", "RCVR:PRO:START\r\n", "", true},
       {"empty line", "\r\n", "", true},
       {"echo of 257", "RCVR:REMOTE:ECHO " + a257 + "\r\n", a257 + "\r\n", false},
       {"echo of 258 is cut", "RCVR:REMOTE:ECHO " + Repeat('a', 258) + "\r\n", a257 + "\r\n", false},
@@ -186,4 +186,11 @@ TEST_F(Parsing, AReplyThatCannotLeaveClosesTheClientAndEndsTheBlock) {
       EXPECT_EQ(errors.back().GetMessage(), c.loggedMessage);
     }
   }
+}
+
+TEST_F(Parsing, CommandsWithoutTheirThreadAreLoggedNotParseErrors) {
+  EXPECT_EQ(Parse("RCVR:INSTR:MODEL?\r\nRCVR:REMOTE:VER?\r\n"), "");
+  EXPECT_EQ(Parse("RCVR:PROC:START\r\n"), "");
+  const std::vector<std::string> messages = ErrorMessages();
+  EXPECT_EQ(messages, (std::vector<std::string>{kNoRemoteThreadMessage, kNoRemoteThreadMessage}));
 }

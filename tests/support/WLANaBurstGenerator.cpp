@@ -4,6 +4,7 @@
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 #include "support/AwgnSource.h"
 
@@ -59,6 +60,22 @@ WLANaBurstGenerator::WLANaBurstGenerator(int rateCode, std::vector<std::uint8_t>
     dataValues_.insert(dataValues_.end(), values.begin(), values.end());
     AppendSymbol(values, n + 1);
   }
+}
+
+std::vector<std::uint8_t> WLANaBurstGenerator::ExamplePsdu() {
+  static constexpr std::uint8_t kHeader[] = {0x04, 0x02, 0x00, 0x2E, 0x00, 0x60, 0x08, 0xCD,
+                                             0x37, 0xA6, 0x00, 0x20, 0xD6, 0x01, 0x3C, 0xF1,
+                                             0x00, 0x60, 0x08, 0xAD, 0x3B, 0xAF, 0x00, 0x00};
+  static constexpr std::string_view kText =
+      "Joy, bright spark of divinity,\nDaughter of Elysium,\nFire-insired we trea";
+  static constexpr std::uint8_t kFcs[] = {0x67, 0x33, 0x21, 0xB6};
+  // Byte by byte: GCC 12 misreads a range insert into the vector here as out of bounds.
+  std::vector<std::uint8_t> psdu;
+  psdu.reserve(sizeof kHeader + kText.size() + sizeof kFcs);
+  for (const std::uint8_t b : kHeader) psdu.push_back(b);
+  for (const char c : kText) psdu.push_back(static_cast<std::uint8_t>(c));
+  for (const std::uint8_t b : kFcs) psdu.push_back(b);
+  return psdu;
 }
 
 std::vector<std::uint8_t> WLANaBurstGenerator::RandomPsdu(int numBytes, std::uint32_t seed) {

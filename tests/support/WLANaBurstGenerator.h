@@ -29,6 +29,9 @@ class WLANaBurstGenerator {
 
   // numBytes bytes uniform over 0..255 from a fixed seed.
   static std::vector<std::uint8_t> RandomPsdu(int numBytes, std::uint32_t seed);
+  // The standard's worked DATA-packet example: a 24-byte MAC header, 72 bytes of text and the
+  // frame check sequence (100 bytes), sent at 36 Mbit/s with the scrambler state 1011101.
+  static std::vector<std::uint8_t> ExamplePsdu();
 
   [[nodiscard]] int GetRateCode() const { return rateCode_; }
   [[nodiscard]] int GetNumDataSymbols() const { return numDataSymbols_; }

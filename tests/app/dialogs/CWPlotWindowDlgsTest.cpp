@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/dialogs/DialogTyping.h"
 #include "app/dialogs/CWPlotCCDFDlg.h"
 #include "app/dialogs/CWPlotTraceAvgDlg.h"
 #include "app/dialogs/DialogShots.h"
@@ -20,11 +21,6 @@ void ClickPlotDlgButton(QDialog& dialog, const QString& text) {
   for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
     if (button->text() == text) button->click();
   }
-}
-
-void TypeInto(QLineEdit* edit, const QString& text) {
-  edit->selectAll();
-  QTest::keyClicks(edit, text);
 }
 
 TEST(CWPlotCCDFDlg, TypingClearsTheBoxAndAcceptReturnsTheRange) {

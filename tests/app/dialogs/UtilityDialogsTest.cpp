@@ -23,6 +23,7 @@
 #include "app/dialogs/CWKroRepeatDlg.h"
 #include "app/dialogs/CWKroUserMathDlg.h"
 #include "app/dialogs/CWUnitsButton.h"
+#include "app/forms/CJFileChooser.h"
 #include "app/dialogs/DialogShots.h"
 #include "app/forms/ParamStoreThread.h"
 #include "core/CJAppType.h"

@@ -147,6 +147,20 @@ TEST_F(CWGetSetRequestTest, MismatchedAnswerLeavesTheOutValue) {
   EXPECT_EQ(other, (std::vector<int>{1, 2}));
 }
 
+TEST_F(CWGetSetRequestTest, AnAnswerWithoutAValueIsNoneForGetParamIfAny) {
+  Record record{3, "kept", {1.0}};
+  EXPECT_FALSE(server_.GetParamIfAny(record, TestThread::kParamAnswerNothing));
+  EXPECT_EQ(record, (Record{3, "kept", {1.0}}));
+  const CJError error = CatchCJError([&] { server_.GetParam(record, TestThread::kParamAnswerNothing); });
+  EXPECT_EQ(error.GetMessage(), "Returned data type was not the expected type of pointer.");
+  EXPECT_EQ(error.GetCallStack(), "CWUIThread::GetParam\n");
+  // A value of another type is still a mismatch.
+  EXPECT_THROW(static_cast<void>(server_.GetParamIfAny(record, TestThread::kParamAnswerDouble)), CJError);
+  double value = 0.0;
+  EXPECT_TRUE(server_.GetParamIfAny(value, TestThread::kParamAnswerDouble));
+  EXPECT_EQ(value, 2.5);
+}
+
 // A named caller, so that the trail shows the caller's own line after the request's.
 void CallerSetsInt(TestThread& server, int paramId) {
   try {

@@ -88,6 +88,7 @@ class TestThread : public CWUIThread {
   static constexpr int kParamFillThenFail = 92;  // in-out: appends "+partial", then fails
   static constexpr int kParamEarly = 93;         // set: completes at once, then fails
   static constexpr int kParamHold = 94;          // set or get: waits at the gate first
+  static constexpr int kParamAnswerNothing = 95;  // every get is answered without a value
 
   explicit TestThread(Gate* gate = nullptr) : CWUIThread("CWTestThread"), gate_(gate) {}
   ~TestThread() override { Shutdown(); }
@@ -193,6 +194,7 @@ class TestThread : public CWUIThread {
         request.SetValue(2.5);
         return;
       }
+      if (request.GetParamId() == kParamAnswerNothing) return;
       Lookup(request.GetParamId()).get(request);
     }
     CJ_RETHROW_WITH("CWTestThread::OnMsgGetParam")

@@ -3,7 +3,7 @@
 #include <complex>
 #include <vector>
 
-#include "OFDMTestSignals.h"
+#include "support/OFDMTestSignals.h"
 #include "demod/ofdm/CJLTE.h"
 #include "demod/ofdm/CJLTEBasebandProc.h"
 #include "demod/ofdm/CJLTEOFDMSymbol.h"

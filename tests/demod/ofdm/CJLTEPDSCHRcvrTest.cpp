@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "LTEReceiverHarness.h"
-#include "LTETestSignals.h"
-#include "OFDMTestSignals.h"
+#include "support/LTETestSignals.h"
+#include "support/OFDMTestSignals.h"
 #include "demod/ofdm/CJLTE.h"
 #include "demod/ofdm/CJLTEPDSCHRcvr.h"
 #include "demod/ofdm/NumerologyCodes.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "LTEReceiverHarness.h"
-#include "LTETestSignals.h"
+#include "support/LTETestSignals.h"
 #include "demod/ofdm/CJLTE.h"
 #include "demod/ofdm/CJLTEPUSCHRcvr.h"
 #include "demod/ofdm/NumerologyCodes.h"

@@ -3,7 +3,7 @@
 #include <complex>
 #include <vector>
 
-#include "OFDMTestSignals.h"
+#include "support/OFDMTestSignals.h"
 #include "demod/ofdm/CJNR.h"
 #include "demod/ofdm/CJNRBasebandProc.h"
 #include "demod/ofdm/CJNROFDMSymbol.h"

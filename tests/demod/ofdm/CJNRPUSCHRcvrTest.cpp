@@ -7,12 +7,10 @@
 
 #include "core/CJCArrayTD.h"
 #include "demod/ofdm/CJNR.h"
-#include "demod/ofdm/CJNRBasebandProc.h"
-#include "demod/ofdm/CJNROFDMSymbol.h"
 #include "demod/ofdm/CJNRPUSCHRcvr.h"
-#include "demod/ofdm/CJNRReferenceGen.h"
 #include "demod/ofdm/NumerologyCodes.h"
 #include "support/ErrorExpectations.h"
+#include "support/NRTestSignals.h"
 
 namespace {
 
@@ -22,46 +20,6 @@ void Configure(CJNR& nr, int scsType, int numRB, int modulationType) {
   nr.Initialize(NR_SIGNAL_PUSCH, scsType, CP_NORMAL, modulationType);
   nr.SetNumResourceBlocks(numRB);
   nr.pointAHz = -(6.0 * numRB - 0.5) * nr.GetSubcarrierSpacing();
-}
-
-// One transmitted slot: the DMRS over the whole allocation in symbol 0, random QPSK in the others,
-// every symbol with the prefix its index carries, after kLeadSamples zeros and followed by
-// tailSamples zeros. With cutSamples > 0 the slot stops that many samples early.
-std::vector<CJComplex> BuildSlot(const CJNR& nr, int tailSamples, int cutSamples = 0) {
-  CJNRBasebandProc proc;
-  proc.SetNR(&nr);
-  CJNRReferenceGen ref;
-  ref.SetNR(&nr);
-  ref.MakeFirstSlotDemodRef();
-  const int m = nr.GetNumSubcarriers();
-  std::mt19937 rng(11);
-  const float a = 1.0f / std::sqrt(2.0f);
-  std::vector<CJComplex> out(kLeadSamples);
-  out.reserve(static_cast<std::size_t>(kLeadSamples + tailSamples +
-                                       nr.GetSymbolsPerSlot() * nr.GetOtherSymbolLength() +
-                                       2 * (nr.GetFirstCPLength() - nr.GetOtherCPLength())));
-  CJNROFDMSymbol symbol;
-  std::vector<CJComplex> values(static_cast<std::size_t>(m));
-  for (int i = 0; i < nr.GetSymbolsPerSlot(); ++i) {
-    if (i == 0) {
-      symbol.Set(ref.GetDemodRefData(), m);
-    } else {
-      for (CJComplex& v : values) v = {rng() % 2 ? a : -a, rng() % 2 ? a : -a};
-      symbol.Set(values.data(), m);
-    }
-    proc.TransmitPrefixAndSymbol(&symbol);
-    const CJComplex* s = proc.GetOutputData();
-    const int other = nr.GetOtherCPLength();
-    const int fft = nr.GetFFTLength();
-    if (i == 0 || i == nr.GetSecondLongCPSymbol()) {
-      // The longer prefix reaches further back into the useful part.
-      out.insert(out.end(), s + other + fft - nr.GetFirstCPLength(), s + fft);
-    }
-    out.insert(out.end(), s, s + other + fft);
-  }
-  out.resize(out.size() - static_cast<std::size_t>(cutSamples));
-  out.resize(out.size() + static_cast<std::size_t>(tailSamples));
-  return out;
 }
 
 struct NRPUSCHReceiver {
@@ -97,7 +55,7 @@ TEST(CJNRPUSCHRcvr, CleanSlotHasNearZeroEVM) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "spacing " << c.scsType << " RB " << c.numRB);
     NRPUSCHReceiver r(c.scsType, c.numRB, NR_EQ_PER_SUBCARRIER);
-    std::vector<CJComplex> samples = BuildSlot(r.nr, 300);
+    std::vector<CJComplex> samples = BuildNRPUSCHSlot(r.nr, kLeadSamples, 300);
     const CJComplex rotation(std::cos(c.phaseRad), std::sin(c.phaseRad));
     for (CJComplex& s : samples) s = s * rotation;
     r.Run(samples);
@@ -132,7 +90,7 @@ TEST(CJNRPUSCHRcvr, EVMInNoiseFollowsTheEqualiser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "equaliser " << c.eqType);
     NRPUSCHReceiver r(NR_SCS_240KHZ, 100, c.eqType);
-    std::vector<CJComplex> samples = BuildSlot(r.nr, 300);
+    std::vector<CJComplex> samples = BuildNRPUSCHSlot(r.nr, kLeadSamples, 300);
     // The receive transform averages over its FFT-length window, so the subcarrier noise power is
     // the sample noise power over the FFT length; the subcarriers carry unit power.
     const double sigma = std::sqrt(r.nr.GetFFTLength() / snr / 2.0);
@@ -153,7 +111,7 @@ TEST(CJNRPUSCHRcvr, EVMInNoiseFollowsTheEqualiser) {
 // finds nothing. Neither is an error.
 TEST(CJNRPUSCHRcvr, TruncatedSlotOrNoReferenceMeasuresNothing) {
   NRPUSCHReceiver r(NR_SCS_240KHZ, 24, NR_EQ_SMOOTHED);
-  r.Run(BuildSlot(r.nr, 0, 5 * r.nr.GetOtherSymbolLength()));
+  r.Run(BuildNRPUSCHSlot(r.nr, kLeadSamples, 0, 5 * r.nr.GetOtherSymbolLength()));
   EXPECT_TRUE(r.rcvr.GetReferenceFound());
   EXPECT_EQ(r.rcvr.GetNumSlotsMeasured(), 0);
   EXPECT_EQ(r.rcvr.GetEVMPercent(), 0.0f);

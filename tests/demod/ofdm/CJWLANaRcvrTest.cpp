@@ -20,18 +20,6 @@ namespace {
 
 constexpr double kWLANaRcvrRate = 20.0e6;
 
-// The standard's worked DATA-packet example: a 24-byte MAC header, 72 bytes of text and the
-// frame check sequence, sent at 36 Mbit/s with the scrambler state 1011101.
-std::vector<std::uint8_t> PublishedPsdu() {
-  std::vector<std::uint8_t> psdu = {0x04, 0x02, 0x00, 0x2E, 0x00, 0x60, 0x08, 0xCD,
-                                    0x37, 0xA6, 0x00, 0x20, 0xD6, 0x01, 0x3C, 0xF1,
-                                    0x00, 0x60, 0x08, 0xAD, 0x3B, 0xAF, 0x00, 0x00};
-  const char text[] = "Joy, bright spark of divinity,\nDaughter of Elysium,\nFire-insired we trea";
-  psdu.insert(psdu.end(), text, text + sizeof(text) - 1);
-  psdu.insert(psdu.end(), {0x67, 0x33, 0x21, 0xB6});
-  return psdu;
-}
-
 // CRC-32 (IEEE 802.3, reflected) of bytes: the example's frame check sequence, least
 // significant byte first, must equal it, which shows the bytes above are the published ones.
 std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t n) {
@@ -80,7 +68,7 @@ std::vector<CJComplex> WithoutSignal(const std::vector<CJComplex>& burst) {
 // the burst finder and the synchroniser deliver it, the SIGNAL field gives 36 Mbit/s and 100
 // bytes, the demapped bits are the transmitted channel bits and the EVM is close to zero.
 TEST(CJWLANaRcvr, DemodulatesThePublishedExamplePacket) {
-  const std::vector<std::uint8_t> psdu = PublishedPsdu();
+  const std::vector<std::uint8_t> psdu = WLANaBurstGenerator::ExamplePsdu();
   ASSERT_EQ(psdu.size(), 100u);
   const std::uint32_t fcs = Crc32(psdu.data(), 96);
   EXPECT_EQ(fcs, 0xB6213367u);
@@ -221,7 +209,8 @@ TEST(CJWLANaRcvr, RefusesASignalFieldWithoutR4) {
 
 // A two-tap channel within the guard interval tilts every subcarrier differently; the pilots
 // remove only the common phase, the equaliser the rest. The equaliser learns from the decisions,
-// so the channel is mild enough for QPSK to decide right before equalisation.
+// so the channel is mild enough for QPSK to decide right before equalisation. A reset (a new
+// measurement) makes every learnt gain 1 again; before the first equalisation there is none to reset.
 TEST(CJWLANaRcvr, EqualiserLowersEVMOnATwoTapChannel) {
   const WLANaBurstGenerator tx(WLANA_RATE_12MBPS, WLANaBurstGenerator::RandomPsdu(400, 5));
   const std::vector<CJComplex> received =
@@ -231,6 +220,7 @@ TEST(CJWLANaRcvr, EqualiserLowersEVMOnATwoTapChannel) {
   rcvr.SetInput(block.get());
   ASSERT_TRUE(rcvr.Compute());
   const float plainEVM = rcvr.GetAverageEVM();
+  rcvr.ResetEqualizer();
   EXPECT_EQ(rcvr.GetEqualizer(), nullptr);
   rcvr.SetEqualizationOn(true);
   rcvr.SetDecodeUserBits(true);
@@ -239,6 +229,13 @@ TEST(CJWLANaRcvr, EqualiserLowersEVMOnATwoTapChannel) {
   EXPECT_GT(plainEVM, 5.0f);
   EXPECT_LT(rcvr.GetAverageEVM(), 0.2f * plainEVM);
   EXPECT_EQ(ToVector(rcvr.GetUserBits()), tx.GetScrambledBits());
+  EXPECT_GT(std::abs(rcvr.GetEqualizer()->GetData()[0].re - 1.0f), 0.01f);
+  rcvr.ResetEqualizer();
+  ASSERT_EQ(rcvr.GetEqualizer()->GetNumPoints(), 48);
+  for (const CJComplex& gain : rcvr.GetEqualizer()->GetSpan()) {
+    EXPECT_EQ(gain.re, 1.0f);
+    EXPECT_EQ(gain.im, 0.0f);
+  }
 }
 
 // Each pass moves every gain the step size's share of the way to ideal / actual, so over

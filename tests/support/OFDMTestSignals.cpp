@@ -1,4 +1,4 @@
-#include "OFDMTestSignals.h"
+#include "support/OFDMTestSignals.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,11 +1,11 @@
-#include "LTETestSignals.h"
+#include "support/LTETestSignals.h"
 
 #include <cmath>
 #include <complex>
 #include <numbers>
 #include <span>
 
-#include "OFDMTestSignals.h"
+#include "support/OFDMTestSignals.h"
 #include "demod/ofdm/CJLTE.h"
 #include "demod/ofdm/CJLTEReferenceGen.h"
 #include "demod/ofdm/NumerologyCodes.h"

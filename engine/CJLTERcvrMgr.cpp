@@ -1,0 +1,105 @@
+#include "engine/CJLTERcvrMgr.h"
+
+#include "demod/ofdm/CJLTE.h"
+#include "demod/ofdm/CJLTEPUSCHRcvr.h"
+#include "engine/CJOFDMRateChanger.h"
+
+namespace {
+
+// The stages by their sub-step numbers; kLTEDone ends the run.
+enum LTERcvrStage : int {
+  kLTEInput = 1,
+  kLTERate = 2,
+  kLTEMeasure = 3,
+  kLTEDone = 5,
+};
+
+// CJLTEMeasResults::status.
+enum LTEMeasStatus : int {
+  kLTENoReference = 0,
+  kLTENoSlot = 1,
+  kLTESlotsMeasured = 2,
+};
+
+}  // namespace
+
+CJLTERcvrMgr::CJLTERcvrMgr()
+    : CJRcvrStepMachine("CJLTERcvrMgr", Steps{[this] { SetUp(); },
+                                             [this](int stage) { return RunStage(stage); }, kLTEDone,
+                                             [this] { return Configure(); }}) {}
+
+CJLTERcvrMgr::~CJLTERcvrMgr() = default;
+
+void CJLTERcvrMgr::SetSettings(const CJLTERcvrMgrSettings* settings) {
+  if (settings == nullptr) return;
+  settings_.valid = settings->valid;
+  if (settings->valid) settings_ = *settings;
+}
+
+const CJLTERcvrMgrSettings& CJLTERcvrMgr::GetSettings() {
+  settings_.valid = true;
+  return settings_;
+}
+
+void CJLTERcvrMgr::SetUp() {
+  if (!lte_) {
+    lte_ = std::make_unique<CJLTE>();
+    rcvr_ = std::make_unique<CJLTEPUSCHRcvr>();
+    rateChanger_ = std::make_unique<CJOFDMRateChanger>();
+  }
+  results_ = CJLTEMeasResults{};
+  working_.Clear();
+  outputs_.Clear();
+}
+
+int CJLTERcvrMgr::Configure() {
+  CJLTERcvrMgrSettings& s = settings_;
+  lte_->Initialize(s.signal, s.bandwidth, s.cyclicPrefixType, s.modulationType);
+  // Only the uplink receiver is run: a downlink setting is measured, and reported, as uplink.
+  if (s.signal == LTE_SIGNAL_PDSCH) s.signal = LTE_SIGNAL_PUSCH;
+  rcvr_->SetLTE(lte_.get());
+  rcvr_->SetEqualizationType(s.eqType);
+  rcvr_->Initialize();
+  return kLTEInput;
+}
+
+int CJLTERcvrMgr::RunStage(int stage) {
+  switch (stage) {
+    case kLTEInput: {
+      const CJCArrayTD* input = GetInput();
+      if (input == nullptr || input->GetNumPoints() == 0) return kLTEDone;
+      results_.equalizationOn = settings_.eqOn;
+      return kLTERate;
+    }
+    case kLTERate: {
+      const CJCArrayTD& input = *GetInput();
+      rateChanger_->Change(CJOFDMRateChanger::ForLTE(input.GetSampleRate()), input, working_);
+      return kLTEMeasure;
+    }
+    case kLTEMeasure:
+      Measure();
+      return kLTEDone;
+    default:
+      return kLTEDone;
+  }
+}
+
+void CJLTERcvrMgr::Measure() {
+  CJLTEPUSCHRcvr& rcvr = *rcvr_;
+  rcvr.SetInput(&working_);
+  rcvr.Compute();
+  CJLTEMeasResults& r = results_;
+  r.refSeqFound = rcvr.GetReferenceFound();
+  r.numSlots = rcvr.GetNumSlotsMeasured();
+  r.link = settings_.signal;
+  r.bandwidthCode = settings_.bandwidth;
+  r.modulationCode = settings_.modulationType;
+  r.avgEVMPercent = rcvr.GetEVMPercent();
+  r.carrierFreqHz = working_.GetCenterFreq();
+  if (!r.refSeqFound) {
+    r.status = kLTENoReference;
+  } else {
+    r.status = r.numSlots > 0 ? kLTESlotsMeasured : kLTENoSlot;
+  }
+  outputs_.CopyFrom(rcvr);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "core/CJCArrayTD.h"
+#include "demod/singlecarrier/CJRcvrStepMachine.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "engine/CJLTERcvrMgrSettings.h"
+#include "engine/CJOFDMSlotOutputs.h"
+
+class CJLTE;
+class CJLTEPUSCHRcvr;
+class CJOFDMRateChanger;
+
+// The LTE receiver of the engine: brings the block to 30.72 MS/s and measures its PUSCH slots. The
+// downlink setting is measured as uplink: the record reads PUSCH after the first block. A missing
+// or empty block is no error: the results stay empty.
+class CJLTERcvrMgr : public CJRcvrStepMachine {
+ public:
+  CJLTERcvrMgr();
+  ~CJLTERcvrMgr();
+
+  // Takes the valid flag and, when it is set, every other field; a change restarts nothing but
+  // applies at the next block. Null does nothing.
+  void SetSettings(const CJLTERcvrMgrSettings* settings);
+  // The record, valid.
+  [[nodiscard]] const CJLTERcvrMgrSettings& GetSettings();
+
+  // Outputs of the last computation, valid until the next.
+  [[nodiscard]] const CJLTEMeasResults& GetResults() const { return results_; }
+  // The block at 30.72 MS/s that was measured.
+  [[nodiscard]] const CJCArrayTD& GetWorking() const { return working_; }
+  [[nodiscard]] const CJCArray& GetSymbols() const { return outputs_.GetSymbols(); }
+  [[nodiscard]] const CJOFDMEVMArray& GetEVM() const { return outputs_.GetEVM(); }
+
+ private:
+  void SetUp();
+  int Configure();
+  int RunStage(int stage);
+  void Measure();
+
+  CJLTERcvrMgrSettings settings_;
+  CJLTEMeasResults results_;
+  CJCArrayTD working_;
+  CJOFDMSlotOutputs outputs_;
+  std::unique_ptr<CJLTE> lte_;
+  std::unique_ptr<CJLTEPUSCHRcvr> rcvr_;
+  std::unique_ptr<CJOFDMRateChanger> rateChanger_;
+};

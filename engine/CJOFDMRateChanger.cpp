@@ -1,0 +1,85 @@
+#include "engine/CJOFDMRateChanger.h"
+
+#include <cmath>
+
+#include "core/CJError.h"
+
+namespace {
+
+// Rates this close count as equal.
+constexpr double kOFDMRateToleranceHz = 1.0;
+
+bool IsOFDMRate(double sampleRateHz, double wantedHz) {
+  return std::fabs(sampleRateHz - wantedHz) <= kOFDMRateToleranceHz;
+}
+
+// Resampling to b x target and decimating by b, the resampling left out when the block is there.
+CJOFDMRateChanger::Plan ResampleAndDecimate(double sampleRateHz, double targetHz) {
+  CJOFDMRateChanger::Plan plan;
+  if (IsOFDMRate(sampleRateHz, targetHz)) return plan;
+  plan.decimation = CJCDecimate::GetValidRateAbove(sampleRateHz / targetHz);
+  const double resampledHz = plan.decimation * targetHz;
+  if (!IsOFDMRate(sampleRateHz, resampledHz)) plan.resampleHz = resampledHz;
+  return plan;
+}
+
+}  // namespace
+
+CJOFDMRateChanger::Plan CJOFDMRateChanger::ForWLANa(double sampleRateHz) {
+  Plan plan = ResampleAndDecimate(sampleRateHz, kWLANaRateHz);
+  if (plan.decimation == 2) {
+    plan.halfBand = true;
+    plan.decimation = 1;
+  }
+  return plan;
+}
+
+CJOFDMRateChanger::Plan CJOFDMRateChanger::ForLTE(double sampleRateHz) {
+  return ResampleAndDecimate(sampleRateHz, kLTERateHz);
+}
+
+CJOFDMRateChanger::Plan CJOFDMRateChanger::ForNR(double sampleRateHz) {
+  Plan plan;
+  plan.resampleAfterDecimation = true;
+  if (!(sampleRateHz > 0.0)) return plan;
+  const double ratio = kNRRateHz / sampleRateHz;
+  const int truncated = ratio >= 2.0e9 ? 0 : static_cast<int>(ratio);
+  // A rate with another prime factor would leave the interpolator on its last rate, or on none;
+  // the largest valid rate below it gets as close and the resampling makes up the rest.
+  if (truncated > 1) plan.interpolation = CJCDecimate::GetValidRateBelow(truncated);
+  const int decimation = CJCDecimate::GetValidRateAbove(sampleRateHz / kNRRateHz);
+  if (decimation >= 2) plan.decimation = decimation;
+  const double reachedHz = sampleRateHz * plan.interpolation / plan.decimation;
+  if (!IsOFDMRate(reachedHz, kNRRateHz)) plan.resampleHz = kNRRateHz;
+  return plan;
+}
+
+void CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& input, CJCArrayTD& output) {
+  const CJCArrayTD* current = &input;
+  if (plan.interpolation > 1) {
+    if (!interpolator_.SetInterpolationRate(plan.interpolation)) {
+      throw CJError("Invalid interpolation rate.", "CJOFDMRateChanger::Change");
+    }
+    interpolator_.Compute(current);
+    current = interpolator_.GetOutput();
+  }
+  auto resample = [&] {
+    if (plan.resampleHz <= 0.0) return;
+    resampler_.SetOutputParameters(plan.resampleHz, 0.0);
+    resampler_.SetInput(current);
+    resampler_.Compute();
+    current = resampler_.GetOutput();
+  };
+  if (!plan.resampleAfterDecimation) resample();
+  if (plan.halfBand) {
+    halfBand_.SetInput(current);
+    halfBand_.Compute();
+    current = &halfBand_.GetOutput();
+  } else if (plan.decimation > 1) {
+    decimator_.SetDecimationRate(plan.decimation);
+    decimator_.Decimate(current);
+    current = decimator_.GetOutput();
+  }
+  if (plan.resampleAfterDecimation) resample();
+  output.Set(current);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/CJCArrayTD.h"
+#include "dsp/CJCDecimate.h"
+#include "dsp/CJCInterpolate.h"
+#include "dsp/CJCResampleCZT.h"
+#include "demod/ofdm/CJWLANaDecimBy2.h"
+
+// Brings a block to the fixed sample rate of an OFDM receiver: 20 MS/s for 802.11a, 30.72 MS/s for
+// LTE, 1.96608 GS/s for NR. The plan of each receiver is worked out from the block's rate alone, so
+// it can be read (and tested) apart from the samples; the tools are kept between blocks.
+class CJOFDMRateChanger {
+ public:
+  static constexpr double kWLANaRateHz = 20.0e6;
+  static constexpr double kLTERateHz = 30.72e6;
+  static constexpr double kNRRateHz = 1.96608e9;
+
+  // What happens to a block, in this order: interpolation, then the resampling and the decimation
+  // (resampling first unless resampleAfterDecimation).
+  struct Plan {
+    int interpolation = 1;         // by CJCInterpolate when above 1
+    double resampleHz = 0.0;       // by CJCResampleCZT to this rate; 0 for none
+    int decimation = 1;            // by CJCDecimate when above 1, unless halfBand
+    bool halfBand = false;         // decimation by 2 with the 802.11a half-band filter
+    bool resampleAfterDecimation = false;
+
+    friend bool operator==(const Plan&, const Plan&) = default;
+  };
+
+  // 20 MS/s as it is; otherwise b, the smallest valid decimation rate not below fs / 20 MS/s:
+  // resampled to b x 20 MS/s unless already there (40 MS/s), then the half-band filter for b = 2
+  // or decimation by b.
+  static Plan ForWLANa(double sampleRateHz);
+  // 30.72 MS/s as it is; otherwise resampled to a x 30.72 MS/s (a the smallest valid decimation
+  // rate not below fs / 30.72 MS/s) unless already there, then decimated by a.
+  static Plan ForLTE(double sampleRateHz);
+  // Interpolated by int(1.96608 GS/s / fs) (a rate the interpolator refuses falls to the largest
+  // valid one below it), decimated by the smallest valid rate not below fs / 1.96608 GS/s, then
+  // resampled to 1.96608 GS/s unless within 1 Hz of it.
+  static Plan ForNR(double sampleRateHz);
+
+  // The block at the plan's rate into output. Errors of the tools pass through.
+  void Change(const Plan& plan, const CJCArrayTD& input, CJCArrayTD& output);
+
+ private:
+  CJCInterpolate interpolator_;
+  CJCResampleCZT resampler_;
+  CJCDecimate decimator_;
+  CJWLANaDecimBy2 halfBand_;
+};

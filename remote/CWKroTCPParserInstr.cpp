@@ -1,0 +1,138 @@
+// The INSTR group of the remote commands: the IIO instrument manager's connection, model, baseband
+// configuration and receiver.
+#include <string>
+
+#include "core/CJError.h"
+#include "core/CWUIThread.h"
+#include "core/InstrParamIds.h"
+#include "instruments/CJInstrADI.h"
+#include "remote/CWKroTCPParser.h"
+
+namespace {
+
+// libiio opens serial ports and local files through its other URI schemes: a remote client may only
+// name USB boards.
+constexpr std::string_view kRemoteUsbScheme = "usb:";
+constexpr char kInvalidUsbNameMessage[] = "Invalid USB name: it must begin with \"usb:\".";
+
+constexpr RemoteWord kInstrModelWords[] = {
+    {"AD9081", INSTR_AD9081}, {"AD9082", INSTR_AD9082}, {"ADRV9009", INSTR_ADRV9009},
+    {"PLUTO", INSTR_PLUTO},   {"FMCOMMS3", INSTR_FMCOMMS3},
+};
+
+constexpr RemoteWord kBasebandConfigWords[] = {
+    {"AD936X_2MSPS", RATE_AD9361_2MSPS},
+    {"AD936X_5MSPS", RATE_AD9361_5MSPS},
+    {"AD936X_8MSPS", RATE_AD9361_8MSPS},
+    {"AD936X_10MSPS", RATE_AD9361_10MSPS},
+    {"AD936X_12MSPS", RATE_AD9361_12MSPS},
+    {"AD936X_20MSPS", RATE_AD9361_20MSPS},
+    {"AD936X_24MSPS", RATE_AD9361_24MSPS},
+    {"AD936X_25MSPS", RATE_AD9361_25MSPS},
+    {"AD936X_30MSPS", RATE_AD9361_30MSPS},
+    {"AD936X_40MSPS", RATE_AD9361_40MSPS},
+    {"AD936X_LTE10_15P36MSPS", RATE_AD9361_LTE10},
+    {"AD936X_LTE20_30P72MSPS", RATE_AD9361_LTE20},
+    {"AD936X_GSM_1P625MSPS", RATE_AD9361_GSM_1P625MSPS},
+    {"AD936X_GSM_3P25MSPS", RATE_AD9361_GSM_3P25MSPS},
+    {"AD936X_GSM_6P5MSPS", RATE_AD9361_GSM_6P5MSPS},
+    {"AD936X_WLAN_20MSPS", RATE_AD9361_WLAN_20MSPS},
+    {"AD936X_14MSPS", RATE_AD9361_14MSPS},
+    {"AD936X_28MSPS", RATE_AD9361_28MSPS},
+    {"AD936X_50MSPS", RATE_AD9361_50MSPS},
+    {"ADRV9009_BOOT_ZCU102", RATE_ADRV9009_ZCU102_BOOT},
+    {"ADRV9009_BOOT_ZC706", RATE_ADRV9009_ZC706_BOOT},
+    {"AD9081_250MSPS", RATE_AD9081_250MSPS},
+    {"AD9082_1P5GSPS", RATE_AD9082_1P5GSPS},
+    {"AD9082_1P47456GSPS", RATE_AD9082_1P47456GSPS},
+};
+
+}  // namespace
+
+void CWKroTCPParser::ExecuteInstr() {
+  const std::string_view keyword = ReadKeyword();
+  if (Matches(keyword, "CONN")) {
+    ExecuteInstrConn();
+  } else if (Matches(keyword, "MODEL?")) {
+    int model = 0;
+    IIOManager().GetParam(model, IIO_PARAM_MODEL);
+    SendText(CJInstrADI::GetModelNameA(model));
+  } else if (Matches(keyword, "MODEL")) {
+    IIOManager().SetParam(MatchWordOrFail(ReadLine(), kInstrModelWords), IIO_PARAM_MODEL);
+  } else if (Matches(keyword, "BBCONFIG?")) {
+    int rateCode = 0;
+    IIOManager().GetParam(rateCode, IIO_PARAM_RATE_CODE);
+    const std::string_view name = RemoteWordOf(rateCode, kBasebandConfigWords, {});
+    if (name.empty()) ThrowParseError();
+    SendText(name);
+  } else if (Matches(keyword, "BBCONFIG")) {
+    IIOManager().SetParam(MatchWordOrFail(ReadLine(), kBasebandConfigWords), IIO_PARAM_RATE_CODE);
+  } else if (Matches(keyword, "RX")) {
+    ExecuteInstrRx();
+  } else {
+    ThrowParseError();
+  }
+}
+
+void CWKroTCPParser::ExecuteInstrConn() {
+  const std::string_view keyword = ReadKeyword();
+  std::string name;
+  if (Matches(keyword, "IPADDR?")) {
+    if (IIOManager().GetParamIfAny(name, IIO_PARAM_IP_ADDRESS)) SendText(name);
+  } else if (Matches(keyword, "IPADDR")) {
+    name = ReadRawName(kValueDelimiters);
+    if (name.empty()) return;
+    IIOManager().SetParam(name, IIO_PARAM_IP_ADDRESS);
+    IIOManager().SetParam(int{CONNECT_IIO_LAN}, IIO_PARAM_CONNECTION_TYPE);
+  } else if (Matches(keyword, "USBNAME?")) {
+    if (IIOManager().GetParamIfAny(name, IIO_PARAM_USB_NAME)) SendText(name);
+  } else if (Matches(keyword, "USBNAME")) {
+    name = ReadRawName(kValueDelimiters);
+    if (name.empty()) return;
+    if (!name.starts_with(kRemoteUsbScheme)) throw CJError(kInvalidUsbNameMessage);
+    IIOManager().SetParam(name, IIO_PARAM_USB_NAME);
+    IIOManager().SetParam(int{CONNECT_IIO_USB_URI}, IIO_PARAM_CONNECTION_TYPE);
+  } else if (Matches(keyword, "USBAUTO")) {
+    IIOManager().SetParam(int{CONNECT_IIO_USB_SCAN}, IIO_PARAM_CONNECTION_TYPE);
+  } else {
+    ThrowParseError();
+  }
+}
+
+void CWKroTCPParser::ExecuteInstrRx() {
+  struct IntSetting {
+    std::string_view query;
+    std::string_view set;
+    int paramId;
+  };
+  static constexpr IntSetting kIntSettings[] = {
+      {"CHANNEL?", "CHANNEL", IIO_PARAM_RCVR_CHANNEL},
+      {"SAMPLES?", "SAMPLES", IIO_PARAM_RCVR_NUM_SAMPLES},
+      {"GAIN?", "GAIN", IIO_PARAM_RCVR_GAIN_DB},
+  };
+  const std::string_view keyword = ReadKeyword();
+  for (const IntSetting& setting : kIntSettings) {
+    if (Matches(keyword, setting.query)) {
+      int value = 0;
+      IIOManager().GetParam(value, setting.paramId);
+      SendText(std::to_string(value));
+      return;
+    }
+    if (Matches(keyword, setting.set)) {
+      // An unreadable number leaves the setting as it is; the block goes on.
+      if (const std::optional<int> value = ReadInt()) IIOManager().SetParam(*value, setting.paramId);
+      return;
+    }
+  }
+  if (Matches(keyword, "LOFREQ?")) {
+    double frequencyHz = 0.0;
+    IIOManager().GetParam(frequencyHz, IIO_PARAM_RCVR_CENTER_FREQ);
+    SendText(RemoteNumberText("%.2f", frequencyHz));
+  } else if (Matches(keyword, "LOFREQ")) {
+    if (const std::optional<double> frequencyHz = ReadDouble()) {
+      IIOManager().SetParam(*frequencyHz, IIO_PARAM_RCVR_CENTER_FREQ);
+    }
+  } else {
+    ThrowParseError();
+  }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// One enumerated word of a remote command and the code it stands for.
+struct RemoteWord {
+  std::string_view name;
+  int code;
+};
+
+// The code of the first word that begins token (the parser's prefix rule: "DVB-S2" is "DVB-S"); none
+// when no word does.
+inline std::optional<int> MatchRemoteWord(std::string_view token, std::span<const RemoteWord> words) {
+  for (const RemoteWord& word : words) {
+    if (token.starts_with(word.name)) return word.code;
+  }
+  return std::nullopt;
+}
+
+// The word of code; fallback for a code that no word stands for.
+inline std::string_view RemoteWordOf(int code, std::span<const RemoteWord> words, std::string_view fallback) {
+  for (const RemoteWord& word : words) {
+    if (word.code == code) return word.name;
+  }
+  return fallback;
+}
+
+// A number as a reply formats it ("%.2f", "%.1f", ...); room for the widest double.
+inline std::string RemoteNumberText(const char* format, double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}

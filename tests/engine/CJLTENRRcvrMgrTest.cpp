@@ -1,0 +1,96 @@
+// The LTE and NR receiver managers on their own: clean LTE slots at the capture rates, the downlink
+// setting measured as uplink, the NR Eb/No table and the cut of a long NR block (a clean NR slot is
+// measured end to end in CWKroEngineOFDMTest).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "OFDMTestCaptures.h"
+#include "core/CJCArrayTD.h"
+#include "core/CJSnapshot.h"
+#include "engine/CJLTERcvrMgr.h"
+#include "engine/CJNRRcvrMgr.h"
+
+namespace {
+
+CJLTERcvrMgrSettings LTETestSettings(int signal = LTE_SIGNAL_PUSCH) {
+  CJLTERcvrMgrSettings s;
+  s.valid = true;
+  s.signal = signal;
+  s.bandwidth = LTE_BW_1_4MHZ;
+  s.modulationType = LTE_MOD_16QAM;
+  return s;
+}
+
+CJNRRcvrMgrSettings NRTestSettings() {
+  CJNRRcvrMgrSettings s;
+  s.valid = true;
+  s.subcarrierSpacingType = NR_SCS_30KHZ;
+  s.numResourceBlocks = 24;
+  return s;
+}
+
+class LTESlotsAtRate : public testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(LTESlotsAtRate, AreFoundAndMeasured) {
+  const CJLTERcvrMgrSettings s = LTETestSettings();
+  const auto capture = LTECapture(s, 2, GetParam());
+  CJLTERcvrMgr mgr;
+  mgr.SetSettings(&s);
+  mgr.SetInputData(capture.get());
+  mgr.ComputeAll();
+  const CJLTEMeasResults& r = mgr.GetResults();
+  EXPECT_TRUE(r.refSeqFound);
+  EXPECT_EQ(r.numSlots, 2);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.link, LTE_SIGNAL_PUSCH);
+  EXPECT_EQ(r.bandwidthCode, LTE_BW_1_4MHZ);
+  EXPECT_EQ(r.modulationCode, LTE_MOD_16QAM);
+  EXPECT_LT(r.avgEVMPercent, 1.0F);
+  EXPECT_DOUBLE_EQ(r.carrierFreqHz, 2.412e9);
+  EXPECT_DOUBLE_EQ(mgr.GetWorking().GetSampleRate(), 30.72e6);
+  EXPECT_GT(mgr.GetSymbols().GetNumPoints(), 0);
+  EXPECT_EQ(mgr.GetEVM().GetTrace1().GetNumPoints(), 72);
+  EXPECT_EQ(mgr.GetEVM().GetSignalKind(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Upsampling, LTESlotsAtRate, testing::Values(1, 2));
+
+// A downlink setting reads as uplink once a block has been measured; a missing block is no error.
+TEST(CJLTERcvrMgr, MeasuresTheDownlinkSettingAsUplink) {
+  CJLTERcvrMgr mgr;
+  const CJLTERcvrMgrSettings s = LTETestSettings(LTE_SIGNAL_PDSCH);
+  mgr.SetSettings(&s);
+  EXPECT_EQ(mgr.GetSettings().signal, LTE_SIGNAL_PDSCH);
+  mgr.ComputeAll();
+  EXPECT_EQ(mgr.GetSettings().signal, LTE_SIGNAL_PUSCH);
+  EXPECT_EQ(mgr.GetResults(), CJLTEMeasResults{});
+}
+
+// A 4,194,304-sample block at 30.72 MS/s would be 268M samples at the NR rate: only what the
+// receiver takes is interpolated.
+TEST(CJNRRcvrMgr, CutsALongBlockBeforeInterpolating) {
+  // 120 kHz spacing keeps what the receiver takes (two slots and a symbol) short.
+  CJNRRcvrMgrSettings s = NRTestSettings();
+  s.subcarrierSpacingType = NR_SCS_120KHZ;
+  CJNRRcvrMgr mgr;
+  mgr.SetSettings(&s);
+  auto silence = std::make_unique<CJCArrayTD>();
+  silence->SetSize(4194304);
+  silence->SetSampleRate(30.72e6);
+  mgr.SetInputData(MakeSnapshot(std::move(silence)));
+  mgr.ComputeAll();
+  EXPECT_FALSE(mgr.GetResults().refSeqFound);
+  const int interpolated = mgr.GetWorking().GetNumPoints();
+  EXPECT_GT(interpolated, 400000);
+  EXPECT_LE(interpolated, 600000);
+  EXPECT_EQ(interpolated % 64, 0);
+  EXPECT_DOUBLE_EQ(mgr.GetWorking().GetSampleRate(), 1.96608e9);
+}
+
+TEST(CJNRRcvrMgr, BitsPerSymbolForEbNo) {
+  const int expected[] = {0, 0, 0, 2, 4, 6, 8, 0};
+  for (int code = 0; code <= 7; ++code) EXPECT_EQ(CJNRRcvrMgr::BitsPerSymbol(code), expected[code]) << code;
+}

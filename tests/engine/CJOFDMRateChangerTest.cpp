@@ -1,0 +1,103 @@
+// How the OFDM receivers' managers bring a block to their receiver's rate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/CJCArrayTD.h"
+#include "engine/CJOFDMRateChanger.h"
+
+namespace {
+
+using Plan = CJOFDMRateChanger::Plan;
+
+struct RatePlanCase {
+  const char* name;
+  Plan (*planFor)(double);
+  double sampleRateHz;
+  Plan expected;
+};
+
+Plan MakePlan(int interpolation, double resampleHz, int decimation, bool halfBand, bool after) {
+  Plan p;
+  p.interpolation = interpolation;
+  p.resampleHz = resampleHz;
+  p.decimation = decimation;
+  p.halfBand = halfBand;
+  p.resampleAfterDecimation = after;
+  return p;
+}
+
+class OFDMRatePlans : public testing::TestWithParam<RatePlanCase> {};
+
+}  // namespace
+
+TEST_P(OFDMRatePlans, FollowTheBlocksRate) {
+  const RatePlanCase& c = GetParam();
+  const Plan plan = c.planFor(c.sampleRateHz);
+  EXPECT_EQ(plan.interpolation, c.expected.interpolation);
+  EXPECT_DOUBLE_EQ(plan.resampleHz, c.expected.resampleHz);
+  EXPECT_EQ(plan.decimation, c.expected.decimation);
+  EXPECT_EQ(plan.halfBand, c.expected.halfBand);
+  EXPECT_EQ(plan.resampleAfterDecimation, c.expected.resampleAfterDecimation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, OFDMRatePlans,
+    testing::Values(
+        RatePlanCase{"WLANa20M", CJOFDMRateChanger::ForWLANa, 20.0e6, MakePlan(1, 0.0, 1, false, false)},
+        RatePlanCase{"WLANa20MPlus1Hz", CJOFDMRateChanger::ForWLANa, 20.0e6 + 1.0,
+                     MakePlan(1, 0.0, 1, false, false)},
+        RatePlanCase{"WLANa40M", CJOFDMRateChanger::ForWLANa, 40.0e6, MakePlan(1, 0.0, 1, true, false)},
+        RatePlanCase{"WLANa30M72", CJOFDMRateChanger::ForWLANa, 30.72e6,
+                     MakePlan(1, 40.0e6, 1, true, false)},
+        RatePlanCase{"WLANa61M44", CJOFDMRateChanger::ForWLANa, 61.44e6,
+                     MakePlan(1, 80.0e6, 4, false, false)},
+        RatePlanCase{"WLANa10M", CJOFDMRateChanger::ForWLANa, 10.0e6, MakePlan(1, 20.0e6, 1, false, false)},
+        RatePlanCase{"LTE30M72", CJOFDMRateChanger::ForLTE, 30.72e6, MakePlan(1, 0.0, 1, false, false)},
+        RatePlanCase{"LTE61M44", CJOFDMRateChanger::ForLTE, 61.44e6, MakePlan(1, 0.0, 2, false, false)},
+        RatePlanCase{"LTE50M", CJOFDMRateChanger::ForLTE, 50.0e6, MakePlan(1, 61.44e6, 2, false, false)},
+        RatePlanCase{"NR30M72", CJOFDMRateChanger::ForNR, 30.72e6, MakePlan(64, 0.0, 1, false, true)},
+        // 78 = 2 x 3 x 13 is no interpolation rate: 75 and the resampling reach the NR rate.
+        RatePlanCase{"NR25M", CJOFDMRateChanger::ForNR, 25.0e6, MakePlan(75, 1.96608e9, 1, false, true)},
+        RatePlanCase{"NR3G", CJOFDMRateChanger::ForNR, 3.0e9, MakePlan(1, 1.96608e9, 2, false, true)}),
+    [](const testing::TestParamInfo<RatePlanCase>& info) { return std::string(info.param.name); });
+
+// A tone inside the 802.11a band at 30.72 MS/s leaves at 20 MS/s with its frequency and level (the
+// resampling to 40 MS/s and the half-band filter between), and the NR plan reaches 1.96608 GS/s
+// exactly by interpolation alone.
+TEST(CJOFDMRateChanger, ChangesTheBlockToTheReceiversRate) {
+  constexpr int kToneSamples = 3072;
+  constexpr double kToneHz = 3.0e6;  // 100 cycles in the block, so it is periodic
+  std::vector<CJComplex> tone(kToneSamples);
+  for (int n = 0; n < kToneSamples; ++n) {
+    const double phase = 2.0 * std::numbers::pi * kToneHz * n / 30.72e6;
+    tone[static_cast<std::size_t>(n)].Set(std::cos(phase), std::sin(phase));
+  }
+  CJCArrayTD input;
+  input.Set(tone.data(), kToneSamples, 30.72e6, 0.0);
+  input.SetCenterFreq(2.4e9);
+  CJOFDMRateChanger changer;
+  CJCArrayTD output;
+  changer.Change(CJOFDMRateChanger::ForWLANa(30.72e6), input, output);
+  EXPECT_DOUBLE_EQ(output.GetSampleRate(), 20.0e6);
+  EXPECT_EQ(output.GetNumPoints(), 2000);
+  EXPECT_DOUBLE_EQ(output.GetCenterFreq(), 2.4e9);
+  double worst = 0.0;
+  const std::complex<double> start(output.GetData()[500].re, output.GetData()[500].im);
+  for (int n = 500; n < 1500; ++n) {
+    const double phase = 2.0 * std::numbers::pi * kToneHz * (n - 500) / 20.0e6;
+    const std::complex<double> expected = start * std::polar(1.0, phase);
+    const std::complex<double> got(output.GetData()[n].re, output.GetData()[n].im);
+    worst = std::max(worst, std::abs(got - expected));
+  }
+  EXPECT_LT(worst, 2e-3);
+  EXPECT_NEAR(std::abs(start), 1.0, 2e-3);
+
+  changer.Change(CJOFDMRateChanger::ForNR(30.72e6), input, output);
+  EXPECT_DOUBLE_EQ(output.GetSampleRate(), 1.96608e9);
+  EXPECT_EQ(output.GetNumPoints(), 64 * kToneSamples);
+}
