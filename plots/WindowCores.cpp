@@ -2,6 +2,7 @@
 
 #include "plots/CWPlaceholderCore.h"
 #include "plots/CWPlotSAWndwAlt.h"
+#include "plots/CWPlotSpgmWndw.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotCCDF.h"
 #include "plots/CWUIPlotConst.h"
@@ -19,6 +20,8 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
       return std::make_unique<CWUIPlotEVM>(entry, viewPort);
     case WindowController::PlotSpectrumAlt:
       return std::make_unique<CWPlotSAWndwAlt>(entry, viewPort);
+    case WindowController::PlotSpgm:
+      return std::make_unique<CWPlotSpgmWndw>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }
