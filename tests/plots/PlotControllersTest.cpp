@@ -31,7 +31,7 @@
 
 namespace {
 
-CJSnapshot<CJCArrayTD> Ramp(int n, float step) {
+CJSnapshot<CJCArrayTD> ControllerRamp(int n, float step) {
   std::vector<CJComplex> samples(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) samples[static_cast<std::size_t>(i)] = CJComplex{1.0F + step * i, 0.5F - step * i};
   auto block = std::make_unique<CJCArrayTD>();
@@ -39,7 +39,7 @@ CJSnapshot<CJCArrayTD> Ramp(int n, float step) {
   return MakeSnapshot(std::move(block));
 }
 
-CJSnapshot<CJFArray> Flat(float value, int n) {
+CJSnapshot<CJFArray> ControllerFlat(float value, int n) {
   auto trace = std::make_unique<CJFArray>();
   const std::vector<float> values(static_cast<std::size_t>(n), value);
   trace->Set(values.data(), n);
@@ -47,7 +47,7 @@ CJSnapshot<CJFArray> Flat(float value, int n) {
 }
 
 // A sweep of four points from 600 to 900 MHz, powers in W.
-CJSnapshot<CJFAndDArray> Sweep(float firstWatts) {
+CJSnapshot<CJFAndDArray> ControllerSweep(float firstWatts) {
   auto trace = std::make_unique<CJFAndDArray>();
   const std::vector<float> watts{firstWatts, 1.0e-6F, 1.0e-3F, 1.0e-9F};
   const std::vector<double> freqsHz{0.6e9, 0.7e9, 0.8e9, 0.9e9};
@@ -58,7 +58,7 @@ CJSnapshot<CJFAndDArray> Sweep(float firstWatts) {
 }
 
 // Sends the data request of a window: variant 0 and 1 draw differently.
-using DataSender = std::function<void(CWWindowCore&, int variant)>;
+using ControllerDataSender = std::function<void(CWWindowCore&, int variant)>;
 
 struct ControllerCase {
   WindowId window;
@@ -66,12 +66,12 @@ struct ControllerCase {
   int dataId;
   int visibleId;
   int firstUnservedId;
-  DataSender sendData;
+  ControllerDataSender sendData;
 };
 
 std::vector<ControllerCase> ControllerCases() {
-  const DataSender sendBlock = [](CWWindowCore& core, int variant) {
-    Send(core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, Ramp(64, variant == 0 ? 0.01F : -0.03F));
+  const ControllerDataSender sendBlock = [](CWWindowCore& core, int variant) {
+    Send(core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, ControllerRamp(64, variant == 0 ? 0.01F : -0.03F));
   };
   return {
       {WindowId::InputWaveform, "CWUIPlotIQ", SPGM_PARAM_DATA, SPGM_PARAM_VISIBLE, CORR_PARAM_FREQ_NOTATION,
@@ -82,16 +82,16 @@ std::vector<ControllerCase> ControllerCases() {
        sendBlock},
       {WindowId::InputSweptSpectrum, "CWUIPlotSweptSA", SWEPT_PARAM_DATA, SWEPT_PARAM_VISIBLE, SWEPT_PARAM_TOOLBAR + 1,
        [](CWWindowCore& core, int variant) {
-         Send(core, &CWWindowCore::SetParam, SWEPT_PARAM_DATA, Sweep(variant == 0 ? 1.0e-3F : 1.0F));
+         Send(core, &CWWindowCore::SetParam, SWEPT_PARAM_DATA, ControllerSweep(variant == 0 ? 1.0e-3F : 1.0F));
        }},
       {WindowId::InputCCDF, "CWUIPlotCCDF", SPGM_PARAM_DATA, SPGM_PARAM_VISIBLE, CORR_PARAM_FREQ_NOTATION,
        [](CWWindowCore& core, int variant) {
-         Send(core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, Ramp(400, variant == 0 ? 0.01F : 0.002F));
+         Send(core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, ControllerRamp(400, variant == 0 ? 0.01F : 0.002F));
        }},
       {WindowId::OFDMEVM, "CWUIPlotEVM", EVM_PARAM_EVM_DATA, EVM_PARAM_VISIBLE, EVM_PARAM_TOOLBAR + 1,
        [](CWWindowCore& core, int variant) {
          auto record = std::make_unique<CJOFDMEVMArray>();
-         record->Set(Flat(variant == 0 ? 3.0F : 30.0F, 48).get(), Flat(variant == 0 ? 9.0F : 60.0F, 48).get());
+         record->Set(ControllerFlat(variant == 0 ? 3.0F : 30.0F, 48).get(), ControllerFlat(variant == 0 ? 9.0F : 60.0F, 48).get());
          Send(core, &CWWindowCore::SetParam, EVM_PARAM_EVM_DATA, MakeSnapshot(std::move(record)));
        }},
   };
@@ -146,10 +146,10 @@ TEST_F(PlotControllers, EVMMaximumAloneIsKeptAndTheAverageDrawsBothOnce) {
   auto& evm = dynamic_cast<CWUIPlotEVM&>(*core);
   Send(*core, &CWWindowCore::SetParam, EVM_PARAM_VISIBLE, true);
   const void* shown = LatestFrameOf(port_);
-  Send(*core, &CWWindowCore::SetParam, EVM_PARAM_MAX_DATA, Flat(20.0F, 48));
+  Send(*core, &CWWindowCore::SetParam, EVM_PARAM_MAX_DATA, ControllerFlat(20.0F, 48));
   EXPECT_EQ(LatestFrameOf(port_), shown);
   EXPECT_FALSE(evm.hasData);
-  Send(*core, &CWWindowCore::SetParam, EVM_PARAM_AVERAGE_DATA, Flat(4.0F, 48));
+  Send(*core, &CWWindowCore::SetParam, EVM_PARAM_AVERAGE_DATA, ControllerFlat(4.0F, 48));
   EXPECT_NE(LatestFrameOf(port_), shown);
   EXPECT_EQ(evm.numDatasets, 2);
   EXPECT_EQ(evm.GetAverageEVM(), 4.0F);
@@ -167,7 +167,7 @@ TEST_F(PlotControllers, CCDFStartsFromMinusFiveToFifteenAndItsDrawMessageDoesNot
   EXPECT_EQ(ccdf.yMax, 100.0);
 
   Send(*core, &CWWindowCore::SetParam, SPGM_PARAM_VISIBLE, true);
-  Send(*core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, Ramp(400, 0.01F));
+  Send(*core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, ControllerRamp(400, 0.01F));
   ASSERT_NE(ccdf.GetCCDFHistogram(), nullptr);
   EXPECT_EQ(ccdf.GetCCDFHistogram()->GetNumBins(), 201);
   ccdf.SetPowerRange(CJCCDFPowerRange{false, -5.0F, 5.0F, 1.0F});
@@ -191,8 +191,8 @@ TEST_F(PlotControllers, EVMStartsWithLegendAndSymbolsAndItsClearMessageRestartsT
   evm.SetTraceAveraging(CJTraceAveraging{true, 10});
   Send(*core, &CWWindowCore::SetParam, EVM_PARAM_VISIBLE, true);
   for (const float value : {2.0F, 4.0F}) {
-    Send(*core, &CWWindowCore::SetParam, EVM_PARAM_MAX_DATA, Flat(value * 2.0F, 48));
-    Send(*core, &CWWindowCore::SetParam, EVM_PARAM_AVERAGE_DATA, Flat(value, 48));
+    Send(*core, &CWWindowCore::SetParam, EVM_PARAM_MAX_DATA, ControllerFlat(value * 2.0F, 48));
+    Send(*core, &CWWindowCore::SetParam, EVM_PARAM_AVERAGE_DATA, ControllerFlat(value, 48));
   }
   EXPECT_EQ(evm.GetAveragingCount(), 2);
   EXPECT_FLOAT_EQ(evm.GetAverageEVM(), 3.0F);
@@ -200,7 +200,7 @@ TEST_F(PlotControllers, EVMStartsWithLegendAndSymbolsAndItsClearMessageRestartsT
   EXPECT_EQ(evm.GetAveragingCount(), 0);
   EXPECT_FALSE(evm.hasData);
   // The average starts again from the next measurement alone.
-  Send(*core, &CWWindowCore::SetParam, EVM_PARAM_AVERAGE_DATA, Flat(8.0F, 48));
+  Send(*core, &CWWindowCore::SetParam, EVM_PARAM_AVERAGE_DATA, ControllerFlat(8.0F, 48));
   EXPECT_EQ(evm.GetAveragingCount(), 1);
   EXPECT_FLOAT_EQ(evm.GetAverageEVM(), 8.0F);
 }
@@ -227,7 +227,7 @@ TEST_F(PlotControllers, CorrelationStartsInLinearMagAndItsNotationShowsAtTheNext
   EXPECT_FALSE(corr.GetFreqNotation());
   EXPECT_FALSE(corr.legendOn);
   Send(*core, &CWWindowCore::SetParam, SPGM_PARAM_VISIBLE, true);
-  Send(*core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, Ramp(64, 0.01F));
+  Send(*core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, ControllerRamp(64, 0.01F));
   EXPECT_FALSE(corr.GetBottomLeftNotation().has_value());
   const void* drawn = LatestFrameOf(port_);
   for (const bool on : {false, true, true}) {
@@ -250,7 +250,7 @@ TEST_F(PlotControllers, SweptStartsFromHalfToOneAndAHalfGigahertzAndTakesNewLimi
   EXPECT_FALSE(swept.autoScaleY || swept.legendOn);
 
   Send(*core, &CWWindowCore::SetParam, SWEPT_PARAM_VISIBLE, true);
-  Send(*core, &CWWindowCore::SetParam, SWEPT_PARAM_DATA, Sweep(1.0e-3F));
+  Send(*core, &CWWindowCore::SetParam, SWEPT_PARAM_DATA, ControllerSweep(1.0e-3F));
   const void* drawn = LatestFrameOf(port_);
   Send(*core, &CWWindowCore::SetParam, SWEPT_PARAM_START_FREQ, 0.65e9);
   Send(*core, &CWWindowCore::SetParam, SWEPT_PARAM_STOP_FREQ, 0.95e9);
@@ -289,13 +289,13 @@ class PlotControllerSettings : public PlotControllers {
   CJAppSettings settings_;
 };
 
-struct GoldenCase {
+struct ControllerGoldenCase {
   WindowId window;
   std::function<void(CWWindowCore&)> change;  // values other than the start values
   std::string saved;                           // the file after the change
 };
 
-std::vector<GoldenCase> GoldenCases() {
+std::vector<ControllerGoldenCase> ControllerGoldenCases() {
   return {
       {WindowId::InputWaveform,
        [](CWWindowCore& core) {
@@ -384,7 +384,7 @@ std::vector<GoldenCase> GoldenCases() {
 }
 
 TEST_F(PlotControllerSettings, EachSaveWritesItsKeysInOrderAndARecallRestoresThem) {
-  for (const GoldenCase& c : GoldenCases()) {
+  for (const ControllerGoldenCase& c : ControllerGoldenCases()) {
     const std::unique_ptr<CWWindowCore> saved = MakeWithPrefix(c.window);
     SCOPED_TRACE(saved->GetEntry().title);
     Send(*saved, &CWWindowCore::SetParam, GetWindowStateIds(saved->GetEntry().controller).visible, true);
@@ -469,7 +469,7 @@ TEST_F(PlotControllerSettings, EVMRecallsAFactorBelowOneAsItIs) {
 
 // Runs read on the window's thread with its core and returns what it gives.
 template <class Core, class Value>
-Value ReadCore(CWWindowThread& thread, std::function<Value(Core&)> read) {
+Value ReadControllerCore(CWWindowThread& thread, std::function<Value(Core&)> read) {
   std::promise<Value> value;
   EXPECT_TRUE(thread.PostToCore([&](CWWindowCore& core) { value.set_value(read(dynamic_cast<Core&>(core))); }));
   return value.get_future().get();
@@ -486,14 +486,14 @@ TEST_F(PlotControllerThreads, AWaveformBlockShowsInTheFrameAndShowTwoHides) {
   thread.Start(mainWindow_);
   thread.SetParam(true, SPGM_PARAM_VISIBLE);
   const QImage blank = *thread.GetViewPort().Latest().frame;
-  thread.SetParam(Ramp(64, 0.01F), SPGM_PARAM_DATA);
+  thread.SetParam(ControllerRamp(64, 0.01F), SPGM_PARAM_DATA);
   bool visible = false;
   thread.GetParam(visible, SPGM_PARAM_VISIBLE);  // served after the drawing
   EXPECT_TRUE(visible);
   const QImage frame = *thread.GetViewPort().Latest().frame;
   EXPECT_NE(frame, blank);
-  EXPECT_EQ((ReadCore<CWUIPlotIQ, int>(thread, [](CWUIPlotIQ& w) { return w.GetDataset(1).GetNumPoints(); })), 64);
-  EXPECT_EQ((ReadCore<CWUIPlotIQ, std::string>(thread, [](CWUIPlotIQ& w) { return w.yAxisTitle.value_or(""); })),
+  EXPECT_EQ((ReadControllerCore<CWUIPlotIQ, int>(thread, [](CWUIPlotIQ& w) { return w.GetDataset(1).GetNumPoints(); })), 64);
+  EXPECT_EQ((ReadControllerCore<CWUIPlotIQ, std::string>(thread, [](CWUIPlotIQ& w) { return w.yAxisTitle.value_or(""); })),
             "Magnitude (dBm)");
 
   thread.PutMessage(MSG_PLOT_SHOW, 2);
@@ -509,7 +509,7 @@ TEST_F(PlotControllerThreads, ASweptTraceIsDrawnInDBmBetweenTheStoredFrequencies
   thread.PutMessage(MSG_PLOT_SHOW, 1);
   thread.SetParam(0.55e9, SWEPT_PARAM_START_FREQ);
   thread.SetParam(0.95e9, SWEPT_PARAM_STOP_FREQ);
-  thread.SetParam(Sweep(1.0e-3F), SWEPT_PARAM_DATA);
+  thread.SetParam(ControllerSweep(1.0e-3F), SWEPT_PARAM_DATA);
   using Drawn = std::vector<double>;
   const auto read = [](CWUIPlotSweptSA& w) {
     const CWPlotDataset& trace = w.GetDataset(1);
@@ -519,16 +519,16 @@ TEST_F(PlotControllerThreads, ASweptTraceIsDrawnInDBmBetweenTheStoredFrequencies
     });
     return drawn;
   };
-  Drawn drawn = ReadCore<CWUIPlotSweptSA, Drawn>(thread, read);
+  Drawn drawn = ReadControllerCore<CWUIPlotSweptSA, Drawn>(thread, read);
   ASSERT_EQ(drawn.size(), 6u);
   const Drawn expected{0.55e9, 0.95e9, 0.0, -30.0, 0.0, -60.0};
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(drawn[i], expected[i], 1e-3) << i;
 
   thread.SetParam(0.6e9, SWEPT_PARAM_START_FREQ);
   thread.SetParam(0.8e9, SWEPT_PARAM_STOP_FREQ);
-  EXPECT_EQ((ReadCore<CWUIPlotSweptSA, Drawn>(thread, read)[0]), 0.55e9);
+  EXPECT_EQ((ReadControllerCore<CWUIPlotSweptSA, Drawn>(thread, read)[0]), 0.55e9);
   thread.PutMessage(MSG_PLOT_DRAW);
-  drawn = ReadCore<CWUIPlotSweptSA, Drawn>(thread, read);
+  drawn = ReadControllerCore<CWUIPlotSweptSA, Drawn>(thread, read);
   EXPECT_EQ(drawn[0], 0.6e9);
   EXPECT_EQ(drawn[1], 0.8e9);
   thread.Shutdown();
