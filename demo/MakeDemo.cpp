@@ -5,8 +5,10 @@
 // The capture: 100,000 samples at 1 Msps around 2.4 GHz of QPSK at 100 ksym/s shaped by a root
 // raised cosine of roll-off 0.35, mean |x|^2 0.1 (0 dBm) with white noise 30 dB below the signal, and
 // the signal's description in the file. The settings are written by the owners' own save code, as a
-// user's "Save Startup Settings" would write them, plus the one key a user adds by hand.
+// user's "Save Startup Settings" would write them, plus the keys a user adds by hand: starting at once
+// and which windows show where.
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "app/MainWindowKeys.h"
 #include "core/CJAppSettings.h"
 #include "core/CJCArrayTD.h"
+#include "core/CJRect.h"
 #include "core/CJComplex.h"
 #include "core/CJError.h"
 #include "core/CWAppSettings.h"
@@ -47,6 +50,16 @@ constexpr unsigned kDemoSymbolSeed = 20261216;
 // The paced run: a new 20 ms segment of the capture every half second.
 constexpr float kDemoPaceSec = 0.5F;
 constexpr double kDemoSegmentSec = 0.02;
+
+struct DemoShownWindow {
+  WindowId window;
+  CJRect rect;  // in the main window's client coordinates, below its toolbar
+};
+constexpr std::array<DemoShownWindow, 3> kDemoShownWindows{{
+    {WindowId::MeasuredResults, {0, 60, 400, 420}},
+    {WindowId::InputCCDF, {400, 60, 800, 420}},
+    {WindowId::InputWaveform, {0, 420, 400, 760}},
+}};
 
 // Unit-power QPSK symbols, one every kDemoSamplesPerSymbol samples, zeros between.
 std::vector<CJComplex> MakeDemoSymbolImpulses() {
@@ -125,8 +138,12 @@ void WriteDemoStartupSettings(const std::filesystem::path& file, const std::file
   engine.useFileStopTime = false;
   engine.SaveSettings(&settings);
 
-  const WindowTableEntry& results = GetWindowTableEntry(WindowId::MeasuredResults);
-  settings.SetValue(std::string(results.settingsPrefix) + "Visible", true);
+  // The windows that show what a spectrum measurement of the sample has to show, side by side.
+  for (const auto& [window, rect] : kDemoShownWindows) {
+    const std::string prefix(GetWindowTableEntry(window).settingsPrefix);
+    settings.SetValue(prefix + "Visible", true);
+    settings.SetValue(prefix + "Window rect", rect);
+  }
 
   CJMultiDataMgr dataManager;
   dataManager.SetIQFileName(capture.string(), 0);

@@ -5,7 +5,6 @@
 #include "core/CJArrayMath.h"
 #include "core/CJDArray.h"
 #include "core/CJError.h"
-#include "core/CWGetSetData.h"
 #include "core/ReportError.h"
 
 namespace {
@@ -98,22 +97,6 @@ void CWPlotCCDFWndw::DrawPlot() {
     if (LoadCCDF()) Redraw();
   }
   CJ_RETHROW_WITH("CWPlotCCDFWndw::DrawPlot")
-}
-
-bool CWPlotCCDFWndw::OnSetParam(CWGetSetData& request) {
-  if (request.GetParamId() != SPGM_PARAM_DATA) throw CJError(kUnknownParameterMessage);
-  CJSnapshot<CJCArrayTD> block;
-  if (!KeepIfVisible(request, block)) return false;
-  SetData(std::move(block));
-  try {
-    ComputeCCDF();
-    return LoadCCDF();
-  } catch (CJError& error) {
-    error.AddToCallStack("CWPlotCCDFWndw::DrawPlot");
-    error.AddToCallStack(Trail("SetParam"));
-    ReportError(error);
-    return false;
-  }
 }
 
 void CWPlotCCDFWndw::ApplyPowerRange(const CJCCDFPowerRange& range) {

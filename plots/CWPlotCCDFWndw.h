@@ -42,6 +42,8 @@ class CWPlotCCDFWndw : public CWPlot2DToolWndw {
   // (a failure is reported).
   [[nodiscard]] const CJCCDFPowerRange& GetPowerRange() const { return range_; }
   void ApplyPowerRange(const CJCCDFPowerRange& range);
+  // A range for the next statistics, kept as it is (an unusable one falls back when they are made).
+  void SetPowerRange(const CJCCDFPowerRange& range) { range_ = range; }
   // "Save PDF Data..." and "Save CDF Data..." (the command's id): whether there is a histogram to
   // save; without one "There is no PDF data to save." is reported.
   bool CheckHistogramToSave(int command);
@@ -62,9 +64,6 @@ class CWPlotCCDFWndw : public CWPlot2DToolWndw {
   void OnClearMessage() override { ClearDatasets(); }
 
  protected:
-  // The block of SPGM_PARAM_DATA, kept while the window is visible: the statistics are made before
-  // the sender goes on (their failure is reported, not sent back) and drawn after.
-  bool OnSetParam(CWGetSetData& request) override;
   [[nodiscard]] std::vector<CWMenuItem> PopupMenu() const override;
   void OnCommand(int command) override;
   // Places the marker on the centre of the nearest bin; off outside the bins.

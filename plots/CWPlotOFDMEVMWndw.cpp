@@ -6,8 +6,6 @@
 #include <cstdio>
 
 #include "core/CJError.h"
-#include "core/CJSnapshot.h"
-#include "core/CWGetSetData.h"
 
 namespace {
 
@@ -137,31 +135,9 @@ void CWPlotOFDMEVMWndw::DrawPlot() {
   CJ_RETHROW_WITH("CWPlotOFDMEVMWndw::DrawPlot")
 }
 
-bool CWPlotOFDMEVMWndw::OnSetParam(CWGetSetData& request) {
-  switch (request.GetParamId()) {
-    case EVM_PARAM_MAX_DATA: {
-      CJSnapshot<CJFArray> trace;
-      if (KeepIfVisible(request, trace)) SetMaxData(trace.get());
-      return false;
-    }
-    case EVM_PARAM_AVERAGE_DATA: {
-      CJSnapshot<CJFArray> trace;
-      if (!KeepIfVisible(request, trace)) return false;
-      SetAverageData(trace.get());
-      break;
-    }
-    case EVM_PARAM_EVM_DATA: {
-      CJSnapshot<CJOFDMEVMArray> traces;
-      if (!KeepIfVisible(request, traces)) return false;
-      SetEVMData(traces.get());
-      break;
-    }
-    default: throw CJError(kUnknownParameterMessage);
-  }
-  try {
-    return LoadPlot();
-  }
-  CJ_RETHROW_WITH("CWPlotOFDMEVMWndw::DrawPlot")
+void CWPlotOFDMEVMWndw::OnClearMessage() {
+  ClearDatasets();
+  RestartAveraging();
 }
 
 bool CWPlotOFDMEVMWndw::LoadPlot() {

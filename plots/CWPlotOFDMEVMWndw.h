@@ -51,20 +51,19 @@ class CWPlotOFDMEVMWndw : public CWPlot2DToolWndw {
   bool OnKeyDown(CWPlotKey key) override;
 
   void OnDrawMessage() override { DrawPlot(); }
+  // The plot is emptied and the trace averaging starts again (the averaged traces keep their length).
+  void OnClearMessage() override;
 
  protected:
-  // The traces of EVM_PARAM_MAX_DATA (kept only), EVM_PARAM_AVERAGE_DATA and EVM_PARAM_EVM_DATA
-  // (drawn after the sender goes on), taken while the window is visible.
-  bool OnSetParam(CWGetSetData& request) override;
   [[nodiscard]] std::vector<CWMenuItem> PopupMenu() const override;
   void OnCommand(int command) override;
   [[nodiscard]] bool HasMarker() const override { return true; }
   // Each trace keeps its colour under either scheme.
   void PrepareDrawing() override;
-
- private:
   // Everything DrawPlot does but the drawing itself; false without a trace to draw.
   bool LoadPlot();
+
+ private:
   // Steps of the running average before the traces are drawn.
   void AdvanceAveraging();
   // Count 0 and both averaged traces zeroed.

@@ -48,7 +48,7 @@ void CWWindowCore::SetParam(CWGetSetData& request) {
   // The sender goes on while the window draws from what it has taken.
   request.Complete();
   try {
-    if (draw) Redraw();
+    if (draw) DrawAfterSet();
   }
   CJ_RETHROW_WITH(Trail("SetParam"))
 }

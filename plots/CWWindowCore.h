@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,8 @@ class CWWindowCore {
   virtual bool OnSetParam(CWGetSetData& request);
   // A get request of the window's own: answer it; the default refuses.
   virtual void OnGetParam(CWGetSetData& request);
+  // The drawing a set request asked for, after its sender was released; the default redraws.
+  virtual void DrawAfterSet() { Redraw(); }
   // The client area took a new size; the frame is drawn afterwards.
   virtual void OnClientResized() {}
   // The window's own keys after "Visible" and "Window rect".
@@ -157,6 +160,27 @@ class CWWindowCore {
     if (!settings.GetValue(key, value) || !std::isfinite(value)) return false;
     field = value;
     return true;
+  }
+  // Writes each value that a window's list of keys names (visit(name, field) per key, fields
+  // std::optional) under the prefix; an absent value writes nothing.
+  template <typename VisitValues>
+  void SaveKeys(CJAppSettings& settings, VisitValues visitValues) const {
+    visitValues([&](std::string_view name, const auto& field) {
+      if (field) settings.SetValue(Key(name), *field);
+    });
+  }
+  // Reads each value that the list names: a field is set only when its key is present (a number that
+  // is not finite counts as absent), so the window applies pairs and groups only when all are there.
+  template <typename VisitValues>
+  void RecallKeys(CJAppSettings& settings, VisitValues visitValues) const {
+    visitValues([&](std::string_view name, auto& field) {
+      typename std::decay_t<decltype(field)>::value_type value{};
+      if (!settings.GetValue(Key(name), value)) return;
+      if constexpr (std::is_floating_point_v<decltype(value)>) {
+        if (!std::isfinite(value)) return;
+      }
+      field = value;
+    });
   }
   // "<controller>::<method>", for trails.
   [[nodiscard]] std::string Trail(std::string_view method) const;

@@ -1,23 +1,36 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
-#include "plots/CWPlotCCDFWndw.h"
-#include "plots/CWPlotOFDMEVMWndw.h"
 #include "plots/CWPlotSAWndwAlt.h"
 #include "plots/CWPlotSpgmWndw.h"
 #include "plots/CWUIMeasResults.h"
+#include "plots/CWUIPlotCCDF.h"
 #include "plots/CWUIPlotConst.h"
+#include "plots/CWUIPlotCorr.h"
+#include "plots/CWUIPlotEVM.h"
+#include "plots/CWUIPlotIQ.h"
+#include "plots/CWUIPlotSweptSA.h"
 
 std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWindowViewPort& viewPort) {
   switch (entry.controller) {
     case WindowController::MeasResults:
       return std::make_unique<CWUIMeasResults>(entry, viewPort);
+    case WindowController::PlotIQ: {
+      // The waveform windows name the parts of a sample I and Q.
+      auto waveform = std::make_unique<CWUIPlotIQ>(entry, viewPort);
+      waveform->SetIQNaming(true);
+      return waveform;
+    }
+    case WindowController::PlotCorr:
+      return std::make_unique<CWUIPlotCorr>(entry, viewPort);
+    case WindowController::PlotSweptSA:
+      return std::make_unique<CWUIPlotSweptSA>(entry, viewPort);
     case WindowController::PlotConst:
       return std::make_unique<CWUIPlotConst>(entry, viewPort);
     case WindowController::PlotCCDF:
-      return std::make_unique<CWPlotCCDFWndw>(entry, viewPort);
+      return std::make_unique<CWUIPlotCCDF>(entry, viewPort);
     case WindowController::PlotEVM:
-      return std::make_unique<CWPlotOFDMEVMWndw>(entry, viewPort);
+      return std::make_unique<CWUIPlotEVM>(entry, viewPort);
     case WindowController::PlotSpectrumAlt:
       return std::make_unique<CWPlotSAWndwAlt>(entry, viewPort);
     case WindowController::PlotSpgm:

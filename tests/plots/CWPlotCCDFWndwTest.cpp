@@ -1,6 +1,6 @@
 // The "Input CCDF" window: its statistics against numpy, the power-range fallbacks, blocks without a
 // usable average, the marker on the bins, the saved files and the log axis's limits.
-#include "plots/CWPlotCCDFWndw.h"
+#include "plots/CWUIPlotCCDF.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ class CCDFWindow : public ::testing::Test {
 
   ReportedErrorsScope reported_;
   CWWindowViewPort port_;
-  CWPlotCCDFWndw window_{GetWindowTableEntry(WindowId::InputCCDF), port_};
+  CWUIPlotCCDF window_{GetWindowTableEntry(WindowId::InputCCDF), port_};
 };
 
 TEST_F(CCDFWindow, AsBuiltItDrawsTwoHundredAndOneBinsFromMinusFiveToFifteen) {

@@ -1,6 +1,6 @@
 // The "OFDM EVM" window: its start values, the two traces and their datasets, trace averaging step by
 // step, the average EVM notation, the memory traces and its requests.
-#include "plots/CWPlotOFDMEVMWndw.h"
+#include "plots/CWUIPlotEVM.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ class EVMWindow : public ::testing::Test {
   }
 
   CWWindowViewPort port_;
-  CWPlotOFDMEVMWndw window_{GetWindowTableEntry(WindowId::OFDMEVM), port_};
+  CWUIPlotEVM window_{GetWindowTableEntry(WindowId::OFDMEVM), port_};
 };
 
 TEST_F(EVMWindow, StartsWithFixedAxesAndAveragingOff) {
