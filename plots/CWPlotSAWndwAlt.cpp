@@ -10,7 +10,6 @@
 #include "core/CJError.h"
 #include "core/CJFArrayFD.h"
 #include "core/ReportError.h"
-#include "plots/CWPlaceholderCore.h"
 
 namespace {
 
@@ -71,19 +70,10 @@ CWPlotSAWndwAlt::CWPlotSAWndwAlt(const WindowTableEntry& entry, CWWindowViewPort
 
 CWPlotSAWndwAlt::~CWPlotSAWndwAlt() = default;
 
-bool CWPlotSAWndwAlt::OnSetParam(CWGetSetData& request) {
-  return CWPlaceholderCore::TakeWithoutKeeping(request, GetStateIds());
-}
-
 // ---- Data and computing ------------------------------------------------------------------------------
 
-void CWPlotSAWndwAlt::SetData(const CJCArrayTD* block) {
-  if (block == nullptr || block->GetNumPoints() == 0) return;
-  try {
-    if (!input_) input_ = std::make_unique<CJCArrayTD>();
-    input_->Set(block);
-  }
-  CJ_RETHROW_WITH("CWPlotSAWndwAlt::SetData")
+void CWPlotSAWndwAlt::SetData(CJSnapshot<CJCArrayTD> block) {
+  if (block && block->GetNumPoints() > 0) input_ = std::move(block);
 }
 
 void CWPlotSAWndwAlt::ComputeSpectrum() {
@@ -297,14 +287,11 @@ CWPlotSAWndwAlt::PiBSettings CWPlotSAWndwAlt::GetPiBSettings() const {
 
 void CWPlotSAWndwAlt::ApplyPiBSettings(const PiBSettings& accepted) {
   try {
-    blocks.RemoveAll();
-    pibOn_ = accepted.on;
+    SwitchPiB(accepted.on);
     if (!pibOn_) {
-      margins.bottom = -1;
       Redraw();
       return;
     }
-    margins.bottom = defaultMargins.bottom + kPiBExtraBottomMarginPx;
     pibBands_.Set(&accepted.bands);
     pibBands_.ResetResults();
   } catch (CJError& error) {
@@ -314,4 +301,10 @@ void CWPlotSAWndwAlt::ApplyPiBSettings(const PiBSettings& accepted) {
   }
   ComputeSpectrum();
   DrawPlot();
+}
+
+void CWPlotSAWndwAlt::SwitchPiB(bool on) {
+  blocks.RemoveAll();
+  pibOn_ = on;
+  margins.bottom = on ? defaultMargins.bottom + kPiBExtraBottomMarginPx : -1;
 }

@@ -4,13 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "core/CJCArrayTD.h"
+#include "core/CJSnapshot.h"
+#include "dsp/CJACPRMeasBandsList.h"
 #include "dsp/CJAvgSpectrum.h"
 #include "dsp/CJPiBMeasBandList.h"
 #include "dsp/CJPiBMeasurement.h"
 #include "dsp/CJSpectrumSettings.h"
 #include "plots/CWPlot2DToolWndw.h"
 
-class CJCArrayTD;
 class CJFArrayFD;
 
 // Popup menu commands that the spectrum windows add after the tool window's items.
@@ -48,15 +50,18 @@ class CWPlotSAWndwAlt : public CWPlot2DToolWndw {
   CWPlotSAWndwAlt(const WindowTableEntry& entry, CWWindowViewPort& viewPort);
   ~CWPlotSAWndwAlt() override;
 
-  // Copies the block (created on first use); null or a block without points keeps the previous copy.
-  // Failures get "CWPlotSAWndwAlt::SetData" and are thrown on.
-  void SetData(const CJCArrayTD* block);
+  // Keeps the block, shared with its sender and never written; null or a block without points keeps
+  // the previous one.
+  void SetData(CJSnapshot<CJCArrayTD> block);
   // The averaged spectrum in dBm and the power in band from the copy; nothing without one. Failures
   // are reported.
   void ComputeSpectrum();
   // Draws the spectrum with its RBW and span notations; nothing without a spectrum. Failures are
   // reported.
   void DrawPlot();
+
+  // Called once for every active ACPR band set after it was measured; nothing here.
+  virtual void NewACPRResult(const CJACPRMeasBands* /*bands*/) {}
 
   // The spectrum in dBm; null before the first computation.
   [[nodiscard]] const CJFArrayFD* GetSpectrum() const { return spectrum_.get(); }
@@ -97,10 +102,15 @@ class CWPlotSAWndwAlt : public CWPlot2DToolWndw {
  protected:
   // The tool window's items, then "Spectrum Settings..." and the power-in-band items.
   [[nodiscard]] std::vector<CWMenuItem> PopupMenu() const override;
-  // Takes the controller's set requests without keeping anything: the controller serves its data.
-  bool OnSetParam(CWGetSetData& request) override;
   void SnapMarkerToData() override;
   [[nodiscard]] bool HasMarker() const override { return true; }
+
+  // The averaged spectrum and the power-in-band bands, which the controller's keys save and recall
+  // without recomputing.
+  [[nodiscard]] CJAvgSpectrum& AvgSpectrum() { return avgSpectrum_; }
+  [[nodiscard]] CJPiBMeasBandList& PiBBands() { return pibBands_; }
+  // Power in band on or off with the plot's room for its read-outs; the measurement's blocks go.
+  void SwitchPiB(bool on);
 
  private:
   // The averaged spectrum of the copy converted to dBm into the spectrum array.
@@ -114,7 +124,7 @@ class CWPlotSAWndwAlt : public CWPlot2DToolWndw {
   void PlaceMarkerAtBin(long bin);
 
   bool pibOn_ = false;
-  std::unique_ptr<CJCArrayTD> input_;
+  CJSnapshot<CJCArrayTD> input_;
   std::unique_ptr<CJFArrayFD> spectrum_;
   CJAvgSpectrum avgSpectrum_;
   CJPiBMeasBandList pibBands_;

@@ -1,11 +1,11 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
-#include "plots/CWPlotSAWndwAlt.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotCCDF.h"
 #include "plots/CWUIPlotConst.h"
 #include "plots/CWUIPlotEVM.h"
+#include "plots/CWUIPlotSpectrumAlt.h"
 
 std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWindowViewPort& viewPort) {
   switch (entry.controller) {
@@ -18,7 +18,7 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
     case WindowController::PlotEVM:
       return std::make_unique<CWUIPlotEVM>(entry, viewPort);
     case WindowController::PlotSpectrumAlt:
-      return std::make_unique<CWPlotSAWndwAlt>(entry, viewPort);
+      return std::make_unique<CWUIPlotSpectrumAlt>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }

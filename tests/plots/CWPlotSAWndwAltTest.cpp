@@ -30,10 +30,10 @@ namespace {
 constexpr double kSampleRateHz = 10e6;
 constexpr int kNumPoints = 100000;
 
-std::unique_ptr<CJCArrayTD> SpectrumTestBlock(const std::vector<CJComplex>& points) {
+CJSnapshot<CJCArrayTD> SpectrumTestBlock(const std::vector<CJComplex>& points, double sampleRateHz = kSampleRateHz) {
   auto block = std::make_unique<CJCArrayTD>();
-  block->Set(points.data(), static_cast<int>(points.size()), kSampleRateHz, 0.0);
-  return block;
+  block->Set(points.data(), static_cast<int>(points.size()), sampleRateHz, 0.0);
+  return MakeSnapshot(std::move(block));
 }
 
 std::vector<CJComplex> Tone(double frequencyHz, double amplitude = 1.0) {
@@ -90,7 +90,7 @@ class SpectrumWindow : public ::testing::Test {
   SpectrumWindow() { window_.Start(); }
 
   void Feed(const std::vector<CJComplex>& points) {
-    window_.SetData(SpectrumTestBlock(points).get());
+    window_.SetData(SpectrumTestBlock(points));
     window_.ComputeSpectrum();
     window_.DrawPlot();
   }
@@ -126,9 +126,8 @@ TEST_F(SpectrumWindow, ToneReadsTenDBmAtTheSnappedMarkerWithRBWAndSpanNotations)
   EXPECT_EQ(window_.yMax, 20.0);
   EXPECT_EQ(window_.GetDataset(1).GetNumPoints(), 501);
   // A block without points keeps the copy: the next computation repeats the spectrum.
-  const CJCArrayTD empty;
   window_.SetData(nullptr);
-  window_.SetData(&empty);
+  window_.SetData(MakeSnapshot(std::make_unique<CJCArrayTD>()));
   window_.ComputeSpectrum();
   EXPECT_NEAR(window_.markerY, 10.0, 0.05);
   // The dBm array is written in place from block to block.
@@ -149,9 +148,7 @@ TEST_F(SpectrumWindow, NotationsTakeTheLargerUnitFromItsThresholdOn) {
                         {1e9, "RBW|2.5|MHz", "Span|1.00|GHz"}};
   for (const Case& c : cases) {
     const std::vector<CJComplex> points(8000, CJComplex{1.0F, 0.0F});
-    CJCArrayTD block;
-    block.Set(points.data(), static_cast<int>(points.size()), c.sampleRateHz, 0.0);
-    window_.SetData(&block);
+    window_.SetData(SpectrumTestBlock(points, c.sampleRateHz));
     window_.ComputeSpectrum();
     window_.DrawPlot();
     EXPECT_EQ(window_.GetTopLeftNotation(), c.rbw) << c.sampleRateHz;
