@@ -55,9 +55,10 @@ struct DemoShownWindow {
   WindowId window;
   CJRect rect;  // in the main window's client coordinates, below its toolbar
 };
-constexpr std::array<DemoShownWindow, 2> kDemoShownWindows{{
+constexpr std::array<DemoShownWindow, 3> kDemoShownWindows{{
     {WindowId::MeasuredResults, {0, 60, 400, 420}},
     {WindowId::InputCCDF, {400, 60, 800, 420}},
+    {WindowId::InputSpectrum, {0, 420, 800, 780}},
 }};
 
 // Unit-power QPSK symbols, one every kDemoSamplesPerSymbol samples, zeros between.
