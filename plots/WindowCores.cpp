@@ -1,5 +1,6 @@
 #include "plots/WindowCores.h"
 
+#include "plots/CWACPRResultsWndw.h"
 #include "plots/CWPlaceholderCore.h"
 #include "plots/CWPlotCCDFWndw.h"
 #include "plots/CWPlotOFDMEVMWndw.h"
@@ -9,6 +10,8 @@
 
 std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWindowViewPort& viewPort) {
   switch (entry.controller) {
+    case WindowController::ACPRResults:
+      return std::make_unique<CWACPRResultsWndw>(entry, viewPort);
     case WindowController::MeasResults:
       return std::make_unique<CWUIMeasResults>(entry, viewPort);
     case WindowController::PlotConst:
