@@ -41,6 +41,43 @@ struct SpectrumSavedValues {
   }
 };
 
+// The keys of ACPR band set i, each present or not.
+struct SpectrumACPRSetValues {
+  std::optional<bool> active;
+  std::optional<double> centerOffsetHz;
+  std::optional<double> centerBWHz;
+  std::optional<double> adjOffsetHz;
+  std::optional<double> adjBWHz;
+  std::optional<bool> adj2On;
+  std::optional<double> adj2OffsetHz;
+  std::optional<double> adj2BWHz;
+  std::optional<bool> extraOn;
+  std::optional<double> extraOffsetHz;
+  std::optional<double> extraBWHz;
+  std::optional<bool> relativeToCenter;
+  std::optional<bool> averagingOn;
+  std::optional<int> averagingFactor;
+
+  template <typename Visit>
+  void VisitKeys(int set, Visit&& visit) {
+    const std::string name = "ACPR" + std::to_string(set) + " ";
+    visit(name + "active", active);
+    visit(name + "center offset", centerOffsetHz);
+    visit(name + "center BW", centerBWHz);
+    visit(name + "adjacent offset", adjOffsetHz);
+    visit(name + "adjacent BW", adjBWHz);
+    visit(name + "adjacent2 on", adj2On);
+    visit(name + "adjacent2 offset", adj2OffsetHz);
+    visit(name + "adjacent2 BW", adj2BWHz);
+    visit(name + "extra on", extraOn);
+    visit(name + "extra offset", extraOffsetHz);
+    visit(name + "extra BW", extraBWHz);
+    visit(name + "adj rel to center on", relativeToCenter);
+    visit(name + "avg on", averagingOn);
+    visit(name + "avg factor", averagingFactor);
+  }
+};
+
 // The keys of power-in-band band i, each present or not.
 struct SpectrumPiBBandValues {
   std::optional<bool> on;
@@ -103,10 +140,10 @@ void CWUIPlotSpectrumAlt::OnClearMessage() {
   ResetMeasurementAveraging();
 }
 
-void CWUIPlotSpectrumAlt::NewACPRResult(const CJACPRMeasBands* bands) {
-  if (acprResults_ == nullptr || bands == nullptr) return;
+void CWUIPlotSpectrumAlt::NewACPRResult(const CJACPRMeasBands& bands) {
+  if (acprResults_ == nullptr) return;
   try {
-    acprResults_->SetParam(*bands, ACPR_RESULTS_PARAM_BANDS);
+    acprResults_->SetParam(bands, ACPR_RESULTS_PARAM_BANDS);
   } catch (CJError& error) {
     error.AddToCallStack("CWUIPlotSpectrumAlt::NewACPRResult");
     ReportError(error);
@@ -122,7 +159,32 @@ void CWUIPlotSpectrumAlt::SaveWindowValues(CJAppSettings& settings) {
                              spectrum.GetRBW(),            spectrum.GetAutoNumAvgsOn(), spectrum.GetNumAvgs(),
                              CWScaleKeys::OfY(*this)};
   SaveKeys(settings, [&](auto visit) { values.VisitKeys(visit); });
+  SaveACPR(settings);
   SavePiB(settings);
+}
+
+void CWUIPlotSpectrumAlt::SaveACPR(CJAppSettings& settings) {
+  settings.SetValue(Key("ACPR on"), IsACPROn());
+  if (!IsACPROn()) return;
+  const CJACPRMeasBandsList& sets = GetACPRBandsList();
+  settings.SetValue(Key("ACPR num bands"), sets.GetSize());
+  for (int i = 0; i < sets.GetSize(); ++i) {
+    const CJACPRMeasBands& set = sets.GetItem(i);
+    // The second adjacent pair, the extra band and the factor follow only while they are on.
+    SpectrumACPRSetValues values{set.active,  set.centerOffsetHz, set.centerBWHz, set.adjOffsetHz, set.adjBWHz,
+                                 set.adj2On,  {},                 {},             set.extraOn,     {},
+                                 {},          set.relativeToCenter, set.averagingOn, {}};
+    if (set.adj2On) {
+      values.adj2OffsetHz = set.adj2OffsetHz;
+      values.adj2BWHz = set.adj2BWHz;
+    }
+    if (set.extraOn) {
+      values.extraOffsetHz = set.extraOffsetHz;
+      values.extraBWHz = set.extraBWHz;
+    }
+    if (set.averagingOn) values.averagingFactor = set.averagingFactor;
+    SaveKeys(settings, [&](auto visit) { values.VisitKeys(i, visit); });
+  }
 }
 
 void CWUIPlotSpectrumAlt::SavePiB(CJAppSettings& settings) {
@@ -158,6 +220,7 @@ void CWUIPlotSpectrumAlt::RecallWindowValues(CJAppSettings& settings) {
   if (values.autoNumAvgsOn) spectrum.SetAutoNumAvgsOn(*values.autoNumAvgsOn);
   if (values.numAvgs) spectrum.SetNumAvgs(*values.numAvgs);
   values.y.ApplyY(*this);
+  RecallACPR(settings);
   RecallPiB(settings);
 }
 
@@ -186,5 +249,41 @@ void CWUIPlotSpectrumAlt::RecallPiB(CJAppSettings& settings) {
       if (carried.averagingOn) TakeSpectrumValue(values.averagingFactor, carried.averagingFactor);
     }
     bands.SetItem(i, &carried);
+  }
+}
+
+void CWUIPlotSpectrumAlt::RecallACPR(CJAppSettings& settings) {
+  bool on = false;
+  if (!settings.GetValue(Key("ACPR on"), on)) return;
+  SwitchACPR(on);
+  if (!on) return;
+  int count = 0;
+  if (!settings.GetValue(Key("ACPR num bands"), count) || count <= 0) return;
+  count = std::min(count, kNumACPRSets);
+  CJACPRMeasBandsList& sets = ACPRBands();
+  sets.SetSize(kNumACPRSets);
+  CJACPRMeasBands carried;
+  for (int i = 0; i < count; ++i) {
+    SpectrumACPRSetValues values;
+    RecallKeys(settings, [&](auto visit) { values.VisitKeys(i, visit); });
+    TakeSpectrumValue(values.active, carried.active);
+    TakeSpectrumValue(values.centerOffsetHz, carried.centerOffsetHz);
+    TakeSpectrumValue(values.centerBWHz, carried.centerBWHz);
+    TakeSpectrumValue(values.adjOffsetHz, carried.adjOffsetHz);
+    TakeSpectrumValue(values.adjBWHz, carried.adjBWHz);
+    TakeSpectrumValue(values.adj2On, carried.adj2On);
+    if (carried.adj2On) {
+      TakeSpectrumValue(values.adj2OffsetHz, carried.adj2OffsetHz);
+      TakeSpectrumValue(values.adj2BWHz, carried.adj2BWHz);
+    }
+    TakeSpectrumValue(values.extraOn, carried.extraOn);
+    if (carried.extraOn) {
+      TakeSpectrumValue(values.extraOffsetHz, carried.extraOffsetHz);
+      TakeSpectrumValue(values.extraBWHz, carried.extraBWHz);
+    }
+    TakeSpectrumValue(values.relativeToCenter, carried.relativeToCenter);
+    TakeSpectrumValue(values.averagingOn, carried.averagingOn);
+    if (carried.averagingOn) TakeSpectrumValue(values.averagingFactor, carried.averagingFactor);
+    sets.SetItem(i, &carried);
   }
 }

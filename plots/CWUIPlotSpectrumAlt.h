@@ -9,9 +9,12 @@ class CWUIThread;
 // and drawn after the sender has been released. Each measured ACPR band set goes to the "ACPR Results"
 // window's thread, which never waits on a spectrum thread.
 //
-// Keys after "Visible" and "Window rect": the averaged spectrum's settings, the y scale and the
-// power-in-band bands ("<prefix>PiB band<i> ..."), whose dependent keys follow only while their on
-// key is set. A recall neither computes nor draws; the next block or showing the window does.
+// Keys after "Visible" and "Window rect": the averaged spectrum's settings, the y scale, the ACPR band
+// sets ("<prefix>ACPR<i> ...") and the power-in-band bands ("<prefix>PiB band<i> ..."), whose
+// dependent keys follow only while their on key is set. The lists keep the sets and bands that the
+// window shows (4 and 2): a recalled count only limits how many are read, the others start as
+// defaults, and a set or band whose keys are missing takes the values of the one before it. A recall
+// neither computes nor draws; the next block or showing the window does.
 class CWUIPlotSpectrumAlt final : public CWPlotSAWndwAlt {
  public:
   using CWPlotSAWndwAlt::CWPlotSAWndwAlt;
@@ -20,7 +23,7 @@ class CWUIPlotSpectrumAlt final : public CWPlotSAWndwAlt {
   void OnClearMessage() override;
   // The spectrum thread waits until the results window has merged the set; a failure is reported and
   // the computation goes on.
-  void NewACPRResult(const CJACPRMeasBands* bands) override;
+  void NewACPRResult(const CJACPRMeasBands& bands) override;
 
  protected:
   bool OnSetParam(CWGetSetData& request) override;
@@ -30,6 +33,8 @@ class CWUIPlotSpectrumAlt final : public CWPlotSAWndwAlt {
   void RecallWindowValues(CJAppSettings& settings) override;
 
  private:
+  void SaveACPR(CJAppSettings& settings);
+  void RecallACPR(CJAppSettings& settings);
   void SavePiB(CJAppSettings& settings);
   void RecallPiB(CJAppSettings& settings);
 

@@ -1,6 +1,7 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
+#include "plots/CWUIACPRResults.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotCCDF.h"
 #include "plots/CWUIPlotConst.h"
@@ -9,6 +10,8 @@
 
 std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWindowViewPort& viewPort) {
   switch (entry.controller) {
+    case WindowController::ACPRResults:
+      return std::make_unique<CWUIACPRResults>(entry, viewPort);
     case WindowController::MeasResults:
       return std::make_unique<CWUIMeasResults>(entry, viewPort);
     case WindowController::PlotConst:

@@ -112,23 +112,10 @@ TEST_F(SpectrumController, FrequencyRequestsKeepVisibleAndUnservedIds) {
   core_->OnShowMessage(false);
   EXPECT_TRUE(core_->IsVisible());
 
-  struct Unserved {
-    void (CWWindowCore::*serve)(CWGetSetData&);
-    int id;
-    const char* trail;
-  };
-  for (const Unserved& c : {Unserved{&CWWindowCore::SetParam, SPECTRUM_PARAM_WINDOW_RECT, "SetParam"},
-                            Unserved{&CWWindowCore::SetParam, SPECTRUM_PARAM_ACPR_THREAD + 1, "SetParam"},
-                            Unserved{&CWWindowCore::GetParam, SPECTRUM_PARAM_DATA, "GetParam"},
-                            Unserved{&CWWindowCore::SetParamNoWait, SPECTRUM_PARAM_SPAN, "SetParamNoWait"}}) {
-    try {
-      Send(*core_, c.serve, c.id, true);
-      ADD_FAILURE() << c.id << " was served";
-    } catch (const CJError& error) {
-      EXPECT_EQ(error.GetMessage(), "Unknown parameter type.");
-      EXPECT_EQ(error.GetCallStack(), std::string("CWUIPlotSpectrumAlt::") + c.trail + "\n");
-    }
-  }
+  ExpectUnknownParameters(*core_, {{&CWWindowCore::SetParam, SPECTRUM_PARAM_WINDOW_RECT, "SetParam"},
+                                   {&CWWindowCore::SetParam, SPECTRUM_PARAM_ACPR_THREAD + 1, "SetParam"},
+                                   {&CWWindowCore::GetParam, SPECTRUM_PARAM_DATA, "GetParam"},
+                                   {&CWWindowCore::SetParamNoWait, SPECTRUM_PARAM_SPAN, "SetParamNoWait"}});
 }
 
 TEST_F(SpectrumController, ACPRResultsGoToTheResultsThreadOnlyOnceItIsKnown) {
@@ -140,17 +127,26 @@ TEST_F(SpectrumController, ACPRResultsGoToTheResultsThreadOnlyOnceItIsKnown) {
   bands.SetName("Input Spectrum: Band 3");
   bands.centerBWHz = 2e6;
 
-  spectrum_.NewACPRResult(&bands);  // no results thread yet: nothing is sent
+  spectrum_.NewACPRResult(bands);  // no results thread yet: nothing is sent
   CJACPRMeasBands arrived;
   results.GetParam(arrived, ACPR_RESULTS_PARAM_BANDS);
   EXPECT_EQ(arrived.GetName(), "");
 
   Set(SPECTRUM_PARAM_ACPR_THREAD, static_cast<CWUIThread*>(&results));
-  spectrum_.NewACPRResult(nullptr);
-  spectrum_.NewACPRResult(&bands);
+  spectrum_.NewACPRResult(bands);
   results.GetParam(arrived, ACPR_RESULTS_PARAM_BANDS);
   EXPECT_EQ(arrived, bands);
   EXPECT_TRUE(reported_.errors->WaitFor(0).empty());
+
+  // A results thread that refuses the set: reported, and the spectrum thread goes on.
+  TestThread refusing;
+  refusing.Start(mainWindow);
+  Set(SPECTRUM_PARAM_ACPR_THREAD, static_cast<CWUIThread*>(&refusing));
+  spectrum_.NewACPRResult(bands);
+  const std::vector<CJError> errors = reported_.errors->WaitFor(1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].GetCallStack().find("CWUIPlotSpectrumAlt::NewACPRResult\n"), std::string::npos);
+  refusing.Shutdown();
   results.Shutdown();
 }
 
@@ -195,6 +191,15 @@ TEST_F(SpectrumControllerKeys, SaveWritesTheKeysInOrderAndARecallRestoresThem) {
   spectrum_.yMin = -100.0;
   spectrum_.yMax = 10.0;
   spectrum_.autoScaleY = true;
+  CJACPRMeasBandsList sets = spectrum_.GetACPRBands();
+  CJACPRMeasBands set;
+  set.active = true;
+  set.centerOffsetHz = 5e5;
+  set.adj2On = true;
+  set.adj2OffsetHz = 3e6;
+  set.relativeToCenter = false;
+  sets.SetItem(2, &set);
+  spectrum_.ApplyACPRBands(sets);
   CWPlotSAWndwAlt::PiBSettings pib = spectrum_.GetPiBSettings();
   pib.on = true;
   CJPiBMeasBand band;
@@ -222,6 +227,46 @@ TEST_F(SpectrumControllerKeys, SaveWritesTheKeysInOrderAndARecallRestoresThem) {
                       "PlotSpectrum:Yscale min value = -1.0000000000000000e+02\n"
                       "PlotSpectrum:Yscale max value = 1.0000000000000000e+01\n"
                       "PlotSpectrum:Yscale auto = 1\n"
+                      "PlotSpectrum:ACPR on = 1\n"
+                      "PlotSpectrum:ACPR num bands = 4\n"
+                      "PlotSpectrum:ACPR0 active = 0\n"
+                      "PlotSpectrum:ACPR0 center offset = 0.0000000000000000e+00\n"
+                      "PlotSpectrum:ACPR0 center BW = 1.0000000000000000e+06\n"
+                      "PlotSpectrum:ACPR0 adjacent offset = 1.2000000000000000e+06\n"
+                      "PlotSpectrum:ACPR0 adjacent BW = 1.0000000000000000e+06\n"
+                      "PlotSpectrum:ACPR0 adjacent2 on = 0\n"
+                      "PlotSpectrum:ACPR0 extra on = 0\n"
+                      "PlotSpectrum:ACPR0 adj rel to center on = 1\n"
+                      "PlotSpectrum:ACPR0 avg on = 0\n"
+                      "PlotSpectrum:ACPR1 active = 0\n"
+                      "PlotSpectrum:ACPR1 center offset = 0.0000000000000000e+00\n"
+                      "PlotSpectrum:ACPR1 center BW = 1.0000000000000000e+06\n"
+                      "PlotSpectrum:ACPR1 adjacent offset = 1.2000000000000000e+06\n"
+                      "PlotSpectrum:ACPR1 adjacent BW = 1.0000000000000000e+06\n"
+                      "PlotSpectrum:ACPR1 adjacent2 on = 0\n"
+                      "PlotSpectrum:ACPR1 extra on = 0\n"
+                      "PlotSpectrum:ACPR1 adj rel to center on = 1\n"
+                      "PlotSpectrum:ACPR1 avg on = 0\n"
+                      "PlotSpectrum:ACPR2 active = 1\n"
+                      "PlotSpectrum:ACPR2 center offset = 5.0000000000000000e+05\n"
+                      "PlotSpectrum:ACPR2 center BW = 1.0000000000000000e+06\n"
+                      "PlotSpectrum:ACPR2 adjacent offset = 1.2000000000000000e+06\n"
+                      "PlotSpectrum:ACPR2 adjacent BW = 1.0000000000000000e+06\n"
+                      "PlotSpectrum:ACPR2 adjacent2 on = 1\n"
+                      "PlotSpectrum:ACPR2 adjacent2 offset = 3.0000000000000000e+06\n"
+                      "PlotSpectrum:ACPR2 adjacent2 BW = 1.0000000000000000e+06\n"
+                      "PlotSpectrum:ACPR2 extra on = 0\n"
+                      "PlotSpectrum:ACPR2 adj rel to center on = 0\n"
+                      "PlotSpectrum:ACPR2 avg on = 0\n"
+                      "PlotSpectrum:ACPR3 active = 0\n"
+                      "PlotSpectrum:ACPR3 center offset = 0.0000000000000000e+00\n"
+                      "PlotSpectrum:ACPR3 center BW = 1.0000000000000000e+06\n"
+                      "PlotSpectrum:ACPR3 adjacent offset = 1.2000000000000000e+06\n"
+                      "PlotSpectrum:ACPR3 adjacent BW = 1.0000000000000000e+06\n"
+                      "PlotSpectrum:ACPR3 adjacent2 on = 0\n"
+                      "PlotSpectrum:ACPR3 extra on = 0\n"
+                      "PlotSpectrum:ACPR3 adj rel to center on = 1\n"
+                      "PlotSpectrum:ACPR3 avg on = 0\n"
                       "PlotSpectrum:PiB on = 1\n"
                       "PlotSpectrum:PiB num bands = 2\n"
                       "PlotSpectrum:PiB band0 on = 0\n"
@@ -241,6 +286,41 @@ TEST_F(SpectrumControllerKeys, SaveWritesTheKeysInOrderAndARecallRestoresThem) {
   EXPECT_EQ(TempFolder::Read(settings_.GetFileName()), file);
   const auto& window = dynamic_cast<CWUIPlotSpectrumAlt&>(*recalled);
   EXPECT_EQ(window.margins.bottom, window.defaultMargins.bottom + CWPlotSAWndwAlt::kPiBExtraBottomMarginPx);
+  EXPECT_TRUE(window.IsACPROn());
+  EXPECT_EQ(window.GetACPRBandsList().GetItem(2).adj2OffsetHz, 3e6);
+}
+
+TEST_F(SpectrumControllerKeys, ACPRRecallReadsAtMostFourSetsAndCarriesMissingKeys) {
+  // Six sets in the file: four are read; set 1 inherits set 0's values that its keys leave out; the
+  // second adjacent pair's values count only under its on flag.
+  Recall(
+      "PlotSpectrum:ACPR on = 1\nPlotSpectrum:ACPR num bands = 6\n"
+      "PlotSpectrum:ACPR0 active = 1\nPlotSpectrum:ACPR0 center BW = 2e6\n"
+      "PlotSpectrum:ACPR0 adjacent2 offset = 9e6\n"
+      "PlotSpectrum:ACPR1 adjacent offset = 3e6\nPlotSpectrum:ACPR1 adjacent2 on = 1\n"
+      "PlotSpectrum:ACPR1 adjacent2 BW = 4e5\n"
+      "PlotSpectrum:ACPR5 active = 1\n");
+  const CJACPRMeasBandsList& sets = spectrum_.GetACPRBandsList();
+  ASSERT_EQ(sets.GetSize(), 4);
+  EXPECT_TRUE(spectrum_.IsACPROn());
+  EXPECT_EQ(sets.GetItem(0).centerBWHz, 2e6);
+  EXPECT_EQ(sets.GetItem(0).adj2OffsetHz, 2.4e6);
+  EXPECT_TRUE(sets.GetItem(1).active);
+  EXPECT_EQ(sets.GetItem(1).centerBWHz, 2e6);
+  EXPECT_EQ(sets.GetItem(1).adjOffsetHz, 3e6);
+  EXPECT_TRUE(sets.GetItem(1).adj2On);
+  EXPECT_EQ(sets.GetItem(1).adj2BWHz, 4e5);
+  // Sets 2 and 3 are read from no keys of their own: they carry set 1's values.
+  EXPECT_EQ(sets.GetItem(3).adjOffsetHz, 3e6);
+
+  // A count of 0, -1 or none leaves the sets, while the flag still takes the file's value.
+  for (const char* count : {"PlotSpectrum:ACPR num bands = 0\n", "PlotSpectrum:ACPR num bands = -1\n", ""}) {
+    Recall(std::string("PlotSpectrum:ACPR on = 0\n") + count + "PlotSpectrum:ACPR0 center BW = 7e6\n");
+    EXPECT_FALSE(spectrum_.IsACPROn()) << count;
+    Recall(std::string("PlotSpectrum:ACPR on = 1\n") + count + "PlotSpectrum:ACPR0 center BW = 7e6\n");
+    EXPECT_TRUE(spectrum_.IsACPROn()) << count;
+    EXPECT_EQ(sets.GetItem(0).centerBWHz, 2e6) << count;
+  }
 }
 
 TEST_F(SpectrumControllerKeys, RecallTakesPairsCountsAndMissingBandKeysAsTheWindowCanShowThem) {
