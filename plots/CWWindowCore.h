@@ -108,6 +108,8 @@ class CWWindowCore {
   virtual void OnGetParam(CWGetSetData& request);
   // The drawing a set request asked for, after its sender was released; the default redraws.
   virtual void DrawAfterSet() { Redraw(); }
+  // The client area took a new size; the frame is drawn afterwards.
+  virtual void OnClientResized() {}
   // The window's own keys after "Visible" and "Window rect".
   virtual void SaveWindowValues(CJAppSettings& /*settings*/) {}
   // Reads the window's own keys inside the prefix's section.

@@ -1,6 +1,7 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
+#include "plots/CWPlotSpgmWndw.h"
 #include "plots/CWUIACPRResults.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotCCDF.h"
@@ -22,6 +23,8 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
       return std::make_unique<CWUIPlotEVM>(entry, viewPort);
     case WindowController::PlotSpectrumAlt:
       return std::make_unique<CWUIPlotSpectrumAlt>(entry, viewPort);
+    case WindowController::PlotSpgm:
+      return std::make_unique<CWPlotSpgmWndw>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }
