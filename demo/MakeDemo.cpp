@@ -55,10 +55,11 @@ struct DemoShownWindow {
   WindowId window;
   CJRect rect;  // in the main window's client coordinates, below its toolbar
 };
-constexpr std::array<DemoShownWindow, 3> kDemoShownWindows{{
+constexpr std::array<DemoShownWindow, 4> kDemoShownWindows{{
     {WindowId::MeasuredResults, {0, 60, 400, 420}},
     {WindowId::InputCCDF, {400, 60, 800, 420}},
     {WindowId::InputWaveform, {0, 420, 400, 760}},
+    {WindowId::InputSpectrum, {400, 420, 800, 760}},
 }};
 
 // Unit-power QPSK symbols, one every kDemoSamplesPerSymbol samples, zeros between.

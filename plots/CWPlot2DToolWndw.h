@@ -122,6 +122,7 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D, public CWPlotTool
   void PublishToolState();
   void ShowToolbar(bool show) override;
   void SetVisible(bool show) override;
+  [[nodiscard]] bool StaysVisible() const override { return keepVisible; }
   // The checks of "Lines On" and "Symbols On" from dataset 1's flags, after a window set them.
   void SyncMenuChecks();
   // Settings the window forces on every drawing; none here.

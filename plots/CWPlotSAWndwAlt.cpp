@@ -10,7 +10,6 @@
 #include "core/CJError.h"
 #include "core/CJFArrayFD.h"
 #include "core/ReportError.h"
-#include "plots/CWPlaceholderCore.h"
 
 namespace {
 
@@ -63,6 +62,7 @@ CWPlotSAWndwAlt::CWPlotSAWndwAlt(const WindowTableEntry& entry, CWWindowViewPort
   avgSpectrum_.SetAutoRBWOn(true);
   avgSpectrum_.SetAutoNumAvgsOn(true);
   avgSpectrum_.SetNumAvgs(kSpectrumDefaultNumAvgs);
+  acprBands_.SetSize(kNumACPRSets);
   pibBands_.SetSize(kNumPiBBands);
   autoScaleY = false;
   yMin = kSpectrumDefaultYMindBm;
@@ -71,19 +71,10 @@ CWPlotSAWndwAlt::CWPlotSAWndwAlt(const WindowTableEntry& entry, CWWindowViewPort
 
 CWPlotSAWndwAlt::~CWPlotSAWndwAlt() = default;
 
-bool CWPlotSAWndwAlt::OnSetParam(CWGetSetData& request) {
-  return CWPlaceholderCore::TakeWithoutKeeping(request, GetStateIds());
-}
-
 // ---- Data and computing ------------------------------------------------------------------------------
 
-void CWPlotSAWndwAlt::SetData(const CJCArrayTD* block) {
-  if (block == nullptr || block->GetNumPoints() == 0) return;
-  try {
-    if (!input_) input_ = std::make_unique<CJCArrayTD>();
-    input_->Set(block);
-  }
-  CJ_RETHROW_WITH("CWPlotSAWndwAlt::SetData")
+void CWPlotSAWndwAlt::SetData(CJSnapshot<CJCArrayTD> block) {
+  if (block && block->GetNumPoints() > 0) input_ = std::move(block);
 }
 
 void CWPlotSAWndwAlt::ComputeSpectrum() {
@@ -92,6 +83,7 @@ void CWPlotSAWndwAlt::ComputeSpectrum() {
     ComputeAveragedSpectrum();
     SnapMarkerToData();
     blocks.RemoveAll();
+    if (acprOn_) ComputeACPR();
     if (pibOn_) ComputePowerInBand();
   } catch (CJError& error) {
     error.AddToCallStack("CWPlotSAWndwAlt::ComputeSpectrum");
@@ -114,6 +106,44 @@ void CWPlotSAWndwAlt::ComputeAveragedSpectrum() {
   spectrum_->SetFreqOffset(watts.GetFreqOffset());
   spectrum_->SetResolutionBW(watts.GetResolutionBW());
   spectrum_->SetNoiseBW(watts.GetNoiseBW());
+}
+
+void CWPlotSAWndwAlt::ComputeACPR() {
+  acprMeasurement_.SetNoiseBW(avgSpectrum_.GetNoiseBW());
+  acprMeasurement_.SetInputData(avgSpectrum_.GetOutput());
+  const double centerHz = (spectrum_->GetStartFreq() + spectrum_->GetStopFreq()) / 2.0;
+  const int numSets = std::min(acprBands_.GetSize(), kNumACPRSets);
+  for (int i = 0; i < numSets; ++i) {
+    CJACPRMeasBands& bands = acprBands_.GetItem(i);
+    if (!bands.active) continue;
+    acprMeasurement_.SetBands(&bands);
+    acprMeasurement_.Compute();
+    AddACPRBlocks(bands, i, centerHz);
+    // The title is text, never a format: appended whole, the position formatted on its own.
+    bands.SetName(std::string(GetEntry().title) + FormatSpectrumText(": Band %d", i + 1));
+    NewACPRResult(bands);
+  }
+}
+
+void CWPlotSAWndwAlt::AddACPRBlocks(const CJACPRMeasBands& bands, int position, double centerHz) {
+  CWBackgroundBlock block;
+  block.shown = true;
+  block.color = kACPRBlockColors[static_cast<std::size_t>(position)];
+  const auto add = [&](double middleHz, double widthHz, int hatch) {
+    block.startX = middleHz - widthHz / 2.0;
+    block.stopX = middleHz + widthHz / 2.0;
+    block.hatchStyle = hatch;
+    blocks.AddItem(&block);
+  };
+  add(centerHz + bands.centerOffsetHz, bands.centerBWHz, kACPRHatchCenter);
+  const double referenceHz = centerHz + (bands.relativeToCenter ? bands.centerOffsetHz : 0.0);
+  add(referenceHz - bands.adjOffsetHz, bands.adjBWHz, kACPRHatchAdj);
+  add(referenceHz + bands.adjOffsetHz, bands.adjBWHz, kACPRHatchAdj);
+  if (bands.adj2On) {
+    add(referenceHz - bands.adj2OffsetHz, bands.adj2BWHz, kACPRHatchAdj2);
+    add(referenceHz + bands.adj2OffsetHz, bands.adj2BWHz, kACPRHatchAdj2);
+  }
+  if (bands.extraOn) add(referenceHz + bands.extraOffsetHz, bands.extraBWHz, kACPRHatchExtra);
 }
 
 void CWPlotSAWndwAlt::ComputePowerInBand() {
@@ -235,6 +265,7 @@ std::vector<CWMenuItem> CWPlotSAWndwAlt::PopupMenu() const {
   menu.push_back(separator);
   menu.push_back({SA_CMD_SPECTRUM_SETTINGS, "Spectrum Settings...", CWMenuAction::Command, {}});
   menu.push_back(separator);
+  menu.push_back({SA_CMD_ACPR, "ACPR Measurement...", CWMenuAction::Command, {}});
   menu.push_back({SA_CMD_POWER_IN_BAND, "Power in a Band Measurement...", CWMenuAction::Command, {}});
   menu.push_back({SA_CMD_RESET_AVERAGING, "Reset Measurement Averaging", CWMenuAction::Command, {}});
   return menu;
@@ -259,6 +290,7 @@ void CWPlotSAWndwAlt::SetAxesLimits(const CJAxesLimits& limits) {
 }
 
 void CWPlotSAWndwAlt::ResetMeasurementAveraging() {
+  if (acprOn_) acprBands_.ResetResults();
   if (pibOn_) pibBands_.ResetResults();
 }
 
@@ -288,6 +320,34 @@ void CWPlotSAWndwAlt::ApplySpectrumSettings(const CJSpectrumSettings& accepted) 
   DrawPlot();
 }
 
+CJACPRMeasBandsList CWPlotSAWndwAlt::GetACPRBands() const {
+  CJACPRMeasBandsList copy;
+  copy.Set(&acprBands_);
+  return copy;
+}
+
+void CWPlotSAWndwAlt::ApplyACPRBands(const CJACPRMeasBandsList& accepted) {
+  try {
+    acprBands_.Set(&accepted);
+    blocks.RemoveAll();
+    const int numSets = acprBands_.GetSize();
+    bool anyActive = false;
+    for (int i = 0; i < numSets; ++i) anyActive = anyActive || acprBands_.GetItem(i).active;
+    acprOn_ = anyActive;
+    if (!acprOn_) {
+      Redraw();
+      return;
+    }
+    acprBands_.ResetResults();
+  } catch (CJError& error) {
+    error.AddToCallStack("CWPlotSAWndwAlt::OnPopupMenuACPRDialog");
+    ReportError(error);
+    return;
+  }
+  ComputeSpectrum();
+  DrawPlot();
+}
+
 CWPlotSAWndwAlt::PiBSettings CWPlotSAWndwAlt::GetPiBSettings() const {
   PiBSettings settings;
   settings.on = pibOn_;
@@ -297,14 +357,11 @@ CWPlotSAWndwAlt::PiBSettings CWPlotSAWndwAlt::GetPiBSettings() const {
 
 void CWPlotSAWndwAlt::ApplyPiBSettings(const PiBSettings& accepted) {
   try {
-    blocks.RemoveAll();
-    pibOn_ = accepted.on;
+    SwitchPiB(accepted.on);
     if (!pibOn_) {
-      margins.bottom = -1;
       Redraw();
       return;
     }
-    margins.bottom = defaultMargins.bottom + kPiBExtraBottomMarginPx;
     pibBands_.Set(&accepted.bands);
     pibBands_.ResetResults();
   } catch (CJError& error) {
@@ -314,4 +371,15 @@ void CWPlotSAWndwAlt::ApplyPiBSettings(const PiBSettings& accepted) {
   }
   ComputeSpectrum();
   DrawPlot();
+}
+
+void CWPlotSAWndwAlt::SwitchPiB(bool on) {
+  blocks.RemoveAll();
+  pibOn_ = on;
+  margins.bottom = on ? defaultMargins.bottom + kPiBExtraBottomMarginPx : -1;
+}
+
+void CWPlotSAWndwAlt::SwitchACPR(bool on) {
+  blocks.RemoveAll();
+  acprOn_ = on;
 }

@@ -214,15 +214,20 @@ bool CWPlotSpgmWndw::OnSetParam(CWGetSetData& request) {
   if (request.GetParamId() != SPGM_PARAM_DATA) throw CJError(kUnknownParameterMessage);
   CJSnapshot<CJCArrayTD> block;
   if (!KeepIfVisible(request, block)) return false;
+  SetInputData(block.get());
+  return true;
+}
+
+void CWPlotSpgmWndw::DrawAfterSet() {
   // The sender has been released; a failure is this window's to show, and the image stays.
   try {
-    SetInputData(block.get());
     Compute();
     builder_.DrawSpgm();
-  } catch (const CJError& error) {
+  } catch (CJError& error) {
+    error.AddToCallStack(Trail("SetParam"));
     ReportError(error);
   }
-  return true;
+  Redraw();
 }
 
 void CWPlotSpgmWndw::OnClearMessage() {
@@ -243,14 +248,14 @@ void CWPlotSpgmWndw::OnClientResized() {
 // ---- Settings -----------------------------------------------------------------------------------------
 
 void CWPlotSpgmWndw::SaveWindowValues(CJAppSettings& settings) {
-  settings.SetValue(Key("Auto time range"), values_.autoTimeRange);
-  settings.SetValue(Key("Auto freq"), values_.autoFreqLimits);
-  settings.SetValue(Key("Auto RBW"), values_.autoRBW);
   settings.SetValue(Key("Power scale min"), values_.powerScaleMindBm);
   settings.SetValue(Key("Power scale max"), values_.powerScaleMaxdBm);
+  settings.SetValue(Key("Auto time range"), values_.autoTimeRange);
   settings.SetValue(Key("Time range"), values_.timeRangeSec);
+  settings.SetValue(Key("Auto freq"), values_.autoFreqLimits);
   settings.SetValue(Key("Start freq"), values_.startFreqHz);
   settings.SetValue(Key("Stop freq"), values_.stopFreqHz);
+  settings.SetValue(Key("Auto RBW"), values_.autoRBW);
   settings.SetValue(Key("RBW"), values_.rbwHz);
   settings.SetValue(Key("DSP window"), values_.windowShape);
 }

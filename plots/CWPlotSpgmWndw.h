@@ -115,7 +115,10 @@ class CWPlotSpgmWndw : public CWWindowCore, public CWPlotToolTarget {
   [[nodiscard]] std::pair<double, double> PixelToTimeFreq(CWPoint point) const;
 
  protected:
+  // SPGM_PARAM_DATA keeps a copy of the block while the window is visible; the image is computed after
+  // the sender has been released, and a failure there is reported with the image kept.
   bool OnSetParam(CWGetSetData& request) override;
+  void DrawAfterSet() override;
   void OnClearMessage() override;
   void OnClientResized() override;
   void SaveWindowValues(CJAppSettings& settings) override;

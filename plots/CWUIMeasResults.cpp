@@ -4,14 +4,7 @@
 
 #include "core/CJError.h"
 #include "core/CJSnapshot.h"
-#include "core/SettingsRecord.h"
 #include "dsp/CJMeasResultsSet.h"
-
-namespace {
-
-bool IsFontSize(int size) { return size == 14 || size == 16 || size == 20 || size == 24; }
-
-}  // namespace
 
 void CWUIMeasResults::OnClearMessage() {
   Current().Clear();
@@ -73,13 +66,4 @@ void CWUIMeasResults::SetField(const CWGetSetData& request) {
     case RESULTS_PARAM_MODULATION_CODE: r.modulationCode = i(); break;
     default: throw CJError(kUnknownParameterMessage);  // the window rectangle and parent area ids
   }
-}
-
-void CWUIMeasResults::SaveWindowValues(CJAppSettings& settings) {
-  SaveSettingsValue(settings, Key("Font size"), GetFontSize());
-}
-
-void CWUIMeasResults::RecallWindowValues(CJAppSettings& settings) {
-  int fontSize = 0;
-  if (RecallSettingsValue(settings, Key("Font size"), fontSize) && IsFontSize(fontSize)) SetFontSize(fontSize);
 }

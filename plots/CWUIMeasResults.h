@@ -15,8 +15,6 @@ class CWUIMeasResults : public CWMeasResultsWndw {
 
  protected:
   bool OnSetParam(CWGetSetData& request) override;
-  void SaveWindowValues(CJAppSettings& settings) override;
-  void RecallWindowValues(CJAppSettings& settings) override;
 
  private:
   // Ids 3 to 30: one value of the current record.

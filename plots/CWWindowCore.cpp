@@ -112,7 +112,7 @@ void CWWindowCore::SetSettingsPrefix(const std::string& prefix) {
 void CWWindowCore::SaveSettings(CJAppSettings& settings) {
   try {
     if (!prefix_) throw CJError(kPrefixNotSetMessage);
-    SaveSettingsValue(settings, Key("Visible"), visible_);
+    if (!StaysVisible()) SaveSettingsValue(settings, Key("Visible"), visible_);
     SaveSettingsValue(settings, Key("Window rect"), windowRect_);
     SaveWindowValues(settings);
   }
@@ -123,8 +123,8 @@ void CWWindowCore::RecallSettings(CJAppSettings& settings) {
   try {
     if (!prefix_) throw CJError(kPrefixNotSetMessage);
     const CJAppSettings::ScopedSection section(settings, *prefix_);
-    bool visible = false;
-    if (settings.GetValue(Key("Visible"), visible)) {
+    bool visible = StaysVisible();
+    if (visible || settings.GetValue(Key("Visible"), visible)) {
       CJRect rect;
       if (visible && settings.GetValue(Key("Window rect"), rect)) MoveWindow(rect);
       Show(visible);

@@ -58,7 +58,7 @@ class CWWindowCore {
   // "Programming error: Settings prefix string not set." while a given prefix has not come.
   void SaveSettings(CJAppSettings& settings);
   // A present true "Visible" applies "Window rect" (when present) and shows, false hides, absent
-  // changes neither; then the window's own keys.
+  // changes neither (a window that must stay visible reads as true); then the window's own keys.
   void RecallSettings(CJAppSettings& settings);
 
   // ---- Thread messages --------------------------------------------------------------------------------
@@ -134,6 +134,9 @@ class CWWindowCore {
   virtual void ShowToolbar(bool show);
   // The window's show rule; the default shows for true and hides for false.
   virtual void SetVisible(bool show) { Show(show); }
+  // A window that must stay visible saves no "Visible" key and ignores a recalled one (it is shown,
+  // at a recalled "Window rect"); none must by default.
+  [[nodiscard]] virtual bool StaysVisible() const { return false; }
 
   // Shows or hides the window.
   void Show(bool show);

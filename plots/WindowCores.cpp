@@ -1,18 +1,21 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
-#include "plots/CWPlotSAWndwAlt.h"
 #include "plots/CWPlotSpgmWndw.h"
+#include "plots/CWUIACPRResults.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotCCDF.h"
 #include "plots/CWUIPlotConst.h"
 #include "plots/CWUIPlotCorr.h"
 #include "plots/CWUIPlotEVM.h"
 #include "plots/CWUIPlotIQ.h"
+#include "plots/CWUIPlotSpectrumAlt.h"
 #include "plots/CWUIPlotSweptSA.h"
 
 std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWindowViewPort& viewPort) {
   switch (entry.controller) {
+    case WindowController::ACPRResults:
+      return std::make_unique<CWUIACPRResults>(entry, viewPort);
     case WindowController::MeasResults:
       return std::make_unique<CWUIMeasResults>(entry, viewPort);
     case WindowController::PlotIQ: {
@@ -32,7 +35,7 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
     case WindowController::PlotEVM:
       return std::make_unique<CWUIPlotEVM>(entry, viewPort);
     case WindowController::PlotSpectrumAlt:
-      return std::make_unique<CWPlotSAWndwAlt>(entry, viewPort);
+      return std::make_unique<CWUIPlotSpectrumAlt>(entry, viewPort);
     case WindowController::PlotSpgm:
       return std::make_unique<CWPlotSpgmWndw>(entry, viewPort);
     default:

@@ -17,11 +17,13 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayFD.h"
+#include "plots/CWACPRResultsWndw.h"
 #include "plots/CWColors.h"
 #include "plots/CWRecordingSurface.h"
 #include "plots/CWWindowThread.h"
 #include "plots/WindowCores.h"
 #include "plots/WindowTestSupport.h"
+#include "support/AwgnSource.h"
 #include "support/PythonReference.h"
 #include "support/RecordingWindowPort.h"
 
@@ -30,10 +32,10 @@ namespace {
 constexpr double kSampleRateHz = 10e6;
 constexpr int kNumPoints = 100000;
 
-std::unique_ptr<CJCArrayTD> SpectrumTestBlock(const std::vector<CJComplex>& points) {
+CJSnapshot<CJCArrayTD> SpectrumTestBlock(const std::vector<CJComplex>& points, double sampleRateHz = kSampleRateHz) {
   auto block = std::make_unique<CJCArrayTD>();
-  block->Set(points.data(), static_cast<int>(points.size()), kSampleRateHz, 0.0);
-  return block;
+  block->Set(points.data(), static_cast<int>(points.size()), sampleRateHz, 0.0);
+  return MakeSnapshot(std::move(block));
 }
 
 std::vector<CJComplex> Tone(double frequencyHz, double amplitude = 1.0) {
@@ -90,7 +92,7 @@ class SpectrumWindow : public ::testing::Test {
   SpectrumWindow() { window_.Start(); }
 
   void Feed(const std::vector<CJComplex>& points) {
-    window_.SetData(SpectrumTestBlock(points).get());
+    window_.SetData(SpectrumTestBlock(points));
     window_.ComputeSpectrum();
     window_.DrawPlot();
   }
@@ -126,9 +128,8 @@ TEST_F(SpectrumWindow, ToneReadsTenDBmAtTheSnappedMarkerWithRBWAndSpanNotations)
   EXPECT_EQ(window_.yMax, 20.0);
   EXPECT_EQ(window_.GetDataset(1).GetNumPoints(), 501);
   // A block without points keeps the copy: the next computation repeats the spectrum.
-  const CJCArrayTD empty;
   window_.SetData(nullptr);
-  window_.SetData(&empty);
+  window_.SetData(MakeSnapshot(std::make_unique<CJCArrayTD>()));
   window_.ComputeSpectrum();
   EXPECT_NEAR(window_.markerY, 10.0, 0.05);
   // The dBm array is written in place from block to block.
@@ -149,9 +150,7 @@ TEST_F(SpectrumWindow, NotationsTakeTheLargerUnitFromItsThresholdOn) {
                         {1e9, "RBW|2.5|MHz", "Span|1.00|GHz"}};
   for (const Case& c : cases) {
     const std::vector<CJComplex> points(8000, CJComplex{1.0F, 0.0F});
-    CJCArrayTD block;
-    block.Set(points.data(), static_cast<int>(points.size()), c.sampleRateHz, 0.0);
-    window_.SetData(&block);
+    window_.SetData(SpectrumTestBlock(points, c.sampleRateHz));
     window_.ComputeSpectrum();
     window_.DrawPlot();
     EXPECT_EQ(window_.GetTopLeftNotation(), c.rbw) << c.sampleRateHz;
@@ -335,6 +334,131 @@ TEST_F(SpectrumWindow, SpectrumSettingsAreTakenBackAndAFailureKeepsThePicture) {
   EXPECT_NE(errors[0].GetCallStack().find("CWPlotSAWndwAlt::ComputeSpectrum"), std::string::npos);
   EXPECT_EQ(window_.GetDataset(1).GetNumPoints(), 2001);
   EXPECT_EQ(*port_.Latest().frame, frame);
+}
+
+// Records the band sets that the window hands on.
+class ACPRRecordingSpectrumWindow final : public CWPlotSAWndwAlt {
+ public:
+  using CWPlotSAWndwAlt::CWPlotSAWndwAlt;
+  std::vector<CJACPRMeasBands> results;
+
+ protected:
+  void NewACPRResult(const CJACPRMeasBands& bands) override { results.push_back(bands); }
+};
+
+CJACPRMeasBandsList ACPRSets(const std::vector<CJACPRMeasBands>& sets) {
+  CJACPRMeasBandsList list;
+  list.SetSize(CWPlotSAWndwAlt::kNumACPRSets);
+  for (std::size_t i = 0; i < sets.size(); ++i) list.SetItem(static_cast<int>(i), &sets[i]);
+  return list;
+}
+
+CJACPRMeasBands ACPRSet(bool active, bool relative) {
+  CJACPRMeasBands bands;
+  bands.active = active;
+  bands.relativeToCenter = relative;
+  bands.centerOffsetHz = 1e6;
+  bands.adjOffsetHz = 2e6;
+  bands.adj2On = true;
+  bands.adj2OffsetHz = 3e6;
+  bands.adj2BWHz = 5e5;
+  bands.extraOn = true;
+  bands.extraOffsetHz = 4e6;
+  return bands;
+}
+
+class SpectrumWindowACPR : public ::testing::Test {
+ protected:
+  SpectrumWindowACPR() { window_.Start(); }
+  void Feed(const std::vector<CJComplex>& points) {
+    window_.SetData(SpectrumTestBlock(points));
+    window_.ComputeSpectrum();
+  }
+  // Each block as {start, stop, colour, hatch}.
+  std::vector<std::vector<double>> Blocks() const {
+    std::vector<std::vector<double>> found;
+    for (int i = 0; i < window_.blocks.GetCount(); ++i) {
+      const CWBackgroundBlock& b = *window_.blocks.GetItem(i);
+      EXPECT_TRUE(b.shown);
+      found.push_back({b.startX, b.stopX, static_cast<double>(b.color), static_cast<double>(b.hatchStyle)});
+    }
+    return found;
+  }
+
+  ReportedErrorsScope reported_;
+  CWWindowViewPort port_;
+  ACPRRecordingSpectrumWindow window_{GetWindowTableEntry(WindowId::InputSpectrum), port_};
+};
+
+TEST_F(SpectrumWindowACPR, OnlyActiveSetsAreMeasuredNamedAndBlockedAroundTheirReference) {
+  const std::vector<CJComplex> tone = Tone(0.0);
+  Feed(tone);
+  const double c = (window_.GetSpectrum()->GetStartFreq() + window_.GetSpectrum()->GetStopFreq()) / 2.0;
+  for (const bool relative : {true, false}) {
+    window_.results.clear();
+    window_.ApplyACPRBands(ACPRSets({ACPRSet(false, relative), ACPRSet(false, relative), ACPRSet(true, relative)}));
+    EXPECT_TRUE(window_.IsACPROn());
+    ASSERT_EQ(window_.results.size(), 1U);
+    EXPECT_EQ(window_.results[0].GetName(), "Input Spectrum: Band 3");
+    EXPECT_TRUE(window_.results[0].valid);
+    const double a = c + (relative ? 1e6 : 0.0);
+    const double brown = COLOR_BROWN;
+    EXPECT_EQ(Blocks(), (std::vector<std::vector<double>>{{c + 0.5e6, c + 1.5e6, brown, 0},
+                                                          {a - 2.5e6, a - 1.5e6, brown, 1},
+                                                          {a + 1.5e6, a + 2.5e6, brown, 1},
+                                                          {a - 3.25e6, a - 2.75e6, brown, 2},
+                                                          {a + 2.75e6, a + 3.25e6, brown, 2},
+                                                          {a + 3.95e6, a + 4.05e6, brown, 3}}))
+        << relative;
+  }
+
+  // Each set's colour by its position; averages restart when the sheet is applied.
+  CJACPRMeasBands plain = ACPRSet(true, true);
+  plain.adj2On = plain.extraOn = false;
+  plain.averagingFactor = 10;
+  window_.ApplyACPRBands(ACPRSets({plain, plain, plain, plain}));
+  Feed(tone);
+  std::vector<double> colours;
+  for (const std::vector<double>& block : Blocks()) colours.push_back(block[2]);
+  EXPECT_EQ(colours, (std::vector<double>{6, 6, 6, 14, 14, 14, 17, 17, 17, 12, 12, 12}));
+  EXPECT_EQ(window_.GetACPRBandsList().GetItem(3).averageCount, 2);
+  window_.HandleCommand(SA_CMD_RESET_AVERAGING);
+  Feed(tone);
+  EXPECT_EQ(window_.GetACPRBandsList().GetItem(3).averageCount, 1);
+
+  // No set active: ACPR off, every block (power in band too) gone until the next block.
+  window_.ApplyPiBSettings(PiB(true, Band(true, 0.0, 1e6), Band(false, 0.0, 1e6)));
+  window_.results.clear();
+  window_.ApplyACPRBands(ACPRSets({}));
+  EXPECT_FALSE(window_.IsACPROn());
+  EXPECT_EQ(window_.blocks.GetCount(), 0);
+  EXPECT_TRUE(window_.results.empty());
+  Feed(tone);
+  EXPECT_EQ(window_.blocks.GetCount(), 1);
+  EXPECT_TRUE(window_.results.empty());
+  EXPECT_TRUE(reported_.errors->WaitFor(0).empty());
+}
+
+TEST_F(SpectrumWindowACPR, WhiteNoiseGivesEqualAdjacentPowersAndAToneReadsTenDBm) {
+  std::vector<CJComplex> noise(1000000);
+  AwgnSource source(51);
+  for (CJComplex& point : noise) point = source.Next(1.0);
+  CJACPRMeasBands defaults;
+  defaults.active = true;
+  window_.ApplyACPRBands(ACPRSets({defaults}));
+  Feed(noise);
+  ASSERT_EQ(window_.results.size(), 1U);
+  const CJACPRResults& r = window_.results[0].results;
+  EXPECT_NEAR(10.0 * std::log10(r.lowerAdjRatioAvg), 0.0, 0.5);
+  EXPECT_NEAR(10.0 * std::log10(r.upperAdjRatioAvg), 0.0, 0.5);
+
+  window_.results.clear();
+  window_.HandleCommand(SA_CMD_RESET_AVERAGING);
+  Feed(Tone(0.0));
+  ASSERT_EQ(window_.results.size(), 1U);
+  CJACPRMeasBandsList stored;
+  stored.AddItem(&window_.results[0]);
+  EXPECT_EQ(CWACPRResultsWndw::TableRows(stored)[2], "Center\t0 Hz\t1.000 MHz\t10.0");
 }
 
 TEST(CWPlotSAWndwAltThread, SpectrumWindowsTakeTheEnginesRequestsWithoutErrors) {

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/CJError.h"
 #include "core/CJErrorPresenter.h"
@@ -14,6 +17,7 @@
 #include "core/CWGetSetData.h"
 #include "core/ReportError.h"
 #include "plots/CWWindowCore.h"
+#include "plots/CWWindowStateIds.h"
 
 // Collects what window threads report with ReportError while it is installed; tests wait for the
 // errors they expect with a generous time-out.
@@ -64,3 +68,24 @@ void Send(CWWindowCore& core, void (CWWindowCore::*serve)(CWGetSetData&), int id
 
 // The latest frame a core published, to tell whether it drew again.
 inline const void* LatestFrameOf(const CWWindowViewPort& port) { return port.Latest().frame.get(); }
+
+// A request that a controller must refuse with "Unknown parameter type.".
+struct UnservedRequest {
+  void (CWWindowCore::*serve)(CWGetSetData&);
+  int id;
+  const char* method;  // named on the trail after the controller
+};
+
+// Sends each request (carrying true) and expects the refusal with "<controller>::<method>".
+inline void ExpectUnknownParameters(CWWindowCore& core, std::initializer_list<UnservedRequest> requests) {
+  const std::string controller(GetWindowStateIds(core.GetEntry().controller).controllerName);
+  for (const UnservedRequest& request : requests) {
+    try {
+      Send(core, request.serve, request.id, true);
+      ADD_FAILURE() << request.id << " was served by " << controller;
+    } catch (const CJError& error) {
+      EXPECT_EQ(error.GetMessage(), "Unknown parameter type.");
+      EXPECT_EQ(error.GetCallStack(), controller + "::" + request.method + "\n");
+    }
+  }
+}

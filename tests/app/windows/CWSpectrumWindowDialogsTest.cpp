@@ -66,7 +66,7 @@ class SpectrumWindowWidget : public ::testing::Test {
     }
     block->Set(tone.data(), static_cast<int>(tone.size()), 10e6, 0.0);
     Read<int>([block](CWPlotSAWndwAlt& window) {
-      window.SetData(block.get());
+      window.SetData(block);
       window.ComputeSpectrum();
       window.DrawPlot();
       return 0;
