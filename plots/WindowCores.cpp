@@ -3,6 +3,7 @@
 #include "plots/CWPlaceholderCore.h"
 #include "plots/CWPlotCCDFWndw.h"
 #include "plots/CWPlotOFDMEVMWndw.h"
+#include "plots/CWPlotPersSpecWndw.h"
 #include "plots/CWPlotSAWndwAlt.h"
 #include "plots/CWPlotSpgmWndw.h"
 #include "plots/CWUIMeasResults.h"
@@ -22,6 +23,8 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
       return std::make_unique<CWPlotSAWndwAlt>(entry, viewPort);
     case WindowController::PlotSpgm:
       return std::make_unique<CWPlotSpgmWndw>(entry, viewPort);
+    case WindowController::PlotPersSpec:
+      return std::make_unique<CWPlotPersSpecWndw>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }
