@@ -1,6 +1,5 @@
 #include "plots/CWPlotPersSpecWndw.h"
 
-#include <QPainter>
 #include <QPicture>
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 #include "core/ReportError.h"
 #include "plots/CJAxisScale.h"
 #include "plots/CWColors.h"
-#include "plots/CWPainterSurface.h"
 #include "plots/CWPlot2D.h"
 #include "plots/CWPlot2DToolWndw.h"
 #include "plots/SpectrumImageLabels.h"
@@ -272,23 +270,13 @@ int CWPlotPersSpecWndw::GetExportHeight() const {
 }
 
 QImage CWPlotPersSpecWndw::RenderExportImage() {
-  QImage image(GetExportWidth(), GetExportHeight(), QImage::Format_RGB32);
-  CWPainterSurface surface(image);
-  surface.FillRect(CJRect{0, 0, image.width(), image.height()}, CWColors::GetRGBColor(BackgroundColor()));
-  DrawAll(surface);
-  return image;
+  return RenderSpectrumImageExport(GetExportWidth(), GetExportHeight(), CWColors::GetRGBColor(BackgroundColor()),
+                                   [this](CWDrawSurface& surface) { DrawAll(surface); });
 }
 
 QPicture CWPlotPersSpecWndw::RecordPrintPicture() {
-  QPicture picture;
-  const CJRect page{0, 0, GetExportWidth(), GetExportHeight()};
-  picture.setBoundingRect(QRect(0, 0, page.Width(), page.Height()));
-  {
-    QPainter painter(&picture);
-    CWPainterSurface surface(painter);
-    Paint(surface, page, true);
-  }
-  return picture;
+  return RecordSpectrumImagePicture(GetExportWidth(), GetExportHeight(),
+                                    [this](CWDrawSurface& surface, const CJRect& page) { Paint(surface, page, true); });
 }
 
 void CWPlotPersSpecWndw::DrawAll(CWDrawSurface& surface) {

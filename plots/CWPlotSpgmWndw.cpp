@@ -1,6 +1,5 @@
 #include "plots/CWPlotSpgmWndw.h"
 
-#include <QPainter>
 #include <QPicture>
 
 #include <algorithm>
@@ -17,7 +16,6 @@
 #include "dsp/CJDSPWindow.h"
 #include "plots/CJAxisScale.h"
 #include "plots/CWColors.h"
-#include "plots/CWPainterSurface.h"
 #include "plots/CWPlot2DToolWndw.h"
 #include "plots/SpectrumImageLabels.h"
 
@@ -306,23 +304,13 @@ int CWPlotSpgmWndw::GetExportWidth() const { return freqLabelRect_.right + 1; }
 int CWPlotSpgmWndw::GetExportHeight() const { return std::max(freqLabelRect_.bottom, kRBWTextRect.bottom) + 1; }
 
 QImage CWPlotSpgmWndw::RenderExportImage() {
-  QImage image(GetExportWidth(), GetExportHeight(), QImage::Format_RGB32);
-  CWPainterSurface surface(image);
-  surface.FillRect(CJRect{0, 0, image.width(), image.height()}, CWColors::GetRGBColor(BackgroundColor()));
-  DrawAll(surface);
-  return image;
+  return RenderSpectrumImageExport(GetExportWidth(), GetExportHeight(), CWColors::GetRGBColor(BackgroundColor()),
+                                   [this](CWDrawSurface& surface) { DrawAll(surface); });
 }
 
 QPicture CWPlotSpgmWndw::RecordPrintPicture() {
-  QPicture picture;
-  const CJRect page{0, 0, GetExportWidth(), GetExportHeight()};
-  picture.setBoundingRect(QRect(0, 0, page.Width(), page.Height()));
-  {
-    QPainter painter(&picture);
-    CWPainterSurface surface(painter);
-    Paint(surface, page, true);
-  }
-  return picture;
+  return RecordSpectrumImagePicture(GetExportWidth(), GetExportHeight(),
+                                    [this](CWDrawSurface& surface, const CJRect& page) { Paint(surface, page, true); });
 }
 
 void CWPlotSpgmWndw::DrawAll(CWDrawSurface& surface) {

@@ -1,5 +1,7 @@
 #include "plots/SpectrumImageLabels.h"
 
+#include <QPainter>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include "core/ScalarHelpers.h"
 #include "core/UnitStrings.h"
 #include "plots/CJAxisScale.h"
+#include "plots/CWPainterSurface.h"
 
 namespace {
 
@@ -57,4 +60,25 @@ void DrawSpectrumImageTexts(CWDrawSurface& surface, const CJRect& rbwAt, const C
   };
   drawPair(rbwAt, "RBW", rbwHz);
   drawPair(spanAt, "Span", spanHz);
+}
+
+QImage RenderSpectrumImageExport(int width, int height, CWColorRef background,
+                                 const std::function<void(CWDrawSurface&)>& draw) {
+  QImage image(width, height, QImage::Format_RGB32);
+  CWPainterSurface surface(image);
+  surface.FillRect(CJRect{0, 0, width, height}, background);
+  draw(surface);
+  return image;
+}
+
+QPicture RecordSpectrumImagePicture(int width, int height,
+                                    const std::function<void(CWDrawSurface&, const CJRect&)>& paint) {
+  QPicture picture;
+  picture.setBoundingRect(QRect(0, 0, width, height));
+  {
+    QPainter painter(&picture);
+    CWPainterSurface surface(painter);
+    paint(surface, CJRect{0, 0, width, height});
+  }
+  return picture;
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QImage>
+#include <QPicture>
+
+#include <functional>
 #include <string>
 
 #include "core/CJRect.h"
 #include "plots/CWDrawSurface.h"
 
 // What the image windows of spectra (spectrogram, persistence spectrum) draw alike around their
-// image: the absolute frequency axis below it and the "RBW" and "Span" texts.
+// image: the absolute frequency axis below it and the "RBW" and "Span" texts; and their saved and
+// printed pictures.
 
 inline constexpr CWFont kSpectrumImageFont{CWFontFamily::Sans, 14, false, false};
 inline constexpr CWFont kSpectrumImageTurnedFont{CWFontFamily::Sans, 14, false, true};
@@ -25,3 +30,9 @@ void DrawSpectrumImageFreqAxis(CWDrawSurface& surface, const CJRect& image, cons
 // "RBW" and "Span" with their frequencies one line below.
 void DrawSpectrumImageTexts(CWDrawSurface& surface, const CJRect& rbwAt, const CJRect& spanAt, double rbwHz,
                             double spanHz, CWColorRef text);
+// The saved picture: width x height filled with the background, then drawn.
+[[nodiscard]] QImage RenderSpectrumImageExport(int width, int height, CWColorRef background,
+                                               const std::function<void(CWDrawSurface&)>& draw);
+// The printed picture: width x height recorded from paint, which gets the page rectangle.
+[[nodiscard]] QPicture RecordSpectrumImagePicture(int width, int height,
+                                                  const std::function<void(CWDrawSurface&, const CJRect&)>& paint);
