@@ -66,15 +66,14 @@ void CWPersBitmap::FindTraceRows(const float* trace, float maximumdBm, float min
   }
 }
 
-void CWPersBitmap::MarkTrace() {
-  std::fill(traceMask_.begin(), traceMask_.end(), 0);
+void CWPersBitmap::MarkTrace(std::int32_t mark) {
   const int width = GetWidth();
   for (int j = 0; j + 1 < width; ++j) {
     const int r0 = traceRows_[static_cast<std::size_t>(j)];
     const int r1 = traceRows_[static_cast<std::size_t>(j) + 1];
-    Mark(j, r0);
+    Mark(j, r0, mark);
     if (r0 == r1) {
-      Mark(j + 1, r0);
+      Mark(j + 1, r0, mark);
       continue;
     }
     // The column steps to j + 1 once, near the middle of the run of rows.
@@ -90,7 +89,7 @@ void CWPersBitmap::MarkTrace() {
         e += 2;
       }
       r += step;
-      Mark(c, r);
+      Mark(c, r, mark);
     }
   }
 }
@@ -100,15 +99,15 @@ void CWPersBitmap::NewData(const float* trace, int count, float maximumdBm, floa
     if (trace == nullptr) throw CJError("Null pointer to row data.");
     if (count != GetWidth()) throw CJError("Invalid number of points.");
     if (GetWidth() < 2) throw CJError("Invalid draw stop index and draw stop index.");
+    // The last trace's line is unmarked by walking it again: cheaper than clearing every pixel.
+    MarkTrace(0);
     FindTraceRows(trace, maximumdBm, minimumdBm);
-    MarkTrace();
+    MarkTrace(1);
     const float hitStep = 255.0F * kHitGain;
     for (std::size_t i = 0; i < persistence_.size(); ++i) {
       float p = persistence_[i] - decay_;
       p += static_cast<float>(traceMask_[i]) * (1.0F - p / 255.0F) * hitStep;
-      p = std::clamp(p, 0.0F, 255.0F);
-      persistence_[i] = p;
-      colorIndexes_[i] = static_cast<std::int16_t>(std::nearbyint(p));
+      persistence_[i] = std::clamp(p, 0.0F, 255.0F);
     }
   }
   CJ_RETHROW_WITH("CWPersBitmap::NewData")
@@ -118,6 +117,7 @@ void CWPersBitmap::UpdateImage() {
   const auto table = colorMap_.GetTable();
   const auto pixels = image_.GetPixels();
   for (std::size_t i = 0; i < pixels.size(); ++i) {
+    colorIndexes_[i] = static_cast<std::int16_t>(std::nearbyint(persistence_[i]));
     pixels[i] = overlayTrace_ && traceMask_[i] != 0 ? kOverlayColor
                                                     : table[static_cast<std::size_t>(colorIndexes_[i] & 0xFF)];
   }

@@ -29,14 +29,15 @@ class CWPersBitmap {
   // Every pixel black; the persistence stays.
   void ResetImage();
   void ResetPersistence();
-  // Adds one trace in dBm: fades, marks the trace's line, raises the marked pixels by
-  // 1.7 (1 - P / 255) and rounds the persistence to colour indexes (halves to even). The colouring is
-  // left to UpdateImage, since only the last one is seen. A NaN value counts as the lowest row, an
+  // Adds one trace in dBm: fades, marks the trace's line and raises the marked pixels by
+  // 1.7 (1 - P / 255). The colour indexes and the colouring are left to UpdateImage, since only the
+  // last ones are seen. A NaN value counts as the lowest row, an
   // infinite one as an end row. Checks in order: "Null pointer to row data.", "Invalid number of
   // points." (count differs from the width), "Invalid draw stop index and draw stop index." (width
   // below 2).
   void NewData(const float* trace, int count, float maximumdBm, float minimumdBm);
-  // Colours the pixels from the colour indexes, with the last trace in yellow while the overlay is on.
+  // Rounds the persistence to colour indexes (halves to even) and colours the pixels from them, with
+  // the last trace in yellow while the overlay is on.
   void UpdateImage();
 
   // 0 "Infinite", 1 "Slow decay", 2 "Medium decay", 3 "Fast decay"; other types change nothing.
@@ -56,9 +57,11 @@ class CWPersBitmap {
  private:
   // Step 2: the row of every column, limited to the image.
   void FindTraceRows(const float* trace, float maximumdBm, float minimumdBm);
-  // Step 3: the line through the rows of neighbouring columns.
-  void MarkTrace();
-  void Mark(int column, int row) { traceMask_[static_cast<std::size_t>(row) * GetWidth() + column] = 1; }
+  // Step 3: the line through the rows of neighbouring columns, set to mark.
+  void MarkTrace(std::int32_t mark);
+  void Mark(int column, int row, std::int32_t mark) {
+    traceMask_[static_cast<std::size_t>(row) * GetWidth() + column] = mark;
+  }
 
   bool overlayTrace_ = true;
   int persistenceType_ = 2;

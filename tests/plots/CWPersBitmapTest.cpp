@@ -84,8 +84,10 @@ TEST_F(CWPersBitmapTest, NonFiniteValuesTakeTheEndRows) {
 TEST_F(CWPersBitmapTest, HitsRiseAndSettleByType) {
   bitmap.SetPersistenceType(0);
   Add(Flat(-10.0F));
+  bitmap.UpdateImage();
   EXPECT_EQ(bitmap.GetColorIndexes()[static_cast<std::size_t>(10 * kPersWidth)], 2);
   Add(Flat(-10.0F));
+  bitmap.UpdateImage();
   EXPECT_EQ(bitmap.GetColorIndexes()[static_cast<std::size_t>(10 * kPersWidth)], 3);
 
   struct Case {
