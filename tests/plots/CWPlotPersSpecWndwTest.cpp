@@ -15,7 +15,9 @@
 #include "core/CJCArrayTD.h"
 #include "core/CWGetSetData.h"
 #include "plots/WindowTestSupport.h"
+#include "core/CJAppSettings.h"
 #include "support/CapturedErrors.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -251,4 +253,34 @@ TEST_F(PersWindow, ResetKeepsAxesAndSavedImageHasTheExportSize) {
   std::filesystem::remove(file);
   EXPECT_EQ(read.width(), 821);
   EXPECT_EQ(read.height(), 601);
+}
+
+TEST_F(PersWindow, SettingsKeysComeBack) {
+  const TempFolder folder;
+  CJAppSettings settings;
+  settings.SetFileName(folder.Path() / "pers.config");
+  Send(window_, &CWWindowCore::SetParam, SPGM_PARAM_SETTINGS_PREFIX, std::string("PlotPersSpec:"));
+  CJPlotPersSpecValues values = window_.GetDialogValues();
+  values.autoFreqLimits = false;
+  values.startFreqHz = -2e6;
+  values.stopFreqHz = 3e6;
+  values.numSpectra = 8;
+  values.persistenceType = 3;
+  values.overlayTrace = false;
+  values.powerScaleMindBm = -80.0F;
+  window_.ApplyDialogValues(values);
+  settings.ResetContents();
+  window_.SaveSettings(settings);
+  const std::string saved = TempFolder::Read(settings.GetFileName());
+  for (const char* key : {"PlotPersSpec:Overlay spectrum = 0", "PlotPersSpec:Auto freq limits = 0",
+                          "PlotPersSpec:Auto RBW = 1", "PlotPersSpec:Num spectra = 8", "PlotPersSpec:Power scale min",
+                          "PlotPersSpec:Power scale max", "PlotPersSpec:RBW", "PlotPersSpec:Freq min",
+                          "PlotPersSpec:Freq max", "PlotPersSpec:Persistence type = 3"}) {
+    EXPECT_NE(saved.find(key), std::string::npos) << key;
+  }
+  CWWindowViewPort port;
+  CWPlotPersSpecWndw recalled(GetWindowTableEntry(WindowId::InputPersistenceSpectrum), port);
+  Send(recalled, &CWWindowCore::SetParam, SPGM_PARAM_SETTINGS_PREFIX, std::string("PlotPersSpec:"));
+  recalled.RecallSettings(settings);
+  EXPECT_EQ(recalled.GetDialogValues(), values);
 }
