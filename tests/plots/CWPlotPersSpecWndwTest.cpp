@@ -14,6 +14,7 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CWGetSetData.h"
+#include "plots/CWRecordingSurface.h"
 #include "plots/WindowTestSupport.h"
 #include "core/CJAppSettings.h"
 #include "support/CapturedErrors.h"
@@ -283,4 +284,18 @@ TEST_F(PersWindow, SettingsKeysComeBack) {
   Send(recalled, &CWWindowCore::SetParam, SPGM_PARAM_SETTINGS_PREFIX, std::string("PlotPersSpec:"));
   recalled.RecallSettings(settings);
   EXPECT_EQ(recalled.GetDialogValues(), values);
+}
+
+TEST_F(PersWindow, PowerLabelsHaveTwoDecimalsAndTextsNameRBWAndSpan) {
+  SizeImage(201, 101);
+  Load(PersWndwBlock(20000));
+  CWRecordingSurface surface;
+  window_.DrawAll(surface);
+  std::vector<std::string> texts;
+  for (const CWDrawCall& call : surface.Calls()) {
+    if (const auto* text = std::get_if<CWRecordedText>(&call)) texts.push_back(text->text);
+  }
+  for (const char* expected : {"-100.00", "-50.00", "0.00", "Magnitude (dBm)", "RBW", "Span"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  }
 }
