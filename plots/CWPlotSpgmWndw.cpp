@@ -1,12 +1,10 @@
 #include "plots/CWPlotSpgmWndw.h"
 
-#include <QPainter>
 #include <QPicture>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "core/CJCArrayTD.h"
@@ -15,23 +13,17 @@
 #include "core/CWGetSetData.h"
 #include "core/ReportError.h"
 #include "core/ScalarHelpers.h"
-#include "core/UnitStrings.h"
 #include "dsp/CJDSPWindow.h"
 #include "plots/CJAxisScale.h"
 #include "plots/CWColors.h"
-#include "plots/CWPainterSurface.h"
 #include "plots/CWPlot2DToolWndw.h"
+#include "plots/SpectrumImageLabels.h"
 
 namespace {
 
-constexpr CWFont kSpgmFont{CWFontFamily::Sans, 14, false, false};
-constexpr CWFont kSpgmTurnedFont{CWFontFamily::Sans, 14, false, true};
-constexpr CWPen kSpgmGridPen{MakeColorRef(128, 128, 128), 0};
 constexpr int kSpgmScaleLabels = 6;
 constexpr int kSpgmScaleBarWidth = 15;
 constexpr int kSpgmScaleBarHeight = 120;
-constexpr double kSpgmMaxTickFreqHz = 1e12;
-constexpr int kSpgmFreqLabelGap = 5;
 constexpr int kSpgmTimeLabelGap = 3;
 // A power scale narrower than this, or not finite, gives way to the default scale.
 constexpr float kSpgmMinScaleSpandB = 1.0F;
@@ -55,20 +47,6 @@ constexpr std::array<SpgmToolbarButton, 6> kSpgmToolbar{{
     {SPGM_CMD_BOTH_ZOOM_TOOL, "Both Axes Zoom Tool"},
     {SPGM_CMD_AUTO_LIMITS, "Auto Limits"},
 }};
-
-std::string FormatSpgmValue(int decimals, double value) {
-  std::array<char, 64> text{};
-  std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-  return text.data();
-}
-
-// Tenths between labelled ticks for an axis of this many pixels.
-int SpgmTickStep(int pixels, int tenThreshold, int fiveThreshold, int twoThreshold) {
-  if (pixels <= tenThreshold) return 10;
-  if (pixels <= fiveThreshold) return 5;
-  if (pixels <= twoThreshold) return 2;
-  return 1;
-}
 
 PLOT_TOOL_MODE SpgmToolMode(CWSpgmTool tool) {
   switch (tool) {
@@ -331,23 +309,13 @@ int CWPlotSpgmWndw::GetExportWidth() const { return freqLabelRect_.right + 1; }
 int CWPlotSpgmWndw::GetExportHeight() const { return std::max(freqLabelRect_.bottom, kRBWTextRect.bottom) + 1; }
 
 QImage CWPlotSpgmWndw::RenderExportImage() {
-  QImage image(GetExportWidth(), GetExportHeight(), QImage::Format_RGB32);
-  CWPainterSurface surface(image);
-  surface.FillRect(CJRect{0, 0, image.width(), image.height()}, CWColors::GetRGBColor(BackgroundColor()));
-  DrawAll(surface);
-  return image;
+  return RenderSpectrumImageExport(GetExportWidth(), GetExportHeight(), CWColors::GetRGBColor(BackgroundColor()),
+                                   [this](CWDrawSurface& surface) { DrawAll(surface); });
 }
 
 QPicture CWPlotSpgmWndw::RecordPrintPicture() {
-  QPicture picture;
-  const CJRect page{0, 0, GetExportWidth(), GetExportHeight()};
-  picture.setBoundingRect(QRect(0, 0, page.Width(), page.Height()));
-  {
-    QPainter painter(&picture);
-    CWPainterSurface surface(painter);
-    Paint(surface, page, true);
-  }
-  return picture;
+  return RecordSpectrumImagePicture(GetExportWidth(), GetExportHeight(),
+                                    [this](CWDrawSurface& surface, const CJRect& page) { Paint(surface, page, true); });
 }
 
 void CWPlotSpgmWndw::DrawAll(CWDrawSurface& surface) {
@@ -367,37 +335,21 @@ void CWPlotSpgmWndw::DrawColorScale(CWDrawSurface& surface, CWColorRef text) {
   const double low = values_.powerScaleMindBm;
   const double high = values_.powerScaleMaxdBm;
   const int decimals = CJAxisScale::GetNumDecimals(low, high, kSpgmScaleLabels);
-  const int halfAscent = surface.GetFontMetrics(kSpgmFont).ascent / 2;
+  const int halfAscent = surface.GetFontMetrics(kSpectrumImageFont).ascent / 2;
   for (int d = 0; d < kSpgmScaleLabels; ++d) {
     const double value = low + d * (high - low) / (kSpgmScaleLabels - 1);
     const int y = bar.bottom - d * (bar.bottom - bar.top) / (kSpgmScaleLabels - 1) + halfAscent;
-    surface.DrawText(CWPoint{bar.left - 4, y}, FormatSpgmValue(decimals, value), kSpgmFont,
+    surface.DrawText(CWPoint{bar.left - 4, y}, FormatSpectrumImageValue(decimals, value), kSpectrumImageFont,
                      CWTextAlign{CWHAlign::Right, CWVAlign::Baseline}, text);
   }
-  surface.DrawText(CWPoint{kColorTitleRect.left + 1, (bar.top + bar.bottom) / 2}, "Magnitude (dBm)", kSpgmTurnedFont,
+  surface.DrawText(CWPoint{kColorTitleRect.left + 1, (bar.top + bar.bottom) / 2}, "Magnitude (dBm)", kSpectrumImageTurnedFont,
                    CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
 }
 
 void CWPlotSpgmWndw::DrawFreqAxis(CWDrawSurface& surface, CWColorRef text) {
   const double centre = builder_.GetCenterFreq();
-  const double fa = centre + builder_.Settings().startFreqHz;
-  const double fb = centre + builder_.Settings().stopFreqHz;
-  const CJAxisLabel title = CJAxisScale::MakeAxisLabel(AXIS_TYPE::Frequency, fa, fb);
-  const CWFontMetrics metrics = surface.GetFontMetrics(kSpgmFont);
-  surface.DrawText(CWPoint{(freqLabelRect_.left + freqLabelRect_.right) / 2,
-                           freqLabelRect_.bottom - metrics.Height() - metrics.descent},
-                   title.text, kSpgmFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
-  if (std::abs(fa) > kSpgmMaxTickFreqHz || std::abs(fb) > kSpgmMaxTickFreqHz) return;
-  const int w = imageRect_.Width();
-  const int step = SpgmTickStep(w, 100, 300, 500);
-  const int decimals = CJAxisScale::GetNumDecimals(fa / title.divisor, fb / title.divisor, 10 / step + 1);
-  for (int k = 0; k <= 10; k += step) {
-    const int x = imageRect_.left + RoundToInt(k * w / 10.0);
-    if (gridOn_) surface.DrawLine(CWPoint{x, imageRect_.bottom}, CWPoint{x, imageRect_.top}, kSpgmGridPen);
-    const double value = (fa + k * (fb - fa) / 10.0) / title.divisor;
-    surface.DrawText(CWPoint{x, imageRect_.bottom + kSpgmFreqLabelGap}, FormatSpgmValue(decimals, value), kSpgmFont,
-                     CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
-  }
+  DrawSpectrumImageFreqAxis(surface, imageRect_, freqLabelRect_, centre + builder_.Settings().startFreqHz,
+                            centre + builder_.Settings().stopFreqHz, gridOn_, text);
 }
 
 void CWPlotSpgmWndw::DrawTimeAxis(CWDrawSurface& surface, CWColorRef text) {
@@ -405,30 +357,24 @@ void CWPlotSpgmWndw::DrawTimeAxis(CWDrawSurface& surface, CWColorRef text) {
   const double stop = builder_.GetStopTime();
   const CJAxisLabel title = CJAxisScale::MakeAxisLabel(AXIS_TYPE::Time, start, stop);
   surface.DrawText(CWPoint{timeLabelRect_.left, (timeLabelRect_.top + timeLabelRect_.bottom) / 2}, title.text,
-                   kSpgmTurnedFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
+                   kSpectrumImageTurnedFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
   const int decimals = std::clamp(RoundToInt(std::log10(title.divisor / 1e-6)) + 2, 1, 3);
   const int h = imageRect_.Height();
-  const int step = SpgmTickStep(h, 80, 130, 230);
-  const int halfAscent = surface.GetFontMetrics(kSpgmFont).ascent / 2;
+  const int step = SpectrumImageTickStep(h, 80, 130, 230);
+  const int halfAscent = surface.GetFontMetrics(kSpectrumImageFont).ascent / 2;
   for (int k = 0; k <= 10; k += step) {
     const int y = imageRect_.top + (10 - k) * h / 10;
-    if (gridOn_) surface.DrawLine(CWPoint{imageRect_.left, y}, CWPoint{imageRect_.right, y}, kSpgmGridPen);
+    if (gridOn_) surface.DrawLine(CWPoint{imageRect_.left, y}, CWPoint{imageRect_.right, y}, kSpectrumImageGridPen);
     const double value = (start + k * (stop - start) / 10.0) / title.divisor;
     surface.DrawText(CWPoint{timeLabelRect_.right - kSpgmTimeLabelGap, y + halfAscent},
-                     FormatSpgmValue(decimals, value), kSpgmFont, CWTextAlign{CWHAlign::Right, CWVAlign::Baseline},
+                     FormatSpectrumImageValue(decimals, value), kSpectrumImageFont, CWTextAlign{CWHAlign::Right, CWVAlign::Baseline},
                      text);
   }
 }
 
 void CWPlotSpgmWndw::DrawTexts(CWDrawSurface& surface, CWColorRef text) {
-  const int lineHeight = surface.GetFontMetrics(kSpgmFont).Height();
   const CWPlotSpgmSettings& s = builder_.Settings();
-  const auto drawPair = [&](const CJRect& at, const char* name, double hertz) {
-    surface.DrawText(CWPoint{at.left, at.top}, name, kSpgmFont, CWTextAlign{}, text);
-    surface.DrawText(CWPoint{at.left, at.top + lineHeight}, MakeFreqUnitsString(hertz), kSpgmFont, CWTextAlign{}, text);
-  };
-  drawPair(kRBWTextRect, "RBW", s.rbwHz);
-  drawPair(kSpanTextRect, "Span", s.stopFreqHz - s.startFreqHz);
+  DrawSpectrumImageTexts(surface, kRBWTextRect, kSpanTextRect, s.rbwHz, s.stopFreqHz - s.startFreqHz, text);
 }
 
 // ---- Menu and toolbar ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
+#include "plots/CWPlotPersSpecWndw.h"
 #include "plots/CWPlotSpgmWndw.h"
 #include "plots/CWUIACPRResults.h"
 #include "plots/CWUIMeasResults.h"
@@ -38,6 +39,8 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
       return std::make_unique<CWUIPlotSpectrumAlt>(entry, viewPort);
     case WindowController::PlotSpgm:
       return std::make_unique<CWPlotSpgmWndw>(entry, viewPort);
+    case WindowController::PlotPersSpec:
+      return std::make_unique<CWPlotPersSpecWndw>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }

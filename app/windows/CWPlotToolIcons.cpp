@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "plots/CWPlot2DToolWndw.h"
+#include "plots/CWPlotPersSpecWndw.h"
 #include "plots/CWPlotSpgmWndw.h"
 
 namespace {
@@ -82,13 +83,16 @@ QPixmap RenderPlotToolSvg(const std::string& svg, int size) {
   return pixmap;
 }
 
-// The spectrogram's tools look like the x-y plots' tools that do the same on their axes.
+// The spectrum images' tools look like the x-y plots' tools that do the same on their axes.
 int PlotToolPictureId(int commandId) {
   switch (commandId) {
     case SPGM_CMD_VALUE_TOOL: return PLOT_CMD_LOCATION_TOOL;
     case SPGM_CMD_TIME_ZOOM_TOOL: return PLOT_CMD_VERT_ZOOM_TOOL;
     case SPGM_CMD_FREQ_ZOOM_TOOL: return PLOT_CMD_HORZ_ZOOM_TOOL;
     case SPGM_CMD_BOTH_ZOOM_TOOL: return PLOT_CMD_BOTH_ZOOM_TOOL;
+    case PERS_CMD_LOCATION_TOOL: return PLOT_CMD_LOCATION_TOOL;
+    case PERS_CMD_VERT_ZOOM_TOOL: return PLOT_CMD_VERT_ZOOM_TOOL;
+    case PERS_CMD_AXES_LIMITS: return PLOT_CMD_AXES_LIMITS;
     default: return commandId;
   }
 }

@@ -1,0 +1,84 @@
+#include "plots/SpectrumImageLabels.h"
+
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "core/ScalarHelpers.h"
+#include "core/UnitStrings.h"
+#include "plots/CJAxisScale.h"
+#include "plots/CWPainterSurface.h"
+
+namespace {
+
+constexpr double kSpectrumImageMaxTickFreqHz = 1e12;
+constexpr int kSpectrumImageFreqLabelGap = 5;
+
+}  // namespace
+
+std::string FormatSpectrumImageValue(int decimals, double value) {
+  std::array<char, 64> text{};
+  std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+  return text.data();
+}
+
+int SpectrumImageTickStep(int pixels, int tenThreshold, int fiveThreshold, int twoThreshold) {
+  if (pixels <= tenThreshold) return 10;
+  if (pixels <= fiveThreshold) return 5;
+  if (pixels <= twoThreshold) return 2;
+  return 1;
+}
+
+void DrawSpectrumImageFreqAxis(CWDrawSurface& surface, const CJRect& image, const CJRect& labels, double faHz,
+                               double fbHz, bool grid, CWColorRef text) {
+  const CJAxisLabel title = CJAxisScale::MakeAxisLabel(AXIS_TYPE::Frequency, faHz, fbHz);
+  const CWFontMetrics metrics = surface.GetFontMetrics(kSpectrumImageFont);
+  surface.DrawText(CWPoint{(labels.left + labels.right) / 2, labels.bottom - metrics.Height() - metrics.descent},
+                   title.text, kSpectrumImageFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
+  if (std::abs(faHz) > kSpectrumImageMaxTickFreqHz || std::abs(fbHz) > kSpectrumImageMaxTickFreqHz) return;
+  const int w = image.Width();
+  const int step = SpectrumImageTickStep(w, 100, 300, 500);
+  const int decimals = CJAxisScale::GetNumDecimals(faHz / title.divisor, fbHz / title.divisor, 10 / step + 1);
+  for (int k = 0; k <= 10; k += step) {
+    const int x = image.left + RoundToInt(k * w / 10.0);
+    if (grid) surface.DrawLine(CWPoint{x, image.bottom}, CWPoint{x, image.top}, kSpectrumImageGridPen);
+    const double value = (faHz + k * (fbHz - faHz) / 10.0) / title.divisor;
+    surface.DrawText(CWPoint{x, image.bottom + kSpectrumImageFreqLabelGap}, FormatSpectrumImageValue(decimals, value),
+                     kSpectrumImageFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
+  }
+}
+
+void DrawSpectrumImageTexts(CWDrawSurface& surface, const CJRect& rbwAt, const CJRect& spanAt, double rbwHz,
+                            double spanHz, CWColorRef text) {
+  const int lineHeight = surface.GetFontMetrics(kSpectrumImageFont).Height();
+  const auto drawPair = [&](const CJRect& at, const char* name, double hertz) {
+    surface.DrawText(CWPoint{at.left, at.top}, name, kSpectrumImageFont, CWTextAlign{}, text);
+    surface.DrawText(CWPoint{at.left, at.top + lineHeight}, MakeFreqUnitsString(hertz), kSpectrumImageFont,
+                     CWTextAlign{}, text);
+  };
+  drawPair(rbwAt, "RBW", rbwHz);
+  drawPair(spanAt, "Span", spanHz);
+}
+
+QImage RenderSpectrumImageExport(int width, int height, CWColorRef background,
+                                 const std::function<void(CWDrawSurface&)>& draw) {
+  QImage image(width, height, QImage::Format_RGB32);
+  CWPainterSurface surface(image);
+  surface.FillRect(CJRect{0, 0, width, height}, background);
+  draw(surface);
+  return image;
+}
+
+QPicture RecordSpectrumImagePicture(int width, int height,
+                                    const std::function<void(CWDrawSurface&, const CJRect&)>& paint) {
+  QPicture picture;
+  picture.setBoundingRect(QRect(0, 0, width, height));
+  {
+    QPainter painter(&picture);
+    CWPainterSurface surface(painter);
+    paint(surface, CJRect{0, 0, width, height});
+  }
+  return picture;
+}
