@@ -3,9 +3,12 @@
 #include "app/windows/CWPlot2DToolWidget.h"
 #include "app/windows/CWPlotCCDFWidget.h"
 #include "app/windows/CWPlotOFDMEVMWidget.h"
+#include "app/windows/CWPlotSamplesWidget.h"
 #include "app/windows/CWPlotSpgmWidget.h"
 #include "app/windows/CWSpectrumWindowDialogs.h"
 #include "app/windows/CWWindowWidget.h"
+#include "plots/CWPlotCTDWndw.h"
+#include "plots/CWPlotCorrWndw.h"
 #include "plots/CWWindowThreadSet.h"
 
 CWWindowWidgetSet::CWWindowWidgetSet(CWWindowThreadSet& threads, QMdiArea& area) {
@@ -20,6 +23,10 @@ CWWindowWidgetSet::CWWindowWidgetSet(CWWindowThreadSet& threads, QMdiArea& area)
       widgets_[i] = new CWPlotCCDFWidget(thread, area);
     } else if (kWindowTable[i].controller == WindowController::PlotEVM) {
       widgets_[i] = new CWPlotOFDMEVMWidget(thread, area);
+    } else if (kWindowTable[i].controller == WindowController::PlotIQ) {
+      widgets_[i] = new CWPlotSamplesWidget(thread, area, CWPlotCTDWndw::kSaveItem);
+    } else if (kWindowTable[i].controller == WindowController::PlotCorr) {
+      widgets_[i] = new CWPlotSamplesWidget(thread, area, CWPlotCorrWndw::kSaveItem);
     } else {
       auto* widget = new CWPlot2DToolWidget(thread, area);
       if (kWindowTable[i].controller == WindowController::PlotSpectrumAlt) CWSpectrumWindowDialogs::Install(*widget);
