@@ -52,6 +52,8 @@ class CWACPRResultsWidgetTest : public ::testing::Test {
       auto& window = dynamic_cast<CWACPRResultsWndw&>(core);
       for (int i = 0; i < sets.GetSize(); ++i) window.StoreBands(sets.GetItem(i));
     });
+    // The menu items run only once the core has published its menu.
+    EXPECT_TRUE(PumpUntil([&] { return static_cast<bool>(thread_.GetViewPort().Latest().menu); }));
   }
   ~CWACPRResultsWidgetTest() override {
     widget_.reset();
@@ -77,10 +79,9 @@ TEST_F(CWACPRResultsWidgetTest, CopyTextPutsTheWholeTableOnTheClipboard) {
   std::string text;
   for (const std::string& row : CWACPRResultsWndw::TableRows(sets_)) text += row + "\n";
   ASSERT_GT(text.size(), 2048U);
-  QApplication::clipboard()->clear();
   widget_->RunMenuItem(RESULTS_TABLE_COPY_TEXT);
-  ASSERT_TRUE(PumpUntil([] { return !QApplication::clipboard()->text().isEmpty(); }));
-  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), text);
+  // Waits for the whole text: an earlier test may have left something else on the clipboard.
+  EXPECT_TRUE(PumpUntil([&] { return QApplication::clipboard()->text().toStdString() == text; }));
 }
 
 TEST_F(CWACPRResultsWidgetTest, SaveImageHasTheOuterSizeAndTheCloseBoxHides) {
