@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/dialogs/CWACPRSheet.h"
 #include "app/dialogs/CWPiBDlg.h"
 #include "app/dialogs/CWPlotSADlg.h"
 #include "app/windows/CWPlot2DToolWidget.h"
@@ -32,6 +33,7 @@ void PostToSpectrumCore(CWPlot2DToolWidget& widget, std::function<void(CWPlotSAW
 
 void CWSpectrumWindowDialogs::Install(CWPlot2DToolWidget& widget) {
   widget.SetCommandFlow(SA_CMD_SPECTRUM_SETTINGS, [&widget] { EditSpectrumSettings(widget); });
+  widget.SetCommandFlow(SA_CMD_ACPR, [&widget] { EditACPR(widget); });
   widget.SetCommandFlow(SA_CMD_POWER_IN_BAND, [&widget] { EditPowerInBand(widget); });
 }
 
@@ -45,6 +47,18 @@ void CWSpectrumWindowDialogs::EditSpectrumSettings(CWPlot2DToolWidget& widget) {
         PostToSpectrumCore(widget, [accepted = dialog.Result()](CWPlotSAWndwAlt& window) {
           window.ApplySpectrumSettings(accepted);
         });
+      });
+}
+
+void CWSpectrumWindowDialogs::EditACPR(CWPlot2DToolWidget& widget) {
+  widget.AskCore<std::optional<CJACPRMeasBandsList>>(
+      FromSpectrumCore(&CWPlotSAWndwAlt::GetACPRBands), [&widget](std::optional<CJACPRMeasBandsList> current) {
+        if (!current) return;
+        CWACPRSheet sheet(std::make_unique<CJACPRSheetForm>(*current), &widget);
+        if (sheet.exec() != QDialog::Accepted) return;
+        auto accepted = std::make_shared<CJACPRMeasBandsList>();
+        accepted->Set(&sheet.Form().Bands());
+        PostToSpectrumCore(widget, [accepted](CWPlotSAWndwAlt& window) { window.ApplyACPRBands(*accepted); });
       });
 }
 

@@ -3,7 +3,8 @@
 class CWPlot2DToolWidget;
 
 // The flows of the spectrum windows' popup-menu items that open a modal dialog, "Spectrum Settings..."
-// ("Spectrum Analyzer") and "Power in a Band Measurement..." ("Power in A Band"): the window's settings
+// ("Spectrum Analyzer"), "ACPR Measurement..." ("ACPR Measurements") and "Power in a Band
+// Measurement..." ("Power in A Band"): the window's settings
 // are asked of its core, the dialog runs on the GUI thread, and only an accepted answer goes back to
 // the core, which recomputes and draws.
 class CWSpectrumWindowDialogs {
@@ -13,5 +14,6 @@ class CWSpectrumWindowDialogs {
 
  private:
   static void EditSpectrumSettings(CWPlot2DToolWidget& widget);
+  static void EditACPR(CWPlot2DToolWidget& widget);
   static void EditPowerInBand(CWPlot2DToolWidget& widget);
 };

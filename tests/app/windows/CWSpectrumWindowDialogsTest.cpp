@@ -1,14 +1,17 @@
 // A spectrum window's widget over its core on its thread, offscreen: "Spectrum Settings..." accepted
 // with 2001 frequencies gives a frame of a 2001-point trace, a cancelled dialog changes nothing,
-// "Power in a Band Measurement..." switches the measurement on, and the arrow keys move the marker.
+// "ACPR Measurement..." accepted with the first set active measures it, "Power in a Band
+// Measurement..." switches the measurement on, and the arrow keys move the marker.
 #include "app/windows/CWSpectrumWindowDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +24,7 @@
 #include <numbers>
 #include <vector>
 
+#include "app/dialogs/CWACPRSheet.h"
 #include "app/windows/CWFrameView.h"
 #include "app/windows/CWPlot2DToolWidget.h"
 #include "app/windows/WidgetTestSupport.h"
@@ -134,6 +138,31 @@ TEST_F(SpectrumWindowWidget, PowerInBandSwitchesOnAndArrowKeysMoveTheMarker) {
   QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
   QApplication::sendEvent(&widget_->GetFrameView(), &right);
   ASSERT_TRUE(PumpUntil([&] { return Read<double>([](CWPlotSAWndwAlt& window) { return window.markerX; }) > start; }));
+}
+
+TEST_F(SpectrumWindowWidget, ACPRSheetAcceptedWithTheFirstSetActiveMeasuresIt) {
+  bool cancelled = false;
+  WhenSpectrumDialogOpens(
+      [&](QWidget& sheet) {
+        sheet.findChildren<QCheckBox*>().front()->click();
+        cancelled = true;
+      },
+      "Cancel");
+  widget_->RunMenuItem(SA_CMD_ACPR);
+  ASSERT_TRUE(PumpUntil([&] { return cancelled && QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_FALSE(Read<bool>([](CWPlotSAWndwAlt& window) { return window.IsACPROn(); }));
+
+  WhenSpectrumDialogOpens(
+      [](QWidget& sheet) {
+        auto& acpr = dynamic_cast<CWACPRSheet&>(sheet);
+        acpr.Tabs()->widget(0)->findChildren<QCheckBox*>().front()->click();  // "Active" of "Band 1"
+        acpr.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      },
+      {});
+  widget_->RunMenuItem(SA_CMD_ACPR);
+  ASSERT_TRUE(PumpUntil([&] { return Read<bool>([](CWPlotSAWndwAlt& window) { return window.IsACPROn(); }); }));
+  EXPECT_EQ(Read<int>([](CWPlotSAWndwAlt& window) { return window.blocks.GetCount(); }), 3);
+  EXPECT_TRUE(Read<bool>([](CWPlotSAWndwAlt& window) { return window.GetACPRBandsList().GetItem(0).valid; }));
 }
 
 }  // namespace
