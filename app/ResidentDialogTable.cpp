@@ -4,6 +4,7 @@
 #include "app/dialogs/CWKroActivePlotsDlg.h"
 #include "app/dialogs/CWKroErrorLogDlg.h"
 #include "app/dialogs/CWKroInputDlg.h"
+#include "app/dialogs/CWKroInputProcDlg.h"
 #include "app/dialogs/CWKroRepeatDlg.h"
 #include "app/dialogs/CWKroTCPControlDlg.h"
 #include "app/dialogs/CWKroUserMathDlg.h"
@@ -45,6 +46,10 @@ std::vector<CWResidentDialogRow> ResidentDialogRows() {
          return new CWKroTCPControlDlg(context.mainWindow, context.raiseMainWindow);
        }},
       {DLG_INPUT, MakeInputDlg},
+      {DLG_INPUT_PROC,
+       [](const CWDialogContext& context) -> CWResidentDialog* {
+         return new CWKroInputProcDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
+       }},
       {DLG_ERROR_LOG,
        [](const CWDialogContext& context) -> CWResidentDialog* { return new CWKroErrorLogDlg(context.mainWindow); }},
       {DLG_USER_MATH,
