@@ -182,10 +182,10 @@ void CJInputForm::ShowChosenFile() {
 void CJInputForm::ShowFileParameters(const std::string& fileName, bool reportErrors) {
   CJFormState& state = State();
   summary_ = CJFileHeaderSummary();
-  if (!fileName.empty()) {
-    state.ShowValueWithUnit(kTotalTime, kTotalTimeUnits, FormatTimeWithUnits(0.0));
-    state.SetText(kNumPoints, "0");
-  }
+  // No name, nothing to describe (a layout change before a file was chosen is no error).
+  if (fileName.empty()) return;
+  state.ShowValueWithUnit(kTotalTime, kTotalTimeUnits, FormatTimeWithUnits(0.0));
+  state.SetText(kNumPoints, "0");
   try {
     summary_ = CJFileHeaderSummary::Read(fileName);
   } catch (CJError& error) {

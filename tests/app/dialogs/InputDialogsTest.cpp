@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 
 #include "app/dialogs/CWKroInputDlg.h"
 #include "app/dialogs/CWKroInputProcDlg.h"
+#include "app/dialogs/CWKroInputTxtDlg.h"
 #include "app/dialogs/DialogShots.h"
 #include "app/dialogs/DialogTyping.h"
 #include "app/forms/CJFileChooser.h"
@@ -130,4 +133,39 @@ TEST_F(InputDialogs, InputProcessingTypingChecksTheStage) {
   EXPECT_TRUE(engine_.inputProc.decimationOn);
   EXPECT_EQ(engine_.inputProc.decimationRate, 4);
   EXPECT_TRUE(engine_.inputProc.freqShiftFirst);
+}
+
+// An ADI DPG text file: Apply runs the modal text-file dialog; its Cancel keeps the input dialog open,
+// its Apply writes the slot's rate and lets the input dialog close.
+TEST_F(InputDialogs, DpgTextFilesAskForTheirParameters) {
+  CWKroInputDlg dialog(&mainWindow_, {},
+                       CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, &port_, {}, {}},
+                       chooser_);
+  dialog.ShowResident();
+  dialog.txtFormat->setCurrentIndex(3);
+  emit dialog.txtFormat->activated(3);
+  TypeInto(dialog.fileName, QString::fromStdString((tmp_.Path() / "dpg.txt").string()));
+  const auto answerTxtDialog = [](bool apply) {
+    QTimer::singleShot(0, [apply] {
+      auto* txt = dynamic_cast<CWKroInputTxtDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(txt, nullptr);
+      EXPECT_EQ(txt->windowTitle(), "Txt File Parameters");
+      if (apply) {
+        TypeInto(txt->sampleRate, "2.5M");
+        txt->applyButton->click();
+      } else {
+        txt->cancelButton->click();
+      }
+    });
+  };
+  answerTxtDialog(false);
+  dialog.applyButton->click();
+  EXPECT_TRUE(dialog.isVisible());
+  answerTxtDialog(true);
+  dialog.applyButton->click();
+  EXPECT_FALSE(dialog.isVisible());
+  double rate = 0.0;
+  dataManager_.GetParam(rate, DATAMGR_PARAM_TXT_SAMPLE_RATE, 0);
+  EXPECT_DOUBLE_EQ(rate, 2.5e6);
+  EXPECT_TRUE(errors_.Take().empty());
 }
