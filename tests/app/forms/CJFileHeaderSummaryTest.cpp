@@ -11,6 +11,7 @@
 #include "core/CJCArrayTD.h"
 #include "datafiles/CJIQBinFile.h"
 #include "datafiles/CJIQTxtFile.h"
+#include "datafiles/CJRSWvdhFile.h"
 #include "datafiles/CJWriteRSWvFile.h"
 #include "datafiles/IQBinBytes.h"
 #include "support/ErrorExpectations.h"
@@ -66,11 +67,19 @@ TEST_F(FileHeaderSummary, ReadsTheHeaderOfEachCaptureFormat) {
   wv.SetFileName(Path("a.wv"));
   wv.WriteHeader();
   wv.WriteData(*block);
+  CJRSWvdhFile pair;
+  pair.SetSampleRate(4e6);
+  pair.SetCenterFreq(915e6);
+  pair.SetScaleFactor(CJRSWvdhFile::CalcScaleFactor(1.0F));
+  pair.SetFileName(Path("a.wvh"));
+  pair.WriteHeader(std::chrono::sys_days{std::chrono::year{2024} / 3 / 7} + std::chrono::hours{13});
+  pair.WriteData(*block);
+  pair.CloseDataFile();
   {
     std::ofstream v1(Path("v1.iqbin"), std::ios::binary);
     v1 << iqbin::File(1, std::vector<CJComplex>(2000), 4e6, 0.0, 915e6);
   }
-  for (const char* name : {"a.iqtxt", "a.wv", "v1.iqbin"}) {
+  for (const char* name : {"a.iqtxt", "a.wv", "a.wvd", "v1.iqbin"}) {
     SCOPED_TRACE(name);
     const CJFileHeaderSummary summary = CJFileHeaderSummary::Read(Path(name));
     EXPECT_TRUE(summary.IsRead());
@@ -81,6 +90,7 @@ TEST_F(FileHeaderSummary, ReadsTheHeaderOfEachCaptureFormat) {
     EXPECT_DOUBLE_EQ(summary.Info().centerFreqHz, 915e6);
     EXPECT_TRUE(summary.DescriptionLines().empty());
   }
+  EXPECT_EQ(CJFileHeaderSummary::Read(Path("a.wvh")).TimeOriginText(), "07-Mar-2024 13:00:0.000000");
 }
 
 // Text files are described once the data manager reads them with the user's layout; a name of no
