@@ -28,7 +28,9 @@ CWResidentDialog* MakeInputDlg(const CWDialogContext& context) {
   CJInputForm::Links links{context.Link(AppThreadId::Engine), context.Link(AppThreadId::DataManager),
                            context.mainPort, {}, {}};
   // Handled before Apply goes on, as a sent message would be.
-  if (mainWindow != nullptr) links.selectFileInput = [mainWindow] { mainWindow->OnMessage(WM_SET_INPUT_TYPE, INPUT_TYPE_FILE, 0); };
+  if (mainWindow != nullptr) {
+    links.selectFileInput = [mainWindow] { mainWindow->OnMessage(WM_SET_INPUT_TYPE, INPUT_TYPE_FILE, 0); };
+  }
   return new CWKroInputDlg(context.mainWindow, context.raiseMainWindow, std::move(links), *context.chooser);
 }
 

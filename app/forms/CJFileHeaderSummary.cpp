@@ -20,8 +20,7 @@ namespace {
 constexpr int kHeaderSummaryTxtProbe = INPUT_FILE_TYPE_GENERIC_TIQ_CSV;
 
 bool IsHeaderSummaryTxtType(int fileType) {
-  return (fileType >= kFirstTxtFileType && fileType <= kLastTxtFileType) ||
-         fileType == INPUT_FILE_TYPE_GENERIC_IQ_TXT;
+  return (fileType >= kFirstTxtFileType && fileType <= kLastTxtFileType) || fileType == INPUT_FILE_TYPE_GENERIC_IQ_TXT;
 }
 
 std::string FormatHeaderSummary(const char* format, auto... values) {
@@ -30,8 +29,7 @@ std::string FormatHeaderSummary(const char* format, auto... values) {
   return text;
 }
 
-std::string PickHeaderSummaryName(int code, int first, std::initializer_list<const char*> names,
-                                  const char* other) {
+std::string PickHeaderSummaryName(int code, int first, std::initializer_list<const char*> names, const char* other) {
   const int index = code - first;
   if (index < 0 || index >= static_cast<int>(names.size())) return other;
   return *(names.begin() + index);
@@ -48,7 +46,8 @@ void AddHeaderSummaryFilterLines(const CJModFileInfo& mod, std::vector<std::stri
     return;
   }
   lines.emplace_back(filter == 1 ? "Filter: Raised Cosine" : "Filter: Root Raised Cosine");
-  lines.push_back(FormatHeaderSummary("Filter Parameter: %.2f", static_cast<double>(mod.Get(CJModFileInfo::kFilterParam))));
+  lines.push_back(
+      FormatHeaderSummary("Filter Parameter: %.2f", static_cast<double>(mod.Get(CJModFileInfo::kFilterParam))));
 }
 
 std::string PrefixLineOfHeaderSummary(int code) {
@@ -82,11 +81,16 @@ void AddPskHeaderLines(const CJModFileInfo& mod, std::vector<std::string>& lines
 
 void AddLteHeaderLines(const CJModFileInfo& mod, std::vector<std::string>& lines) {
   using L = CJModFileInfo::LTE;
-  lines.push_back(PickHeaderSummaryName(mod.Get(L::kSignal), 1, {"Signal: LTE PUSCH", "Signal: LTE PDSCH"}, "Signal: LTE"));
-  lines.push_back("Bandwidth: " + PickHeaderSummaryName(mod.Get(L::kBandwidth), 1, {"1.4", "3", "5", "10", "15", "20"}, "unknown") + " MHz");
-  lines.push_back("Symbol type: " + PickHeaderSummaryName(mod.Get(L::kModulation), 1, {"BPSK", "QPSK", "16-QAM", "64-QAM", "256-QAM"}, "unknown"));
+  lines.push_back(
+      PickHeaderSummaryName(mod.Get(L::kSignal), 1, {"Signal: LTE PUSCH", "Signal: LTE PDSCH"}, "Signal: LTE"));
+  lines.push_back(
+      "Bandwidth: " + PickHeaderSummaryName(mod.Get(L::kBandwidth), 1, {"1.4", "3", "5", "10", "15", "20"}, "unknown") +
+      " MHz");
+  lines.push_back("Symbol type: " + PickHeaderSummaryName(mod.Get(L::kModulation), 1,
+                                                          {"BPSK", "QPSK", "16-QAM", "64-QAM", "256-QAM"}, "unknown"));
   lines.push_back(PrefixLineOfHeaderSummary(mod.Get(L::kCyclicPrefix)));
-  lines.push_back("Ref sequence: " + PickHeaderSummaryName(mod.Get(L::kReferenceSequence), 0, {"Simple", "Standard"}, "Unknown"));
+  lines.push_back("Ref sequence: " +
+                  PickHeaderSummaryName(mod.Get(L::kReferenceSequence), 0, {"Simple", "Standard"}, "Unknown"));
 }
 
 void AddNrHeaderLines(const CJModFileInfo& mod, std::vector<std::string>& lines) {
@@ -95,8 +99,10 @@ void AddNrHeaderLines(const CJModFileInfo& mod, std::vector<std::string>& lines)
   lines.push_back(PickHeaderSummaryName(signal, 1, {"Signal: NR PUSCH", "Signal: NR PDSCH"}, "Signal: NR"));
   if (signal == 1) lines.emplace_back(mod.Get(N::kTransformPrecoding) != 0 ? "Precoder: On" : "Precoder: Off");
   const int spacing = mod.Get(N::kSubcarrierSpacing);
-  lines.push_back("Subcarrier spacing: " + PickHeaderSummaryName(spacing, 1, {"15", "30", "60", "120", "240"}, "unknown") + " kHz");
-  lines.push_back("Symbol type: " + PickHeaderSummaryName(mod.Get(N::kModulation), 2, {"BPSK", "QPSK", "16-QAM", "64-QAM", "256-QAM"}, "unknown"));
+  lines.push_back(
+      "Subcarrier spacing: " + PickHeaderSummaryName(spacing, 1, {"15", "30", "60", "120", "240"}, "unknown") + " kHz");
+  lines.push_back("Symbol type: " + PickHeaderSummaryName(mod.Get(N::kModulation), 2,
+                                                          {"BPSK", "QPSK", "16-QAM", "64-QAM", "256-QAM"}, "unknown"));
   lines.push_back(PrefixLineOfHeaderSummary(mod.Get(N::kCyclicPrefix)));
   const int blocks = mod.Get(N::kResourceBlocks);
   if (blocks > 0) lines.push_back(FormatHeaderSummary("Resource Blocks: %d", blocks));
@@ -110,8 +116,10 @@ void AddNrHeaderLines(const CJModFileInfo& mod, std::vector<std::string>& lines)
 
 void AddDocsisHeaderLines(const CJModFileInfo& mod, std::vector<std::string>& lines) {
   using D = CJModFileInfo::DOCSIS;
-  lines.push_back(PickHeaderSummaryName(mod.Get(D::kVersion), 1, {"DOCSIS 3.0", "DOCSIS 3.1"}, "DOCSIS version unknown"));
-  lines.push_back("Direction: " + PickHeaderSummaryName(mod.Get(D::kDirection), 1, {"Upstream", "Downstream"}, "Unknown"));
+  lines.push_back(
+      PickHeaderSummaryName(mod.Get(D::kVersion), 1, {"DOCSIS 3.0", "DOCSIS 3.1"}, "DOCSIS version unknown"));
+  lines.push_back("Direction: " +
+                  PickHeaderSummaryName(mod.Get(D::kDirection), 1, {"Upstream", "Downstream"}, "Unknown"));
   const int type = mod.GetSymbolType();
   const bool docsisType = type == SYMBOL_QPSK || type == SYMBOL_16QAM || type == SYMBOL_64QAM || type == SYMBOL_256QAM;
   lines.push_back("Modulation: " + SymbolNameOfHeaderSummary(docsisType ? type : 0));
@@ -119,17 +127,20 @@ void AddDocsisHeaderLines(const CJModFileInfo& mod, std::vector<std::string>& li
 
 void AddDvbHeaderLines(const CJModFileInfo& mod, std::vector<std::string>& lines) {
   using V = CJModFileInfo::DVB;
-  lines.push_back("Standard: " + PickHeaderSummaryName(mod.Get(V::kStandard), 1, {"DVB-S", "DVB-RCS2", "DVB-S2X"}, "Unknown"));
+  lines.push_back("Standard: " +
+                  PickHeaderSummaryName(mod.Get(V::kStandard), 1, {"DVB-S", "DVB-RCS2", "DVB-S2X"}, "Unknown"));
   const int code = mod.Get(CJModFileInfo::kSymbolCode);
   constexpr int kDvbCodes[] = {2, 3, 4, 5, 6, 16, 21, 22};
   const bool dvbCode = std::find(std::begin(kDvbCodes), std::end(kDvbCodes), code) != std::end(kDvbCodes);
   lines.push_back("Modulation: " + SymbolNameOfHeaderSummary(dvbCode ? mod.GetSymbolType() : 0));
   lines.push_back("Symbol rate: " + MakeSymbolRateUnitsString(mod.Get(CJModFileInfo::kSymbolRate)));
   AddHeaderSummaryFilterLines(mod, lines);
-  lines.push_back(PickHeaderSummaryName(mod.Get(V::kFrameLength), 1, {"Normal frame", "Short frame", "Medium frame"}, "Unknown length"));
+  lines.push_back(PickHeaderSummaryName(mod.Get(V::kFrameLength), 1, {"Normal frame", "Short frame", "Medium frame"},
+                                        "Unknown length"));
   lines.push_back(FormatHeaderSummary("Waveform ID: %d", mod.Get(V::kWaveformId)));
   for (int gamma = 1; gamma <= 7; ++gamma) {
-    lines.push_back(FormatHeaderSummary("Gamma %d: %.4f", gamma, static_cast<double>(CJReceiverPreset::DvbGamma(mod, gamma))));
+    lines.push_back(
+        FormatHeaderSummary("Gamma %d: %.4f", gamma, static_cast<double>(CJReceiverPreset::DvbGamma(mod, gamma))));
   }
 }
 
@@ -148,7 +159,8 @@ CJFileHeaderSummary CJFileHeaderSummary::Read(const std::string& fileName) {
   } else {
     std::unique_ptr<CJSlotReader> reader;
     for (const CJSlotReaderKind& kind : StandardSlotReaderKinds()) {
-      if (std::find(kind.fileTypes.begin(), kind.fileTypes.end(), fileType) != kind.fileTypes.end()) reader = kind.make();
+      if (std::find(kind.fileTypes.begin(), kind.fileTypes.end(), fileType) != kind.fileTypes.end())
+        reader = kind.make();
     }
     if (!reader) throw CJError(kUnsupportedExtensionMessage);
     reader->SetFileName(fileName);
@@ -180,7 +192,8 @@ std::vector<std::string> CJFileHeaderSummary::DescriptionLines() const {
     case CJModFileInfo::KIND_WLANA:
       lines.emplace_back("Signal: 802.11a");
       lines.push_back("Bit rate: " + BitRateTextOfHeaderSummary(modInfo_.Get(CJModFileInfo::kBitRate)));
-      lines.push_back(FormatHeaderSummary("Number of symbols per frame: %d", modInfo_.Get(CJModFileInfo::WLANa::kSymbolsPerFrame)));
+      lines.push_back(
+          FormatHeaderSummary("Number of symbols per frame: %d", modInfo_.Get(CJModFileInfo::WLANa::kSymbolsPerFrame)));
       break;
     case CJModFileInfo::KIND_LTE:
       AddLteHeaderLines(modInfo_, lines);

@@ -17,10 +17,10 @@
 namespace {
 
 // The layouts of list kTxtFormat, by index.
-constexpr int kInputTxtFileTypes[] = {
-    INPUT_FILE_TYPE_ADRV9009_VSA_TXT, INPUT_FILE_TYPE_ADRV9026_VSA_TXT, INPUT_FILE_TYPE_DPG_ALT_TXT,
-    INPUT_FILE_TYPE_DPG_BLOCK_TXT,    INPUT_FILE_TYPE_AGILENT_VSA_TXT,  INPUT_FILE_TYPE_GENERIC_TIQ_TXT,
-    INPUT_FILE_TYPE_GENERIC_TIQ_CSV};
+constexpr int kInputTxtFileTypes[] = {INPUT_FILE_TYPE_ADRV9009_VSA_TXT, INPUT_FILE_TYPE_ADRV9026_VSA_TXT,
+                                      INPUT_FILE_TYPE_DPG_ALT_TXT,      INPUT_FILE_TYPE_DPG_BLOCK_TXT,
+                                      INPUT_FILE_TYPE_AGILENT_VSA_TXT,  INPUT_FILE_TYPE_GENERIC_TIQ_TXT,
+                                      INPUT_FILE_TYPE_GENERIC_TIQ_CSV};
 constexpr int kInputFileSlot = 0;
 
 // Runs a step whose error is reported with its own trail and does not end the caller.
@@ -139,8 +139,8 @@ void CJInputForm::Apply() {
   }
 
   const bool dpgText = txtFileType == INPUT_FILE_TYPE_DPG_ALT_TXT || txtFileType == INPUT_FILE_TYPE_DPG_BLOCK_TXT;
-  if (dpgText && CJMultiDataMgr::GetFileTypeFromName(fileName, txtFileType) == txtFileType &&
-      links_.runTxtFileDialog && !links_.runTxtFileDialog()) {
+  if (dpgText && CJMultiDataMgr::GetFileTypeFromName(fileName, txtFileType) == txtFileType && links_.runTxtFileDialog &&
+      !links_.runTxtFileDialog()) {
     StayOpenAfterApply();
   }
 }

@@ -107,8 +107,7 @@ void CJReceiverPreset::Apply(const CJModFileInfo& mod, CWUIThread* engine, CWWin
       PresetEngineRecord<CJPSKRcvrMgrSettings>(engine, ENGINE_PARAM_PSK, [&mod](auto& r) { PresetPsk(mod, r); });
       break;
     case CJModFileInfo::KIND_WLANA:
-      PresetEngineRecord<CJWLANaRcvrMgrSettings>(engine, ENGINE_PARAM_WLAN,
-                                                 [](auto& r) { r.autoDetectSignal = true; });
+      PresetEngineRecord<CJWLANaRcvrMgrSettings>(engine, ENGINE_PARAM_WLAN, [](auto& r) { r.autoDetectSignal = true; });
       break;
     case CJModFileInfo::KIND_LTE:
       PresetEngineRecord<CJLTERcvrMgrSettings>(engine, ENGINE_PARAM_LTE, [&mod](auto& r) {

@@ -1,10 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
-
-#include <gtest/gtest.h>
-
 #include <array>
 #include <memory>
 #include <optional>
@@ -59,9 +58,12 @@ TEST(InputFileFlow, ApplyingASignalDescriptionSelectsItsReceiverInTheMainWindow)
   CWKroFrameCore core(threads, "");
   CWKroMainWndw window(core, [] {});
   CWGuiWindowPort port;
-  port.Attach(window, [&window](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    window.OnMessage(message, wParam, lParam);
-  }, [](const std::string&, int) {});
+  port.Attach(
+      window,
+      [&window](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+        window.OnMessage(message, wParam, lParam);
+      },
+      [](const std::string&, int) {});
   window.OnMessage(WM_SET_RCVR_TYPE, RCVR_TYPE_SPEC_AN, 0);
   window.OnMessage(WM_SET_INPUT_TYPE, INPUT_TYPE_IIO, 0);
 

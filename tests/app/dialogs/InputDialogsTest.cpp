@@ -1,3 +1,6 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -5,11 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
 #include <QWidget>
-
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,8 +84,11 @@ class InputDialogs : public ::testing::Test {
 // selects file input and the PSK/QAM receiver, and hides the dialog.
 TEST_F(InputDialogs, BrowseToTheSampleAndApplyItsSignalInformation) {
   CWKroInputDlg dialog(&mainWindow_, {},
-                       CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, &port_,
-                                          [this] { ++fileInputSelections_; }, {}},
+                       CJInputForm::Links{[this] { return &engine_; },
+                                          [this] { return &dataManager_; },
+                                          &port_,
+                                          [this] { ++fileInputSelections_; },
+                                          {}},
                        chooser_);
   dialog.ShowResident();
   EXPECT_EQ(dialog.windowTitle(), "Input File");
@@ -138,9 +140,9 @@ TEST_F(InputDialogs, InputProcessingTypingChecksTheStage) {
 // An ADI DPG text file: Apply runs the modal text-file dialog; its Cancel keeps the input dialog open,
 // its Apply writes the slot's rate and lets the input dialog close.
 TEST_F(InputDialogs, DpgTextFilesAskForTheirParameters) {
-  CWKroInputDlg dialog(&mainWindow_, {},
-                       CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, &port_, {}, {}},
-                       chooser_);
+  CWKroInputDlg dialog(
+      &mainWindow_, {},
+      CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, &port_, {}, {}}, chooser_);
   dialog.ShowResident();
   dialog.txtFormat->setCurrentIndex(3);
   emit dialog.txtFormat->activated(3);

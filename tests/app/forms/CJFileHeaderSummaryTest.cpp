@@ -163,8 +163,8 @@ TEST_F(FileHeaderSummary, DescriptionLinesByKind) {
   wlan.Set(CJModFileInfo::kKind, static_cast<std::int32_t>(CJModFileInfo::KIND_WLANA));
   wlan.Set(CJModFileInfo::kBitRate, 54e6);
   wlan.Set(CJModFileInfo::WLANa::kSymbolsPerFrame, 20);
-  EXPECT_EQ(LinesOf(wlan), (std::vector<std::string>{"Signal: 802.11a", "Bit rate: 54 Mbps",
-                                                     "Number of symbols per frame: 20"}));
+  EXPECT_EQ(LinesOf(wlan),
+            (std::vector<std::string>{"Signal: 802.11a", "Bit rate: 54 Mbps", "Number of symbols per frame: 20"}));
 
   CJModFileInfo dvb;
   dvb.Set(CJModFileInfo::kKind, static_cast<std::int32_t>(CJModFileInfo::KIND_DVB));

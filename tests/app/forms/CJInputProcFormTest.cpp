@@ -85,13 +85,12 @@ TEST_F(InputProcForm, ShowThenApplyRoundTripsAndForcesTheOtherStages) {
 TEST_F(InputProcForm, EditsCheckTheirStage) {
   engine_.inputProc.filterType = 21;
   form_.OnShow();
-  const std::pair<int, int> stages[] = {
-      {CJInputProcForm::kInterpolationRate, CJInputProcForm::kInterpolate},
-      {CJInputProcForm::kDecimationRate, CJInputProcForm::kDecimate},
-      {CJInputProcForm::kFrequency, CJInputProcForm::kShiftFrequency},
-      {CJInputProcForm::kPassband, CJInputProcForm::kFilter},
-      {CJInputProcForm::kPhase, CJInputProcForm::kRotatePhase},
-      {CJInputProcForm::kNoiseLevel, CJInputProcForm::kAddNoise}};
+  const std::pair<int, int> stages[] = {{CJInputProcForm::kInterpolationRate, CJInputProcForm::kInterpolate},
+                                        {CJInputProcForm::kDecimationRate, CJInputProcForm::kDecimate},
+                                        {CJInputProcForm::kFrequency, CJInputProcForm::kShiftFrequency},
+                                        {CJInputProcForm::kPassband, CJInputProcForm::kFilter},
+                                        {CJInputProcForm::kPhase, CJInputProcForm::kRotatePhase},
+                                        {CJInputProcForm::kNoiseLevel, CJInputProcForm::kAddNoise}};
   for (const auto& [edit, box] : stages) {
     EXPECT_FALSE(state_.IsChecked(box));
     form_.OnControlChanged(edit);

@@ -91,14 +91,13 @@ TEST_F(ReceiverPreset, EachKindSelectsItsReceiverAndOverwritesItsRecord) {
   CJReceiverPreset::Apply(CJModFileInfo(), &engine_, &mainWindow_);
 
   EXPECT_EQ(engine_.Sets(), (std::vector<int>{ENGINE_PARAM_PSK, ENGINE_PARAM_WLAN, ENGINE_PARAM_LTE, ENGINE_PARAM_NR,
-                                               ENGINE_PARAM_DOCSIS, ENGINE_PARAM_DVB}));
+                                              ENGINE_PARAM_DOCSIS, ENGINE_PARAM_DVB}));
   std::vector<std::uintptr_t> receivers;
   for (const auto& posted : mainWindow_.Messages()) {
     if (posted.message == WM_SET_RCVR_TYPE) receivers.push_back(posted.wParam);
   }
   EXPECT_EQ(receivers, (std::vector<std::uintptr_t>{RCVR_TYPE_PSK, RCVR_TYPE_WLAN, RCVR_TYPE_LTE, RCVR_TYPE_GSM,
-                                                     RCVR_TYPE_NR, RCVR_TYPE_DOCSIS, RCVR_TYPE_DVB,
-                                                     RCVR_TYPE_SPEC_AN}));
+                                                    RCVR_TYPE_NR, RCVR_TYPE_DOCSIS, RCVR_TYPE_DVB, RCVR_TYPE_SPEC_AN}));
 }
 
 TEST_F(ReceiverPreset, DvbRollOffCodesAndAnUnknownNrSpacing) {

@@ -46,24 +46,32 @@ class PresetEngineThread final : public CWUIThread {
   void OnMsgSetParam(CWGetSetData& request) override {
     const std::lock_guard hold(lock_);
     sets_.push_back(request.GetParamId());
-    Visit(request.GetParamId(), [&request](auto& record) {
-      record = request.GetValue<std::remove_reference_t<decltype(record)>>();
-    });
+    Visit(request.GetParamId(),
+          [&request](auto& record) { record = request.GetValue<std::remove_reference_t<decltype(record)>>(); });
   }
 
  private:
   template <class F>
   void Visit(int id, F use) {
     switch (id) {
-      case ENGINE_PARAM_SETTINGS: return use(settings);
-      case ENGINE_PARAM_INPUT_PROC: return use(inputProc);
-      case ENGINE_PARAM_PSK: return use(psk);
-      case ENGINE_PARAM_WLAN: return use(wlan);
-      case ENGINE_PARAM_LTE: return use(lte);
-      case ENGINE_PARAM_NR: return use(nr);
-      case ENGINE_PARAM_DOCSIS: return use(docsis);
-      case ENGINE_PARAM_DVB: return use(dvb);
-      default: throw CJError(kUnhandledMessageMessage);
+      case ENGINE_PARAM_SETTINGS:
+        return use(settings);
+      case ENGINE_PARAM_INPUT_PROC:
+        return use(inputProc);
+      case ENGINE_PARAM_PSK:
+        return use(psk);
+      case ENGINE_PARAM_WLAN:
+        return use(wlan);
+      case ENGINE_PARAM_LTE:
+        return use(lte);
+      case ENGINE_PARAM_NR:
+        return use(nr);
+      case ENGINE_PARAM_DOCSIS:
+        return use(docsis);
+      case ENGINE_PARAM_DVB:
+        return use(dvb);
+      default:
+        throw CJError(kUnhandledMessageMessage);
     }
   }
 
