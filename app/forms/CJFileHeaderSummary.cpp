@@ -221,8 +221,12 @@ std::vector<std::string> CJFileHeaderSummary::DescriptionLines() const {
 }
 
 std::string CJFileHeaderSummary::GroupThousands(std::int64_t count) {
-  std::string digits = std::to_string(count);
-  const std::size_t firstDigit = digits.front() == '-' ? 1 : 0;
-  for (std::size_t pos = digits.size(); pos > firstDigit + 3; pos -= 3) digits.insert(pos - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(count);
+  const std::size_t first = digits.front() == '-' ? 1 : 0;
+  std::string grouped = digits.substr(0, first);
+  for (std::size_t pos = first; pos < digits.size(); ++pos) {
+    if (pos > first && (digits.size() - pos) % 3 == 0) grouped += ',';
+    grouped += digits[pos];
+  }
+  return grouped;
 }
