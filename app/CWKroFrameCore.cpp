@@ -3,6 +3,7 @@
 #include <fstream>
 #include <utility>
 
+#include "app/CWKroWindowArranger.h"
 #include "app/CWKroWindowPlacement.h"
 #include "app/MainFrameCommands.h"
 #include "app/MainWindowKeys.h"
@@ -259,6 +260,14 @@ void CWKroFrameCore::OnSizeChanged(const CJRect& freeArea) {
     } catch (const CJError& error) {
       ReportWith(error, "CWKroMainWndw::OnWindowPosChanged");
     }
+  }
+}
+
+void CWKroFrameCore::ArrangeWindows(const CJRect& freeArea) {
+  try {
+    CWKroWindowArranger(threads_).Arrange(freeArea);
+  } catch (const CJError& error) {
+    ReportWith(error, "CWKroMainWndw::ArrangeWindows");
   }
 }
 

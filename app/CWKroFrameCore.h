@@ -46,6 +46,9 @@ class CWKroFrameCore final : public CJSettingsChainGate {
   // The main window's size has changed; freeArea is the client area between the docked toolbar and
   // the status bar. Forwarded to the window threads once all threads have started.
   void OnSizeChanged(const CJRect& freeArea);
+  // "Arrange Windows": tiles the shown windows over freeArea (the main window's client coordinates);
+  // a thread that does not answer ends it with an error report.
+  void ArrangeWindows(const CJRect& freeArea);
   // Called now and then: ends a settings chain whose current thread has stopped answering.
   void OnTimer() { chain_.CheckAnswerTime(); }
 

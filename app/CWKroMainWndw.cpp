@@ -11,22 +11,32 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "app/CWKroFrameCore.h"
 #include "app/CWToolbarIcons.h"
 #include "app/MainFrameCommands.h"
+#include "app/dialogs/CWFileChooser.h"
 #include "app/dialogs/CWKroAboutDlg.h"
-#include "app/windows/CWWindowWidget.h"
+#include "app/windows/CWClipboardWriter.h"
+#include "core/CJError.h"
 #include "core/CJErrorPresenter.h"
 #include "core/CJRect.h"
 #include "core/ReportError.h"
+#include "core/ThreadMessages.h"
+#include "plots/CWImageExport.h"
+#include "plots/CWWindowViewPort.h"
 
 namespace {
 
@@ -35,7 +45,11 @@ constexpr int kToolBarIconSize = 24;
 }  // namespace
 
 CWKroMainWndw::CWKroMainWndw(CWKroFrameCore& core, std::function<void()> shutDown)
-    : core_(core), shutDown_(std::move(shutDown)), area_(new QMdiArea(this)) {
+    : core_(core),
+      shutDown_(std::move(shutDown)),
+      area_(new QMdiArea(this)),
+      ownChooser_(std::make_unique<CWFileChooser>(nullptr)),
+      chooser_(ownChooser_.get()) {
   setWindowTitle(kTitle);
   setGeometry(10, 50, 800, 800);
   area_->setBackground(Qt::white);
@@ -139,8 +153,15 @@ void CWKroMainWndw::OnCommand(int id) {
       case ID_HELP_ABOUT:
         ShowAbout();
         break;
+      case ID_WINDOWS_ARRANGE_WINDOWS:
+      case ID_TOOLBAR_ARRANGE_WINDOWS:
+        ArrangeWindows();
+        break;
       case ID_WINDOWS_COPY_IMAGE:
         CopyWindowImage();
+        break;
+      case ID_WINDOWS_SAVE_IMAGE:
+        SaveWindowImage();
         break;
       default:
         break;
@@ -150,6 +171,11 @@ void CWKroMainWndw::OnCommand(int id) {
 }
 
 void CWKroMainWndw::OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (message == WM_ARRANGE_WINDOWS) {
+    // A timer instead of a sleep: the window keeps handling messages while it waits.
+    QTimer::singleShot(kArrangeDelayMs, this, [this] { ArrangeWindows(); });
+    return;
+  }
   core_.OnMessage(message, wParam, lParam);
   ShowCoreState();
 }
@@ -176,8 +202,8 @@ void CWKroMainWndw::closeEvent(QCloseEvent* event) {
 
 bool CWKroMainWndw::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_ && event->type() == QEvent::Resize) {
-    // The windows are kept inside the area, in its own coordinates.
-    core_.OnSizeChanged(CJRect{0, 0, area_->width(), area_->height()});
+    // The windows are kept inside the free area, in the coordinates of their rectangles.
+    core_.OnSizeChanged(GetFreeArea());
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -199,6 +225,46 @@ void CWKroMainWndw::ShowAbout() {
   about.exec();
 }
 
+CJRect CWKroMainWndw::GetFreeArea() const {
+  // The area's contents are its viewport (no frame, no scroll bars) but, unlike the viewport, already
+  // have their new size while the area's resize is being handled.
+  const QRect free = area_->contentsRect().translated(area_->mapTo(this, QPoint(0, 0)));
+  return CJRect{free.left(), free.top(), free.left() + free.width(), free.top() + free.height()};
+}
+
+QImage CWKroMainWndw::GrabFreeArea() const {
+  QWidget* viewport = area_->viewport();
+  QImage image(viewport->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.drawPixmap(0, 0, viewport->grab());
+  return image;
+}
+
+void CWKroMainWndw::ArrangeWindows() { core_.ArrangeWindows(GetFreeArea()); }
+
 void CWKroMainWndw::CopyWindowImage() {
-  if (auto* window = dynamic_cast<CWWindowWidget*>(area_->activeSubWindow())) window->CopyImage();
+  CWClipboardContent content;
+  content.image = GrabFreeArea();
+  auto picture = std::make_unique<QPicture>();
+  {
+    QPainter painter(picture.get());
+    painter.drawImage(0, 0, content.image);
+  }
+  content.picture = MakeSnapshot(std::move(picture));
+  CWClipboardWriter::Put(content);
+}
+
+void CWKroMainWndw::SaveWindowImage() {
+  const CJFileChooserRequest request{{}, kImageFileFilter, kWindowImageFileName, static_cast<int>(CWImageFormat::Png)};
+  const std::optional<CJChosenFile> chosen = chooser_->ChooseFileToSaveWithFilter(request);
+  if (!chosen) return;
+  const int format = std::clamp(chosen->filterIndex, 0, static_cast<int>(CWImageFormat::Png));
+  try {
+    CWImageExport::Save(GrabFreeArea(), chosen->path, static_cast<CWImageFormat>(format));
+  } catch (const CJError& error) {
+    CJError reported(error);
+    reported.AddToCallStack("CWKroMainWndw::DoMenuWindowsSaveWindowImage");
+    ReportError(reported);
+  }
 }

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/CWKroWindowPlacement.h"
 
+class CJFileChooser;
 class CWKroFrameCore;
 class QAction;
+class QImage;
 class QLabel;
 class QMdiArea;
 class QToolBar;
@@ -25,6 +28,11 @@ class CWKroMainWndw final : public QMainWindow, public CWKroWindowPlacement {
   static constexpr char kTitle[] = "Pelta Receiver Pro";
   // The widths of the status panes but the last, which takes the rest.
   static constexpr std::array<int, 4> kStatusPaneWidths{150, 150, 300, 500};
+
+  // How long a posted "arrange" waits, so that windows just shown have drawn before they move.
+  static constexpr int kArrangeDelayMs = 400;
+  // The name that "Save Window Image to File" offers.
+  static constexpr char kWindowImageFileName[] = "Pelta Receiver Pro.png";
 
   // How often a running settings chain is checked for a thread that stopped answering.
   static constexpr int kChainCheckIntervalMs = 500;
@@ -41,6 +49,15 @@ class CWKroMainWndw final : public QMainWindow, public CWKroWindowPlacement {
   // A message or status text that a thread posted.
   void OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
   void OnStatusText(const std::string& text, int pane);
+
+  // The image commands' file dialog; the desktop's own by default. chooser must outlive the window.
+  void SetFileChooser(CJFileChooser* chooser) { chooser_ = chooser; }
+  // The part of the client that the plot and results windows share, between the docked toolbar and
+  // the status bar, in the coordinates of the window rectangles.
+  [[nodiscard]] CJRect GetFreeArea() const;
+  // What the windows in the free area show, drawn by themselves (so never another program's window
+  // on top); white where no window is.
+  [[nodiscard]] QImage GrabFreeArea() const;
 
   [[nodiscard]] QMdiArea& GetArea() const { return *area_; }
   [[nodiscard]] QToolBar& GetToolBar() const { return *toolBar_; }
@@ -59,11 +76,15 @@ class CWKroMainWndw final : public QMainWindow, public CWKroWindowPlacement {
   void ShowCoreState();
   void OpenHelpDocument(const std::string& name);
   void ShowAbout();
+  void ArrangeWindows();
   void CopyWindowImage();
+  void SaveWindowImage();
 
   CWKroFrameCore& core_;
   std::function<void()> shutDown_;
   QMdiArea* area_;
+  std::unique_ptr<CJFileChooser> ownChooser_;
+  CJFileChooser* chooser_;
   QToolBar* toolBar_ = nullptr;
   std::array<QLabel*, 5> statusPanes_{};
   std::multimap<int, QAction*> actions_;  // by command id; a toolbar command may sit in a menu too

@@ -2,9 +2,15 @@
 
 #include "app/UIDialogIds.h"
 #include "app/dialogs/CWKroActivePlotsDlg.h"
+#include "app/dialogs/CWKroBTRcvrDlg.h"
+#include "app/dialogs/CWKroDocsisRcvrDlg.h"
+#include "app/dialogs/CWKroDvbRcvrDlg.h"
 #include "app/dialogs/CWKroErrorLogDlg.h"
+#include "app/dialogs/CWKroFSKRcvrDlg.h"
+#include "app/dialogs/CWKroGSMRcvrDlg.h"
 #include "app/dialogs/CWKroInputDlg.h"
 #include "app/dialogs/CWKroInputProcDlg.h"
+#include "app/dialogs/CWKroPSKRcvrDlg.h"
 #include "app/dialogs/CWKroRepeatDlg.h"
 #include "app/dialogs/CWKroTCPControlDlg.h"
 #include "app/dialogs/CWKroUserMathDlg.h"
@@ -34,11 +40,23 @@ CWResidentDialog* MakeInputDlg(const CWDialogContext& context) {
   return new CWKroInputDlg(context.mainWindow, context.raiseMainWindow, std::move(links), *context.chooser);
 }
 
+// The receiver dialogs: each reaches the engine and posts its receiver type to the main window.
+template <class Dialog>
+CWResidentDialog* MakeRcvrDlg(const CWDialogContext& context) {
+  return new Dialog(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine), *context.mainPort);
+}
+
 }  // namespace
 
 std::vector<CWResidentDialogRow> ResidentDialogRows() {
   return {
       {DLG_ACTIVE_PLOTS, MakeActivePlotsDlg},
+      {DLG_BT_RCVR, MakeRcvrDlg<CWKroBTRcvrDlg>},
+      {DLG_PSK_RCVR, MakeRcvrDlg<CWKroPSKRcvrDlg>},
+      {DLG_DVB_RCVR, MakeRcvrDlg<CWKroDvbRcvrDlg>},
+      {DLG_DOCSIS_RCVR, MakeRcvrDlg<CWKroDocsisRcvrDlg>},
+      {DLG_FSK_RCVR, MakeRcvrDlg<CWKroFSKRcvrDlg>},
+      {DLG_GSM_RCVR, MakeRcvrDlg<CWKroGSMRcvrDlg>},
       {DLG_REPEAT,
        [](const CWDialogContext& context) -> CWResidentDialog* {
          return new CWKroRepeatDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));

@@ -1,6 +1,7 @@
 // Frames per second of the waveform window's drawing: a trace of 4M points (time as doubles, values
-// as floats) with automatic limits, grid and labels, into a 1000 x 600 off-screen image. The window
-// redraws on every block, so this must stay well above 30 frames per second.
+// as floats) with automatic limits, grid and labels, into a 1000 x 600 off-screen image, by the plot
+// engine alone and by the window with its derived arrays. The window redraws on every block, so this
+// must stay well above 30 frames per second.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -10,9 +11,13 @@
 #include <random>
 #include <vector>
 
+#include "core/CJCArrayTD.h"
+#include "core/WindowParamIds.h"
 #include "plots/CWOffScreenDC.h"
 #include "plots/CWPainterSurface.h"
 #include "plots/CWPlot2D.h"
+#include "plots/CWPlotCTDWndw.h"
+#include "plots/CWWindowViewPort.h"
 
 namespace {
 
@@ -54,5 +59,29 @@ void BM_DrawWaveform(benchmark::State& state) {
                                                            benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrawWaveform)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The waveform window's whole drawing of a 4M-sample block in "Log Mag vs Time": the magnitudes and
+// times derived into arrays kept between drawings, the plot's copies and the drawing.
+void BM_WaveformWindowDrawPlot(benchmark::State& state) {
+  EnsureGuiApplication();
+  const auto count = static_cast<int>(state.range(0));
+  std::vector<CJComplex> samples(static_cast<std::size_t>(count));
+  std::mt19937 random(5);
+  std::normal_distribution<float> noise(0.0f, 0.05f);
+  for (int i = 0; i < count; ++i) {
+    samples[static_cast<std::size_t>(i)] = CJComplex(static_cast<float>(std::cos(2e-4 * i)) + noise(random),
+                                                     static_cast<float>(std::sin(2e-4 * i)) + noise(random));
+  }
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(samples.data(), count, 100e6, 0.0);
+  CWWindowViewPort port;
+  CWPlotCTDWndw window(GetWindowTableEntry(WindowId::InputWaveform), port);
+  window.OnClientSized(1000, 600);
+  window.SetData(MakeSnapshot(std::move(block)));
+  for (auto _ : state) window.DrawPlot();
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                           benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WaveformWindowDrawPlot)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

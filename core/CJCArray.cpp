@@ -6,9 +6,6 @@
 
 namespace {
 
-// The dB copies put a floor under the logarithm so that zero samples stay finite.
-constexpr float kLogFloordB = -200.0f;
-
 // A new real array of the count of points, written by fill(points, values, count); an empty array is
 // refused by the allocator.
 template <typename Fill>

@@ -15,6 +15,9 @@ class CJFArray;
 // it was.
 class CJCArray {
  public:
+  // The floor under the logarithm of the dB copies, so that zero samples stay finite.
+  static constexpr float kLogFloordB = -200.0F;
+
   // numPoints ≤ 0 gives an empty array; otherwise numPoints zero points.
   explicit CJCArray(int numPoints = 0);
   virtual ~CJCArray();

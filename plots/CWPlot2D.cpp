@@ -72,6 +72,10 @@ void CWPlot2D::SetDatasetLabel(std::string_view label, int k) {
   CJ_RETHROW_WITH("CWPlot2D::SetDatasetLabel")
 }
 
+void CWPlot2D::ClearDatasetLabels() {
+  for (std::optional<std::string>& label : labels_) label.reset();
+}
+
 const std::optional<std::string>& CWPlot2D::GetDatasetLabel(int k) const {
   try {
     CheckDatasetNumber(k, kMaxDatasets);

@@ -131,6 +131,8 @@ class CWPlot2D {
   // Legend label and data-file column title of dataset k: "Invalid data set number.".
   void SetDatasetLabel(std::string_view label, int k);
   [[nodiscard]] const std::optional<std::string>& GetDatasetLabel(int k) const;
+  // Leaves the eight datasets without labels.
+  void ClearDatasetLabels();
   // "Invalid data set number.", "Invalid color.".
   void SetDatasetColor(int color, int k);
   // "Invalid number of data sets." outside 1 to 8.

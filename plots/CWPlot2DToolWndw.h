@@ -10,6 +10,7 @@
 #include "plots/CWPlot2D.h"
 #include "plots/CWPlot2DValueReadout.h"
 #include "plots/CWPlotKey.h"
+#include "plots/CWPlotToolTarget.h"
 #include "plots/CWPlotToolView.h"
 #include "plots/CWWindowCore.h"
 
@@ -52,15 +53,15 @@ enum CWPlotCommand : int {
 // A derived window adds its own popup-menu items by appending to PopupMenu, serves them in its
 // OnCommand (handing the others to this class's) and reports their checks in CheckedCommands; an item
 // that needs a dialog first gets its flow in the window's widget (CWWindowWidget::SetCommandFlow).
-class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D {
+class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D, public CWPlotToolTarget {
  public:
   CWPlot2DToolWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort);
   ~CWPlot2DToolWndw() override;
 
   // ---- Mouse ------------------------------------------------------------------------------------------
-  void OnMouseDown(CWPoint point);
-  void OnMouseMove(CWPoint point);
-  void OnMouseUp(CWPoint point);
+  void OnMouseDown(CWPoint point) override;
+  void OnMouseMove(CWPoint point) override;
+  void OnMouseUp(CWPoint point) override;
   [[nodiscard]] CWPlotCursor CursorAt(CWPoint point) const;
   // The rubber band of the running zoom drag (drawn inverted); none while no drag runs.
   [[nodiscard]] std::optional<CJRect> GetDragBand() const;

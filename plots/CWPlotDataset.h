@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -43,13 +44,21 @@ template <typename X, typename Y>
 void CWPlotDataset::Set(const X* x, const Y* y, int count) {
   static_assert(std::is_same_v<X, float> || std::is_same_v<X, double>);
   static_assert(std::is_same_v<Y, float> || std::is_same_v<Y, double>);
+  const Precision xPrecision = std::is_same_v<X, float> ? Precision::Float : Precision::Double;
+  const Precision yPrecision = std::is_same_v<Y, float> ? Precision::Float : Precision::Double;
+  // A trace of the same count and precisions is copied over the old one: nothing to allocate.
+  if (count == numPoints_ && count > 0 && xPrecision == xPrecision_ && yPrecision == yPrecision_) {
+    if constexpr (std::is_same_v<X, float>) std::copy(x, x + count, xFloats_.begin()); else std::copy(x, x + count, xDoubles_.begin());
+    if constexpr (std::is_same_v<Y, float>) std::copy(y, y + count, yFloats_.begin()); else std::copy(y, y + count, yDoubles_.begin());
+    return;
+  }
   auto xs = Copy(x, count);
   auto ys = Copy(y, count);
   Clear();
   if constexpr (std::is_same_v<X, float>) xFloats_ = std::move(xs); else xDoubles_ = std::move(xs);
   if constexpr (std::is_same_v<Y, float>) yFloats_ = std::move(ys); else yDoubles_ = std::move(ys);
-  xPrecision_ = std::is_same_v<X, float> ? Precision::Float : Precision::Double;
-  yPrecision_ = std::is_same_v<Y, float> ? Precision::Float : Precision::Double;
+  xPrecision_ = xPrecision;
+  yPrecision_ = yPrecision;
   numPoints_ = count;
 }
 

@@ -25,6 +25,14 @@ class CWPlotPrinter {
   // truncated, offsets the integer halves of what is left of the page.
   [[nodiscard]] static CWPrintPlacement Place(int dpiX, int dpiY, int pageWidth, int pageHeight, int imageWidth,
                                               int imageHeight);
+  // The image windows' page fit: s = min((pageWidth - 4 ox) / imageWidth, (pageHeight - 4 oy) /
+  // imageHeight), ox and oy the printer's offsets or, where one is 0, 1/50 of the page's width or
+  // height; width and height truncated and centred on the page.
+  [[nodiscard]] static CWPrintPlacement PlaceToFit(int pageWidth, int pageHeight, int offsetX, int offsetY,
+                                                   int imageWidth, int imageHeight);
   // Replays picture (imageWidth x imageHeight logical pixels) onto the device's current page.
   static void Print(QPagedPaintDevice& device, const QPicture& picture, int imageWidth, int imageHeight);
+  // The same at a placement of the caller's.
+  static void PrintAt(QPagedPaintDevice& device, const QPicture& picture, int imageWidth, int imageHeight,
+                      const CWPrintPlacement& place);
 };

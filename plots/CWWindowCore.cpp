@@ -144,6 +144,7 @@ void CWWindowCore::OnClientSized(int width, int height) {
   if (width <= 0 || height <= 0 || (width == clientWidth_ && height == clientHeight_)) return;
   clientWidth_ = width;
   clientHeight_ = height;
+  OnClientResized();
   Redraw();
 }
 

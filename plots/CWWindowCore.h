@@ -105,6 +105,8 @@ class CWWindowCore {
   virtual bool OnSetParam(CWGetSetData& request);
   // A get request of the window's own: answer it; the default refuses.
   virtual void OnGetParam(CWGetSetData& request);
+  // The client area took a new size; the frame is drawn afterwards.
+  virtual void OnClientResized() {}
   // The window's own keys after "Visible" and "Window rect".
   virtual void SaveWindowValues(CJAppSettings& /*settings*/) {}
   // Reads the window's own keys inside the prefix's section.

@@ -4,6 +4,7 @@
 #include "plots/CWPlotCCDFWndw.h"
 #include "plots/CWPlotOFDMEVMWndw.h"
 #include "plots/CWPlotSAWndwAlt.h"
+#include "plots/CWPlotSpgmWndw.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotConst.h"
 
@@ -19,6 +20,8 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
       return std::make_unique<CWPlotOFDMEVMWndw>(entry, viewPort);
     case WindowController::PlotSpectrumAlt:
       return std::make_unique<CWPlotSAWndwAlt>(entry, viewPort);
+    case WindowController::PlotSpgm:
+      return std::make_unique<CWPlotSpgmWndw>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
-#include <algorithm>
+#include "app/dialogs/CWSaveFileDlg.h"
 
 namespace {
 
@@ -42,13 +42,9 @@ std::optional<std::string> CWFileChooser::ChooseFileToSave(const CJFileChooserRe
 }
 
 std::optional<CJChosenFile> CWFileChooser::ChooseFileToSaveWithFilter(const CJFileChooserRequest& request) {
-  const QStringList filters = ToQtNameFilters(request.filter).split(";;");
-  QString selected = filters.value(request.filterIndex);
-  const QString chosen = QFileDialog::getSaveFileName(parent_, QString::fromStdString(request.title),
-                                                      QString::fromStdString(request.initialName),
-                                                      filters.join(";;"), &selected);
-  if (chosen.isEmpty()) return std::nullopt;
-  return CJChosenFile{chosen.toStdString(), std::max(0, static_cast<int>(filters.indexOf(selected)))};
+  CWSaveFileDlg dialog(parent_, request);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Chosen();
 }
 
 std::optional<std::string> CWFileChooser::ChooseFolder(const CJFileChooserRequest& request) {

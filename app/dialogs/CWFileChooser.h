@@ -5,7 +5,8 @@
 class QString;
 class QWidget;
 
-// The file and folder dialogs of the desktop (QFileDialog), over a parent window.
+// The file and folder dialogs of the desktop (QFileDialog), over a parent window; a save offered in
+// several formats by filter gets Qt's own dialog (CWSaveFileDlg).
 class CWFileChooser : public CJFileChooser {
  public:
   explicit CWFileChooser(QWidget* parent) : parent_(parent) {}

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "datafiles/CJFileUtils.h"
+
 namespace {
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -32,6 +34,15 @@ std::vector<CJFileFilter> ParseFileFilter(const std::string& filter) {
     if (!entry.patterns.empty()) filters.push_back(std::move(entry));
   }
   return filters;
+}
+
+std::string FileNameForFilter(const std::string& name, const CJFileFilter& filter) {
+  if (name.empty() || filter.patterns.size() != 1) return name;
+  const std::string& pattern = filter.patterns.front();
+  const bool oneExtension = pattern.size() > 2 && pattern.starts_with("*.") &&
+                            pattern.find_first_of("*?;", 1) == std::string::npos;
+  if (!oneExtension) return name;
+  return CJFileUtils::GetPathWithName(name) + pattern.substr(1);
 }
 
 std::optional<CJChosenFile> CJFileChooser::ChooseFileToSaveWithFilter(const CJFileChooserRequest& request) {

@@ -10,6 +10,9 @@ struct CJFileChooserRequest {
   std::string filter;       // the system's filter text: "Name|*.a;*.b|Name 2|*.c||"
   std::string initialName;  // the file name (or path) offered first; may be empty
   int filterIndex = 0;      // the filter offered first, counted from 0
+  // Save dialogs: choosing a filter of one "*.ext" pattern gives the typed name that extension
+  // (FileNameForFilter); a filter of several patterns leaves it.
+  bool renameByFilter = false;
 };
 
 // A file to save and the filter the user chose for it (counted from 0).
@@ -28,6 +31,11 @@ struct CJFileFilter {
 
 // Splits "Name|*.a;*.b|Name 2|*.c||" into its filters, in order; a name without patterns is dropped.
 std::vector<CJFileFilter> ParseFileFilter(const std::string& filter);
+
+// The name a save dialog shows once the user chose filter: for a filter of the one pattern "*.ext",
+// the name without its extension followed by ".ext" ("run/a.b.iqbin" with "*.iqtxt" gives
+// "run/a.b.iqtxt", "a" gives "a.iqtxt"); an empty name or any other filter leaves the name.
+std::string FileNameForFilter(const std::string& name, const CJFileFilter& filter);
 
 // The file and folder dialogs that forms run (Browse, Save Settings, Recall Settings). The GUI gives
 // forms the Qt chooser; tests inject one that answers without a screen. Every answer is a full path,

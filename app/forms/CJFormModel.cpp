@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/CJError.h"
+#include "core/CJMessage.h"
 #include "core/ReportError.h"
 
 namespace {
@@ -14,6 +15,8 @@ bool RunHandler(F handler, const std::string& handlerName) {
   try {
     handler();
     return true;
+  } catch (const CJFormRefusal& refusal) {
+    CJMessage::Show(refusal.text, CJMessage::kInformation);
   } catch (CJError& error) {
     if (!handlerName.empty()) error.AddToCallStack(handlerName);
     ReportError(error);

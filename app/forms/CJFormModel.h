@@ -4,6 +4,12 @@
 
 #include "app/forms/CJFormState.h"
 
+// What Apply throws to refuse the user's entries without an error: OnApply shows the text in an
+// "Information" message box and the dialog stays open with the entries unchanged.
+struct CJFormRefusal {
+  std::string text;
+};
+
 // The headless half of a resident settings dialog: its controls (State), filled from the target
 // thread's current record on every show, and turned into new records that are sent whole on Apply.
 // The thin dialog (CWResidentDialog) only shows State, writes the user's changes into it and calls

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPicture>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include <memory>
@@ -27,7 +28,16 @@ QByteArray ToSvg(const QPicture& sealed) {
     QPainter painter(&generator);
     picture.play(&painter);
   }
-  return svg;
+  // The generator states the size in millimetres at its own 72 dpi, which renderers read at 90 or 96
+  // dpi, so a pasted picture would come out a quarter larger; plain pixels keep the window's size.
+  const QSize size = picture.boundingRect().size();
+  static const QRegularExpression kMillimetreSize(R"(<svg width="[^"]*" height="[^"]*")");
+  QString text = QString::fromUtf8(svg);
+  const QRegularExpressionMatch match = kMillimetreSize.match(text);
+  if (!match.hasMatch()) return svg;
+  text.replace(match.capturedStart(), match.capturedLength(),
+               QString(R"(<svg width="%1" height="%2")").arg(size.width()).arg(size.height()));
+  return text.toUtf8();
 }
 
 }  // namespace

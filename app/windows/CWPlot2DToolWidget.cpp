@@ -81,6 +81,12 @@ void CWPlot2DToolWidget::PostToTool(std::function<void(CWPlot2DToolWndw&)> event
   });
 }
 
+void CWPlot2DToolWidget::PostToTarget(std::function<void(CWPlotToolTarget&)> event) {
+  GetThread().PostToCore([event = std::move(event)](CWWindowCore& core) {
+    if (auto* target = dynamic_cast<CWPlotToolTarget*>(&core)) event(*target);
+  });
+}
+
 void CWPlot2DToolWidget::SaveFormattedData() {
   const CJFileChooserRequest request{{}, {}, kFormattedDataFileName, 0};
   const std::optional<std::string> chosen = FileChooser().ChooseFileToSave(request);
@@ -201,14 +207,14 @@ bool CWPlot2DToolWidget::eventFilter(QObject* watched, QEvent* event) {
         lastMousePoint_ = point;
         ShowCursor();
         if ((mouse->buttons() & Qt::LeftButton) != 0) {
-          PostToTool([point](CWPlot2DToolWndw& tool) { tool.OnMouseMove(point); });
+          PostToTarget([point](CWPlotToolTarget& tool) { tool.OnMouseMove(point); });
         }
       } else if (mouse->button() == Qt::LeftButton) {
         lastMousePoint_ = point;
         if (type == QEvent::MouseButtonPress) {
-          PostToTool([point](CWPlot2DToolWndw& tool) { tool.OnMouseDown(point); });
+          PostToTarget([point](CWPlotToolTarget& tool) { tool.OnMouseDown(point); });
         } else {
-          PostToTool([point](CWPlot2DToolWndw& tool) { tool.OnMouseUp(point); });
+          PostToTarget([point](CWPlotToolTarget& tool) { tool.OnMouseUp(point); });
         }
       }
     }

@@ -10,6 +10,7 @@
 #include "plots/CWPlotToolView.h"
 
 class CWPlot2DToolWndw;
+class CWPlotToolTarget;
 class QAction;
 class QPainter;
 class QToolBar;
@@ -19,7 +20,8 @@ class QToolBar;
 // the mouse and keys forwarded to the core (image coordinates; CWPlotKey), and the flows that need the
 // GUI first: "Print Image...", "Save Formatted Data..." ("data.txt") and "Axes Limits...". Everything
 // it shows comes from the core's published CWPlotToolView; until a core publishes one (a window whose
-// core is not an x-y plot yet) it is a plain window widget.
+// core is not an x-y plot yet) it is a plain window widget. The spectrogram window's widget builds on
+// it: its core publishes a tool view and serves the mouse tools too.
 //
 // A window with items of its own adds them in its core (see CWPlot2DToolWndw); an item that needs a
 // dialog first gets its flow with SetCommandFlow, which also replaces one of the flows above, in a
@@ -33,6 +35,8 @@ class CWPlot2DToolWidget : public CWWindowWidget {
   [[nodiscard]] const CJSnapshot<CWPlotToolView>& GetShownTool() const { return tool_; }
   // Runs event on the window's thread with its x-y plot core; nothing for a core of another kind.
   void PostToTool(std::function<void(CWPlot2DToolWndw&)> event);
+  // Runs event on the window's thread with its core's mouse tools; nothing for a core without them.
+  void PostToTarget(std::function<void(CWPlotToolTarget&)> event);
   // "Save Formatted Data...": a file dialog offering "data.txt", then the core writes the file.
   void SaveFormattedData();
   // "Axes Limits...": the core's limits in the dialog of its toolbar kind; an accepted answer goes

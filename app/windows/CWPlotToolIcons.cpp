@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "plots/CWPlot2DToolWndw.h"
+#include "plots/CWPlotSpgmWndw.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ struct PlotToolPicture {
   std::string body;
 };
 
-const std::array<PlotToolPicture, 9>& PlotToolPictures() {
-  static const std::array<PlotToolPicture, 9> pictures{{
+const std::array<PlotToolPicture, 10>& PlotToolPictures() {
+  static const std::array<PlotToolPicture, 10> pictures{{
       {PLOT_CMD_LOCATION_TOOL,
        "<circle cx='12' cy='12' r='5.5' fill='none' stroke='#203a6b' stroke-width='1.5'/>"
        "<path d='M12 2 V9 M12 15 V22 M2 12 H9 M15 12 H22' stroke='#203a6b' stroke-width='1.5'/>"},
@@ -65,6 +66,9 @@ const std::array<PlotToolPicture, 9>& PlotToolPictures() {
       {PLOT_CMD_PLACE_MARKER,
        std::string(kPlotToolDiamond) +
            "<path d='M14 14 L14 23 L16.5 20.5 L18.5 24 L20 23 L18 19.5 L21.5 19.5 Z' fill='white' stroke='black'/>"},
+      {SPGM_CMD_AUTO_LIMITS,
+       "<rect x='3.5' y='3.5' width='17' height='17' fill='#eef4ff' stroke='#203a6b' stroke-width='1.4'/>"
+       "<path d='M7 17 L12 6 L17 17 M9 13 H15' fill='none' stroke='#c62828' stroke-width='1.8'/>"},
   }};
   return pictures;
 }
@@ -78,9 +82,21 @@ QPixmap RenderPlotToolSvg(const std::string& svg, int size) {
   return pixmap;
 }
 
+// The spectrogram's tools look like the x-y plots' tools that do the same on their axes.
+int PlotToolPictureId(int commandId) {
+  switch (commandId) {
+    case SPGM_CMD_VALUE_TOOL: return PLOT_CMD_LOCATION_TOOL;
+    case SPGM_CMD_TIME_ZOOM_TOOL: return PLOT_CMD_VERT_ZOOM_TOOL;
+    case SPGM_CMD_FREQ_ZOOM_TOOL: return PLOT_CMD_HORZ_ZOOM_TOOL;
+    case SPGM_CMD_BOTH_ZOOM_TOOL: return PLOT_CMD_BOTH_ZOOM_TOOL;
+    default: return commandId;
+  }
+}
+
 }  // namespace
 
 QIcon CWPlotToolIcons::Make(int commandId) {
+  commandId = PlotToolPictureId(commandId);
   for (const PlotToolPicture& picture : PlotToolPictures()) {
     if (picture.id == commandId) {
       return QIcon(RenderPlotToolSvg(PlotToolSvg(kPlotToolIconSize, picture.body), kPlotToolIconSize));

@@ -134,8 +134,10 @@ void CWWindowWidget::RunCommand(int id) {
 
 CJFileChooser& CWWindowWidget::FileChooser() const { return chooser_ != nullptr ? *chooser_ : *desktopChooser_; }
 
+std::unique_ptr<QPrinter> CWWindowWidget::ChoosePrinter() { return printerChooser_(*this); }
+
 void CWWindowWidget::PrintImage() {
-  std::shared_ptr<QPrinter> printer = printerChooser_(*this);
+  std::shared_ptr<QPrinter> printer = ChoosePrinter();
   if (!printer) return;
   struct Drawing {
     QPicture picture;
@@ -152,8 +154,8 @@ void CWWindowWidget::PrintImage() {
       });
 }
 
-void CWWindowWidget::ChooseAndSaveImage(const std::string& defaultFileName) {
-  const CJFileChooserRequest request{{}, kImageFileFilter, defaultFileName, static_cast<int>(CWImageFormat::Png)};
+void CWWindowWidget::ChooseAndSaveImage(const std::string& defaultFileName, CWImageFormat offered) {
+  const CJFileChooserRequest request{{}, kImageFileFilter, defaultFileName, static_cast<int>(offered)};
   const std::optional<CJChosenFile> chosen = FileChooser().ChooseFileToSaveWithFilter(request);
   if (!chosen) return;
   const int format = std::clamp(chosen->filterIndex, 0, static_cast<int>(CWImageFormat::Png));

@@ -81,6 +81,10 @@ class CWWindowWidget : public QMdiSubWindow {
   [[nodiscard]] QBoxLayout& ClientLayout() const { return *clientLayout_; }
   // The file dialogs in force.
   [[nodiscard]] CJFileChooser& FileChooser() const;
+  // Asks for a file name and format (the offered one first), then has the core save.
+  void ChooseAndSaveImage(const std::string& defaultFileName, CWImageFormat offered = CWImageFormat::Png);
+  // A printer from the chooser in force; null when the user cancelled.
+  [[nodiscard]] std::unique_ptr<QPrinter> ChoosePrinter();
   // Shows the core's latest view; runs on the GUI thread. A derived widget runs it once more at the
   // end of its constructor, so that its own parts show what came before.
   void ApplyView();
@@ -95,8 +99,6 @@ class CWWindowWidget : public QMdiSubWindow {
  private:
   // The core's popup menu at a point of the client area, checked as the core published it.
   void ShowPopupMenu(const QPoint& at);
-  // Asks for a file name and format, then has the core save.
-  void ChooseAndSaveImage(const std::string& defaultFileName);
   void RunAnswers();
   void ForwardPlacement();
   // Main-window client coordinates less this offset are the area's.

@@ -45,4 +45,11 @@ class CJDvb {
   // The roll-off factor of a receive-filter code: 1 0.20, 2 0.25, 3 0.35, 4 0.05, 5 0.10, 6 0.15;
   // 0 for any other code.
   static double RollOffOfCode(int rollOffCode);
+  // The APSK ring ratios a standard sets for a modulation: how many gammas it uses and gamma 1 .. n.
+  //   DVB-S 16-APSK 3.15; DVB-S 32-APSK 2.84, 5.27; DVB-S2X 16-APSK 3.7; DVB-S2X 32-APSK 2.85, 5.55;
+  //   DVB-S2X 64-APSK 2.4, 4.3, 7.0; DVB-S2X 256-APSK 1.791, 2.405, 2.98, 3.569, 4.235, 5.078, 6.536.
+  // Any other pairing (the PSK types, 64- and 256-APSK in DVB-S, DVB-RCS2) throws "Unknown coding
+  // rate." with "CJDvb::DvbsNumGammas" on the trail; so does DvbsGammaValue for a gamma outside 1 .. n.
+  static int DvbsNumGammas(int standard, int symbolType);
+  static double DvbsGammaValue(int standard, int symbolType, int gamma);
 };

@@ -1,6 +1,9 @@
 #include "app/CWKroApp.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPushButton>
+#include <QToolBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -24,7 +27,9 @@
 
 #include "app/CWKroMainWndw.h"
 #include "app/CWKroStandInThread.h"
+#include "app/MainFrameCommands.h"
 #include "app/dialogs/CWErrorDialog.h"
+#include "app/dialogs/CWRcvrDialog.h"
 #include "core/AppWindowPorts.h"
 #include "core/CWAppDirectories.h"
 #include "engine/CWKroEngineThread.h"
@@ -101,6 +106,57 @@ TEST_F(CWKroAppTest, RunsAndExitsJoiningEveryThread) {
   EXPECT_EQ(gUserMathThread, nullptr);
   EXPECT_EQ(gCfrMathThread, nullptr);
   EXPECT_EQ(gMainWnd, nullptr);
+}
+
+// Each receiver dialog opens from its menu command through the UI manager; its Apply hides it and the
+// receiver type it posts shows as the checked mode button.
+TEST_F(CWKroAppTest, ReceiverDialogsSelectTheirModeButton) {
+  struct Case {
+    int command;
+    int mode;
+  };
+  const Case cases[] = {{ID_PROCESSING_BLUETOOTH, ID_MODE_BLUETOOTH}, {ID_PROCESSING_DVB, ID_MODE_DVB},
+                        {ID_PROCESSING_GSM, ID_MODE_GSM},             {ID_PROCESSING_DOCSIS, ID_MODE_DOCSIS},
+                        {ID_PROCESSING_PSK_QAM, ID_MODE_PSK}};
+  std::vector<int> checkedModes;
+  std::vector<bool> hidden;
+  const auto eventsUntil = [](const std::function<bool()>& done) {
+    const Clock::time_point giveUp = Clock::now() + kWaitLimit;
+    while (!done() && Clock::now() < giveUp) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+  };
+  CWKroApp app;
+  RunAndClose(app, [&] {
+    CWKroMainWndw* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* main = dynamic_cast<CWKroMainWndw*>(widget)) window = main;
+    }
+    ASSERT_NE(window, nullptr);
+    const auto checkedMode = [window] {
+      for (const QAction* action : window->GetToolBar().actions()) {
+        const int id = action->data().toInt();
+        if (action->isChecked() && id != ID_INPUT_FILE && id != ID_PAUSE) return id;
+      }
+      return 0;
+    };
+    for (const Case& c : cases) {
+      window->OnCommand(c.command);
+      CWRcvrDialog* shown = nullptr;
+      eventsUntil([&] {
+        for (CWRcvrDialog* dialog : window->findChildren<CWRcvrDialog*>()) {
+          if (dialog->isVisible()) shown = dialog;
+        }
+        return shown != nullptr;
+      });
+      ASSERT_NE(shown, nullptr) << c.command;
+      shown->applyButton->click();
+      hidden.push_back(!shown->isVisible());
+      eventsUntil([&] { return checkedMode() == c.mode; });
+      checkedModes.push_back(checkedMode());
+    }
+  });
+  EXPECT_EQ(checkedModes, (std::vector<int>{ID_MODE_BLUETOOTH, ID_MODE_DVB, ID_MODE_GSM, ID_MODE_DOCSIS, ID_MODE_PSK}));
+  EXPECT_EQ(hidden, std::vector<bool>(5, true));
 }
 
 // A thread that will not end holds up shut-down no longer than its bound; it is named and the

@@ -10,6 +10,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -21,9 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/CJWindowGrid.h"
 #include "app/CWKroApp.h"
 #include "app/CWKroMainWndw.h"
 #include "app/MainFrameCommands.h"
+#include "app/windows/CWFrameView.h"
 #include "app/windows/CWWindowWidget.h"
 #include "core/CJCArrayTD.h"
 #include "core/CWAppSettings.h"
@@ -31,6 +35,7 @@
 #include "datafiles/CJIQBinFile.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "plots/CWMeasResultsWndw.h"
+#include "plots/CWWindowStateIds.h"
 #include "plots/CWWindowThread.h"
 #include "support/PythonReference.h"
 #include "support/ScopedEnv.h"
@@ -107,15 +112,59 @@ TEST_F(DemoRunTest, TheSampleIsReproducibleAndWhatItSays) {
   EXPECT_GE(reference.GetReal("inBand").at(0), 0.99);
 }
 
-// What a new user sees: the program recalls the sample's start-up settings, all threads run, and the
-// fixed analyser measures the sample's 0 dBm in the Measured Results window; Exit ends it cleanly.
-TEST_F(DemoRunTest, TheProgramOpensOnARunningMeasurementOfTheSample) {
+// What the Measured Results window shows, copied on its own thread for the GUI thread to read.
+class ShownResults {
+ public:
+  // Asks the window's thread for a copy of what it shows now.
+  void Ask(CWKroMainWndw& window) {
+    for (QMdiSubWindow* sub : window.GetArea().subWindowList()) {
+      auto* results = dynamic_cast<CWWindowWidget*>(sub);
+      if (results == nullptr || results->GetThread().GetEntry().id != WindowId::MeasuredResults) continue;
+      results->GetThread().PostToCore([seen = seen_](CWWindowCore& core) {
+        const auto& shown = dynamic_cast<CWMeasResultsWndw&>(core);
+        const std::lock_guard hold(seen->lock);
+        seen->displayKind = shown.GetDisplayKind();
+        seen->rows = shown.Rows();
+      });
+    }
+  }
+  // The carrier power of the last copy; none while the window shows its zero record, before the first
+  // spectrum results arrive.
+  [[nodiscard]] std::optional<double> CarrierPowerdBm() const {
+    const std::lock_guard hold(seen_->lock);
+    std::optional<double> power;
+    for (const std::string& row : seen_->rows) {
+      if (seen_->displayKind != MEAS_RESULTS_SPECTRUM || !row.starts_with("Carrier power")) continue;
+      const std::size_t number = row.find_first_of("-0123456789");
+      if (number != std::string::npos) power = std::strtod(row.c_str() + number, nullptr);
+    }
+    return power;
+  }
+  [[nodiscard]] std::vector<std::string> Rows() const {
+    const std::lock_guard hold(seen_->lock);
+    return seen_->rows;
+  }
+
+ private:
   struct Seen {
     std::mutex lock;
     int displayKind = 0;
     std::vector<std::string> rows;
   };
-  auto seen = std::make_shared<Seen>();
+  std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
+};
+
+CWKroMainWndw* FindMainWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* main = dynamic_cast<CWKroMainWndw*>(widget)) return main;
+  }
+  return nullptr;
+}
+
+// What a new user sees: the program recalls the sample's start-up settings, all threads run, and the
+// fixed analyser measures the sample's 0 dBm in the Measured Results window; Exit ends it cleanly.
+TEST_F(DemoRunTest, TheProgramOpensOnARunningMeasurementOfTheSample) {
+  ShownResults seen;
   std::string slot0;
   bool fixedAnalyserChecked = false;
   bool fileInputChecked = false;
@@ -125,30 +174,10 @@ TEST_F(DemoRunTest, TheProgramOpensOnARunningMeasurementOfTheSample) {
   CWKroApp app;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    CWKroMainWndw* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* main = dynamic_cast<CWKroMainWndw*>(widget)) window = main;
-    }
+    CWKroMainWndw* window = FindMainWindow();
     if (window == nullptr) return;
-    for (QMdiSubWindow* sub : window->GetArea().subWindowList()) {
-      auto* results = dynamic_cast<CWWindowWidget*>(sub);
-      if (results == nullptr || results->GetThread().GetEntry().id != WindowId::MeasuredResults) continue;
-      results->GetThread().PostToCore([seen](CWWindowCore& core) {
-        const auto& window = dynamic_cast<CWMeasResultsWndw&>(core);
-        const std::lock_guard hold(seen->lock);
-        seen->displayKind = window.GetDisplayKind();
-        seen->rows = window.Rows();
-      });
-    }
-    {
-      const std::lock_guard hold(seen->lock);
-      // The window shows a zero record until the first spectrum results arrive.
-      for (const std::string& row : seen->rows) {
-        if (seen->displayKind != MEAS_RESULTS_SPECTRUM || !row.starts_with("Carrier power")) continue;
-        const std::size_t number = row.find_first_of("-0123456789");
-        if (number != std::string::npos) carrierPowerdBm = std::strtod(row.c_str() + number, nullptr);
-      }
-    }
+    seen.Ask(*window);
+    carrierPowerdBm = seen.CarrierPowerdBm();
     if (!carrierPowerdBm && DemoClock::now() < giveUp) return;
     poll.stop();
     for (QAction* action : window->GetToolBar().actions()) {
@@ -162,10 +191,115 @@ TEST_F(DemoRunTest, TheProgramOpensOnARunningMeasurementOfTheSample) {
   poll.start(50);
   EXPECT_EQ(app.Run(), 0);
   ASSERT_TRUE(carrierPowerdBm.has_value()) << "no carrier power within 15 s";
-  EXPECT_NEAR(*carrierPowerdBm, 0.0, 0.3) << ::testing::PrintToString(seen->rows);
+  EXPECT_NEAR(*carrierPowerdBm, 0.0, 0.3) << ::testing::PrintToString(seen.Rows());
   EXPECT_TRUE(fixedAnalyserChecked);
   EXPECT_TRUE(fileInputChecked);
   EXPECT_EQ(std::filesystem::path(slot0), kBuiltDemoFolder / kDemoCapture);
+}
+
+// Whether an image region holds more than one colour.
+bool HasDetail(const QImage& image, const QRect& region) {
+  const QRgb first = image.pixel(region.topLeft());
+  for (int y = region.top(); y <= region.bottom(); ++y) {
+    for (int x = region.left(); x <= region.right(); ++x) {
+      if (image.pixel(x, y) != first) return true;
+    }
+  }
+  return false;
+}
+
+QRect ToQRect(const CJRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+CJRect ToCJRect(const QRect& r) { return CJRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+// The picture people look at (kept by CI): four windows of the running sample, arranged by "Arrange
+// Windows" in a 2 by 2 grid, the Measured Results window among them showing its results.
+TEST_F(DemoRunTest, ScreenshotOfFourArrangedWindows) {
+  const std::array<WindowId, 4> shownWindows{WindowId::InputWaveform, WindowId::InputSpectrum,
+                                             WindowId::Constellation, WindowId::MeasuredResults};
+  ShownResults seen;
+  enum class ScreenshotStage { AwaitResults, AwaitShown, AwaitPlaced };
+  ScreenshotStage stage = ScreenshotStage::AwaitResults;
+  QImage shot;
+  QRect toolbar;
+  std::vector<CJRect> cells;
+  std::vector<QRect> placed;  // of the shown windows, in the main window's coordinates
+  const DemoClock::time_point giveUp = DemoClock::now() + std::chrono::seconds(30);
+
+  CWKroApp app;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    CWKroMainWndw* window = FindMainWindow();
+    if (window == nullptr) return;
+    std::vector<CWWindowWidget*> shown;
+    std::vector<CWWindowWidget*> all;
+    for (QMdiSubWindow* sub : window->GetArea().subWindowList()) {
+      auto* widget = dynamic_cast<CWWindowWidget*>(sub);
+      if (widget == nullptr) continue;
+      all.push_back(widget);
+      if (std::ranges::count(shownWindows, widget->GetThread().GetEntry().id) > 0) shown.push_back(widget);
+    }
+    // Shown with a frame drawn at its size.
+    const bool drawn = shown.size() == shownWindows.size() && std::ranges::all_of(shown, [](CWWindowWidget* widget) {
+      const CJSnapshot<QImage>& frame = widget->GetFrameView().GetFrame();
+      return !widget->isHidden() && frame && frame->size() == widget->GetFrameView().size();
+    });
+    const bool late = DemoClock::now() >= giveUp;
+    switch (stage) {
+      case ScreenshotStage::AwaitResults:
+        seen.Ask(*window);
+        if (!seen.CarrierPowerdBm() && !late) return;
+        for (CWWindowWidget* widget : all) {
+          const WindowTableEntry& entry = widget->GetThread().GetEntry();
+          widget->GetThread().SetParam(std::ranges::count(shownWindows, entry.id) > 0,
+                                       GetWindowStateIds(entry.controller).visible);
+        }
+        stage = ScreenshotStage::AwaitShown;
+        return;
+      case ScreenshotStage::AwaitShown:
+        // As after the Active Windows dialog: the windows are arranged once they have come up.
+        if (!drawn && !late) return;
+        window->OnCommand(ID_WINDOWS_ARRANGE_WINDOWS);
+        stage = ScreenshotStage::AwaitPlaced;
+        return;
+      case ScreenshotStage::AwaitPlaced:
+        break;
+    }
+    cells = CJWindowGrid::GetCells(4, window->GetFreeArea());
+    const QPoint origin = window->GetArea().viewport()->mapTo(window, QPoint(0, 0));
+    placed.clear();
+    for (CWWindowWidget* widget : shown) placed.push_back(widget->geometry().translated(origin));
+    const bool inCells = std::ranges::all_of(
+        placed, [&](const QRect& place) { return std::ranges::count(cells, ToCJRect(place)) == 1; });
+    if (!(drawn && inCells) && !late) return;
+    poll.stop();
+    shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    toolbar = window->GetToolBar().geometry();
+    std::filesystem::create_directories(PELTA_SCREENSHOT_DIR);
+    shot.save(QString(PELTA_SCREENSHOT_DIR) + "/main-window.png");
+    window->close();
+  });
+  poll.start(50);
+  EXPECT_EQ(app.Run(), 0);
+  ASSERT_EQ(shot.size(), QSize(800, 800));
+  EXPECT_TRUE(HasDetail(shot, QRect(toolbar.left(), toolbar.center().y(), toolbar.width(), 1)));
+  ASSERT_EQ(cells.size(), 4U);
+  ASSERT_EQ(placed.size(), 4U);
+  for (const QRect& place : placed) EXPECT_EQ(std::ranges::count(cells, ToCJRect(place)), 1);
+  // The gaps: the pixel lines just outside each cell.
+  const QRect upperLeft = ToQRect(cells[0]);
+  const QRect lowerRight = ToQRect(cells[3]);
+  for (int y = upperLeft.top(); y <= lowerRight.bottom(); y += 7) {
+    for (const int x : {upperLeft.right() + 1, lowerRight.left() - 1}) {
+      EXPECT_EQ(shot.pixel(x, y), qRgb(255, 255, 255)) << x << " " << y;
+    }
+  }
+  for (int x = upperLeft.left(); x <= lowerRight.right(); x += 7) {
+    for (const int y : {upperLeft.bottom() + 1, lowerRight.top() - 1}) {
+      EXPECT_EQ(shot.pixel(x, y), qRgb(255, 255, 255)) << x << " " << y;
+    }
+  }
+  // Measured Results is placed last, in the lower right cell, and shows its rows.
+  EXPECT_TRUE(HasDetail(shot, lowerRight.adjusted(4, 30, -4, -4)));
 }
 
 // The built program started the same way runs the measurement until SIGTERM, then exits 0.

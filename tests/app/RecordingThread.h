@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@
 
 // A thread that records, as text, the queue messages, no-wait sets, set requests and settings
 // messages it serves, in the order served: "msg 31 0", "nowait 14 4", "set 3 PlotInput:",
-// "rect 5 0 0 640 480", "save", "recall".
+// "rect 5 0 0 640 480", "save", "recall", "get 2". A bool get (a window's visible flag) is answered
+// with shown.
 class RecordingThread final : public CWUIThread {
  public:
   RecordingThread() : CWUIThread("CWRecordingThread") {}
@@ -22,6 +24,16 @@ class RecordingThread final : public CWUIThread {
   std::atomic<bool> silent{false};
   std::atomic<bool> failRecall{false};
   static constexpr char kRecallFailure[] = "Recording thread recall failed.";
+  std::atomic<bool> shown{false};
+  // Told of each get as it is served (set it before Start).
+  std::function<void(int paramId)> onGet;
+
+  // A held thread answers no get until released (a window thread that has stopped answering).
+  void HoldGets(bool hold) {
+    const std::lock_guard lock(lock_);
+    holdGets_ = hold;
+    changed_.notify_all();
+  }
 
   // Sends a marker through the queue and returns, and forgets, everything recorded before it. The
   // marker goes the way of the GUI's events, which put their messages from the thread itself.
@@ -49,6 +61,14 @@ class RecordingThread final : public CWUIThread {
       Add("nowait " + id + " " + std::to_string(request.GetValue<int>()));
     }
   }
+  void OnMsgGetParam(CWGetSetData& request) override {
+    Add("get " + std::to_string(request.GetParamId()));
+    if (onGet) onGet(request.GetParamId());
+    std::unique_lock hold(lock_);
+    changed_.wait_for(hold, std::chrono::seconds(20), [&] { return !holdGets_; });
+    hold.unlock();
+    request.SetValue(shown.load());
+  }
   void OnMsgSaveSettings(CJAppSettings& /*settings*/) override { Add("save"); }
   void OnMsgRecallSettings(CJAppSettings& /*settings*/) override {
     Add("recall");
@@ -74,4 +94,5 @@ class RecordingThread final : public CWUIThread {
   std::mutex lock_;
   std::condition_variable changed_;
   std::vector<std::string> log_;
+  bool holdGets_ = false;
 };

@@ -165,12 +165,17 @@ TEST_F(EngineParams, ATypeChangeDuringARunRestartsItAndClosesAReplacedInput) {
   CJPSKRcvrMgrSettings psk = PSKTestReceiver();
   psk.symbolRateSps = 250.0;
   rig_.engine->SetParam(psk, ENGINE_PARAM_PSK);
+  // A slow machine may let the continuous run wrap round the file (close, open) before the change.
+  const auto beforeChange = rig_.log.LinesOf("data");
+  const auto opensBefore = static_cast<std::size_t>(std::count(beforeChange.begin(), beforeChange.end(), "msg 15"));
   rig_.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
   ASSERT_TRUE(rig_.observer.WaitForEntered(ENGINE_STATE_PREPARE, prepared + 1));
   // The same input: opened again, not closed.
-  ASSERT_TRUE(rig_.log.WaitFor("data", "msg 15", 2));
-  const auto reopened = rig_.log.LinesOf("data");
-  EXPECT_EQ(std::count(reopened.begin(), reopened.end(), "msg 16"), 0);
+  ASSERT_TRUE(rig_.log.WaitFor("data", "msg 15", opensBefore + 1));
+  const auto afterChange = rig_.log.LinesOf("data");
+  const auto reopen = std::find(afterChange.begin() + static_cast<std::ptrdiff_t>(beforeChange.size()),
+                                afterChange.end(), "msg 15");
+  EXPECT_EQ(std::count(afterChange.begin() + static_cast<std::ptrdiff_t>(beforeChange.size()), reopen, "msg 16"), 0);
   rig_.engine->SetParamNoWait(int{INPUT_TYPE_IIO}, ENGINE_PARAM_INPUT_TYPE);
   ASSERT_TRUE(rig_.log.WaitFor("iio", "msg 25"));
   const auto data = rig_.log.LinesOf("data");

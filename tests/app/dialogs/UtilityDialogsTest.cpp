@@ -25,6 +25,7 @@
 #include "app/dialogs/CWUnitsButton.h"
 #include "app/forms/CJFileChooser.h"
 #include "app/dialogs/DialogShots.h"
+#include "app/forms/CJFileChooser.h"
 #include "app/forms/ParamStoreThread.h"
 #include "core/CJAppType.h"
 #include "core/CJErrorLog.h"

@@ -4,10 +4,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "core/CWUIThread.h"
+#include "engine/CJBTRcvrMgr.h"
+#include "engine/CJDocsisRcvrMgrSettings.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
+#include "engine/CJFSKRcvrMgrSettings.h"
+#include "engine/CJGSMRcvrMgr.h"
+#include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 
 // A stand-in worker for dialog tests: keeps each value it is sent by parameter id and answers gets
@@ -15,7 +22,8 @@
 // log that several stand-ins may share, in the order served: "engine set 1", "window msg 7 1".
 class ParamStoreThread final : public CWUIThread {
  public:
-  using Value = std::variant<bool, int, std::string, CWKroEngineSettings>;
+  using Value = std::variant<bool, int, std::string, CWKroEngineSettings, CJPSKRcvrMgrSettings, CJDvbRcvrMgrSettings,
+                             CJDocsisRcvrMgrSettings, CJBTRcvrMgrSettings, CJFSKRcvrMgrSettings, CJGSMRcvrMgrSettings>;
   using Log = std::vector<std::string>;
   struct SharedLog {
     std::mutex lock;
@@ -75,11 +83,15 @@ class ParamStoreThread final : public CWUIThread {
   void OnMsgSetParam(CWGetSetData& request) override {
     const std::lock_guard hold(lock_);
     const int id = request.GetParamId();
-    if (request.Holds<bool>()) values_[id] = request.GetValue<bool>();
-    if (request.Holds<int>()) values_[id] = request.GetValue<int>();
-    if (request.Holds<std::string>()) values_[id] = request.GetValue<std::string>();
-    if (request.Holds<CWKroEngineSettings>()) values_[id] = request.GetValue<CWKroEngineSettings>();
+    StoreHeld(request, id, std::make_index_sequence<std::variant_size_v<Value>>{});
     Write(name_ + " set " + std::to_string(id));
+  }
+  // Logged as "engine nowait 14".
+  void OnMsgSetParamNoWait(CWGetSetData& request) override {
+    const std::lock_guard hold(lock_);
+    const int id = request.GetParamId();
+    StoreHeld(request, id, std::make_index_sequence<std::variant_size_v<Value>>{});
+    Write(name_ + " nowait " + std::to_string(id));
   }
   void OnThreadMessage(const CWThreadMessage& message) override {
     Write(name_ + " msg " + std::to_string(message.id) + " " + std::to_string(message.param));
@@ -87,6 +99,15 @@ class ParamStoreThread final : public CWUIThread {
 
  private:
   static constexpr int kSyncId = -99;
+  // Keeps the request's value under id, whichever of the Value types it holds.
+  template <std::size_t... k>
+  void StoreHeld(CWGetSetData& request, int id, std::index_sequence<k...>) {
+    (StoreIfHeld<std::variant_alternative_t<k, Value>>(request, id), ...);
+  }
+  template <class T>
+  void StoreIfHeld(CWGetSetData& request, int id) {
+    if (request.Holds<T>()) values_[id] = request.GetValue<T>();
+  }
   void Write(std::string line) {
     const std::lock_guard hold(log_->lock);
     log_->lines.push_back(std::move(line));

@@ -1,0 +1,10 @@
+#include "app/dialogs/CWKroBTRcvrDlg.h"
+
+#include <QVBoxLayout>
+
+CWKroBTRcvrDlg::CWKroBTRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
+                               CWWindowPort& mainPort)
+    : CWRcvrDialog(std::make_unique<CJBTRcvrForm>(std::move(engine), mainPort), mainWindow,
+                   std::move(raiseMainWindow), "Bluetooth Control") {
+  FinishLayout(new QVBoxLayout(this));
+}

@@ -1,0 +1,22 @@
+#include "app/forms/CJBTRcvrForm.h"
+
+#include <utility>
+
+#include "core/CWUIThread.h"
+#include "engine/CJBTRcvrMgr.h"
+#include "engine/EngineTypes.h"
+
+CJBTRcvrForm::CJBTRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
+    : CJRcvrForm("CWKroBTRcvrDlg", std::move(engine), mainWindow) {}
+
+void CJBTRcvrForm::Load() {
+  CWUIThread* const engine = Engine();
+  if (engine == nullptr) return;
+  CJBTRcvrMgrSettings bt;
+  engine->GetParam(bt, ENGINE_PARAM_BT);
+}
+
+void CJBTRcvrForm::Apply() {
+  if (CWUIThread* const engine = Engine()) engine->SetParam(CJBTRcvrMgrSettings{true}, ENGINE_PARAM_BT);
+  SelectReceiver(RCVR_TYPE_BT);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/forms/CJRcvrForm.h"
+
+// The form of the "Bluetooth Control" dialog, which only selects the Bluetooth receiver (type 3): the
+// receiver has nothing to set, yet Apply sends its one-flag record as the other receivers do.
+class CJBTRcvrForm : public CJRcvrForm {
+ public:
+  CJBTRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow);
+
+ protected:
+  // Reads the record; nothing of it is shown.
+  void Load() override;
+  void Apply() override;
+};

@@ -1,0 +1,147 @@
+#include "app/forms/CJDvbRcvrForm.h"
+
+#include <string>
+#include <utility>
+
+#include "core/CJError.h"
+#include "core/CWUIThread.h"
+#include "core/NumberText.h"
+#include "demod/singlecarrier/CJDvb.h"
+#include "dsp/CJRecvFilter.h"
+#include "dsp/CJSymbol.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
+#include "engine/EngineTypes.h"
+
+namespace {
+
+constexpr int kDvbGammaDecimals = 3;
+constexpr char kDvbUnusedGamma[] = "1.0";
+
+}  // namespace
+
+const CJChoiceCodes& CJDvbRcvrForm::Standards() {
+  static const CJChoiceCodes kCodes = {
+      {"DVB-S", DVB_STANDARD_S2}, {"DVB-S2X", DVB_STANDARD_S2X}, {"DVB-RCS2", DVB_STANDARD_RCS2}};
+  return kCodes;
+}
+
+const CJChoiceCodes& CJDvbRcvrForm::SymbolTypes() {
+  static const CJChoiceCodes kCodes = {{"QPSK", SYMBOL_QPSK},
+                                       {"8-PSK", SYMBOL_8PSK},
+                                       {"8-PSK (RCS2)", SYMBOL_8PSK_ROTATED},
+                                       {"16-APSK", SYMBOL_16APSK},
+                                       {"16-QAM (RCS2)", SYMBOL_16QAM},
+                                       {"32-APSK", SYMBOL_32APSK},
+                                       {"64-APSK (S2X)", SYMBOL_64APSK},
+                                       {"256-APSK (S2X)", SYMBOL_256APSK}};
+  return kCodes;
+}
+
+const CJChoiceCodes& CJDvbRcvrForm::FilterTypes() {
+  static const CJChoiceCodes kCodes = {{"Root Raised Cosine", CJRecvFilter::kFilterRootRaisedCosine},
+                                       {"Raised Cosine", CJRecvFilter::kFilterRaisedCosine},
+                                       {"None", CJRecvFilter::kFilterNone}};
+  return kCodes;
+}
+
+const CJChoiceCodes& CJDvbRcvrForm::RollOffs() {
+  static const CJChoiceCodes kCodes = {{"0.05 (S2X)", 4}, {"0.10 (S2X)", 5}, {"0.15 (S2X)", 6},
+                                       {"0.20", 1},       {"0.25", 2},       {"0.35", 3}};
+  return kCodes;
+}
+
+const CJChoiceCodes& CJDvbRcvrForm::FrameLengths() {
+  static const CJChoiceCodes kCodes = {{"Normal (64,800 bits)", DVB_FRAME_NORMAL},
+                                       {"Medium (32,400 bits, S2X)", DVB_FRAME_MEDIUM},
+                                       {"Short (16,200 bits)", DVB_FRAME_SHORT}};
+  return kCodes;
+}
+
+const CJChoiceCodes& CJDvbRcvrForm::WaveformIds() {
+  static const CJChoiceCodes kCodes = {{"1 (QPSK)", 1}, {"8 (8-PSK)", 8}, {"11 (16-QAM)", 11}};
+  return kCodes;
+}
+
+CJDvbRcvrForm::CJDvbRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
+    : CJRcvrForm("CWKroDvbRcvrDlg", std::move(engine), mainWindow) {
+  CJFormState& state = State();
+  Standards().AddChoice(state, kStandard, "Standard");
+  state.AddEdit(kSymbolRate, "Symbol rate", "10");
+  state.AddUnits(kRateUnits, CJUnitsModel::kKsps2);
+  SymbolTypes().AddChoice(state, kSymbolType, "Symbol type");
+  for (std::size_t k = 0; k < kGammas.size(); ++k) state.AddEdit(kGammas[k], "Gamma " + std::to_string(k + 1));
+  FilterTypes().AddChoice(state, kFilterType, "Filter type");
+  RollOffs().AddChoice(state, kRollOff, "Filter parameter");
+  FrameLengths().AddChoice(state, kFrameLength, "Type of frame");
+  WaveformIds().AddChoice(state, kWaveformId, "Waveform ID");
+  state.AddCheck(kExactRate, "Use exact symbol rate");
+  state.AddCheck(kZifCorrection, "Do zero-IF corrections");
+  state.AddCheck(kAdaptiveEq, "Use adaptive equalization");
+  state.AddCheck(kAvgEvm, "Average the EVM value");
+}
+
+void CJDvbRcvrForm::Load() {
+  CWUIThread* const engine = Engine();
+  if (engine == nullptr) return;
+  CJDvbRcvrMgrSettings dvb;
+  engine->GetParam(dvb, ENGINE_PARAM_DVB);
+  CJFormState& state = State();
+  using Missing = CJChoiceCodes::Missing;
+  Standards().ShowChoice(state, kStandard, dvb.standard, Missing::SelectFirst);
+  SymbolTypes().ShowChoice(state, kSymbolType, dvb.symbolType, Missing::SelectFirst);
+  state.ShowWithUnits(kSymbolRate, kRateUnits, dvb.symbolRateSps, 3);
+  for (std::size_t k = 0; k < kGammas.size(); ++k) {
+    state.SetText(kGammas[k], FormatFixed(dvb.gammas[k], kDvbGammaDecimals));
+  }
+  FilterTypes().ShowChoice(state, kFilterType, dvb.receiveFilterType, Missing::KeepSelection);
+  RollOffs().ShowChoice(state, kRollOff, dvb.receiveFilterParameter, Missing::KeepSelection);
+  FrameLengths().ShowChoice(state, kFrameLength, dvb.frameLength, Missing::SelectFirst);
+  WaveformIds().ShowChoice(state, kWaveformId, dvb.waveformId, Missing::SelectFirst);
+  state.SetChecked(kExactRate, dvb.useExactSymbolRate);
+  state.SetChecked(kZifCorrection, dvb.zifCorrectionOn);
+  state.SetChecked(kAdaptiveEq, dvb.adaptiveEqOn);
+  state.SetChecked(kAvgEvm, dvb.avgEvmOn);
+}
+
+void CJDvbRcvrForm::Apply() {
+  const CJFormState& state = State();
+  CJDvbRcvrMgrSettings dvb;
+  dvb.standard = Standards().ReadChoice(state, kStandard, dvb.standard);
+  dvb.symbolType = SymbolTypes().ReadChoice(state, kSymbolType, dvb.symbolType);
+  dvb.symbolRateSps = state.ReadWithUnits(kSymbolRate, kRateUnits);
+  for (std::size_t k = 0; k < kGammas.size(); ++k) dvb.gammas[k] = static_cast<float>(state.ReadDouble(kGammas[k]));
+  dvb.receiveFilterType = FilterTypes().ReadChoice(state, kFilterType, dvb.receiveFilterType);
+  dvb.receiveFilterParameter = RollOffs().ReadChoice(state, kRollOff, dvb.receiveFilterParameter);
+  dvb.frameLength = FrameLengths().ReadChoice(state, kFrameLength, dvb.frameLength);
+  dvb.waveformId = WaveformIds().ReadChoice(state, kWaveformId, dvb.waveformId);
+  dvb.useExactSymbolRate = state.IsChecked(kExactRate);
+  dvb.zifCorrectionOn = state.IsChecked(kZifCorrection);
+  dvb.adaptiveEqOn = state.IsChecked(kAdaptiveEq);
+  dvb.avgEvmOn = state.IsChecked(kAvgEvm);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(dvb), ENGINE_PARAM_DVB);
+  SelectReceiverNow(RCVR_TYPE_DVB);
+}
+
+void CJDvbRcvrForm::ControlChanged(int id) {
+  if (id != kMakeGammas) return;
+  try {
+    MakeGammas();
+  }
+  CJ_RETHROW_WITH("CWKroDvbRcvrDlg::OnMakeGammasButton")
+}
+
+void CJDvbRcvrForm::MakeGammas() {
+  CJFormState& state = State();
+  const int standard = Standards().ReadChoice(state, kStandard, DVB_STANDARD_RCS2);
+  const int symbolType = SymbolTypes().ReadChoice(state, kSymbolType, SYMBOL_NONE);
+  if (standard == DVB_STANDARD_RCS2 || symbolType == SYMBOL_NONE || symbolType == SYMBOL_8PSK_ROTATED ||
+      symbolType == SYMBOL_16QAM) {
+    return;
+  }
+  const int count = CJDvb::DvbsNumGammas(standard, symbolType);
+  for (int k = 1; k <= static_cast<int>(kGammas.size()); ++k) {
+    const std::string text =
+        k <= count ? FormatFixed(CJDvb::DvbsGammaValue(standard, symbolType, k), kDvbGammaDecimals) : kDvbUnusedGamma;
+    state.SetText(kGammas[static_cast<std::size_t>(k - 1)], text);
+  }
+}

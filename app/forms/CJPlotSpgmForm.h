@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+
+#include "app/forms/CJFormModel.h"
+#include "core/CJPlotSpgmValues.h"
+
+// The form of the modal "Spectrogram Settings" dialog (CWPlotSpgmDlg): the time range, the frequency
+// limits and the RBW, each with its unit button and "Auto" box, the DSP window, the power scale and
+// the colour map. Editing a field or picking its unit clears the field's "Auto". "Accept" checks in
+// order and stops at the first refusal (a CJFormRefusal, shown as information); a field whose "Auto"
+// is checked is not read and keeps its value.
+class CJPlotSpgmForm : public CJFormModel {
+ public:
+  enum : int {
+    kTimeRange = 1249,
+    kTimeUnits = 1250,
+    kAccept = 1252,
+    kStartFreq = 1254,
+    kStartUnits = 1255,
+    kStopFreq = 1256,
+    kStopUnits = 1257,
+    kAutoFreq = 1258,
+    kRBW = 1259,  // the edit field of a combo box that offers kRBWItems
+    kRBWUnits = 1260,
+    kAutoRBW = 1261,
+    kPowerMax = 1262,
+    kPowerMin = 1263,
+    kColors = 1264,
+    kAutoTime = 1265,
+    kWindow = 1266,
+  };
+  // The RBW list, read in the unit of the RBW's button.
+  static constexpr std::array<const char*, 30> kRBWItems{
+      "0.01", "0.02", "0.04", "0.05", "0.08", "0.1", "0.2", "0.4", "0.5", "0.8",  "1",    "2",    "4",    "5",    "8",
+      "10",   "20",   "40",   "50",   "80",   "100", "200", "400", "500", "800", "1000", "2000", "4000", "5000", "8000"};
+  static constexpr const char* kPowerRefusal =
+      "Minimum power is not less than maximum power.\nPlease re-enter the values, or press Cancel.";
+
+  explicit CJPlotSpgmForm(const CJPlotSpgmValues& values);
+
+  // The values after Accept (the opening values before).
+  [[nodiscard]] const CJPlotSpgmValues& Result() const { return values_; }
+
+ protected:
+  void Load() override;
+  void Apply() override;
+  void ControlChanged(int id) override;
+
+ private:
+  // Shows a value in an edit with the unit its magnitude calls for and the decimals it needs there.
+  void ShowValue(int editId, int unitsId, double value);
+  // The edit's number times its unit's multiplier; the refusal text when it is no finite number.
+  [[nodiscard]] double ReadValue(int editId, int unitsId, const char* refusal) const;
+
+  CJPlotSpgmValues values_;
+};

@@ -1,0 +1,125 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/CWKroBTRcvrDlg.h"
+#include "app/dialogs/CWKroDocsisRcvrDlg.h"
+#include "app/dialogs/CWKroDvbRcvrDlg.h"
+#include "app/dialogs/CWKroFSKRcvrDlg.h"
+#include "app/dialogs/CWKroGSMRcvrDlg.h"
+#include "app/dialogs/CWKroPSKRcvrDlg.h"
+#include "app/dialogs/CWUnitsButton.h"
+#include "app/dialogs/DialogShots.h"
+#include "app/forms/RcvrFormRig.h"
+#include "engine/EngineTypes.h"
+
+namespace {
+
+class RcvrDialogs : public ::testing::Test {
+ protected:
+  RcvrDialogs() {
+    rig_.engine.Preset(ENGINE_PARAM_SETTINGS, CWKroEngineSettings{});
+    rig_.engine.Preset(ENGINE_PARAM_PSK, CJPSKRcvrMgrSettings{});
+    rig_.engine.Preset(ENGINE_PARAM_DVB, CJDvbRcvrMgrSettings{});
+    rig_.engine.Preset(ENGINE_PARAM_DOCSIS, CJDocsisRcvrMgrSettings{});
+    rig_.engine.Preset(ENGINE_PARAM_BT, CJBTRcvrMgrSettings{});
+    rig_.engine.Preset(ENGINE_PARAM_FSK, CJFSKRcvrMgrSettings{});
+    rig_.engine.Preset(ENGINE_PARAM_GSM, CJGSMRcvrMgrSettings{});
+    mainWindow_.setGeometry(10, 50, 800, 800);
+    mainWindow_.show();
+  }
+  std::function<void()> Raise() {
+    return [this] { ++raises_; };
+  }
+  // Shows the dialog as the UI manager does, applies, and checks that it hid and raised the main window.
+  void ShowAndApply(CWRcvrDialog& dialog, const char* title) {
+    dialog.ShowResident();
+    EXPECT_TRUE(dialog.isVisible()) << title;
+    EXPECT_EQ(dialog.windowTitle().toStdString(), title);
+    SaveShotIfAsked(dialog, title);
+    const int raisesBefore = raises_;
+    dialog.applyButton->click();
+    EXPECT_FALSE(dialog.isVisible()) << title;
+    EXPECT_EQ(raises_, raisesBefore + 1) << title;
+  }
+
+  RcvrFormRig rig_;
+  QWidget mainWindow_;
+  int raises_ = 0;
+};
+
+}  // namespace
+
+TEST_F(RcvrDialogs, EachApplyHidesRaisesAndPostsItsReceiverType) {
+  CWKroPSKRcvrDlg psk(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  ShowAndApply(psk, "PSK / QAM Control");
+  CWKroDocsisRcvrDlg docsis(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  ShowAndApply(docsis, "DOCSIS Control");
+  CWKroDvbRcvrDlg dvb(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  ShowAndApply(dvb, "DVB Control");
+  CWKroBTRcvrDlg bt(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  ShowAndApply(bt, "Bluetooth Control");
+  CWKroFSKRcvrDlg fsk(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  fsk.ShowResident();
+  QTest::keyClicks(fsk.symbolRate, "9.6");
+  fsk.rateUnits->SetUnitCode(CJUnitsModel::kKHz);
+  emit fsk.rateUnits->clicked();
+  ShowAndApply(fsk, "FSK Receiver");
+  CWKroGSMRcvrDlg gsm(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  ShowAndApply(gsm, "GSM Receiver");
+  EXPECT_EQ(rig_.PostedRcvrTypes(), (std::vector<int>{RCVR_TYPE_PSK, RCVR_TYPE_DOCSIS, RCVR_TYPE_DVB, RCVR_TYPE_BT,
+                                                      RCVR_TYPE_FSK, RCVR_TYPE_GSM}));
+  EXPECT_EQ(rig_.engine.Stored<CJGSMRcvrMgrSettings>(ENGINE_PARAM_GSM).numTimeslots, 7);
+  EXPECT_DOUBLE_EQ(rig_.engine.Stored<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK).symbolRateSps, 9600.0);
+  EXPECT_TRUE(rig_.errors.Take().empty());
+}
+
+// A rate typed with its unit letter; "abc" keeps the dialog open and sends nothing.
+TEST_F(RcvrDialogs, PSKRateTypedIntoTheDialogTravelsWithItsUnit) {
+  CWKroPSKRcvrDlg psk(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  psk.ShowResident();
+  EXPECT_EQ(psk.symbolRate->text(), "0.0");
+  EXPECT_EQ(psk.rateUnits->text(), "sps");
+  psk.symbolRate->selectAll();
+  QTest::keyClicks(psk.symbolRate, "abc");
+  psk.applyButton->click();
+  EXPECT_TRUE(psk.isVisible());
+  EXPECT_EQ(rig_.errors.Take().size(), 1u);
+  EXPECT_TRUE(rig_.PostedRcvrTypes().empty());
+
+  psk.symbolRate->selectAll();
+  QTest::keyClicks(psk.symbolRate, "2.5");
+  psk.rateUnits->SetUnitCode(CJUnitsModel::kMsps2);
+  emit psk.rateUnits->clicked();
+  psk.symbolType->setCurrentIndex(1);
+  emit psk.symbolType->activated(1);
+  psk.applyButton->click();
+  EXPECT_FALSE(psk.isVisible());
+  const CJPSKRcvrMgrSettings sent = rig_.engine.Stored<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK);
+  EXPECT_DOUBLE_EQ(sent.symbolRateSps, 2.5e6);
+  EXPECT_EQ(sent.symbolType, 2);
+}
+
+TEST_F(RcvrDialogs, MakeGammasFillsTheEditsWithoutSending) {
+  CWKroDvbRcvrDlg dvb(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  dvb.ShowResident();
+  dvb.standard->setCurrentIndex(1);
+  emit dvb.standard->activated(1);
+  dvb.symbolType->setCurrentIndex(6);
+  emit dvb.symbolType->activated(6);
+  dvb.makeGammasButton->click();
+  std::vector<std::string> texts;
+  for (const QLineEdit* gamma : dvb.gammas) texts.push_back(gamma->text().toStdString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"2.400", "4.300", "7.000", "1.0", "1.0", "1.0", "1.0"}));
+  EXPECT_TRUE(dvb.isVisible());
+  EXPECT_FALSE(rig_.engine.Stored<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB).symbolType == SYMBOL_64APSK);
+}
