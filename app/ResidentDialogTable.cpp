@@ -8,10 +8,15 @@
 #include "app/dialogs/CWKroErrorLogDlg.h"
 #include "app/dialogs/CWKroFSKRcvrDlg.h"
 #include "app/dialogs/CWKroGSMRcvrDlg.h"
+#include "app/dialogs/CWKroInputDlg.h"
+#include "app/dialogs/CWKroInputProcDlg.h"
 #include "app/dialogs/CWKroPSKRcvrDlg.h"
 #include "app/dialogs/CWKroRepeatDlg.h"
 #include "app/dialogs/CWKroTCPControlDlg.h"
 #include "app/dialogs/CWKroUserMathDlg.h"
+#include "app/CWKroMainWndw.h"
+#include "core/ThreadMessages.h"
+#include "engine/EngineTypes.h"
 #include "plots/CWWindowStateIds.h"
 
 namespace {
@@ -22,6 +27,17 @@ CWResidentDialog* MakeActivePlotsDlg(const CWDialogContext& context) {
                         GetWindowStateIds(GetWindowTableEntry(window).controller).visible};
   };
   return new CWKroActivePlotsDlg(context.mainWindow, context.raiseMainWindow, link, *context.mainPort);
+}
+
+CWResidentDialog* MakeInputDlg(const CWDialogContext& context) {
+  auto* const mainWindow = dynamic_cast<CWKroMainWndw*>(context.mainWindow);
+  CJInputForm::Links links{context.Link(AppThreadId::Engine), context.Link(AppThreadId::DataManager),
+                           context.mainPort, {}, {}};
+  // Handled before Apply goes on, as a sent message would be.
+  if (mainWindow != nullptr) {
+    links.selectFileInput = [mainWindow] { mainWindow->OnMessage(WM_SET_INPUT_TYPE, INPUT_TYPE_FILE, 0); };
+  }
+  return new CWKroInputDlg(context.mainWindow, context.raiseMainWindow, std::move(links), *context.chooser);
 }
 
 // The receiver dialogs: each reaches the engine and posts its receiver type to the main window.
@@ -48,6 +64,11 @@ std::vector<CWResidentDialogRow> ResidentDialogRows() {
       {DLG_TCP_CONTROL,
        [](const CWDialogContext& context) -> CWResidentDialog* {
          return new CWKroTCPControlDlg(context.mainWindow, context.raiseMainWindow);
+       }},
+      {DLG_INPUT, MakeInputDlg},
+      {DLG_INPUT_PROC,
+       [](const CWDialogContext& context) -> CWResidentDialog* {
+         return new CWKroInputProcDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
        }},
       {DLG_ERROR_LOG,
        [](const CWDialogContext& context) -> CWResidentDialog* { return new CWKroErrorLogDlg(context.mainWindow); }},

@@ -34,7 +34,8 @@ CJFormModel::CJFormModel(std::string dialogClassName)
 void CJFormModel::OnShow() { RunHandler([this] { Load(); }, dialogClassName_ + "::OnShowWindow"); }
 
 bool CJFormModel::OnApply() {
-  return RunHandler([this] { Apply(); }, dialogClassName_ + "::OnApplyButton");
+  stayOpen_ = false;
+  return RunHandler([this] { Apply(); }, dialogClassName_ + "::OnApplyButton") && !stayOpen_;
 }
 
 void CJFormModel::OnControlChanged(int id) {

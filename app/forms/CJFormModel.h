@@ -42,7 +42,8 @@ class CJFormModel {
   void OnShow();
   // Apply was pressed: Apply. True when it ran through (the dialog then raises the main window and
   // hides); an error gets "<dialog>::OnApplyButton", is reported, and false keeps the dialog open with
-  // the user's entries. What was sent before the error stays sent.
+  // the user's entries. What was sent before the error stays sent. Apply may also keep the dialog
+  // open without an error (StayOpenAfterApply).
   bool OnApply();
   // The user changed control id (typed into an edit, clicked a box, chose an item, picked a unit):
   // ControlChanged. Its errors are reported with the trail the rule gave them.
@@ -53,8 +54,11 @@ class CJFormModel {
   virtual void Apply() = 0;
   // Default: no rule.
   virtual void ControlChanged(int id);
+  // Called by Apply: the dialog stays open although nothing failed (the user cancelled a step).
+  void StayOpenAfterApply() { stayOpen_ = true; }
 
  private:
   const std::string dialogClassName_;
   CJFormState state_;
+  bool stayOpen_ = false;
 };

@@ -16,6 +16,8 @@
 
 #include "app/UIDialogIds.h"
 #include "app/dialogs/CWKroErrorLogDlg.h"
+#include "app/dialogs/CWKroInputDlg.h"
+#include "app/dialogs/CWKroInputProcDlg.h"
 #include "app/dialogs/CWKroTCPControlDlg.h"
 #include "app/dialogs/CWResidentDialog.h"
 #include "app/forms/CJFileChooser.h"
@@ -233,7 +235,9 @@ TEST_F(DialogHost, TheApplicationsDialogsTalkToTheirThreads) {
   }
   CWKroDialogHost host(Context(), gate_);
   EXPECT_NE(dynamic_cast<CWKroTCPControlDlg*>(host.Get(DLG_TCP_CONTROL)), nullptr);
-  EXPECT_EQ(host.Get(DLG_INPUT), nullptr);
+  EXPECT_NE(dynamic_cast<CWKroInputDlg*>(host.Get(DLG_INPUT)), nullptr);
+  EXPECT_NE(dynamic_cast<CWKroInputProcDlg*>(host.Get(DLG_INPUT_PROC)), nullptr);
+  EXPECT_EQ(host.Get(DLG_CORR_RCVR), nullptr);
 
   engine_.Preset(ENGINE_PARAM_SETTINGS, CWKroEngineSettings{});
   host.OnMessage(MSG_SHOW_DIALOG, DLG_REPEAT);

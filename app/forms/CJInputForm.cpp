@@ -1,0 +1,219 @@
+#include "app/forms/CJInputForm.h"
+
+#include <optional>
+#include <utility>
+
+#include "app/forms/CJFileChooser.h"
+#include "app/forms/CJReceiverPreset.h"
+#include "app/forms/EngineDialogRecord.h"
+#include "app/forms/UnitFormatters.h"
+#include "core/CJError.h"
+#include "core/CWUIThread.h"
+#include "core/ReportError.h"
+#include "datafiles/CJMultiDataMgr.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "datafiles/InputFileType.h"
+
+namespace {
+
+// The layouts of list kTxtFormat, by index.
+constexpr int kInputTxtFileTypes[] = {INPUT_FILE_TYPE_ADRV9009_VSA_TXT, INPUT_FILE_TYPE_ADRV9026_VSA_TXT,
+                                      INPUT_FILE_TYPE_DPG_ALT_TXT,      INPUT_FILE_TYPE_DPG_BLOCK_TXT,
+                                      INPUT_FILE_TYPE_AGILENT_VSA_TXT,  INPUT_FILE_TYPE_GENERIC_TIQ_TXT,
+                                      INPUT_FILE_TYPE_GENERIC_TIQ_CSV};
+constexpr int kInputFileSlot = 0;
+
+// Runs a step whose error is reported with its own trail and does not end the caller.
+template <class F>
+void RunReportedInputStep(F step, const char* trail) {
+  try {
+    step();
+  } catch (CJError& error) {
+    error.AddToCallStack(trail);
+    ReportError(error);
+  }
+}
+
+}  // namespace
+
+CJInputForm::CJInputForm(Links links, CJFileChooser& chooser)
+    : CJFormModel("CWKroInputDlg"), links_(std::move(links)), chooser_(chooser) {
+  CJFormState& state = State();
+  state.AddEdit(kFileName, "File Name");
+  state.AddChoice(kTxtFormat, ".txt file format",
+                  {"ADRV9009 VSA", "ADRV9026 VSA", "ADI IQIQIQ...", "ADI III...QQQ...", "Agilent VSA",
+                   "Generic: Time I Q", "Generic csv: Time,I,Q"},
+                  0);
+  state.AddCheck(kUseSignalInfo,
+                 "If the input file contains signal information, use it to set the appropriate controls");
+  state.AddText(kTotalTime);
+  state.AddText(kTotalTimeUnits);
+  state.AddText(kNumPoints);
+  state.AddText(kTimeOrigin);
+  state.AddText(kSampleRate);
+  state.AddText(kSampleRateUnits);
+  state.AddText(kCenterFreq);
+  state.AddText(kCenterFreqUnits);
+  state.AddList(kModulation, "Modulation Information");
+  state.AddCheck(kUseStartTime, "Set start time");
+  state.AddEdit(kStartTime, "Start time");
+  state.AddUnits(kStartUnits, CJUnitsModel::kSec);
+  state.AddCheck(kUseStopTime, "Set stop time");
+  state.AddEdit(kStopTime, "Stop time");
+  state.AddUnits(kStopUnits, CJUnitsModel::kSec);
+  state.Units(kStartUnits).SetUnitsForValue(0.0);
+  state.SetText(kStartTime, "0.0");
+  state.Units(kStopUnits).SetUnitsForValue(1.0);
+  state.SetText(kStopTime, "1.0");
+}
+
+int CJInputForm::TxtFileTypeOfIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kInputTxtFileTypes))) return INPUT_FILE_TYPE_ADRV9009_VSA_TXT;
+  return kInputTxtFileTypes[index];
+}
+
+int CJInputForm::IndexOfTxtFileType(int txtFileType) {
+  for (int index = 0; index < static_cast<int>(std::size(kInputTxtFileTypes)); ++index) {
+    if (kInputTxtFileTypes[index] == txtFileType) return index;
+  }
+  return 0;
+}
+
+void CJInputForm::Load() {
+  CWUIThread* const dataManager = links_.dataManager();
+  if (dataManager == nullptr) return;
+  CJFormState& state = State();
+  int txtFileType = 0;
+  dataManager->GetParam(txtFileType, DATAMGR_PARAM_TXT_FILE_TYPE, kInputFileSlot);
+  state.SetIndex(kTxtFormat, IndexOfTxtFileType(txtFileType));
+  std::string fileName;
+  dataManager->GetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kInputFileSlot);
+  state.SetText(kFileName, fileName);
+  if (!fileName.empty()) {
+    ShowFileParameters(fileName, false);
+    SetTimeLimits();
+  }
+  CWUIThread* const engine = links_.engine();
+  if (engine == nullptr) return;
+  CWKroEngineSettings settings;
+  engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
+  if (!settings.fileValid) return;
+  state.ShowTimeWithUnits(kStartTime, kStartUnits, settings.fileStartTimeSec);
+  state.SetChecked(kUseStartTime, settings.useFileStartTime);
+  state.ShowTimeWithUnits(kStopTime, kStopUnits, settings.fileStopTimeSec);
+  state.SetChecked(kUseStopTime, settings.useFileStopTime);
+  state.SetChecked(kUseSignalInfo, settings.useFileModInfo);
+}
+
+void CJInputForm::Apply() {
+  CWUIThread* const dataManager = links_.dataManager();
+  if (dataManager == nullptr) return;
+  const CJFormState& state = State();
+  const std::string fileName = state.GetText(kFileName).substr(0, kMaxPathLength);
+  // Both times are checked before anything is sent, so a typing error sends nothing.
+  const double startSec = state.IsChecked(kUseStartTime) ? state.ReadWithUnits(kStartTime, kStartUnits) : 0.0;
+  const double stopSec = state.IsChecked(kUseStopTime) ? state.ReadWithUnits(kStopTime, kStopUnits) : 0.0;
+  const int txtFileType = TxtFileTypeOfIndex(state.GetIndex(kTxtFormat));
+  dataManager->SetParam(txtFileType, DATAMGR_PARAM_TXT_FILE_TYPE, kInputFileSlot);
+  dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kInputFileSlot);
+
+  CWKroEngineSettings settings = EngineDialogRecord();
+  settings.useFileStartTime = state.IsChecked(kUseStartTime);
+  settings.fileStartTimeSec = startSec;
+  settings.useFileStopTime = state.IsChecked(kUseStopTime);
+  settings.fileStopTimeSec = stopSec;
+  settings.useFileModInfo = state.IsChecked(kUseSignalInfo);
+  settings.fileValid = true;
+  CWUIThread* const engine = links_.engine();
+  if (engine != nullptr) engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
+
+  if (state.IsChecked(kUseSignalInfo)) {
+    if (links_.selectFileInput) links_.selectFileInput();
+    CJFileHeaderSummary described;
+    if (CJMultiDataMgr::GetFileTypeFromName(fileName, txtFileType) == INPUT_FILE_TYPE_IQBIN) {
+      RunReportedInputStep([&] { described = CJFileHeaderSummary::Read(fileName); },
+                           "CWKroInputDlg::ReadModulationParameters");
+    }
+    RunReportedInputStep([&] { CJReceiverPreset::Apply(described.ModInfo(), engine, links_.mainWindow); },
+                         "CWKroInputDlg::SetModulationParameters");
+  }
+
+  const bool dpgText = txtFileType == INPUT_FILE_TYPE_DPG_ALT_TXT || txtFileType == INPUT_FILE_TYPE_DPG_BLOCK_TXT;
+  if (dpgText && CJMultiDataMgr::GetFileTypeFromName(fileName, txtFileType) == txtFileType && links_.runTxtFileDialog &&
+      !links_.runTxtFileDialog()) {
+    StayOpenAfterApply();
+  }
+}
+
+void CJInputForm::ControlChanged(int id) {
+  CJFormState& state = State();
+  switch (id) {
+    case kBrowse: {
+      const std::optional<std::string> chosen =
+          chooser_.ChooseFileToOpen(CJFileChooserRequest{{}, kInputFileFilter, state.GetText(kFileName), 0});
+      if (!chosen) return;
+      state.SetText(kFileName, *chosen);
+      ShowChosenFile();
+      break;
+    }
+    case kTxtFormat:
+      ShowChosenFile();
+      break;
+    case kStartTime:
+    case kStartUnits:
+      state.SetChecked(kUseStartTime, true);
+      if (id == kStartTime) state.HandleUnitLetter(kStartTime, kStartUnits);
+      break;
+    case kStopTime:
+    case kStopUnits:
+      state.SetChecked(kUseStopTime, true);
+      if (id == kStopTime) state.HandleUnitLetter(kStopTime, kStopUnits);
+      break;
+    default:
+      break;
+  }
+}
+
+void CJInputForm::ShowChosenFile() {
+  ShowFileParameters(State().GetText(kFileName), true);
+  SetTimeLimits();
+}
+
+void CJInputForm::ShowFileParameters(const std::string& fileName, bool reportErrors) {
+  CJFormState& state = State();
+  summary_ = CJFileHeaderSummary();
+  // No name, nothing to describe (a layout change before a file was chosen is no error).
+  if (fileName.empty()) return;
+  state.ShowValueWithUnit(kTotalTime, kTotalTimeUnits, FormatTimeWithUnits(0.0));
+  state.SetText(kNumPoints, "0");
+  try {
+    summary_ = CJFileHeaderSummary::Read(fileName);
+  } catch (CJError& error) {
+    if (!reportErrors) return;
+    error.AddToCallStack("CWKroInputDlg::ShowFileParameters");
+    ReportError(error);
+    return;
+  }
+  if (summary_.IsDeferred()) {
+    for (const int id : {kTotalTime, kNumPoints, kTimeOrigin, kSampleRate, kCenterFreq}) {
+      state.SetText(id, CJFileHeaderSummary::kDeferredText);
+    }
+    state.SetItems(kModulation, {});
+    return;
+  }
+  state.ShowValueWithUnit(kTotalTime, kTotalTimeUnits, FormatTimeWithUnits(summary_.DurationSec()));
+  state.SetText(kNumPoints, summary_.SampleCountText());
+  state.SetText(kTimeOrigin, summary_.TimeOriginText());
+  state.ShowValueWithUnit(kSampleRate, kSampleRateUnits, FormatSampleRateWithUnits(summary_.Info().sampleRateHz));
+  state.ShowValueWithUnit(kCenterFreq, kCenterFreqUnits, FormatFrequencyWithUnits(summary_.Info().centerFreqHz));
+  state.SetItems(kModulation, summary_.DescriptionLines());
+}
+
+void CJInputForm::SetTimeLimits() {
+  if (!summary_.IsRead()) return;
+  CJFormState& state = State();
+  state.ShowTimeWithUnits(kStartTime, kStartUnits, 0.0);
+  state.SetChecked(kUseStartTime, false);
+  state.ShowTimeWithUnits(kStopTime, kStopUnits, summary_.DurationSec());
+  state.SetChecked(kUseStopTime, false);
+}

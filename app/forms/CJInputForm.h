@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/forms/CJFileHeaderSummary.h"
+#include "app/forms/CJFormModel.h"
+#include "app/forms/CJThreadLink.h"
+
+class CJFileChooser;
+class CWWindowPort;
+
+// The form of the "Input File" dialog: the capture file that file input reads (data-manager slot 0),
+// the layout of text files, the part of the file a measurement uses, and whether the file's signal
+// description presets a receiver. Browse, a layout change and every show describe the named file
+// (CJFileHeaderSummary) without sending anything; Apply sends the layout and the name to the data
+// manager and the file-times group to the engine, then, with the box checked, selects file input and
+// presets the receiver (CJReceiverPreset); ADI DPG text files then ask for their sample rate and
+// centre frequency (the "Txt File Parameters" dialog), whose Cancel keeps this dialog open.
+class CJInputForm : public CJFormModel {
+ public:
+  // Control ids of the dialog.
+  enum : int {
+    kTotalTime = 1003,
+    kNumPoints = 1004,
+    kSampleRate = 1005,
+    kTotalTimeUnits = 1006,
+    kTimeOrigin = 1007,
+    kFileName = 1010,
+    kBrowse = 1011,
+    kSampleRateUnits = 1012,
+    kCenterFreq = 1013,
+    kCenterFreqUnits = 1014,
+    kUseStartTime = 1081,
+    kStartTime = 1082,
+    kStartUnits = 1085,
+    kUseStopTime = 1086,
+    kStopTime = 1087,
+    kStopUnits = 1088,
+    kModulation = 1099,
+    kUseSignalInfo = 1108,
+    kTxtFormat = 1136,
+  };
+  static constexpr std::size_t kMaxPathLength = 259;
+  static constexpr char kInputFileFilter[] =
+      "All Supported Files|*.iqbin;*.iqtxt;*.siqd;*.wvd;*.wv;*.txt|IQBin Files|*.iqbin|IQTxt Files|*.iqtxt|"
+      "Siqd Files|*.siqd|R&S wvd File|*.wvd|R&S wv File|*.wv|Various txt Files|*.txt||";
+
+  // What the form needs of its surroundings. chooser must outlive the form; mainWindow receives the
+  // posted receiver type (may be null); selectFileInput switches the main window to file input at
+  // once (WM_SET_INPUT_TYPE with file input, handled before Apply goes on); runTxtFileDialog runs the
+  // text-file dialog modally and returns false when the user cancelled it.
+  struct Links {
+    CJThreadLink engine;
+    CJThreadLink dataManager;
+    CWWindowPort* mainWindow = nullptr;
+    std::function<void()> selectFileInput;
+    std::function<bool()> runTxtFileDialog;
+  };
+
+  CJInputForm(Links links, CJFileChooser& chooser);
+
+  // The text-file type (INPUT_FILE_TYPE) of a layout list index, and the index that shows a type.
+  [[nodiscard]] static int TxtFileTypeOfIndex(int index);
+  [[nodiscard]] static int IndexOfTxtFileType(int txtFileType);
+
+  // The header last described (replaced by Browse, a layout change and every show).
+  [[nodiscard]] const CJFileHeaderSummary& Summary() const { return summary_; }
+
+ protected:
+  void Load() override;
+  void Apply() override;
+  // kBrowse picks a file and describes it; kTxtFormat describes the named file again; typing into a
+  // time edit checks its box and handles a unit letter.
+  void ControlChanged(int id) override;
+
+ private:
+  // Describes the named file in the read-out fields. With reportErrors false an unreadable file only
+  // leaves the fields at zero; otherwise its error (with this handler's trail) is reported.
+  void ShowFileParameters(const std::string& fileName, bool reportErrors);
+  // After a header was read: start 0, stop at the file's duration, both boxes cleared.
+  void SetTimeLimits();
+  void ShowChosenFile();
+
+  Links links_;
+  CJFileChooser& chooser_;
+  CJFileHeaderSummary summary_;
+};

@@ -1,0 +1,54 @@
+#include "app/forms/CJInputTxtForm.h"
+
+#include <utility>
+
+#include "core/CWUIThread.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+
+namespace {
+
+constexpr int kInputTxtSlot = 0;
+constexpr int kInputTxtDecimals = 6;
+
+}  // namespace
+
+CJInputTxtForm::CJInputTxtForm(CJThreadLink dataManager)
+    : CJFormModel("CWKroInputTxtDlg"), dataManager_(std::move(dataManager)) {
+  CJFormState& state = State();
+  state.AddEdit(kSampleRate, "Sample rate");
+  state.AddUnits(kSampleRateUnits, CJUnitsModel::kMsps);
+  state.AddEdit(kCenterFreq, "Center frequency");
+  state.AddUnits(kCenterFreqUnits, CJUnitsModel::kMHz);
+  state.AddCheck(kNormalize, "Rescale ADI txt data to +/- 1.0");
+}
+
+void CJInputTxtForm::Load() {
+  CWUIThread* const dataManager = dataManager_();
+  if (dataManager == nullptr) return;
+  CJFormState& state = State();
+  double sampleRateHz = 0.0;
+  dataManager->GetParam(sampleRateHz, DATAMGR_PARAM_TXT_SAMPLE_RATE, kInputTxtSlot);
+  state.ShowWithUnits(kSampleRate, kSampleRateUnits, sampleRateHz, kInputTxtDecimals);
+  double centerFreqHz = 0.0;
+  dataManager->GetParam(centerFreqHz, DATAMGR_PARAM_TXT_CENTER_FREQ, kInputTxtSlot);
+  state.ShowWithUnits(kCenterFreq, kCenterFreqUnits, centerFreqHz, kInputTxtDecimals);
+  bool normalize = false;
+  dataManager->GetParam(normalize, DATAMGR_PARAM_NORMALIZE, kInputTxtSlot);
+  state.SetChecked(kNormalize, normalize);
+}
+
+void CJInputTxtForm::Apply() {
+  const CJFormState& state = State();
+  const double sampleRateHz = state.ReadWithUnits(kSampleRate, kSampleRateUnits);
+  const double centerFreqHz = state.ReadWithUnits(kCenterFreq, kCenterFreqUnits);
+  CWUIThread* const dataManager = dataManager_();
+  if (dataManager == nullptr) return;
+  dataManager->SetParam(sampleRateHz, DATAMGR_PARAM_TXT_SAMPLE_RATE, kInputTxtSlot);
+  dataManager->SetParam(centerFreqHz, DATAMGR_PARAM_TXT_CENTER_FREQ, kInputTxtSlot);
+  dataManager->SetParam(state.IsChecked(kNormalize), DATAMGR_PARAM_NORMALIZE, kInputTxtSlot);
+}
+
+void CJInputTxtForm::ControlChanged(int id) {
+  if (id == kSampleRate) State().HandleUnitLetter(kSampleRate, kSampleRateUnits);
+  if (id == kCenterFreq) State().HandleUnitLetter(kCenterFreq, kCenterFreqUnits);
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/CWKroInputDlg.h"
+#include "app/dialogs/CWKroInputProcDlg.h"
+#include "app/dialogs/CWKroInputTxtDlg.h"
+#include "app/dialogs/DialogShots.h"
+#include "app/dialogs/DialogTyping.h"
+#include "app/forms/CJFileChooser.h"
+#include "app/forms/PresetEngineThread.h"
+#include "core/CJCArrayTD.h"
+#include "core/ThreadMessages.h"
+#include "datafiles/CJIQBinFile.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "support/CapturedErrors.h"
+#include "support/RecordingWindowPort.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class InputDialogChooser : public CJFileChooser {
+ public:
+  std::optional<std::string> ChooseFileToOpen(const CJFileChooserRequest&) override { return answer; }
+  std::optional<std::string> ChooseFileToSave(const CJFileChooserRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseFolder(const CJFileChooserRequest&) override { return std::nullopt; }
+  std::optional<std::string> answer;
+};
+
+class InputDialogs : public ::testing::Test {
+ protected:
+  InputDialogs() {
+    engine_.Start(port_);
+    dataManager_.Start(port_);
+    mainWindow_.setGeometry(10, 50, 900, 800);
+    mainWindow_.show();
+  }
+
+  // The sample capture of a new user: QPSK at 100 ksym/s, root raised cosine 0.35, 100,000 samples
+  // at 1 Msps around 2.4 GHz.
+  std::string WriteSample() {
+    CJModFileInfo mod;
+    mod.Set(CJModFileInfo::kKind, static_cast<std::int32_t>(CJModFileInfo::KIND_PSK_QAM));
+    mod.Set(CJModFileInfo::kSymbolCode, 2);
+    mod.Set(CJModFileInfo::kSymbolRate, 100e3);
+    mod.Set(CJModFileInfo::kFilterType, 2);
+    mod.Set(CJModFileInfo::kFilterParam, 0.35F);
+    std::vector<CJComplex> samples(100000, CJComplex(0.3F, -0.1F));
+    CJCArrayTD block;
+    block.Set(samples.data(), static_cast<int>(samples.size()), 1e6, 0.0);
+    block.SetCenterFreq(2.4e9);
+    CJIQBinFile writer;
+    const std::string path = (tmp_.Path() / "qpsk-demo.iqbin").string();
+    writer.SetFileName(path);
+    writer.SetModFileInfo(mod);
+    writer.WriteToFile(block);
+    return path;
+  }
+
+  CapturedErrors errors_;
+  TempFolder tmp_;
+  RecordingWindowPort port_;
+  PresetEngineThread engine_;
+  CWMultiDataMgrThread dataManager_;
+  InputDialogChooser chooser_;
+  QWidget mainWindow_;
+  int fileInputSelections_ = 0;
+};
+
+}  // namespace
+
+// As a new user: Browse to the sample shows its header and description; Apply with the box checked
+// selects file input and the PSK/QAM receiver, and hides the dialog.
+TEST_F(InputDialogs, BrowseToTheSampleAndApplyItsSignalInformation) {
+  CWKroInputDlg dialog(&mainWindow_, {},
+                       CJInputForm::Links{[this] { return &engine_; },
+                                          [this] { return &dataManager_; },
+                                          &port_,
+                                          [this] { ++fileInputSelections_; },
+                                          {}},
+                       chooser_);
+  dialog.ShowResident();
+  EXPECT_EQ(dialog.windowTitle(), "Input File");
+  EXPECT_EQ(dialog.txtFormat->count(), 7);
+  chooser_.answer = WriteSample();
+  dialog.browseButton->click();
+  EXPECT_EQ(dialog.fileName->text().toStdString(), *chooser_.answer);
+  EXPECT_EQ(dialog.totalTime->text(), "100");
+  EXPECT_EQ(dialog.numPoints->text(), "100,000");
+  EXPECT_EQ(dialog.sampleRate->text(), "1");
+  EXPECT_EQ(dialog.centerFreq->text(), "2.4");
+  ASSERT_EQ(dialog.modulation->count(), 4);
+  EXPECT_EQ(dialog.modulation->item(0)->text(), "Modulation: QPSK");
+  EXPECT_EQ(dialog.modulation->item(1)->text(), "Symbol rate: 100 ksym/sec");
+  EXPECT_EQ(dialog.modulation->item(2)->text(), "Filter: Root Raised Cosine");
+  EXPECT_EQ(dialog.modulation->item(3)->text(), "Filter Parameter: 0.35");
+  SaveShotIfAsked(dialog, "InputFile");
+
+  TypeInto(dialog.startTime, "2.5m");
+  EXPECT_TRUE(dialog.useStartTime->isChecked());
+  dialog.useSignalInfo->click();
+  dialog.applyButton->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(fileInputSelections_, 1);
+  EXPECT_EQ(port_.Count(WM_SET_RCVR_TYPE, RCVR_TYPE_PSK), 1U);
+  EXPECT_DOUBLE_EQ(engine_.settings.fileStartTimeSec, 0.0025);
+  EXPECT_EQ(engine_.psk.symbolType, 2);
+  EXPECT_DOUBLE_EQ(engine_.psk.symbolRateSps, 100e3);
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
+// Typing a rate checks the stage; Apply sends it.
+TEST_F(InputDialogs, InputProcessingTypingChecksTheStage) {
+  CWKroInputProcDlg dialog(&mainWindow_, {}, [this] { return &engine_; });
+  dialog.ShowResident();
+  EXPECT_EQ(dialog.windowTitle(), "Input Processing");
+  EXPECT_EQ(dialog.passband->count(), 29);
+  EXPECT_FALSE(dialog.decimate->isChecked());
+  TypeInto(dialog.decimationRate, "4");
+  EXPECT_TRUE(dialog.decimate->isChecked());
+  SaveShotIfAsked(dialog, "InputProcessing");
+  dialog.applyButton->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(engine_.inputProc.decimationOn);
+  EXPECT_EQ(engine_.inputProc.decimationRate, 4);
+  EXPECT_TRUE(engine_.inputProc.freqShiftFirst);
+}
+
+// An ADI DPG text file: Apply runs the modal text-file dialog; its Cancel keeps the input dialog open,
+// its Apply writes the slot's rate and lets the input dialog close.
+TEST_F(InputDialogs, DpgTextFilesAskForTheirParameters) {
+  CWKroInputDlg dialog(
+      &mainWindow_, {},
+      CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, &port_, {}, {}}, chooser_);
+  dialog.ShowResident();
+  dialog.txtFormat->setCurrentIndex(3);
+  emit dialog.txtFormat->activated(3);
+  TypeInto(dialog.fileName, QString::fromStdString((tmp_.Path() / "dpg.txt").string()));
+  const auto answerTxtDialog = [](bool apply) {
+    QTimer::singleShot(0, [apply] {
+      auto* txt = dynamic_cast<CWKroInputTxtDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(txt, nullptr);
+      EXPECT_EQ(txt->windowTitle(), "Txt File Parameters");
+      if (apply) {
+        TypeInto(txt->sampleRate, "2.5M");
+        txt->applyButton->click();
+      } else {
+        txt->cancelButton->click();
+      }
+    });
+  };
+  answerTxtDialog(false);
+  dialog.applyButton->click();
+  EXPECT_TRUE(dialog.isVisible());
+  answerTxtDialog(true);
+  dialog.applyButton->click();
+  EXPECT_FALSE(dialog.isVisible());
+  double rate = 0.0;
+  dataManager_.GetParam(rate, DATAMGR_PARAM_TXT_SAMPLE_RATE, 0);
+  EXPECT_DOUBLE_EQ(rate, 2.5e6);
+  EXPECT_TRUE(errors_.Take().empty());
+}

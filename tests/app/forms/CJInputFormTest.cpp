@@ -1,0 +1,254 @@
+#include "app/forms/CJInputForm.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PresetEngineThread.h"
+#include "app/forms/CJFileChooser.h"
+#include "app/forms/CJInputTxtForm.h"
+#include "core/CJCArrayTD.h"
+#include "core/ThreadMessages.h"
+#include "datafiles/CJIQBinFile.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "support/CapturedErrors.h"
+#include "support/RecordingWindowPort.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class InputFileChooser : public CJFileChooser {
+ public:
+  std::optional<std::string> ChooseFileToOpen(const CJFileChooserRequest& request) override {
+    filter = request.filter;
+    return answer;
+  }
+  std::optional<std::string> ChooseFileToSave(const CJFileChooserRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseFolder(const CJFileChooserRequest&) override { return std::nullopt; }
+
+  std::optional<std::string> answer;
+  std::string filter;
+};
+
+class InputForm : public ::testing::Test {
+ protected:
+  InputForm() {
+    engine_.Start(mainWindow_);
+    dataManager_.Start(mainWindow_);
+  }
+
+  // A QPSK capture of 100,000 samples at 1 Msps, 2.4 GHz.
+  std::string WritePskCapture(const std::string& name) {
+    CJModFileInfo mod;
+    mod.Set(CJModFileInfo::kKind, static_cast<std::int32_t>(CJModFileInfo::KIND_PSK_QAM));
+    mod.Set(CJModFileInfo::kSymbolCode, 2);
+    mod.Set(CJModFileInfo::kSymbolRate, 100e3);
+    mod.Set(CJModFileInfo::kFilterType, 2);
+    mod.Set(CJModFileInfo::kFilterParam, 0.35F);
+    std::vector<CJComplex> samples(100000, CJComplex(0.1F, 0.2F));
+    CJCArrayTD block;
+    block.Set(samples.data(), static_cast<int>(samples.size()), 1e6, 0.0);
+    block.SetCenterFreq(2.4e9);
+    CJIQBinFile writer;
+    const std::string path = (tmp_.Path() / name).string();
+    writer.SetFileName(path);
+    writer.SetModFileInfo(mod);
+    writer.WriteToFile(block);
+    return path;
+  }
+
+  CapturedErrors errors_;
+  TempFolder tmp_;
+  RecordingWindowPort mainWindow_;
+  PresetEngineThread engine_;
+  CWMultiDataMgrThread dataManager_;
+  InputFileChooser chooser_;
+  int fileInputSelections_ = 0;
+  std::vector<int> txtDialogRuns_;
+  bool txtDialogAnswer_ = true;
+  CJInputForm form_{CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, &mainWindow_,
+                                       [this] { ++fileInputSelections_; },
+                                       [this] {
+                                         txtDialogRuns_.push_back(form_.State().GetIndex(CJInputForm::kTxtFormat));
+                                         return txtDialogAnswer_;
+                                       }},
+                    chooser_};
+  CJFormState& state_ = form_.State();
+};
+
+}  // namespace
+
+TEST(InputFormTables, TxtLayoutsMapBothWays) {
+  const int types[] = {7, 8, 12, 13, 6, 10, 11};
+  for (int index = 0; index < 7; ++index) {
+    EXPECT_EQ(CJInputForm::TxtFileTypeOfIndex(index), types[index]);
+    EXPECT_EQ(CJInputForm::IndexOfTxtFileType(types[index]), index);
+  }
+  EXPECT_EQ(CJInputForm::TxtFileTypeOfIndex(-1), 7);
+  EXPECT_EQ(CJInputForm::TxtFileTypeOfIndex(7), 7);
+  EXPECT_EQ(CJInputForm::IndexOfTxtFileType(9), 0);
+  EXPECT_EQ(CJInputForm::IndexOfTxtFileType(0), 0);
+}
+
+// Browse describes the chosen file as the data manager will read it, and sets the time limits to
+// the whole file; nothing is sent until Apply.
+TEST_F(InputForm, BrowseShowsTheHeaderAndTheSignalDescription) {
+  chooser_.answer = WritePskCapture("sample.iqbin");
+  form_.OnControlChanged(CJInputForm::kBrowse);
+  EXPECT_EQ(chooser_.filter, CJInputForm::kInputFileFilter);
+  EXPECT_EQ(state_.GetText(CJInputForm::kFileName), *chooser_.answer);
+  EXPECT_EQ(state_.GetText(CJInputForm::kTotalTime), "100");
+  EXPECT_EQ(state_.GetText(CJInputForm::kTotalTimeUnits), "msec");
+  EXPECT_EQ(state_.GetText(CJInputForm::kNumPoints), "100,000");
+  EXPECT_EQ(state_.GetText(CJInputForm::kSampleRate), "1");
+  EXPECT_EQ(state_.GetText(CJInputForm::kSampleRateUnits), "Msps");
+  EXPECT_EQ(state_.GetText(CJInputForm::kCenterFreq), "2.4");
+  EXPECT_EQ(state_.GetText(CJInputForm::kCenterFreqUnits), "GHz");
+  EXPECT_EQ(state_.GetItems(CJInputForm::kModulation),
+            (std::vector<std::string>{"Modulation: QPSK", "Symbol rate: 100 ksym/sec", "Filter: Root Raised Cosine",
+                                      "Filter Parameter: 0.35"}));
+  EXPECT_EQ(state_.GetText(CJInputForm::kStartTime), "0.000");
+  EXPECT_EQ(state_.GetText(CJInputForm::kStopTime), "100.000");
+  EXPECT_FALSE(state_.IsChecked(CJInputForm::kUseStopTime));
+  EXPECT_TRUE(engine_.Sets().empty());
+
+  chooser_.answer = (tmp_.Path() / "notes.txt").string();
+  form_.OnControlChanged(CJInputForm::kBrowse);
+  for (const int id : {CJInputForm::kTotalTime, CJInputForm::kNumPoints, CJInputForm::kTimeOrigin,
+                       CJInputForm::kSampleRate, CJInputForm::kCenterFreq}) {
+    EXPECT_EQ(state_.GetText(id), "deferred");
+  }
+  EXPECT_TRUE(state_.GetItems(CJInputForm::kModulation).empty());
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
+// An unknown extension is reported after Browse, silently left at zero on show.
+TEST_F(InputForm, AnUnknownExtensionIsReportedOnlyAfterBrowse) {
+  const std::string unknown = (tmp_.Path() / "capture.dat").string();
+  dataManager_.SetParam(unknown, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  form_.OnShow();
+  EXPECT_EQ(state_.GetText(CJInputForm::kNumPoints), "0");
+  EXPECT_TRUE(errors_.Take().empty());
+  chooser_.answer = unknown;
+  form_.OnControlChanged(CJInputForm::kBrowse);
+  ASSERT_TRUE(errors_.WaitFor(1));
+  const std::vector<CJError> reported = errors_.Take();
+  ASSERT_EQ(reported.size(), 1U);
+  EXPECT_EQ(reported[0].GetMessage(), CJFileHeaderSummary::kUnsupportedExtensionMessage);
+  EXPECT_NE(reported[0].GetCallStack().find("CWKroInputDlg::ShowFileParameters"), std::string::npos);
+}
+
+// Show reads the data manager's layout and name and the engine's file-times group.
+TEST_F(InputForm, ShowReadsTheSlotAndTheFileTimes) {
+  dataManager_.SetParam(13, DATAMGR_PARAM_TXT_FILE_TYPE, 0);
+  dataManager_.SetParam(WritePskCapture("shown.iqbin"), DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  engine_.settings.fileValid = true;
+  engine_.settings.useFileStartTime = true;
+  engine_.settings.fileStartTimeSec = 0.0025;
+  engine_.settings.fileStopTimeSec = 0.05;
+  engine_.settings.useFileModInfo = true;
+  form_.OnShow();
+  EXPECT_EQ(state_.GetIndex(CJInputForm::kTxtFormat), 3);
+  EXPECT_EQ(state_.GetText(CJInputForm::kNumPoints), "100,000");
+  EXPECT_EQ(state_.GetText(CJInputForm::kStartTime), "2.500");
+  EXPECT_STREQ(state_.Units(CJInputForm::kStartUnits).GetLabel(), "msec");
+  EXPECT_TRUE(state_.IsChecked(CJInputForm::kUseStartTime));
+  EXPECT_EQ(state_.GetText(CJInputForm::kStopTime), "50.000");
+  EXPECT_FALSE(state_.IsChecked(CJInputForm::kUseStopTime));
+  EXPECT_TRUE(state_.IsChecked(CJInputForm::kUseSignalInfo));
+}
+
+// Apply: layout and name to slot 0, then the file-times group; with the box checked, file input and
+// the file's receiver preset.
+TEST_F(InputForm, ApplySendsTheFileThenTheTimesThenThePreset) {
+  const std::string path = WritePskCapture("applied.iqbin");
+  state_.SetText(CJInputForm::kFileName, path);
+  state_.SetIndex(CJInputForm::kTxtFormat, 4);
+  state_.SetText(CJInputForm::kStartTime, "2.5m");
+  form_.OnControlChanged(CJInputForm::kStartTime);
+  EXPECT_TRUE(state_.IsChecked(CJInputForm::kUseStartTime));
+  state_.SetChecked(CJInputForm::kUseSignalInfo, true);
+  ASSERT_TRUE(form_.OnApply());
+
+  std::string name;
+  dataManager_.GetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EXPECT_EQ(name, path);
+  int txtType = 0;
+  dataManager_.GetParam(txtType, DATAMGR_PARAM_TXT_FILE_TYPE, 0);
+  EXPECT_EQ(txtType, 6);
+  EXPECT_TRUE(engine_.settings.fileValid);
+  EXPECT_FALSE(engine_.settings.repeatValid);
+  EXPECT_TRUE(engine_.settings.useFileStartTime);
+  EXPECT_DOUBLE_EQ(engine_.settings.fileStartTimeSec, 0.0025);
+  EXPECT_FALSE(engine_.settings.useFileStopTime);
+  EXPECT_TRUE(engine_.settings.useFileModInfo);
+  EXPECT_EQ(fileInputSelections_, 1);
+  EXPECT_EQ(engine_.Sets(), (std::vector<int>{ENGINE_PARAM_SETTINGS, ENGINE_PARAM_PSK}));
+  EXPECT_EQ(engine_.psk.symbolType, 2);
+  EXPECT_EQ(mainWindow_.Count(WM_SET_RCVR_TYPE, RCVR_TYPE_PSK), 1U);
+  EXPECT_TRUE(txtDialogRuns_.empty());
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
+// Without signal information the box selects the fixed spectrum analyser.
+TEST_F(InputForm, ApplyWithoutSignalInformationSelectsTheSpectrumAnalyser) {
+  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "plain.csv").string());
+  state_.SetChecked(CJInputForm::kUseSignalInfo, true);
+  ASSERT_TRUE(form_.OnApply());
+  EXPECT_EQ(mainWindow_.Count(WM_SET_RCVR_TYPE, RCVR_TYPE_SPEC_AN), 1U);
+  EXPECT_EQ(engine_.Sets(), (std::vector<int>{ENGINE_PARAM_SETTINGS}));
+}
+
+// The text-file dialog runs for the two ADI DPG layouts of a ".txt" file only; its Cancel keeps the
+// dialog open with everything before it sent and no error.
+TEST_F(InputForm, TheTxtDialogRunsOnlyForDpgTextFiles) {
+  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "dpg.txt").string());
+  for (int index = 0; index < 7; ++index) {
+    state_.SetIndex(CJInputForm::kTxtFormat, index);
+    EXPECT_TRUE(form_.OnApply());
+  }
+  EXPECT_EQ(txtDialogRuns_, (std::vector<int>{2, 3}));
+  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "dpg.csv").string());
+  state_.SetIndex(CJInputForm::kTxtFormat, 2);
+  EXPECT_TRUE(form_.OnApply());
+  EXPECT_EQ(txtDialogRuns_.size(), 2U);
+
+  txtDialogAnswer_ = false;
+  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "dpg.txt").string());
+  state_.SetChecked(CJInputForm::kUseSignalInfo, true);
+  EXPECT_FALSE(form_.OnApply());
+  EXPECT_EQ(fileInputSelections_, 1);
+  int txtType = 0;
+  dataManager_.GetParam(txtType, DATAMGR_PARAM_TXT_FILE_TYPE, 0);
+  EXPECT_EQ(txtType, 12);
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
+// The text-file dialog: show reads the slot's text settings, Apply writes them in the units shown.
+TEST_F(InputForm, TxtFileParametersRoundTrip) {
+  dataManager_.SetParam(30.72e6, DATAMGR_PARAM_TXT_SAMPLE_RATE, 0);
+  dataManager_.SetParam(915e6, DATAMGR_PARAM_TXT_CENTER_FREQ, 0);
+  CJInputTxtForm txt([this] { return &dataManager_; });
+  txt.OnShow();
+  CJFormState& state = txt.State();
+  EXPECT_EQ(state.GetText(CJInputTxtForm::kSampleRate), "30.720000");
+  EXPECT_EQ(state.GetText(CJInputTxtForm::kCenterFreq), "915.000000");
+  EXPECT_FALSE(state.IsChecked(CJInputTxtForm::kNormalize));
+  state.SetText(CJInputTxtForm::kSampleRate, "2k");
+  txt.OnControlChanged(CJInputTxtForm::kSampleRate);
+  state.SetText(CJInputTxtForm::kCenterFreq, "1.5");
+  state.SetChecked(CJInputTxtForm::kNormalize, true);
+  ASSERT_TRUE(txt.OnApply());
+  double rate = 0.0;
+  dataManager_.GetParam(rate, DATAMGR_PARAM_TXT_SAMPLE_RATE, 0);
+  EXPECT_DOUBLE_EQ(rate, 2e3);
+  double center = 0.0;
+  dataManager_.GetParam(center, DATAMGR_PARAM_TXT_CENTER_FREQ, 0);
+  EXPECT_DOUBLE_EQ(center, 1.5e6);
+  bool normalize = false;
+  dataManager_.GetParam(normalize, DATAMGR_PARAM_NORMALIZE, 0);
+  EXPECT_TRUE(normalize);
+}

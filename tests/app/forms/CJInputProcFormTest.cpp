@@ -1,0 +1,105 @@
+#include "app/forms/CJInputProcForm.h"
+
+#include <gtest/gtest.h>
+
+#include "PresetEngineThread.h"
+#include "core/ThreadMessages.h"
+#include "support/CapturedErrors.h"
+#include "support/RecordingWindowPort.h"
+
+namespace {
+
+class InputProcForm : public ::testing::Test {
+ protected:
+  InputProcForm() { engine_.Start(mainWindow_); }
+
+  CapturedErrors errors_;
+  RecordingWindowPort mainWindow_;
+  PresetEngineThread engine_;
+  CJInputProcForm form_{[this] { return &engine_; }};
+  CJFormState& state_ = form_.State();
+};
+
+}  // namespace
+
+TEST(InputProcPassbands, MapBothWays) {
+  EXPECT_EQ(CJInputProcForm::FilterTypeOfIndex(0), 2);
+  EXPECT_EQ(CJInputProcForm::FilterTypeOfIndex(18), 20);
+  EXPECT_EQ(CJInputProcForm::FilterTypeOfIndex(19), 22);
+  EXPECT_EQ(CJInputProcForm::FilterTypeOfIndex(28), 40);
+  EXPECT_EQ(CJInputProcForm::FilterTypeOfIndex(-1), 0);
+  for (int index = 0; index < CJInputProcForm::kNumPassbands; ++index) {
+    EXPECT_EQ(CJInputProcForm::IndexOfFilterType(CJInputProcForm::FilterTypeOfIndex(index)), index);
+  }
+  EXPECT_EQ(CJInputProcForm::IndexOfFilterType(3), 1);
+  EXPECT_EQ(CJInputProcForm::IndexOfFilterType(21), 1);
+  EXPECT_EQ(CJInputProcForm::IndexOfFilterType(0), 1);
+}
+
+// Show then Apply sends back what was shown, frequency shift first and the stages without controls
+// off, whatever the engine held.
+TEST_F(InputProcForm, ShowThenApplyRoundTripsAndForcesTheOtherStages) {
+  CJSampleRateMgrSettings& held = engine_.inputProc;
+  held.interpolationOn = true;
+  held.interpolationRate = 4;
+  held.decimationRate = 3;
+  held.freqShiftOn = true;
+  held.freqShiftHz = -2.5e6;
+  held.filterOn = true;
+  held.filterType = 24;
+  held.phaseDeg = 12.5F;
+  held.noiseOn = true;
+  held.noiseLeveldBmPerHz = -120.0F;
+  held.arbResampleOn = true;
+  held.timeShiftOn = true;
+  held.gainAdjustOn = true;
+  held.samplesLimitOn = true;
+  held.maxSamples = 7;
+  form_.OnShow();
+  EXPECT_EQ(state_.GetText(CJInputProcForm::kFrequency), "-2.500");
+  EXPECT_STREQ(state_.Units(CJInputProcForm::kFrequencyUnits).GetLabel(), "MHz");
+  EXPECT_EQ(state_.GetIndex(CJInputProcForm::kPassband), 20);
+  EXPECT_EQ(state_.GetItems(CJInputProcForm::kPassband)[20], "+/- 24% of sample rate");
+  EXPECT_EQ(state_.GetText(CJInputProcForm::kPhase), "12.50");
+  EXPECT_EQ(state_.GetText(CJInputProcForm::kNoiseLevel), "-120.0");
+  ASSERT_TRUE(form_.OnApply());
+
+  CJSampleRateMgrSettings expected = CJSampleRateMgrSettings::RecallDefaults();
+  expected.freqShiftFirst = true;
+  expected.interpolationOn = true;
+  expected.interpolationRate = 4;
+  expected.decimationRate = 3;
+  expected.freqShiftOn = true;
+  expected.freqShiftHz = -2.5e6;
+  expected.filterOn = true;
+  expected.filterType = 24;
+  expected.phaseDeg = 12.5F;
+  expected.noiseOn = true;
+  expected.noiseLeveldBmPerHz = -120.0F;
+  EXPECT_EQ(engine_.inputProc, expected);
+  for (const auto& posted : mainWindow_.Messages()) EXPECT_NE(posted.message, WM_SET_RCVR_TYPE);
+}
+
+// Editing a value or picking a passband checks the stage's box; an unlisted type shows 3 % and
+// Apply then sends 3.
+TEST_F(InputProcForm, EditsCheckTheirStage) {
+  engine_.inputProc.filterType = 21;
+  form_.OnShow();
+  const std::pair<int, int> stages[] = {{CJInputProcForm::kInterpolationRate, CJInputProcForm::kInterpolate},
+                                        {CJInputProcForm::kDecimationRate, CJInputProcForm::kDecimate},
+                                        {CJInputProcForm::kFrequency, CJInputProcForm::kShiftFrequency},
+                                        {CJInputProcForm::kPassband, CJInputProcForm::kFilter},
+                                        {CJInputProcForm::kPhase, CJInputProcForm::kRotatePhase},
+                                        {CJInputProcForm::kNoiseLevel, CJInputProcForm::kAddNoise}};
+  for (const auto& [edit, box] : stages) {
+    EXPECT_FALSE(state_.IsChecked(box));
+    form_.OnControlChanged(edit);
+    EXPECT_TRUE(state_.IsChecked(box));
+  }
+  state_.SetText(CJInputProcForm::kFrequency, "250k");
+  form_.OnControlChanged(CJInputProcForm::kFrequency);
+  ASSERT_TRUE(form_.OnApply());
+  EXPECT_EQ(engine_.inputProc.filterType, 3);
+  EXPECT_DOUBLE_EQ(engine_.inputProc.freqShiftHz, 250e3);
+  EXPECT_TRUE(engine_.inputProc.filterOn);
+}
