@@ -12,6 +12,8 @@
 #include "app/dialogs/CWKroRepeatDlg.h"
 #include "app/dialogs/CWKroTCPControlDlg.h"
 #include "app/dialogs/CWKroUserMathDlg.h"
+#include "app/dialogs/CWUIInstrConnDlg.h"
+#include "instruments/CJIIOUSBScanner.h"
 #include "plots/CWWindowStateIds.h"
 
 namespace {
@@ -35,6 +37,7 @@ CWResidentDialog* MakeRcvrDlg(const CWDialogContext& context) {
 std::vector<CWResidentDialogRow> ResidentDialogRows() {
   return {
       {DLG_ACTIVE_PLOTS, MakeActivePlotsDlg},
+      {DLG_IIO_CONN, [](const CWDialogContext& c) -> CWResidentDialog* { return new CWUIInstrConnDlg(c.mainWindow, c.raiseMainWindow, CJIIOUSBScanner::ListURIs); }},
       {DLG_BT_RCVR, MakeRcvrDlg<CWKroBTRcvrDlg>},
       {DLG_PSK_RCVR, MakeRcvrDlg<CWKroPSKRcvrDlg>},
       {DLG_DVB_RCVR, MakeRcvrDlg<CWKroDvbRcvrDlg>},

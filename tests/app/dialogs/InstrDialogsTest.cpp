@@ -1,0 +1,79 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/CWUIInstrConnDlg.h"
+#include "app/dialogs/DialogShots.h"
+#include "app/dialogs/DialogTyping.h"
+#include "app/forms/ParamStoreThread.h"
+#include "core/InstrParamIds.h"
+#include "support/CapturedErrors.h"
+#include "support/RecordingWindowPort.h"
+
+namespace {
+
+class InstrDialogs : public ::testing::Test {
+ protected:
+  InstrDialogs() {
+    iio_.Start(port_);
+    mainWindow_.setGeometry(10, 50, 800, 800);
+    mainWindow_.show();
+  }
+
+  CapturedErrors errors_;
+  RecordingWindowPort port_;
+  ParamStoreThread iio_{"iio"};
+  QWidget mainWindow_;
+  int raises_ = 0;
+};
+
+}  // namespace
+
+// Shown from the manager's record, typed into, applied: the record reaches the manager and the dialog
+// hides. A scan keeps the dialog answering and greys Scan out until it ends.
+TEST_F(InstrDialogs, ConnectionShowsAppliesAndScansOffTheGuiThread) {
+  CJInstrIIOXcvrSettings stored;
+  stored.model.code = INSTR_PLUTO;
+  stored.connection.type = CONNECT_IIO_USB_URI;
+  stored.connection.ipAddress = "10.1.2";
+  stored.SetAllChanged(true);
+  iio_.Preset(IIO_PARAM_SETTINGS, stored);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  CWUIInstrConnDlg dialog(&mainWindow_, [this] { ++raises_; }, [released] {
+    released.wait();
+    return std::vector<std::string>{"usb:1.2.5"};
+  });
+  dynamic_cast<CJInstrManagerUser&>(dialog.Form()).SetIIOManager(&iio_);
+  dialog.ShowResident();
+  EXPECT_EQ(dialog.windowTitle(), "Instrument Connection");
+  EXPECT_EQ(dialog.model->currentText(), "ADALM-PLUTO");
+  EXPECT_EQ(dialog.connectionType->currentText(), "IIO over USB");
+  EXPECT_EQ(dialog.ipAddress->text(), "10.1.2.0");
+  SaveShotIfAsked(dialog, "InstrumentConnection");
+
+  QTest::mouseClick(dialog.scanButton, Qt::LeftButton);
+  EXPECT_FALSE(dialog.scanButton->isEnabled());
+  release.set_value();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.scanButton->isEnabled(); }, 20000));
+  EXPECT_EQ(dialog.foundURIs->currentText(), "usb:1.2.5");
+  EXPECT_EQ(dialog.usbDescriptor->text(), "usb:1.2.5");
+
+  TypeInto(dialog.ipAddress, "192.168.2.1");
+  QTest::mouseClick(dialog.applyButton, Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(raises_, 1);
+  const auto sent = iio_.Stored<CJInstrIIOXcvrSettings>(IIO_PARAM_SETTINGS);
+  EXPECT_EQ(sent.model.code, INSTR_PLUTO);
+  EXPECT_EQ(sent.connection.ipAddress, "192.168.2.1");
+  EXPECT_EQ(sent.connection.usbName, "usb:1.2.5");
+  EXPECT_TRUE(errors_.Take().empty());
+}
