@@ -13,6 +13,7 @@
 #include "app/dialogs/CWKroTCPControlDlg.h"
 #include "app/dialogs/CWKroUserMathDlg.h"
 #include "app/dialogs/CWUIInstrConnDlg.h"
+#include "app/dialogs/CWIIOBoardDlg.h"
 #include "instruments/CJIIOUSBScanner.h"
 #include "plots/CWWindowStateIds.h"
 
@@ -26,6 +27,16 @@ CWResidentDialog* MakeActivePlotsDlg(const CWDialogContext& context) {
   return new CWKroActivePlotsDlg(context.mainWindow, context.raiseMainWindow, link, *context.mainPort);
 }
 
+CWResidentDialog* MakeIIOConnDlg(const CWDialogContext& context) {
+  return new CWUIInstrConnDlg(context.mainWindow, context.raiseMainWindow, CJIIOUSBScanner::ListURIs);
+}
+
+// The IIO board dialogs, from their layouts in dialog number order.
+template <int dialog>
+CWResidentDialog* MakeIIOBoardDlg(const CWDialogContext& context) {
+  return new CWIIOBoardDlg(IIOBoardLayouts()[dialog - DLG_AD936X], context.mainWindow, context.raiseMainWindow);
+}
+
 // The receiver dialogs: each reaches the engine and posts its receiver type to the main window.
 template <class Dialog>
 CWResidentDialog* MakeRcvrDlg(const CWDialogContext& context) {
@@ -37,7 +48,14 @@ CWResidentDialog* MakeRcvrDlg(const CWDialogContext& context) {
 std::vector<CWResidentDialogRow> ResidentDialogRows() {
   return {
       {DLG_ACTIVE_PLOTS, MakeActivePlotsDlg},
-      {DLG_IIO_CONN, [](const CWDialogContext& c) -> CWResidentDialog* { return new CWUIInstrConnDlg(c.mainWindow, c.raiseMainWindow, CJIIOUSBScanner::ListURIs); }},
+      {DLG_IIO_CONN, MakeIIOConnDlg},
+      {DLG_AD936X, MakeIIOBoardDlg<DLG_AD936X>},
+      {DLG_AD937X, MakeIIOBoardDlg<DLG_AD937X>},
+      {DLG_ADRV9009, MakeIIOBoardDlg<DLG_ADRV9009>},
+      {DLG_AD9081, MakeIIOBoardDlg<DLG_AD9081>},
+      {DLG_AD9082, MakeIIOBoardDlg<DLG_AD9082>},
+      {DLG_AD9467, MakeIIOBoardDlg<DLG_AD9467>},
+      {DLG_FMCDAQ2, MakeIIOBoardDlg<DLG_FMCDAQ2>},
       {DLG_BT_RCVR, MakeRcvrDlg<CWKroBTRcvrDlg>},
       {DLG_PSK_RCVR, MakeRcvrDlg<CWKroPSKRcvrDlg>},
       {DLG_DVB_RCVR, MakeRcvrDlg<CWKroDvbRcvrDlg>},

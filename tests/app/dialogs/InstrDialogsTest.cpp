@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/CWIIOBoardDlg.h"
 #include "app/dialogs/CWUIInstrConnDlg.h"
 #include "app/dialogs/DialogShots.h"
 #include "app/dialogs/DialogTyping.h"
@@ -75,5 +76,40 @@ TEST_F(InstrDialogs, ConnectionShowsAppliesAndScansOffTheGuiThread) {
   EXPECT_EQ(sent.model.code, INSTR_PLUTO);
   EXPECT_EQ(sent.connection.ipAddress, "192.168.2.1");
   EXPECT_EQ(sent.connection.usbName, "usb:1.2.5");
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
+// Every board dialog shows the manager's record and sends what was typed; "Apply" stays open,
+// "Apply and Close" hides, and with an error it stays open.
+TEST_F(InstrDialogs, BoardDialogsShowApplyAndClose) {
+  CJInstrIIOXcvrSettings stored;
+  stored.model.code = INSTR_FMCOMMS3;
+  stored.rcvr.numSamples = 4096;
+  stored.SetAllChanged(true);
+  iio_.Preset(IIO_PARAM_BASEBAND_DIR, std::string());
+  for (const CJIIOBoardLayout& layout : IIOBoardLayouts()) {
+    iio_.Preset(IIO_PARAM_SETTINGS, stored);
+    CWIIOBoardDlg dialog(layout, &mainWindow_, [this] { ++raises_; });
+    dynamic_cast<CJInstrManagerUser&>(dialog.Form()).SetIIOManager(&iio_);
+    dialog.ShowResident();
+    EXPECT_EQ(dialog.windowTitle().toStdString(), layout.caption);
+    EXPECT_EQ(dialog.numSamples->text(), "4096") << layout.className;
+    EXPECT_FALSE(dialog.sampleRate->text().isEmpty()) << layout.className;
+    EXPECT_EQ(dialog.centerFreq != nullptr, layout.centerFreqId != 0);
+    SaveShotIfAsked(dialog, layout.className.c_str());
+
+    TypeInto(dialog.numSamples, "2048");
+    QTest::mouseClick(dialog.applyButton, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible()) << layout.className;
+    EXPECT_EQ(iio_.Stored<CJInstrIIOXcvrSettings>(IIO_PARAM_SETTINGS).rcvr.numSamples, 2048) << layout.className;
+
+    TypeInto(dialog.numSamples, "x");
+    QTest::mouseClick(dialog.applyCloseButton, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible()) << layout.className;
+    EXPECT_EQ(errors_.Take().size(), 1U) << layout.className;
+    TypeInto(dialog.numSamples, "1024");
+    QTest::mouseClick(dialog.applyCloseButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible()) << layout.className;
+  }
   EXPECT_TRUE(errors_.Take().empty());
 }
