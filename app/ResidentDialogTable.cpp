@@ -12,6 +12,7 @@
 #include "app/dialogs/CWKroRepeatDlg.h"
 #include "app/dialogs/CWKroTCPControlDlg.h"
 #include "app/dialogs/CWKroUserMathDlg.h"
+#include "app/dialogs/CWUIInstrACELocalConnDlg.h"
 #include "app/dialogs/CWUIInstrConnDlg.h"
 #include "app/dialogs/CWIIOBoardDlg.h"
 #include "instruments/CJIIOUSBScanner.h"
@@ -29,6 +30,10 @@ CWResidentDialog* MakeActivePlotsDlg(const CWDialogContext& context) {
 
 CWResidentDialog* MakeIIOConnDlg(const CWDialogContext& context) {
   return new CWUIInstrConnDlg(context.mainWindow, context.raiseMainWindow, CJIIOUSBScanner::ListURIs);
+}
+
+CWResidentDialog* MakeACEConnDlg(const CWDialogContext& context) {
+  return new CWUIInstrACELocalConnDlg(context.mainWindow, context.raiseMainWindow, *context.chooser);
 }
 
 // The IIO board dialogs, from their layouts in dialog number order.
@@ -56,6 +61,7 @@ std::vector<CWResidentDialogRow> ResidentDialogRows() {
       {DLG_AD9082, MakeIIOBoardDlg<DLG_AD9082>},
       {DLG_AD9467, MakeIIOBoardDlg<DLG_AD9467>},
       {DLG_FMCDAQ2, MakeIIOBoardDlg<DLG_FMCDAQ2>},
+      {DLG_ACE_CONN, MakeACEConnDlg},
       {DLG_BT_RCVR, MakeRcvrDlg<CWKroBTRcvrDlg>},
       {DLG_PSK_RCVR, MakeRcvrDlg<CWKroPSKRcvrDlg>},
       {DLG_DVB_RCVR, MakeRcvrDlg<CWKroDvbRcvrDlg>},

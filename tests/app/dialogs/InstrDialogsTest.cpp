@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/dialogs/CWIIOBoardDlg.h"
+#include "app/dialogs/CWUIInstrACELocalConnDlg.h"
 #include "app/dialogs/CWUIInstrConnDlg.h"
+#include "app/forms/CJFileChooser.h"
 #include "app/dialogs/DialogShots.h"
 #include "app/dialogs/DialogTyping.h"
 #include "app/forms/ParamStoreThread.h"
@@ -111,5 +114,39 @@ TEST_F(InstrDialogs, BoardDialogsShowApplyAndClose) {
     QTest::mouseClick(dialog.applyCloseButton, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible()) << layout.className;
   }
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
+namespace {
+
+class InstrDialogsChooser : public CJFileChooser {
+ public:
+  std::optional<std::string> ChooseFileToOpen(const CJFileChooserRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseFileToSave(const CJFileChooserRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseFolder(const CJFileChooserRequest&) override { return "/data/D"; }
+};
+
+}  // namespace
+
+TEST_F(InstrDialogs, ACEConnectionShowsVersionBrowsesAndApplies) {
+  InstrDialogsChooser chooser;
+  CWUIInstrACELocalConnDlg dialog(&mainWindow_, [this] { ++raises_; }, chooser);
+  CWInstrACEXcvrSettings stored;
+  stored.model.code = INSTR_AD9986;
+  stored.SetAllChanged(true);
+  iio_.Preset(IIO_PARAM_SETTINGS, stored);
+  dynamic_cast<CJInstrManagerUser&>(dialog.Form()).SetACEManager(&iio_);
+  dialog.ShowResident();
+  EXPECT_EQ(dialog.windowTitle(), "ACE Instrument Local Connection");
+  EXPECT_EQ(dialog.model->currentText(), "AD9986");
+  EXPECT_EQ(dialog.aceVersion->text(), "1.27.3250.1427");
+  SaveShotIfAsked(dialog, "ACEInstrumentLocalConnection");
+  QTest::mouseClick(dialog.browseButton, Qt::LeftButton);
+  EXPECT_EQ(dialog.directory->text(), "/data/D");
+  QTest::mouseClick(dialog.applyButton, Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  const auto sent = iio_.Stored<CWInstrACEXcvrSettings>(IIO_PARAM_SETTINGS);
+  EXPECT_EQ(sent.model.code, INSTR_AD9986);
+  EXPECT_EQ(sent.directories.peltaDirectory, "/data/D");
   EXPECT_TRUE(errors_.Take().empty());
 }

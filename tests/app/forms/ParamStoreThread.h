@@ -17,6 +17,7 @@
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "instruments/CJInstrIIOXcvrSettings.h"
+#include "instruments/CWInstrACEXcvrSettings.h"
 
 // A stand-in worker for dialog tests: keeps each value it is sent by parameter id and answers gets
 // with it (an id never sent fails as unhandled), counts the gets, and writes what it serves into a
@@ -25,7 +26,7 @@ class ParamStoreThread final : public CWUIThread {
  public:
   using Value = std::variant<bool, int, std::string, CWKroEngineSettings, CJPSKRcvrMgrSettings, CJDvbRcvrMgrSettings,
                              CJDocsisRcvrMgrSettings, CJBTRcvrMgrSettings, CJFSKRcvrMgrSettings, CJGSMRcvrMgrSettings,
-                             CJInstrIIOXcvrSettings>;
+                             CJInstrIIOXcvrSettings, CWInstrACEXcvrSettings>;
   using Log = std::vector<std::string>;
   struct SharedLog {
     std::mutex lock;
