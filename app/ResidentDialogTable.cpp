@@ -15,6 +15,7 @@
 #include "app/dialogs/CWUIInstrACELocalConnDlg.h"
 #include "app/dialogs/CWUIInstrConnDlg.h"
 #include "app/dialogs/CWIIOBoardDlg.h"
+#include "app/dialogs/CWACERcvrDlg.h"
 #include "instruments/CJIIOUSBScanner.h"
 #include "plots/CWWindowStateIds.h"
 
@@ -42,6 +43,11 @@ CWResidentDialog* MakeIIOBoardDlg(const CWDialogContext& context) {
   return new CWIIOBoardDlg(IIOBoardLayouts()[dialog - DLG_AD936X], context.mainWindow, context.raiseMainWindow);
 }
 
+template <CJACERcvrForm::Board board>
+CWResidentDialog* MakeACERcvrDlg(const CWDialogContext& context) {
+  return new CWACERcvrDlg(board, context.mainWindow, context.raiseMainWindow);
+}
+
 // The receiver dialogs: each reaches the engine and posts its receiver type to the main window.
 template <class Dialog>
 CWResidentDialog* MakeRcvrDlg(const CWDialogContext& context) {
@@ -62,6 +68,8 @@ std::vector<CWResidentDialogRow> ResidentDialogRows() {
       {DLG_AD9467, MakeIIOBoardDlg<DLG_AD9467>},
       {DLG_FMCDAQ2, MakeIIOBoardDlg<DLG_FMCDAQ2>},
       {DLG_ACE_CONN, MakeACEConnDlg},
+      {DLG_ACE_AD908X, MakeACERcvrDlg<CJACERcvrForm::Board::AD908x>},
+      {DLG_ACE_ADRV9040, MakeACERcvrDlg<CJACERcvrForm::Board::ADRV9040>},
       {DLG_BT_RCVR, MakeRcvrDlg<CWKroBTRcvrDlg>},
       {DLG_PSK_RCVR, MakeRcvrDlg<CWKroPSKRcvrDlg>},
       {DLG_DVB_RCVR, MakeRcvrDlg<CWKroDvbRcvrDlg>},

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/CWACERcvrDlg.h"
 #include "app/dialogs/CWIIOBoardDlg.h"
 #include "app/dialogs/CWUIInstrACELocalConnDlg.h"
 #include "app/dialogs/CWUIInstrConnDlg.h"
@@ -148,5 +150,37 @@ TEST_F(InstrDialogs, ACEConnectionShowsVersionBrowsesAndApplies) {
   const auto sent = iio_.Stored<CWInstrACEXcvrSettings>(IIO_PARAM_SETTINGS);
   EXPECT_EQ(sent.model.code, INSTR_AD9986);
   EXPECT_EQ(sent.directories.peltaDirectory, "/data/D");
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
+// Both ACE board dialogs show the receiver part, refuse a bad number and stay open, and hide once sent.
+TEST_F(InstrDialogs, ACEBoardDialogsShowAndApply) {
+  CWInstrACEXcvrSettings stored;
+  stored.rcvr.channel = 1;
+  stored.rcvr.isObservation = true;
+  stored.rcvr.gainAdjdB = 1.5F;
+  stored.SetAllChanged(true);
+  for (const auto board : {CJACERcvrForm::Board::AD908x, CJACERcvrForm::Board::ADRV9040}) {
+    iio_.Preset(IIO_PARAM_SETTINGS, stored);
+    CWACERcvrDlg dialog(board, &mainWindow_, [this] { ++raises_; });
+    dynamic_cast<CJInstrManagerUser&>(dialog.Form()).SetACEManager(&iio_);
+    dialog.ShowResident();
+    const bool adrv9040 = board == CJACERcvrForm::Board::ADRV9040;
+    EXPECT_EQ(dialog.channel->currentText(), adrv9040 ? "ORx1" : "1");
+    EXPECT_EQ(dialog.gainAdj->text(), "1.50");
+    EXPECT_EQ(dialog.rescale != nullptr, adrv9040);
+    SaveShotIfAsked(dialog, adrv9040 ? "ACEADRV9040" : "ACEAD908x");
+    TypeInto(dialog.gainAdj, "x");
+    QTest::mouseClick(dialog.applyButton, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(errors_.Take().size(), 1U);
+    TypeInto(dialog.gainAdj, "-2");
+    if (adrv9040) dialog.rescale->click();
+    QTest::mouseClick(dialog.applyButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    const auto sent = iio_.Stored<CWInstrACEXcvrSettings>(IIO_PARAM_SETTINGS);
+    EXPECT_FLOAT_EQ(sent.rcvr.gainAdjdB, -2.0F);
+    EXPECT_EQ(sent.rcvr.rescale, !adrv9040);
+  }
   EXPECT_TRUE(errors_.Take().empty());
 }
