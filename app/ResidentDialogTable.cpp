@@ -1,6 +1,9 @@
 #include "app/ResidentDialogTable.h"
 
+#include "app/CWKroMainWndw.h"
 #include "app/UIDialogIds.h"
+#include "app/dialogs/CWACERcvrDlg.h"
+#include "app/dialogs/CWIIOBoardDlg.h"
 #include "app/dialogs/CWKroActivePlotsDlg.h"
 #include "app/dialogs/CWKroBTRcvrDlg.h"
 #include "app/dialogs/CWKroDocsisRcvrDlg.h"
@@ -14,9 +17,11 @@
 #include "app/dialogs/CWKroRepeatDlg.h"
 #include "app/dialogs/CWKroTCPControlDlg.h"
 #include "app/dialogs/CWKroUserMathDlg.h"
-#include "app/CWKroMainWndw.h"
+#include "app/dialogs/CWUIInstrACELocalConnDlg.h"
+#include "app/dialogs/CWUIInstrConnDlg.h"
 #include "core/ThreadMessages.h"
 #include "engine/EngineTypes.h"
+#include "instruments/CJIIOUSBScanner.h"
 #include "plots/CWWindowStateIds.h"
 
 namespace {
@@ -40,6 +45,25 @@ CWResidentDialog* MakeInputDlg(const CWDialogContext& context) {
   return new CWKroInputDlg(context.mainWindow, context.raiseMainWindow, std::move(links), *context.chooser);
 }
 
+CWResidentDialog* MakeIIOConnDlg(const CWDialogContext& context) {
+  return new CWUIInstrConnDlg(context.mainWindow, context.raiseMainWindow, CJIIOUSBScanner::ListURIs);
+}
+
+CWResidentDialog* MakeACEConnDlg(const CWDialogContext& context) {
+  return new CWUIInstrACELocalConnDlg(context.mainWindow, context.raiseMainWindow, *context.chooser);
+}
+
+// The IIO board dialogs, from their layouts in dialog number order.
+template <int dialog>
+CWResidentDialog* MakeIIOBoardDlg(const CWDialogContext& context) {
+  return new CWIIOBoardDlg(IIOBoardLayouts()[dialog - DLG_AD936X], context.mainWindow, context.raiseMainWindow);
+}
+
+template <CJACERcvrForm::Board board>
+CWResidentDialog* MakeACERcvrDlg(const CWDialogContext& context) {
+  return new CWACERcvrDlg(board, context.mainWindow, context.raiseMainWindow);
+}
+
 // The receiver dialogs: each reaches the engine and posts its receiver type to the main window.
 template <class Dialog>
 CWResidentDialog* MakeRcvrDlg(const CWDialogContext& context) {
@@ -51,6 +75,17 @@ CWResidentDialog* MakeRcvrDlg(const CWDialogContext& context) {
 std::vector<CWResidentDialogRow> ResidentDialogRows() {
   return {
       {DLG_ACTIVE_PLOTS, MakeActivePlotsDlg},
+      {DLG_IIO_CONN, MakeIIOConnDlg},
+      {DLG_AD936X, MakeIIOBoardDlg<DLG_AD936X>},
+      {DLG_AD937X, MakeIIOBoardDlg<DLG_AD937X>},
+      {DLG_ADRV9009, MakeIIOBoardDlg<DLG_ADRV9009>},
+      {DLG_AD9081, MakeIIOBoardDlg<DLG_AD9081>},
+      {DLG_AD9082, MakeIIOBoardDlg<DLG_AD9082>},
+      {DLG_AD9467, MakeIIOBoardDlg<DLG_AD9467>},
+      {DLG_FMCDAQ2, MakeIIOBoardDlg<DLG_FMCDAQ2>},
+      {DLG_ACE_CONN, MakeACEConnDlg},
+      {DLG_ACE_AD908X, MakeACERcvrDlg<CJACERcvrForm::Board::AD908x>},
+      {DLG_ACE_ADRV9040, MakeACERcvrDlg<CJACERcvrForm::Board::ADRV9040>},
       {DLG_BT_RCVR, MakeRcvrDlg<CWKroBTRcvrDlg>},
       {DLG_PSK_RCVR, MakeRcvrDlg<CWKroPSKRcvrDlg>},
       {DLG_DVB_RCVR, MakeRcvrDlg<CWKroDvbRcvrDlg>},

@@ -16,6 +16,8 @@
 #include "engine/CJGSMRcvrMgr.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
+#include "instruments/CJInstrIIOXcvrSettings.h"
+#include "instruments/CWInstrACEXcvrSettings.h"
 
 // A stand-in worker for dialog tests: keeps each value it is sent by parameter id and answers gets
 // with it (an id never sent fails as unhandled), counts the gets, and writes what it serves into a
@@ -23,7 +25,8 @@
 class ParamStoreThread final : public CWUIThread {
  public:
   using Value = std::variant<bool, int, std::string, CWKroEngineSettings, CJPSKRcvrMgrSettings, CJDvbRcvrMgrSettings,
-                             CJDocsisRcvrMgrSettings, CJBTRcvrMgrSettings, CJFSKRcvrMgrSettings, CJGSMRcvrMgrSettings>;
+                             CJDocsisRcvrMgrSettings, CJBTRcvrMgrSettings, CJFSKRcvrMgrSettings, CJGSMRcvrMgrSettings,
+                             CJInstrIIOXcvrSettings, CWInstrACEXcvrSettings>;
   using Log = std::vector<std::string>;
   struct SharedLog {
     std::mutex lock;

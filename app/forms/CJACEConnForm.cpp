@@ -1,0 +1,67 @@
+#include "app/forms/CJACEConnForm.h"
+
+#include <array>
+#include <utility>
+
+#include "app/forms/CJFileChooser.h"
+#include "core/CWUIThread.h"
+#include "core/InstrParamIds.h"
+#include "evallink/EvalLink.h"
+#include "instruments/CWInstrACEXcvrSettings.h"
+#include "instruments/InstrTextLimits.h"
+#include "platform/TextConversion.h"
+
+namespace {
+
+constexpr int kACEConnVersionChars = 128;
+
+std::string ACEConnVersionText() {
+  std::array<wchar_t, kACEConnVersionChars> buffer{};
+  if (!EvalLink::GetACEVersionString(buffer.data(), static_cast<int>(buffer.size()))) return {};
+  return WideToMultiByte(buffer.data());
+}
+
+}  // namespace
+
+CJACEConnForm::CJACEConnForm(CJFileChooser& chooser) : CJFormModel("CWUIInstrACELocalConnDlg"), chooser_(chooser) {
+  CJFormState& state = State();
+  state.AddChoice(kModel, "Instrument", {"AD9081", "AD9986", "ADRV9040"}, 0);
+  state.AddEdit(kDirectory, "ACE data exchange directory");
+  state.AddText(kACEVersion, ACEConnVersionText());
+}
+
+void CJACEConnForm::Load() {
+  if (manager_ == nullptr) return;
+  CWInstrACEXcvrSettings settings;
+  manager_->GetParam(settings, IIO_PARAM_SETTINGS);
+  CJFormState& state = State();
+  if (settings.model.changed) {
+    const int model = settings.model.code;
+    state.SetIndex(kModel, model == INSTR_AD9986 ? 1 : model == INSTR_ADRV9040 ? 2 : 0);
+  }
+  if (settings.directories.changed && !settings.directories.aceDirectory.empty()) {
+    state.SetText(kDirectory, settings.directories.peltaDirectory);
+  }
+}
+
+void CJACEConnForm::Apply() {
+  const CJFormState& state = State();
+  CWInstrACEXcvrSettings settings;
+  const int index = state.GetIndex(kModel);
+  settings.model.code = index == 1 ? INSTR_AD9986 : index == 2 ? INSTR_ADRV9040 : INSTR_AD9081;
+  settings.connection.type = CONNECT_ACE_LOCAL;
+  settings.directories.aceDirectory = Truncated(state.GetText(kDirectory), kMaxDirectoryChars);
+  settings.directories.peltaDirectory = settings.directories.aceDirectory;
+  settings.SetAllChanged(false);
+  settings.model.changed = true;
+  settings.connection.changed = true;
+  settings.directories.changed = true;
+  if (manager_ != nullptr) manager_->SetParam(std::move(settings), IIO_PARAM_SETTINGS);
+}
+
+void CJACEConnForm::ControlChanged(int id) {
+  if (id != kBrowse) return;
+  if (const auto folder = chooser_.ChooseFolder({"Select Folder", "", State().GetText(kDirectory)})) {
+    State().SetText(kDirectory, *folder);
+  }
+}
