@@ -6,6 +6,7 @@
 #include "app/dialogs/CWIIOBoardDlg.h"
 #include "app/dialogs/CWKroActivePlotsDlg.h"
 #include "app/dialogs/CWKroBTRcvrDlg.h"
+#include "app/dialogs/CWKroCorrRcvrDlg.h"
 #include "app/dialogs/CWKroDocsisRcvrDlg.h"
 #include "app/dialogs/CWKroDvbRcvrDlg.h"
 #include "app/dialogs/CWKroErrorLogDlg.h"
@@ -15,6 +16,7 @@
 #include "app/dialogs/CWKroInputProcDlg.h"
 #include "app/dialogs/CWKroPSKRcvrDlg.h"
 #include "app/dialogs/CWKroRepeatDlg.h"
+#include "app/dialogs/CWKroStepSARcvrDlg.h"
 #include "app/dialogs/CWKroTCPControlDlg.h"
 #include "app/dialogs/CWKroUserMathDlg.h"
 #include "app/dialogs/CWUIInstrACELocalConnDlg.h"
@@ -92,6 +94,16 @@ std::vector<CWResidentDialogRow> ResidentDialogRows() {
       {DLG_DOCSIS_RCVR, MakeRcvrDlg<CWKroDocsisRcvrDlg>},
       {DLG_FSK_RCVR, MakeRcvrDlg<CWKroFSKRcvrDlg>},
       {DLG_GSM_RCVR, MakeRcvrDlg<CWKroGSMRcvrDlg>},
+      {DLG_CORR_RCVR,
+       [](const CWDialogContext& context) -> CWResidentDialog* {
+         return new CWKroCorrRcvrDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine),
+                                     context.Link(AppThreadId::DataManager), *context.mainPort, *context.chooser);
+       }},
+      // The stepped analyser's Apply leaves the receiver type to the main window's menu.
+      {DLG_STEPSA_RCVR,
+       [](const CWDialogContext& context) -> CWResidentDialog* {
+         return new CWKroStepSARcvrDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
+       }},
       {DLG_REPEAT,
        [](const CWDialogContext& context) -> CWResidentDialog* {
          return new CWKroRepeatDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));

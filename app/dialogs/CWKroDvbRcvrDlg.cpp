@@ -20,12 +20,7 @@ CWKroDvbRcvrDlg::CWKroDvbRcvrDlg(QWidget* mainWindow, std::function<void()> rais
   symbolType = AddChoiceRow(grid, 0, CJDvbRcvrForm::kSymbolType);
   int row = 1;
   for (std::size_t k = 0; k < gammas.size(); ++k) gammas[k] = AddEditRow(grid, row++, CJDvbRcvrForm::kGammas[k]);
-  makeGammasButton = new QPushButton("Make Gammas", this);
-  makeGammasButton->setAutoDefault(false);
-  connect(makeGammasButton, &QPushButton::clicked, this, [this] {
-    Form().OnControlChanged(CJDvbRcvrForm::kMakeGammas);
-    RefreshControls();
-  });
+  makeGammasButton = MakeActionButton("Make Gammas", CJDvbRcvrForm::kMakeGammas);
   grid->addWidget(makeGammasButton, row++, 1);
   AddChoiceRow(grid, row++, CJDvbRcvrForm::kFilterType);
   AddChoiceRow(grid, row++, CJDvbRcvrForm::kRollOff);

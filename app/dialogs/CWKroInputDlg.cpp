@@ -37,12 +37,7 @@ CWKroInputDlg::CWKroInputDlg(QWidget* mainWindow, std::function<void()> raiseMai
   fileName = new QLineEdit(this);
   fileName->setMaxLength(static_cast<int>(CJInputForm::kMaxPathLength));
   BindEdit(CJInputForm::kFileName, fileName);
-  browseButton = new QPushButton("Browse", this);
-  browseButton->setAutoDefault(false);
-  connect(browseButton, &QPushButton::clicked, this, [this] {
-    Form().OnControlChanged(CJInputForm::kBrowse);
-    RefreshControls();
-  });
+  browseButton = MakeActionButton("Browse", CJInputForm::kBrowse);
   auto* file = new QHBoxLayout;
   file->addWidget(new QLabel(label(CJInputForm::kFileName), this));
   file->addWidget(fileName, 1);

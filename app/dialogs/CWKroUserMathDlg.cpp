@@ -20,12 +20,7 @@ CWKroUserMathDlg::CWKroUserMathDlg(QWidget* mainWindow, std::function<void()> ra
   libraryPath = new QLineEdit(this);
   libraryPath->setMaxLength(static_cast<int>(CJUserMathForm::kMaxPathLength));
   BindEdit(CJUserMathForm::kLibraryPath, libraryPath);
-  browseButton = new QPushButton("Browse", this);
-  browseButton->setAutoDefault(false);
-  connect(browseButton, &QPushButton::clicked, this, [this] {
-    Form().OnControlChanged(CJUserMathForm::kBrowse);
-    RefreshControls();
-  });
+  browseButton = MakeActionButton("Browse", CJUserMathForm::kBrowse);
   returnData = new QCheckBox(label(CJUserMathForm::kReturnData), this);
   BindCheck(CJUserMathForm::kReturnData, returnData);
 

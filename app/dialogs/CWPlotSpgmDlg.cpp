@@ -6,10 +6,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "app/dialogs/CWUnitsButton.h"
+#include "app/forms/RBWListItems.h"
 
 namespace {
 
@@ -42,16 +42,10 @@ CWPlotSpgmDlg::CWPlotSpgmDlg(std::unique_ptr<CJPlotSpgmForm> form, QWidget* pare
   layout->addWidget(freqs);
 
   auto* settings = new QGridLayout;
-  auto* rbw = new QComboBox(this);
-  rbw->setEditable(true);
-  rbw->setInsertPolicy(QComboBox::NoInsert);
-  for (const char* item : SpgmForm::kRBWItems) rbw->addItem(item);
+  // Choosing from the list counts as typing: the text goes to the form and clears "Auto".
+  QComboBox* rbw = MakeEditableList(SpgmForm::kRBW, kRBWListItems, SpgmForm::kRBW);
   settings->addWidget(new QLabel("RBW", this), 0, 0);
   settings->addWidget(rbw, 0, 1);
-  QLineEdit* rbwEdit = rbw->lineEdit();
-  BindEdit(SpgmForm::kRBW, rbwEdit);
-  // Choosing from the list counts as typing: the text goes to the form and clears "Auto".
-  connect(rbw, &QComboBox::textActivated, rbwEdit, [rbwEdit](const QString& text) { emit rbwEdit->textEdited(text); });
   auto* rbwUnits = new CWUnitsButton(Form().State().Units(SpgmForm::kRBWUnits).GetCode(), this);
   settings->addWidget(rbwUnits, 0, 2);
   BindUnits(SpgmForm::kRBWUnits, rbwUnits);

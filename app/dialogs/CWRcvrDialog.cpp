@@ -32,9 +32,9 @@ QCheckBox* CWRcvrDialog::AddCheck(QBoxLayout* layout, int checkId) {
   return box;
 }
 
-void CWRcvrDialog::FinishLayout(QBoxLayout* layout) {
+void CWRcvrDialog::FinishLayout(QBoxLayout* layout, const char* closeText) {
   applyButton = MakeApplyButton();
-  closeButton = MakeCloseButton();
+  closeButton = MakeCloseButton(closeText);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(applyButton);

@@ -26,6 +26,6 @@ class CWRcvrDialog : public CWResidentDialog {
   QComboBox* AddChoiceRow(QGridLayout* grid, int row, int choiceId);
   // A check box under the last one.
   QCheckBox* AddCheck(QBoxLayout* layout, int checkId);
-  // The dialog's layout with the Apply and Close row appended.
-  void FinishLayout(QBoxLayout* layout);
+  // The dialog's layout with the Apply and Close row appended (closeText: "Close" or "Cancel").
+  void FinishLayout(QBoxLayout* layout, const char* closeText = "Close");
 };

@@ -179,6 +179,26 @@ QLineEdit* CWResidentDialog::AddTextRow(QGridLayout* grid, int row, const QStrin
   return value;
 }
 
+QComboBox* CWResidentDialog::MakeEditableList(int editId, std::span<const char* const> items, int pickedId) {
+  auto* list = new QComboBox(this);
+  list->setEditable(true);
+  list->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* item : items) list->addItem(item);
+  BindEdit(editId, list->lineEdit());
+  connect(list, &QComboBox::textActivated, this, [this, editId, pickedId](const QString& text) {
+    form_->State().SetText(editId, text.toStdString());
+    OnUserChange(pickedId);
+  });
+  return list;
+}
+
+QPushButton* CWResidentDialog::MakeActionButton(const QString& text, int id) {
+  auto* button = new QPushButton(text, this);
+  button->setAutoDefault(false);
+  connect(button, &QPushButton::clicked, this, [this, id] { OnUserChange(id); });
+  return button;
+}
+
 QPushButton* CWResidentDialog::MakeApplyButton(const QString& text) {
   auto* button = new QPushButton(text, this);
   button->setDefault(true);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/forms/CJFormModel.h"
@@ -68,6 +69,14 @@ class CWResidentDialog : public QDialog {
   // none).
   QLineEdit* AddTextRow(QGridLayout* grid, int row, const QString& label, int valueId,
                         int unitTextId = 0);
+
+  // A drop-down list with an edit field (editable combo box) that offers items; its edit field is
+  // bound to editId. Picking an item writes its text into editId and runs the change rules for
+  // pickedId (editId when a pick counts as typing).
+  QComboBox* MakeEditableList(int editId, std::span<const char* const> items, int pickedId);
+
+  // A button that runs the form's change rule for id (Browse, Make Gammas ...); never the default.
+  QPushButton* MakeActionButton(const QString& text, int id);
 
   // The default button (Enter), which runs Apply.
   QPushButton* MakeApplyButton(const QString& text = QStringLiteral("Apply"));

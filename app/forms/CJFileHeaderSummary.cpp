@@ -147,12 +147,25 @@ void AddDvbHeaderLines(const CJModFileInfo& mod, std::vector<std::string>& lines
 }  // namespace
 
 CJFileHeaderSummary CJFileHeaderSummary::Read(const std::string& fileName) {
-  CJFileHeaderSummary summary;
   const int fileType = CJMultiDataMgr::GetFileTypeFromName(fileName, kHeaderSummaryTxtProbe);
   if (IsHeaderSummaryTxtType(fileType)) {
+    CJFileHeaderSummary summary;
     summary.deferred_ = true;
     return summary;
   }
+  return ReadHeader(fileName, fileType);
+}
+
+CJFileHeaderSummary CJFileHeaderSummary::ReadOfTypes(const std::string& fileName, std::span<const int> fileTypes) {
+  const int fileType = CJMultiDataMgr::GetFileTypeFromName(fileName, kHeaderSummaryTxtProbe);
+  if (std::find(fileTypes.begin(), fileTypes.end(), fileType) == fileTypes.end()) {
+    throw CJError(kUnsupportedExtensionMessage);
+  }
+  return ReadHeader(fileName, fileType);
+}
+
+CJFileHeaderSummary CJFileHeaderSummary::ReadHeader(const std::string& fileName, int fileType) {
+  CJFileHeaderSummary summary;
   if (fileType == INPUT_FILE_TYPE_IQTXT) {
     CJIQTxtFile reader;
     reader.GetFileInfo(fileName, summary.info_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class CJFileHeaderSummary {
   // Reads the header of the named file; CJError from the reader (missing file, bad header), or
   // kUnsupportedExtensionMessage for a name that no reader serves.
   [[nodiscard]] static CJFileHeaderSummary Read(const std::string& fileName);
+  // Read for files of the given types (INPUT_FILE_TYPE) only: a name of any other type, a text file
+  // too, throws kUnsupportedExtensionMessage.
+  [[nodiscard]] static CJFileHeaderSummary ReadOfTypes(const std::string& fileName, std::span<const int> fileTypes);
 
   // True when a header was read (not for text files).
   [[nodiscard]] bool IsRead() const { return read_; }
@@ -45,6 +49,9 @@ class CJFileHeaderSummary {
   [[nodiscard]] static std::string FormatTimeOrigin(const CJDateTime& start);
 
  private:
+  // Reads the header of a file that is not a text file, by its file type.
+  [[nodiscard]] static CJFileHeaderSummary ReadHeader(const std::string& fileName, int fileType);
+
   bool read_ = false;
   bool deferred_ = false;
   CJDataFileInfo info_;

@@ -132,10 +132,16 @@ void CJFormState::ThrowInvalidNumber(int editId) const {
 }
 
 double CJFormState::ReadDouble(int editId) const {
+  const std::optional<double> value = TryReadDouble(editId);
+  if (!value) ThrowInvalidNumber(editId);
+  return *value;
+}
+
+std::optional<double> CJFormState::TryReadDouble(int editId) const {
   std::string_view text = Get(editId, CJControlKind::Edit).text;
   double value = 0.0;
   if (!CJTextNumbers::ReadDouble(text, value) || !OnlyBlanksLeft(text) || !std::isfinite(value)) {
-    ThrowInvalidNumber(editId);
+    return std::nullopt;
   }
   return value;
 }
@@ -161,9 +167,12 @@ double CJFormState::ReadWithUnits(int editId, int unitsId) const {
 }
 
 void CJFormState::ShowWithUnits(int editId, int unitsId, double value, int decimals) {
-  CJUnitsModel& units = Units(unitsId);
-  units.SetUnitsForValue(value);
-  Get(editId, CJControlKind::Edit).text = FormatFixed(value / units.GetMultiplier(), decimals);
+  Units(unitsId).SetUnitsForValue(value);
+  ShowInUnits(editId, unitsId, value, decimals);
+}
+
+void CJFormState::ShowInUnits(int editId, int unitsId, double value, int decimals) {
+  Get(editId, CJControlKind::Edit).text = FormatFixed(value / Units(unitsId).GetMultiplier(), decimals);
 }
 
 void CJFormState::ShowTimeWithUnits(int editId, int unitsId, double seconds) {

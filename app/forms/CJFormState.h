@@ -65,6 +65,8 @@ class CJFormState {
   // "Invalid number in the field \"<label>\".".
   [[nodiscard]] double ReadDouble(int editId) const;
   [[nodiscard]] int ReadInt(int editId) const;
+  // ReadDouble without the error: none when the text is not one finite number.
+  [[nodiscard]] std::optional<double> TryReadDouble(int editId) const;
   // ReadInt without the error: none when the text is not one integer.
   [[nodiscard]] std::optional<int> TryReadInt(int editId) const;
   // ReadDouble times the multiplier of the unit button.
@@ -73,6 +75,9 @@ class CJFormState {
   // Shows a value in an edit with a unit button: the button picks the unit for the value's magnitude,
   // the edit shows the value in that unit with the given decimals.
   void ShowWithUnits(int editId, int unitsId, double value, int decimals);
+  // Shows a value in an edit in the unit its button shows now, with the given decimals (fields that
+  // share one button, or whose decimals depend on the unit picked).
+  void ShowInUnits(int editId, int unitsId, double value, int decimals);
   // ShowWithUnits with the decimals of time fields: max(3, int(log10(multiplier / 1e-6) + 0.01)), so
   // 6 in "sec" and 3 in the smaller units.
   void ShowTimeWithUnits(int editId, int unitsId, double seconds);

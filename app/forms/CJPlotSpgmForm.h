@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 #include "app/forms/CJFormModel.h"
 #include "core/CJPlotSpgmValues.h"
 
@@ -21,7 +19,7 @@ class CJPlotSpgmForm : public CJFormModel {
     kStopFreq = 1256,
     kStopUnits = 1257,
     kAutoFreq = 1258,
-    kRBW = 1259,  // the edit field of a combo box that offers kRBWItems
+    kRBW = 1259,  // the edit field of a combo box that offers kRBWListItems
     kRBWUnits = 1260,
     kAutoRBW = 1261,
     kPowerMax = 1262,
@@ -30,10 +28,6 @@ class CJPlotSpgmForm : public CJFormModel {
     kAutoTime = 1265,
     kWindow = 1266,
   };
-  // The RBW list, read in the unit of the RBW's button.
-  static constexpr std::array<const char*, 30> kRBWItems{
-      "0.01", "0.02", "0.04", "0.05", "0.08", "0.1", "0.2", "0.4", "0.5", "0.8",  "1",    "2",    "4",    "5",    "8",
-      "10",   "20",   "40",   "50",   "80",   "100", "200", "400", "500", "800", "1000", "2000", "4000", "5000", "8000"};
   static constexpr const char* kPowerRefusal =
       "Minimum power is not less than maximum power.\nPlease re-enter the values, or press Cancel.";
 

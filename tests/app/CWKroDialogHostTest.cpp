@@ -1,7 +1,9 @@
 #include "app/CWKroDialogHost.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -15,9 +17,11 @@
 #include <vector>
 
 #include "app/UIDialogIds.h"
+#include "app/dialogs/CWKroCorrRcvrDlg.h"
 #include "app/dialogs/CWKroErrorLogDlg.h"
 #include "app/dialogs/CWKroInputDlg.h"
 #include "app/dialogs/CWKroInputProcDlg.h"
+#include "app/dialogs/CWKroStepSARcvrDlg.h"
 #include "app/dialogs/CWKroTCPControlDlg.h"
 #include "app/dialogs/CWResidentDialog.h"
 #include "app/forms/CJFileChooser.h"
@@ -237,7 +241,6 @@ TEST_F(DialogHost, TheApplicationsDialogsTalkToTheirThreads) {
   EXPECT_NE(dynamic_cast<CWKroTCPControlDlg*>(host.Get(DLG_TCP_CONTROL)), nullptr);
   EXPECT_NE(dynamic_cast<CWKroInputDlg*>(host.Get(DLG_INPUT)), nullptr);
   EXPECT_NE(dynamic_cast<CWKroInputProcDlg*>(host.Get(DLG_INPUT_PROC)), nullptr);
-  EXPECT_EQ(host.Get(DLG_CORR_RCVR), nullptr);
 
   engine_.Preset(ENGINE_PARAM_SETTINGS, CWKroEngineSettings{});
   host.OnMessage(MSG_SHOW_DIALOG, DLG_REPEAT);
@@ -248,6 +251,31 @@ TEST_F(DialogHost, TheApplicationsDialogsTalkToTheirThreads) {
   for (const WindowTableEntry& entry : kWindowTable) {
     EXPECT_EQ(windows_[static_cast<std::size_t>(entry.id)]->Gets(), 1) << entry.title;
   }
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
+// The correlating receiver and stepped analyser dialogs open by number; the analyser's Apply posts
+// no receiver type to the main window.
+TEST_F(DialogHost, OpensTheCorrelatingAndSteppedAnalyserDialogsByNumber) {
+  engine_.Preset(ENGINE_PARAM_CORR, CJCorrRcvrMgrSettings{});
+  CJStepSpecAnMgrSettings sweep;
+  sweep.sweepValid = true;
+  sweep.analysisValid = true;
+  engine_.Preset(ENGINE_PARAM_STEP_SA, sweep);
+  CWKroDialogHost host(Context(), gate_);
+  for (const int dialog : {DLG_CORR_RCVR, DLG_STEPSA_RCVR}) {
+    host.Port().PostMessage(MSG_SHOW_DIALOG, static_cast<std::uintptr_t>(dialog), 0);
+    ASSERT_TRUE(HostEventsUntil([&] { return host.Get(dialog) != nullptr && host.Get(dialog)->isVisible(); }))
+        << dialog;
+  }
+  EXPECT_NE(dynamic_cast<CWKroCorrRcvrDlg*>(host.Get(DLG_CORR_RCVR)), nullptr);
+  auto* stepped = dynamic_cast<CWKroStepSARcvrDlg*>(host.Get(DLG_STEPSA_RCVR));
+  ASSERT_NE(stepped, nullptr);
+  EXPECT_EQ(stepped->startFreq->text(), "100.000");
+  stepped->applyButton->click();
+  EXPECT_FALSE(stepped->isVisible());
+  EXPECT_EQ(engine_.Served(), std::vector<std::string>{"engine set 13"});
+  for (const RecordingWindowPort::Posted& posted : mainPort_.Messages()) EXPECT_NE(posted.message, WM_SET_RCVR_TYPE);
   EXPECT_TRUE(errors_.Take().empty());
 }
 

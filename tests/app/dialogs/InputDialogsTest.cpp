@@ -18,7 +18,7 @@
 #include "app/dialogs/CWKroInputTxtDlg.h"
 #include "app/dialogs/DialogShots.h"
 #include "app/dialogs/DialogTyping.h"
-#include "app/forms/CJFileChooser.h"
+#include "app/forms/OpenFileChooser.h"
 #include "app/forms/PresetEngineThread.h"
 #include "core/CJCArrayTD.h"
 #include "core/ThreadMessages.h"
@@ -29,14 +29,6 @@
 #include "support/TempFolder.h"
 
 namespace {
-
-class InputDialogChooser : public CJFileChooser {
- public:
-  std::optional<std::string> ChooseFileToOpen(const CJFileChooserRequest&) override { return answer; }
-  std::optional<std::string> ChooseFileToSave(const CJFileChooserRequest&) override { return std::nullopt; }
-  std::optional<std::string> ChooseFolder(const CJFileChooserRequest&) override { return std::nullopt; }
-  std::optional<std::string> answer;
-};
 
 class InputDialogs : public ::testing::Test {
  protected:
@@ -73,7 +65,7 @@ class InputDialogs : public ::testing::Test {
   RecordingWindowPort port_;
   PresetEngineThread engine_;
   CWMultiDataMgrThread dataManager_;
-  InputDialogChooser chooser_;
+  OpenFileChooser chooser_;
   QWidget mainWindow_;
   int fileInputSelections_ = 0;
 };

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PresetEngineThread.h"
-#include "app/forms/CJFileChooser.h"
 #include "app/forms/CJInputTxtForm.h"
+#include "app/forms/OpenFileChooser.h"
 #include "core/CJCArrayTD.h"
 #include "core/ThreadMessages.h"
 #include "datafiles/CJIQBinFile.h"
@@ -19,19 +19,6 @@
 #include "support/TempFolder.h"
 
 namespace {
-
-class InputFileChooser : public CJFileChooser {
- public:
-  std::optional<std::string> ChooseFileToOpen(const CJFileChooserRequest& request) override {
-    filter = request.filter;
-    return answer;
-  }
-  std::optional<std::string> ChooseFileToSave(const CJFileChooserRequest&) override { return std::nullopt; }
-  std::optional<std::string> ChooseFolder(const CJFileChooserRequest&) override { return std::nullopt; }
-
-  std::optional<std::string> answer;
-  std::string filter;
-};
 
 class InputForm : public ::testing::Test {
  protected:
@@ -65,7 +52,7 @@ class InputForm : public ::testing::Test {
   RecordingWindowPort mainWindow_;
   PresetEngineThread engine_;
   CWMultiDataMgrThread dataManager_;
-  InputFileChooser chooser_;
+  OpenFileChooser chooser_;
   int fileInputSelections_ = 0;
   std::vector<int> txtDialogRuns_;
   bool txtDialogAnswer_ = true;

@@ -10,11 +10,13 @@
 
 #include "core/CWUIThread.h"
 #include "engine/CJBTRcvrMgr.h"
+#include "engine/CJCorrRcvrMgrSettings.h"
 #include "engine/CJDocsisRcvrMgrSettings.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJFSKRcvrMgrSettings.h"
 #include "engine/CJGSMRcvrMgr.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/CJStepSpecAnMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "instruments/CJInstrIIOXcvrSettings.h"
 #include "instruments/CWInstrACEXcvrSettings.h"
@@ -26,7 +28,8 @@ class ParamStoreThread final : public CWUIThread {
  public:
   using Value = std::variant<bool, int, std::string, CWKroEngineSettings, CJPSKRcvrMgrSettings, CJDvbRcvrMgrSettings,
                              CJDocsisRcvrMgrSettings, CJBTRcvrMgrSettings, CJFSKRcvrMgrSettings, CJGSMRcvrMgrSettings,
-                             CJInstrIIOXcvrSettings, CWInstrACEXcvrSettings>;
+                             CJInstrIIOXcvrSettings, CWInstrACEXcvrSettings,
+                             CJCorrRcvrMgrSettings, CJStepSpecAnMgrSettings>;
   using Log = std::vector<std::string>;
   struct SharedLog {
     std::mutex lock;

@@ -1,0 +1,120 @@
+#include "app/forms/CJCorrRcvrForm.h"
+
+#include <optional>
+#include <utility>
+
+#include "app/forms/CJFileChooser.h"
+#include "app/forms/UnitFormatters.h"
+#include "core/CJError.h"
+#include "core/CWUIThread.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "datafiles/InputFileType.h"
+#include "engine/CJCorrRcvrMgrSettings.h"
+#include "engine/EngineTypes.h"
+
+namespace {
+
+// The files whose header the dialog describes: R&S ".wv" files and text files are not offered.
+constexpr int kCorrReferenceFileTypes[] = {INPUT_FILE_TYPE_SIQ, INPUT_FILE_TYPE_RS_WVDH, INPUT_FILE_TYPE_IQBIN,
+                                           INPUT_FILE_TYPE_IQTXT};
+
+}  // namespace
+
+int CJCorrRcvrForm::SteppingDecimals(int unitCode) {
+  switch (unitCode) {
+    case CJUnitsModel::kKHz:
+      return 3;
+    case CJUnitsModel::kMHz:
+      return 6;
+    case CJUnitsModel::kGHz:
+      return 9;
+    default:
+      return 1;
+  }
+}
+
+CJCorrRcvrForm::CJCorrRcvrForm(CJThreadLink engine, CJThreadLink dataManager, CWWindowPort& mainWindow,
+                               CJFileChooser& chooser)
+    : CJRcvrForm("CWKroCorrRcvrDlg", std::move(engine), mainWindow),
+      dataManager_(std::move(dataManager)),
+      chooser_(chooser) {
+  CJFormState& state = State();
+  state.AddEdit(kFileName, "File Name");
+  state.AddText(kTotalTime);
+  state.AddText(kTotalTimeUnits);
+  state.AddText(kNumSamples);
+  state.AddText(kSampleRate);
+  state.AddText(kSampleRateUnits);
+  state.AddCheck(kUseStepping, "Use frequency stepping");
+  state.AddEdit(kStartFreq, "Start frequency");
+  state.AddEdit(kStopFreq, "Stop frequency");
+  state.AddEdit(kStepFreq, "Step frequency");
+  state.AddUnits(kFreqUnits, CJUnitsModel::kKHz);
+}
+
+void CJCorrRcvrForm::Load() {
+  CWUIThread* const dataManager = dataManager_();
+  if (dataManager == nullptr) return;
+  CJFormState& state = State();
+  std::string fileName;
+  dataManager->GetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kReferenceSlot);
+  if (!fileName.empty()) {
+    state.SetText(kFileName, fileName);
+    ShowFileParameters(fileName, false);
+  }
+  CWUIThread* const engine = Engine();
+  if (engine == nullptr) return;
+  CJCorrRcvrMgrSettings corr;
+  engine->GetParam(corr, ENGINE_PARAM_CORR);
+  // The step picks the unit: the start and stop of a fine grid stay readable to the step.
+  CJUnitsModel& units = state.Units(kFreqUnits);
+  units.SetUnitsForValue(corr.jtfDeltaFreqHz);
+  const int decimals = SteppingDecimals(units.GetCode());
+  state.ShowInUnits(kStartFreq, kFreqUnits, corr.jtfStartFreqHz, decimals);
+  state.ShowInUnits(kStopFreq, kFreqUnits, corr.jtfStopFreqHz, decimals);
+  state.ShowInUnits(kStepFreq, kFreqUnits, corr.jtfDeltaFreqHz, decimals);
+  state.SetChecked(kUseStepping, corr.jtfOn);
+}
+
+void CJCorrRcvrForm::Apply() {
+  CWUIThread* const dataManager = dataManager_();
+  if (dataManager == nullptr) return;
+  const CJFormState& state = State();
+  // Interpolation stays off at rate 1: the dialog offers neither.
+  CJCorrRcvrMgrSettings corr;
+  corr.jtfOn = state.IsChecked(kUseStepping);
+  corr.jtfStartFreqHz = state.ReadWithUnits(kStartFreq, kFreqUnits);
+  corr.jtfStopFreqHz = state.ReadWithUnits(kStopFreq, kFreqUnits);
+  corr.jtfDeltaFreqHz = state.ReadWithUnits(kStepFreq, kFreqUnits);
+  const std::string fileName = state.GetText(kFileName).substr(0, kMaxPathLength);
+  dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kReferenceSlot);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(corr), ENGINE_PARAM_CORR);
+  SelectReceiverNow(RCVR_TYPE_CORR);
+}
+
+void CJCorrRcvrForm::ControlChanged(int id) {
+  if (id != kBrowse) return;
+  CJFormState& state = State();
+  const std::optional<std::string> chosen =
+      chooser_.ChooseFileToOpen(CJFileChooserRequest{{}, kReferenceFileFilter, state.GetText(kFileName), 0});
+  if (!chosen) return;
+  state.SetText(kFileName, *chosen);
+  ShowFileParameters(*chosen, true);
+}
+
+void CJCorrRcvrForm::ShowFileParameters(const std::string& fileName, bool reportErrors) {
+  CJFormState& state = State();
+  summary_ = CJFileHeaderSummary();
+  state.ShowValueWithUnit(kTotalTime, kTotalTimeUnits, FormatTimeWithUnits(0.0));
+  state.SetText(kNumSamples, "0");
+  try {
+    summary_ = CJFileHeaderSummary::ReadOfTypes(fileName, kCorrReferenceFileTypes);
+  } catch (CJError& error) {
+    if (!reportErrors) return;
+    error.AddToCallStack("CWKroCorrRcvrDlg::ShowFileParameters");
+    throw;
+  }
+  state.ShowValueWithUnit(kTotalTime, kTotalTimeUnits, FormatTimeWithUnits(summary_.DurationSec()));
+  state.SetText(kNumSamples, summary_.SampleCountText());
+  state.ShowValueWithUnit(kSampleRate, kSampleRateUnits, FormatSampleRateWithUnits(summary_.Info().sampleRateHz));
+}
