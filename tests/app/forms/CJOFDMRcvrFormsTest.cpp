@@ -33,7 +33,7 @@ void ExpectListBothWays(const OFDMListCase& list, const CJFormState& state) {
   EXPECT_EQ(list.table.CodeAt(static_cast<int>(list.codes.size()), -7), -7);
 }
 
-std::string OnlyErrorText(RcvrFormRig& rig, const char* trail) {
+std::string OFDMOnlyErrorText(RcvrFormRig& rig, const char* trail) {
   const std::vector<CJError> errors = rig.errors.Take();
   if (errors.size() != 1) return "errors: " + std::to_string(errors.size());
   EXPECT_EQ(errors[0].GetCallStack(), trail);
@@ -298,7 +298,7 @@ TEST_F(NRRcvrForm, ResourceBlocksMustLieWithinTheSpacingsLimits) {
       EXPECT_EQ(sent.subcarrierSpacingType, c.spacingIndex < 0 ? 1 : c.spacingIndex + 1);
       EXPECT_TRUE(rig_.errors.Take().empty());
     } else {
-      EXPECT_EQ(OnlyErrorText(rig_, kNrApplyTrail), c.refusal) << c.spacingIndex << " " << c.blocks;
+      EXPECT_EQ(OFDMOnlyErrorText(rig_, kNrApplyTrail), c.refusal) << c.spacingIndex << " " << c.blocks;
     }
     // A refusal sends nothing and leaves the entry.
     EXPECT_EQ(rig_.EngineSets().size(), static_cast<std::size_t>(2 * sends)) << c.blocks;
@@ -420,6 +420,6 @@ TEST_F(NRRcvrForm, PointAIsTheTypedOneOnlyWithoutAutomaticChoice) {
   state_.SetChecked(CJNRRcvrForm::kAutoPointA, false);
   state_.SetText(CJNRRcvrForm::kPointA, "abc");
   EXPECT_FALSE(form_.OnApply());
-  EXPECT_EQ(OnlyErrorText(rig_, kNrApplyTrail), "Invalid number in the field \"Point A\".");
+  EXPECT_EQ(OFDMOnlyErrorText(rig_, kNrApplyTrail), "Invalid number in the field \"Point A\".");
   EXPECT_EQ(rig_.EngineSets().size(), sets);
 }
