@@ -15,8 +15,11 @@
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJFSKRcvrMgrSettings.h"
 #include "engine/CJGSMRcvrMgr.h"
+#include "engine/CJLTERcvrMgrSettings.h"
+#include "engine/CJNRRcvrMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CJStepSpecAnMgrSettings.h"
+#include "engine/CJWLANaRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "instruments/CJInstrIIOXcvrSettings.h"
 #include "instruments/CWInstrACEXcvrSettings.h"
@@ -29,6 +32,7 @@ class ParamStoreThread final : public CWUIThread {
   using Value = std::variant<bool, int, std::string, CWKroEngineSettings, CJPSKRcvrMgrSettings, CJDvbRcvrMgrSettings,
                              CJDocsisRcvrMgrSettings, CJBTRcvrMgrSettings, CJFSKRcvrMgrSettings, CJGSMRcvrMgrSettings,
                              CJInstrIIOXcvrSettings, CWInstrACEXcvrSettings,
+                             CJWLANaRcvrMgrSettings, CJLTERcvrMgrSettings, CJNRRcvrMgrSettings,
                              CJCorrRcvrMgrSettings, CJStepSpecAnMgrSettings>;
   using Log = std::vector<std::string>;
   struct SharedLog {
