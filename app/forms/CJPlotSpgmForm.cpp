@@ -1,5 +1,6 @@
 #include "app/forms/CJPlotSpgmForm.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
