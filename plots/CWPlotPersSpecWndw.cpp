@@ -10,7 +10,6 @@
 #include "core/CJError.h"
 #include "core/CJFArrayFDList.h"
 #include "core/CJSnapshot.h"
-#include "core/CWGetSetData.h"
 #include "core/ReportError.h"
 #include "plots/CJAxisScale.h"
 #include "plots/CWColors.h"
@@ -61,11 +60,10 @@ CWPlotPersSpecWndw::~CWPlotPersSpecWndw() = default;
 
 // ---- Data and computation -----------------------------------------------------------------------------
 
-void CWPlotPersSpecWndw::SetInputData(const CJCArrayTD* block) {
+void CWPlotPersSpecWndw::SetInputData(CJSnapshot<CJCArrayTD> block) {
   try {
-    if (block == nullptr) throw CJError(QERR_NULL_INPUT);
-    if (!block_) block_ = std::make_unique<CJCArrayTD>();
-    block_->Set(block);
+    if (!block) throw CJError(QERR_NULL_INPUT);
+    block_ = std::move(block);
   }
   CJ_RETHROW_WITH("CWPlotPersSpecWndw::SetInputData")
 }
@@ -138,7 +136,7 @@ void CWPlotPersSpecWndw::AddSpectra(const CJFArrayFDList& spectra) {
   hasData_ = true;
 }
 
-void CWPlotPersSpecWndw::RecomputeAndShow(const char* handler) {
+void CWPlotPersSpecWndw::RecomputeAndShow(const std::string& handler) {
   try {
     Compute();
   } catch (CJError& error) {
@@ -164,23 +162,6 @@ void CWPlotPersSpecWndw::ResetPersistence() {
   Redraw();
 }
 
-bool CWPlotPersSpecWndw::OnSetParam(CWGetSetData& request) {
-  if (request.GetParamId() != SPGM_PARAM_DATA) throw CJError(kUnknownParameterMessage);
-  CJSnapshot<CJCArrayTD> block;
-  if (!KeepIfVisible(request, block)) return false;
-  // The sender has been released; a failure is this window's to show, and the image stays.
-  try {
-    SetInputData(block.get());
-    Compute();
-  } catch (const CJError& error) {
-    ReportError(error);
-  }
-  Redraw();
-  return true;
-}
-
-void CWPlotPersSpecWndw::OnClearMessage() { ResetPersistence(); }
-
 void CWPlotPersSpecWndw::OnClientResized() {
   const CJRect client = ClientRect();
   SetImageSize(std::max(client.Height() - kImageMarginY, kMinImageSize),
@@ -188,33 +169,7 @@ void CWPlotPersSpecWndw::OnClientResized() {
   RecomputeAndShow("CWPlotPersSpecWndw::OnSize");
 }
 
-// ---- Settings -----------------------------------------------------------------------------------------
-
-void CWPlotPersSpecWndw::SaveWindowValues(CJAppSettings& settings) {
-  settings.SetValue(Key("Overlay spectrum"), values_.overlayTrace);
-  settings.SetValue(Key("Auto freq limits"), values_.autoFreqLimits);
-  settings.SetValue(Key("Auto RBW"), values_.autoRBW);
-  settings.SetValue(Key("Num spectra"), values_.numSpectra);
-  settings.SetValue(Key("Power scale min"), values_.powerScaleMindBm);
-  settings.SetValue(Key("Power scale max"), values_.powerScaleMaxdBm);
-  settings.SetValue(Key("RBW"), values_.rbwHz);
-  settings.SetValue(Key("Freq min"), values_.startFreqHz);
-  settings.SetValue(Key("Freq max"), values_.stopFreqHz);
-  settings.SetValue(Key("Persistence type"), values_.persistenceType);
-}
-
-void CWPlotPersSpecWndw::RecallWindowValues(CJAppSettings& settings) {
-  settings.GetValue(Key("Overlay spectrum"), values_.overlayTrace);
-  settings.GetValue(Key("Auto freq limits"), values_.autoFreqLimits);
-  settings.GetValue(Key("Auto RBW"), values_.autoRBW);
-  settings.GetValue(Key("Num spectra"), values_.numSpectra);
-  RecallFinite(settings, Key("Power scale min"), values_.powerScaleMindBm);
-  RecallFinite(settings, Key("Power scale max"), values_.powerScaleMaxdBm);
-  RecallFinite(settings, Key("RBW"), values_.rbwHz);
-  RecallFinite(settings, Key("Freq min"), values_.startFreqHz);
-  RecallFinite(settings, Key("Freq max"), values_.stopFreqHz);
-  settings.GetValue(Key("Persistence type"), values_.persistenceType);
-}
+// ---- Dialog -------------------------------------------------------------------------------------------
 
 void CWPlotPersSpecWndw::ApplyDialogValues(const CJPlotPersSpecValues& answer) {
   CJPlotPersSpecValues& v = values_;

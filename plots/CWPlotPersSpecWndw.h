@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/CJPlotPersSpecValues.h"
 #include "core/CJRect.h"
+#include "core/CJSnapshot.h"
 #include "dsp/CJMultiSpectrum.h"
 #include "plots/CWPlot2DValueReadout.h"
 #include "plots/CWPlotPersSpec.h"
@@ -63,8 +65,8 @@ class CWPlotPersSpecWndw : public CWWindowCore, public CWPlotToolTarget {
   CWPlotPersSpecWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort);
   ~CWPlotPersSpecWndw() override;
 
-  // Copies the block (samples and description). Code 3 without a block.
-  void SetInputData(const CJCArrayTD* block);
+  // Keeps the block, shared with its sender and never written. Code 3 without a block.
+  void SetInputData(CJSnapshot<CJCArrayTD> block);
   // The spectra of the stored block into the persistence image; nothing without samples. A failure
   // of the spectra leaves the image as it was.
   void Compute();
@@ -80,6 +82,8 @@ class CWPlotPersSpecWndw : public CWWindowCore, public CWPlotToolTarget {
   // always does; the stored block is computed once more in every case.
   [[nodiscard]] CJPlotPersSpecValues GetDialogValues() const { return values_; }
   void ApplyDialogValues(const CJPlotPersSpecValues& answer);
+  // Takes the values as they are, without computing; the next computation checks them.
+  void SetValues(const CJPlotPersSpecValues& values) { values_ = values; }
   // "Reset Persistence" and the engine's clear request: the axes stay, the image goes.
   void ResetPersistence();
   void ShowToolbar(bool show) override;
@@ -108,11 +112,9 @@ class CWPlotPersSpecWndw : public CWWindowCore, public CWPlotToolTarget {
   [[nodiscard]] QPicture RecordPrintPicture();
 
  protected:
-  bool OnSetParam(CWGetSetData& request) override;
-  void OnClearMessage() override;
+  // Compute and show; a failure is reported under the handler's name and leaves the image.
+  void RecomputeAndShow(const std::string& handler);
   void OnClientResized() override;
-  void SaveWindowValues(CJAppSettings& settings) override;
-  void RecallWindowValues(CJAppSettings& settings) override;
   void Paint(CWDrawSurface& surface, const CJRect& client, bool printing) override;
   [[nodiscard]] QImage RenderExportImage() override;
   [[nodiscard]] std::vector<CWMenuItem> PopupMenu() const override;
@@ -120,8 +122,6 @@ class CWPlotPersSpecWndw : public CWWindowCore, public CWPlotToolTarget {
   void OnCommand(int id) override;
 
  private:
-  // Compute and show; a failure is reported under the handler's name.
-  void RecomputeAndShow(const char* handler);
   // Steps 2 and 3 of the computation: the limits, RBW and number of spectra the block calls for.
   void FitSettingsToBlock();
   void AddSpectra(const CJFArrayFDList& spectra);
@@ -155,5 +155,5 @@ class CWPlotPersSpecWndw : public CWWindowCore, public CWPlotToolTarget {
   CJRect readoutBox_;
   CWPlotPersSpec plot_;
   CJMultiSpectrum spectra_;
-  std::unique_ptr<CJCArrayTD> block_;
+  CJSnapshot<CJCArrayTD> block_;
 };

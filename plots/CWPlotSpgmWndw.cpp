@@ -10,7 +10,6 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "core/CJSnapshot.h"
-#include "core/CWGetSetData.h"
 #include "core/ReportError.h"
 #include "core/ScalarHelpers.h"
 #include "dsp/CJDSPWindow.h"
@@ -78,12 +77,10 @@ void CWPlotSpgmWndw::MakeColorScale() {
 
 // ---- Data and computation -----------------------------------------------------------------------------
 
-void CWPlotSpgmWndw::SetInputData(const CJCArrayTD* block) {
+void CWPlotSpgmWndw::SetInputData(CJSnapshot<CJCArrayTD> block) {
   try {
-    if (block == nullptr) throw CJError(QERR_NULL_INPUT);
-    if (!block_) block_ = std::make_unique<CJCArrayTD>();
-    block_->Set(block);
-    block_->SetTimeOrigin(0.0);
+    if (!block) throw CJError(QERR_NULL_INPUT);
+    block_ = std::move(block);
   }
   CJ_RETHROW_WITH("CWPlotSpgmWndw::SetInputData")
 }
@@ -147,6 +144,8 @@ void CWPlotSpgmWndw::Compute() {
     const double startTime = values_.autoTimeRange ? 0.0 : startTimeSec_;
     const int first = RoundToInt(startTime * fs) - points.halfWindow;
     const std::unique_ptr<CJCArrayTD> samples = block_->MakeCopyOfSubset(first, points.inputPoints);
+    // Times count from the block's first sample, whatever its own time origin.
+    samples->SetTimeOrigin(fs > 0.0 ? first / fs : 0.0);
     CWPlotSpgmSettings& s = builder_.Settings();
     s.oneSampleStep = false;
     s.timeRangeSec = values_.timeRangeSec;
@@ -177,7 +176,7 @@ void CWPlotSpgmWndw::SetImageSize(int height, int width) {
   timeLabelRect_ = CJRect{imageRect_.left - 61, imageRect_.top, imageRect_.left - 1, imageRect_.bottom};
 }
 
-void CWPlotSpgmWndw::RecomputeAndShow(const char* handler) {
+void CWPlotSpgmWndw::RecomputeAndShow(const std::string& handler) {
   try {
     Compute();
     builder_.DrawSpgm();
@@ -188,27 +187,7 @@ void CWPlotSpgmWndw::RecomputeAndShow(const char* handler) {
   Redraw();
 }
 
-bool CWPlotSpgmWndw::OnSetParam(CWGetSetData& request) {
-  if (request.GetParamId() != SPGM_PARAM_DATA) throw CJError(kUnknownParameterMessage);
-  CJSnapshot<CJCArrayTD> block;
-  if (!KeepIfVisible(request, block)) return false;
-  SetInputData(block.get());
-  return true;
-}
-
-void CWPlotSpgmWndw::DrawAfterSet() {
-  // The sender has been released; a failure is this window's to show, and the image stays.
-  try {
-    Compute();
-    builder_.DrawSpgm();
-  } catch (CJError& error) {
-    error.AddToCallStack(Trail("SetParam"));
-    ReportError(error);
-  }
-  Redraw();
-}
-
-void CWPlotSpgmWndw::OnClearMessage() {
+void CWPlotSpgmWndw::ClearImage() {
   builder_.GetBitmap().ResetContent();
   Redraw();
 }
@@ -223,33 +202,7 @@ void CWPlotSpgmWndw::OnClientResized() {
   }
 }
 
-// ---- Settings -----------------------------------------------------------------------------------------
-
-void CWPlotSpgmWndw::SaveWindowValues(CJAppSettings& settings) {
-  settings.SetValue(Key("Power scale min"), values_.powerScaleMindBm);
-  settings.SetValue(Key("Power scale max"), values_.powerScaleMaxdBm);
-  settings.SetValue(Key("Auto time range"), values_.autoTimeRange);
-  settings.SetValue(Key("Time range"), values_.timeRangeSec);
-  settings.SetValue(Key("Auto freq"), values_.autoFreqLimits);
-  settings.SetValue(Key("Start freq"), values_.startFreqHz);
-  settings.SetValue(Key("Stop freq"), values_.stopFreqHz);
-  settings.SetValue(Key("Auto RBW"), values_.autoRBW);
-  settings.SetValue(Key("RBW"), values_.rbwHz);
-  settings.SetValue(Key("DSP window"), values_.windowShape);
-}
-
-void CWPlotSpgmWndw::RecallWindowValues(CJAppSettings& settings) {
-  settings.GetValue(Key("Auto time range"), values_.autoTimeRange);
-  settings.GetValue(Key("Auto freq"), values_.autoFreqLimits);
-  settings.GetValue(Key("Auto RBW"), values_.autoRBW);
-  RecallFinite(settings, Key("Power scale min"), values_.powerScaleMindBm);
-  RecallFinite(settings, Key("Power scale max"), values_.powerScaleMaxdBm);
-  RecallFinite(settings, Key("Time range"), values_.timeRangeSec);
-  RecallFinite(settings, Key("Start freq"), values_.startFreqHz);
-  RecallFinite(settings, Key("Stop freq"), values_.stopFreqHz);
-  RecallFinite(settings, Key("RBW"), values_.rbwHz);
-  settings.GetValue(Key("DSP window"), values_.windowShape);
-}
+// ---- Dialog -------------------------------------------------------------------------------------------
 
 void CWPlotSpgmWndw::ApplyDialogValues(const CJPlotSpgmValues& answer) {
   const CJPlotSpgmValues& old = values_;

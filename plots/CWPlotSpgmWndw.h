@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/CJPlotSpgmValues.h"
 #include "core/CJRect.h"
+#include "core/CJSnapshot.h"
 #include "plots/CWPlot2DValueReadout.h"
 #include "plots/CWPlotSpgm.h"
 #include "plots/CWPlotToolTarget.h"
@@ -68,9 +70,9 @@ class CWPlotSpgmWndw : public CWWindowCore, public CWPlotToolTarget {
   CWPlotSpgmWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort);
   ~CWPlotSpgmWndw() override;
 
-  // Keeps a copy of the block with its time origin at 0: times count from its first sample. Code 3
-  // without a block.
-  void SetInputData(const CJCArrayTD* block);
+  // Keeps the block, shared with its sender and never written; times count from its first sample.
+  // Code 3 without a block.
+  void SetInputData(CJSnapshot<CJCArrayTD> block);
   // Fits the image to the surface and computes the spectrogram of the stored block.
   void Compute();
   // N from the RBW and shape, H = N / 2, m = rows - 1, s = round(fs range / m); P = m (s + 1) + 2H + 1
@@ -87,6 +89,10 @@ class CWPlotSpgmWndw : public CWWindowCore, public CWPlotToolTarget {
   // What the settings dialog shows, and its accepted answer; a changed value recomputes.
   [[nodiscard]] CJPlotSpgmValues GetDialogValues() const { return values_; }
   void ApplyDialogValues(const CJPlotSpgmValues& answer);
+  // Takes the values as they are, without computing; the next computation checks them.
+  void SetValues(const CJPlotSpgmValues& values) { values_ = values; }
+  // Clears the image's pixels and shows the window without it; the axes stay.
+  void ClearImage();
   // Shows or hides the toolbar; the surface follows through the widget.
   void ShowToolbar(bool show) override;
 
@@ -115,14 +121,9 @@ class CWPlotSpgmWndw : public CWWindowCore, public CWPlotToolTarget {
   [[nodiscard]] std::pair<double, double> PixelToTimeFreq(CWPoint point) const;
 
  protected:
-  // SPGM_PARAM_DATA keeps a copy of the block while the window is visible; the image is computed after
-  // the sender has been released, and a failure there is reported with the image kept.
-  bool OnSetParam(CWGetSetData& request) override;
-  void DrawAfterSet() override;
-  void OnClearMessage() override;
+  // Compute, draw and show; a failure is reported under the handler's name and keeps the image.
+  void RecomputeAndShow(const std::string& handler);
   void OnClientResized() override;
-  void SaveWindowValues(CJAppSettings& settings) override;
-  void RecallWindowValues(CJAppSettings& settings) override;
   void Paint(CWDrawSurface& surface, const CJRect& client, bool printing) override;
   [[nodiscard]] QImage RenderExportImage() override;
   [[nodiscard]] std::vector<CWMenuItem> PopupMenu() const override;
@@ -132,8 +133,6 @@ class CWPlotSpgmWndw : public CWWindowCore, public CWPlotToolTarget {
  private:
   enum class SpgmDrag { None, Time, Freq, Both };
 
-  // Compute, draw and show; a failure is reported under the handler's name and keeps the image.
-  void RecomputeAndShow(const char* handler);
   // Steps 3 to 6 of the computation: the settings that the block and the image call for.
   void FitSettingsToBlock(double sampleRateHz, int numPoints);
   void MakeColorScale();
@@ -163,5 +162,5 @@ class CWPlotSpgmWndw : public CWWindowCore, public CWPlotToolTarget {
   CJRect readoutBox_;
   CWPlotSpgm builder_;
   std::unique_ptr<CWBitmap> colorScale_;
-  std::unique_ptr<CJCArrayTD> block_;
+  CJSnapshot<CJCArrayTD> block_;
 };
