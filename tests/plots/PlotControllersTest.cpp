@@ -406,7 +406,8 @@ TEST_F(PlotControllerSettings, PairsOnlyTogetherTypesOnlyKnownAndSweptFrequencie
 
 TEST_F(PlotControllerSettings, WithoutTheirPrefixTheGivenPrefixWindowsRefuseToSaveOrRecall) {
   for (const WindowId window : {WindowId::InputWaveform, WindowId::Correlation, WindowId::InputCCDF,
-                                WindowId::InputSweptSpectrum}) {
+                                WindowId::InputSweptSpectrum, WindowId::InputSpectrogram,
+                                WindowId::InputPersistenceSpectrum}) {
     const std::unique_ptr<CWWindowCore> core = Make(window);
     const std::string controller(GetWindowStateIds(core->GetEntry().controller).controllerName);
     for (const auto& [method, run] : std::vector<std::pair<std::string, std::function<void()>>>{
