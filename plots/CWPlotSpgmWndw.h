@@ -81,7 +81,7 @@ class CWPlotSpgmWndw : public CWSpectrumImageWndw {
   void ApplyDialogValues(const CJPlotSpgmValues& answer);
   // Takes the values as they are, without computing; the next computation checks them.
   void SetValues(const CJPlotSpgmValues& values) { values_ = values; }
-  // Clears the image's pixels and shows the window without it; the axes stay.
+  // Blackens the image's pixels and draws the window again; the axes and scale stay.
   void ClearImage();
 
   // ---- State ------------------------------------------------------------------------------------------
