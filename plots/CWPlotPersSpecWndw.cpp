@@ -1,7 +1,5 @@
 #include "plots/CWPlotPersSpecWndw.h"
 
-#include <QPicture>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,13 +7,9 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "core/CJFArrayFDList.h"
-#include "core/CJSnapshot.h"
-#include "core/CWGetSetData.h"
-#include "core/ReportError.h"
 #include "plots/CJAxisScale.h"
 #include "plots/CWColors.h"
 #include "plots/CWPlot2D.h"
-#include "plots/CWPlot2DToolWndw.h"
 #include "plots/SpectrumImageLabels.h"
 
 namespace {
@@ -35,11 +29,10 @@ constexpr int kPersFreqLabelMargin = 50;
 constexpr int kPersFreqLabelHeight = 40;
 constexpr int kPersPowerLabelWidth = 71;
 
-struct PersToolbarButton {
-  int id;  // 0: separator
-  const char* tooltip;
-};
-constexpr std::array<PersToolbarButton, 4> kPersToolbar{{
+constexpr CWSpectrumImageKind kPersKind{"CWPlotPersSpecWndw",    PERS_CMD_COPY_IMAGE,   PERS_CMD_GRID_ON,
+                                       PERS_CMD_SCREEN_SCHEME, PERS_CMD_PAPER_SCHEME, PERS_CMD_SHOW_HIDE_TOOLBAR,
+                                       CWPlotPersSpecWndw::kRBWTextRect};
+constexpr std::array<CWSpectrumImageButton, 4> kPersToolbar{{
     {PERS_CMD_LOCATION_TOOL, "Location Tool"},
     {0, ""},
     {PERS_CMD_VERT_ZOOM_TOOL, "Vertical Axis Zoom Tool"},
@@ -51,7 +44,7 @@ bool PersDiffersBy(double a, double b, double tolerance) { return std::abs(a - b
 }  // namespace
 
 CWPlotPersSpecWndw::CWPlotPersSpecWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort)
-    : CWWindowCore(entry, viewPort) {
+    : CWSpectrumImageWndw(entry, viewPort, kPersKind) {
   const CJRect client = ClientRect();
   SetImageSize(std::max(client.Height() - kImageMarginY, kMinImageSize),
                std::max(client.Width() - kImageMarginX, kMinImageSize));
@@ -61,20 +54,11 @@ CWPlotPersSpecWndw::~CWPlotPersSpecWndw() = default;
 
 // ---- Data and computation -----------------------------------------------------------------------------
 
-void CWPlotPersSpecWndw::SetInputData(const CJCArrayTD* block) {
-  try {
-    if (block == nullptr) throw CJError(QERR_NULL_INPUT);
-    if (!block_) block_ = std::make_unique<CJCArrayTD>();
-    block_->Set(block);
-  }
-  CJ_RETHROW_WITH("CWPlotPersSpecWndw::SetInputData")
-}
-
-void CWPlotPersSpecWndw::FitSettingsToBlock() {
-  const double halfRate = block_->GetSampleRate() / 2.0;
-  const double bandwidth = block_->GetBandwidth();
+void CWPlotPersSpecWndw::FitSettingsToBlock(const CJCArrayTD& block) {
+  const double halfRate = block.GetSampleRate() / 2.0;
+  const double bandwidth = block.GetBandwidth();
   if (values_.autoFreqLimits) {
-    if (block_->IsComplex()) {
+    if (block.IsComplex()) {
       startFreqHz_ = bandwidth > 0.0 ? -bandwidth / 2.0 : -halfRate;
       stopFreqHz_ = bandwidth > 0.0 ? bandwidth / 2.0 : halfRate;
     } else {
@@ -96,8 +80,9 @@ void CWPlotPersSpecWndw::FitSettingsToBlock() {
 
 void CWPlotPersSpecWndw::Compute() {
   try {
-    if (!block_ || block_->GetNumPoints() <= 0) return;
-    FitSettingsToBlock();
+    const CJCArrayTD* block = GetBlock();
+    if (block == nullptr || block->GetNumPoints() <= 0) return;
+    FitSettingsToBlock(*block);
     spectra_.SetAutoFreqLimitsOn(false);
     spectra_.SetFreqLimits(startFreqHz_, stopFreqHz_);
     spectra_.SetAutoRBWOn(values_.autoRBW);
@@ -105,19 +90,19 @@ void CWPlotPersSpecWndw::Compute() {
     spectra_.SetNumSpectra(values_.numSpectra);
     spectra_.SetAutoNumFreqsOn(false);
     spectra_.SetNumFreqs(plot_.GetWidth());
-    spectra_.SetInput(block_.get());
+    spectra_.SetInput(block);
     spectra_.Compute();
     actualRBWHz_ = spectra_.GetRBW();
     if (values_.autoRBW) values_.rbwHz = actualRBWHz_;
     startFreqHz_ = spectra_.GetStartFreq();
     stopFreqHz_ = spectra_.GetStopFreq();
     const CJFArrayFDList* output = spectra_.GetOutput();
-    if (output != nullptr && output->GetNumItems() > 0) AddSpectra(*output);
+    if (output != nullptr && output->GetNumItems() > 0) AddSpectra(*output, block->GetCenterFreq());
   }
   CJ_RETHROW_WITH("CWPlotPersSpecWndw::Compute")
 }
 
-void CWPlotPersSpecWndw::AddSpectra(const CJFArrayFDList& spectra) {
+void CWPlotPersSpecWndw::AddSpectra(const CJFArrayFDList& spectra, double centerFreqHz) {
   const bool scaleUsable = std::isfinite(values_.powerScaleMindBm) && std::isfinite(values_.powerScaleMaxdBm) &&
                            values_.powerScaleMaxdBm > values_.powerScaleMindBm + kPersMinScaleSpandB;
   if (!scaleUsable) {
@@ -134,28 +119,17 @@ void CWPlotPersSpecWndw::AddSpectra(const CJFArrayFDList& spectra) {
   numSpectraAdded_ = spectra.GetNumItems();
   for (int i = 0; i < spectra.GetNumItems(); ++i) plot_.AddASpectrum(spectra.GetItem(i));
   plot_.DrawNow();
-  centerFreqHz_ = block_->GetCenterFreq();
+  centerFreqHz_ = centerFreqHz;
   hasData_ = true;
-}
-
-void CWPlotPersSpecWndw::RecomputeAndShow(const char* handler) {
-  try {
-    Compute();
-  } catch (CJError& error) {
-    error.AddToCallStack(handler);
-    ReportError(error);
-  }
-  Redraw();
 }
 
 void CWPlotPersSpecWndw::SetImageSize(int height, int width) {
   if (height <= 0 || width <= 0) return;
-  imageRect_ = CJRect{kImageLeft, kImageTop, kImageLeft + width, kImageTop + height};
+  const CJRect image{kImageLeft, kImageTop, kImageLeft + width, kImageTop + height};
   plot_.SetSize(width, height);
-  freqLabelRect_ = CJRect{imageRect_.left - kPersFreqLabelMargin, imageRect_.bottom,
-                          imageRect_.right + kPersFreqLabelMargin, imageRect_.bottom + kPersFreqLabelHeight};
-  powerLabelRect_ = CJRect{imageRect_.left - kPersPowerLabelWidth, imageRect_.top, imageRect_.left - 1,
-                           imageRect_.bottom};
+  SetImageLayout(image, CJRect{image.left - kPersFreqLabelMargin, image.bottom, image.right + kPersFreqLabelMargin,
+                               image.bottom + kPersFreqLabelHeight});
+  powerLabelRect_ = CJRect{image.left - kPersPowerLabelWidth, image.top, image.left - 1, image.bottom};
   Redraw();
 }
 
@@ -164,57 +138,14 @@ void CWPlotPersSpecWndw::ResetPersistence() {
   Redraw();
 }
 
-bool CWPlotPersSpecWndw::OnSetParam(CWGetSetData& request) {
-  if (request.GetParamId() != SPGM_PARAM_DATA) throw CJError(kUnknownParameterMessage);
-  CJSnapshot<CJCArrayTD> block;
-  if (!KeepIfVisible(request, block)) return false;
-  // The sender has been released; a failure is this window's to show, and the image stays.
-  try {
-    SetInputData(block.get());
-    Compute();
-  } catch (const CJError& error) {
-    ReportError(error);
-  }
-  Redraw();
-  return true;
-}
-
-void CWPlotPersSpecWndw::OnClearMessage() { ResetPersistence(); }
-
 void CWPlotPersSpecWndw::OnClientResized() {
   const CJRect client = ClientRect();
   SetImageSize(std::max(client.Height() - kImageMarginY, kMinImageSize),
                std::max(client.Width() - kImageMarginX, kMinImageSize));
-  RecomputeAndShow("CWPlotPersSpecWndw::OnSize");
+  TryRecompute(HandlerName("OnSize"));
 }
 
-// ---- Settings -----------------------------------------------------------------------------------------
-
-void CWPlotPersSpecWndw::SaveWindowValues(CJAppSettings& settings) {
-  settings.SetValue(Key("Overlay spectrum"), values_.overlayTrace);
-  settings.SetValue(Key("Auto freq limits"), values_.autoFreqLimits);
-  settings.SetValue(Key("Auto RBW"), values_.autoRBW);
-  settings.SetValue(Key("Num spectra"), values_.numSpectra);
-  settings.SetValue(Key("Power scale min"), values_.powerScaleMindBm);
-  settings.SetValue(Key("Power scale max"), values_.powerScaleMaxdBm);
-  settings.SetValue(Key("RBW"), values_.rbwHz);
-  settings.SetValue(Key("Freq min"), values_.startFreqHz);
-  settings.SetValue(Key("Freq max"), values_.stopFreqHz);
-  settings.SetValue(Key("Persistence type"), values_.persistenceType);
-}
-
-void CWPlotPersSpecWndw::RecallWindowValues(CJAppSettings& settings) {
-  settings.GetValue(Key("Overlay spectrum"), values_.overlayTrace);
-  settings.GetValue(Key("Auto freq limits"), values_.autoFreqLimits);
-  settings.GetValue(Key("Auto RBW"), values_.autoRBW);
-  settings.GetValue(Key("Num spectra"), values_.numSpectra);
-  RecallFinite(settings, Key("Power scale min"), values_.powerScaleMindBm);
-  RecallFinite(settings, Key("Power scale max"), values_.powerScaleMaxdBm);
-  RecallFinite(settings, Key("RBW"), values_.rbwHz);
-  RecallFinite(settings, Key("Freq min"), values_.startFreqHz);
-  RecallFinite(settings, Key("Freq max"), values_.stopFreqHz);
-  settings.GetValue(Key("Persistence type"), values_.persistenceType);
-}
+// ---- Dialog -------------------------------------------------------------------------------------------
 
 void CWPlotPersSpecWndw::ApplyDialogValues(const CJPlotPersSpecValues& answer) {
   CJPlotPersSpecValues& v = values_;
@@ -241,50 +172,15 @@ void CWPlotPersSpecWndw::ApplyDialogValues(const CJPlotPersSpecValues& answer) {
   RecomputeAndShow("CWPlotPersSpecWndw::DoSettingsDialog");
 }
 
-void CWPlotPersSpecWndw::ShowToolbar(bool show) {
-  if (show == IsToolbarVisible()) return;
-  CWWindowCore::ShowToolbar(show);
-  PublishToolState();
-}
-
 // ---- Drawing ------------------------------------------------------------------------------------------
-
-int CWPlotPersSpecWndw::BackgroundColor() const { return screenColors_ ? COLOR_BLACK : COLOR_WHITE; }
-
-int CWPlotPersSpecWndw::TextColor() const { return screenColors_ ? COLOR_LIGHT_GREY : COLOR_BLACK; }
-
-void CWPlotPersSpecWndw::Paint(CWDrawSurface& surface, const CJRect& client, bool printing) {
-  // The printer gets the paper colours; the screen's come back afterwards.
-  const bool screenColors = screenColors_;
-  if (printing) screenColors_ = false;
-  surface.FillRect(client, CWColors::GetRGBColor(BackgroundColor()));
-  DrawAll(surface);
-  screenColors_ = screenColors;
-  if (!printing) PublishToolState();
-}
-
-int CWPlotPersSpecWndw::GetExportWidth() const { return freqLabelRect_.right + 1; }
-
-int CWPlotPersSpecWndw::GetExportHeight() const {
-  return std::max(freqLabelRect_.bottom, kRBWTextRect.bottom) + 1;
-}
-
-QImage CWPlotPersSpecWndw::RenderExportImage() {
-  return RenderSpectrumImageExport(GetExportWidth(), GetExportHeight(), CWColors::GetRGBColor(BackgroundColor()),
-                                   [this](CWDrawSurface& surface) { DrawAll(surface); });
-}
-
-QPicture CWPlotPersSpecWndw::RecordPrintPicture() {
-  return RecordSpectrumImagePicture(GetExportWidth(), GetExportHeight(),
-                                    [this](CWDrawSurface& surface, const CJRect& page) { Paint(surface, page, true); });
-}
 
 void CWPlotPersSpecWndw::DrawAll(CWDrawSurface& surface) {
   if (!hasData_) return;
   const CWColorRef text = CWColors::GetRGBColor(TextColor());
-  if (plot_.IsDrawn()) plot_.Draw(surface, imageRect_.left, imageRect_.top);
-  DrawSpectrumImageFreqAxis(surface, imageRect_, freqLabelRect_, centerFreqHz_ + plot_.GetStartFreq(),
-                            centerFreqHz_ + plot_.GetStopFreq(), gridOn_, text);
+  const CJRect& image = GetImageRect();
+  if (plot_.IsDrawn()) plot_.Draw(surface, image.left, image.top);
+  DrawSpectrumImageFreqAxis(surface, image, GetFreqLabelRect(), centerFreqHz_ + plot_.GetStartFreq(),
+                            centerFreqHz_ + plot_.GetStopFreq(), IsGridOn(), text);
   DrawPowerAxis(surface, text);
   DrawSpectrumImageTexts(surface, kRBWTextRect, kSpanTextRect, actualRBWHz_,
                          plot_.GetStopFreq() - plot_.GetStartFreq(), text);
@@ -294,14 +190,15 @@ void CWPlotPersSpecWndw::DrawPowerAxis(CWDrawSurface& surface, CWColorRef text) 
   const CJAxisLabel title = CJAxisScale::MakeAxisLabel(AXIS_TYPE::MagnitudedBm, 0.0, 0.0);
   surface.DrawText(CWPoint{powerLabelRect_.left, (powerLabelRect_.top + powerLabelRect_.bottom) / 2}, title.text,
                    kSpectrumImageTurnedFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
-  const int h = imageRect_.Height();
+  const CJRect& image = GetImageRect();
+  const int h = image.Height();
   const int step = SpectrumImageTickStep(h, 80, 130, 230);
   const int halfAscent = surface.GetFontMetrics(kSpectrumImageFont).ascent / 2;
   const double low = plot_.GetPowerMin();
   const double high = plot_.GetPowerMax();
   for (int k = 0; k <= 10; k += step) {
-    const int y = imageRect_.top + (10 - k) * h / 10;
-    if (gridOn_) surface.DrawLine(CWPoint{imageRect_.left, y}, CWPoint{imageRect_.right, y}, kSpectrumImageGridPen);
+    const int y = image.top + (10 - k) * h / 10;
+    if (IsGridOn()) surface.DrawLine(CWPoint{image.left, y}, CWPoint{image.right, y}, kSpectrumImageGridPen);
     surface.DrawText(CWPoint{powerLabelRect_.right - kPersPowerLabelGap, y + halfAscent},
                      FormatSpectrumImageValue(2, low + k * (high - low) / 10.0), kSpectrumImageFont,
                      CWTextAlign{CWHAlign::Right, CWVAlign::Baseline}, text);
@@ -327,124 +224,60 @@ std::vector<CWMenuItem> CWPlotPersSpecWndw::PopupMenu() const {
   };
 }
 
-std::vector<int> CWPlotPersSpecWndw::CheckedCommands() const {
-  std::vector<int> checked;
-  if (gridOn_) checked.push_back(PERS_CMD_GRID_ON);
-  checked.push_back(screenColors_ ? PERS_CMD_SCREEN_SCHEME : PERS_CMD_PAPER_SCHEME);
-  return checked;
+std::vector<CWToolButton> CWPlotPersSpecWndw::ToolbarButtons() const {
+  return MakeToolbar(kPersToolbar, tool_ == CWPersTool::Location ? PERS_CMD_LOCATION_TOOL : PERS_CMD_VERT_ZOOM_TOOL);
 }
 
-void CWPlotPersSpecWndw::OnCommand(int id) {
+PLOT_TOOL_MODE CWPlotPersSpecWndw::ToolMode() const {
+  return tool_ == CWPersTool::Location ? PLOT_TOOL_LOCATION : PLOT_TOOL_VERT_ZOOM;
+}
+
+void CWPlotPersSpecWndw::OnWindowCommand(int id) {
   switch (id) {
-    case PERS_CMD_GRID_ON: gridOn_ = !gridOn_; break;
-    case PERS_CMD_SCREEN_SCHEME: screenColors_ = true; break;
-    case PERS_CMD_PAPER_SCHEME: screenColors_ = false; break;
     case PERS_CMD_RESET_PERSISTENCE: ResetPersistence(); return;
-    case PERS_CMD_SHOW_HIDE_TOOLBAR: ShowToolbar(!IsToolbarVisible()); return;
-    case PERS_CMD_LOCATION_TOOL: tool_ = CWPersTool::Location; PublishToolState(); return;
-    case PERS_CMD_VERT_ZOOM_TOOL: tool_ = CWPersTool::VertZoom; PublishToolState(); return;
-    case PERS_CMD_COPY_IMAGE: CopyImage(); return;
+    case PERS_CMD_LOCATION_TOOL: tool_ = CWPersTool::Location; break;
+    case PERS_CMD_VERT_ZOOM_TOOL: tool_ = CWPersTool::VertZoom; break;
     default: return;  // the widget's flows: save, print and settings need the user first
   }
-  Redraw();
-}
-
-CWPlotToolView CWPlotPersSpecWndw::ToolView() const {
-  CWPlotToolView view;
-  view.toolbarVisible = IsToolbarVisible();
-  const int checkedId = tool_ == CWPersTool::Location ? PERS_CMD_LOCATION_TOOL : PERS_CMD_VERT_ZOOM_TOOL;
-  for (const PersToolbarButton& button : kPersToolbar) {
-    view.buttons.push_back({button.id, button.tooltip, button.id != 0, button.id != 0 && button.id == checkedId});
-  }
-  view.toolMode = tool_ == CWPersTool::Location ? PLOT_TOOL_LOCATION : PLOT_TOOL_VERT_ZOOM;
-  view.plotArea = imageRect_;
-  if (zooming_) view.dragBand = dragBand_;
-  view.readout = readout_;
-  view.readoutBox = readoutBox_;
-  return view;
-}
-
-void CWPlotPersSpecWndw::PublishToolState() {
-  PublishMenu();
-  PublishTool(ToolView());
+  PublishToolState();
 }
 
 // ---- Mouse --------------------------------------------------------------------------------------------
 
 CWPersSpecValue CWPlotPersSpecWndw::PixelToValue(CWPoint point) const {
-  if (!CWPlotToolView::Contains(imageRect_, point)) return {};
-  const int lastColumn = std::max(imageRect_.Width() - 1, 1);
-  const int lastRow = std::max(imageRect_.Height() - 1, 1);
+  const CJRect& image = GetImageRect();
+  if (!CWPlotToolView::Contains(image, point)) return {};
+  const int lastColumn = std::max(image.Width() - 1, 1);
+  const int lastRow = std::max(image.Height() - 1, 1);
   const double start = plot_.GetStartFreq();
   const double stop = plot_.GetStopFreq();
   const float low = plot_.GetPowerMin();
   const float high = plot_.GetPowerMax();
   CWPersSpecValue value;
-  value.freqHz = start + (point.x - imageRect_.left) * (stop - start) / lastColumn;
-  value.powerdBm = low + static_cast<float>(imageRect_.bottom - point.y - 1) * (high - low) / static_cast<float>(lastRow);
+  value.freqHz = start + (point.x - image.left) * (stop - start) / lastColumn;
+  value.powerdBm = low + static_cast<float>(image.bottom - point.y - 1) * (high - low) / static_cast<float>(lastRow);
   return value;
 }
 
 CWPoint CWPlotPersSpecWndw::NearestImagePoint(CWPoint point) const {
-  return CWPoint{std::clamp(point.x, imageRect_.left, imageRect_.right - 1),
-                 std::clamp(point.y, imageRect_.top, imageRect_.bottom - 1)};
+  const CJRect& image = GetImageRect();
+  return CWPoint{std::clamp(point.x, image.left, image.right - 1), std::clamp(point.y, image.top, image.bottom - 1)};
 }
 
-bool CWPlotPersSpecWndw::CanUseTools(CWPoint point) const {
-  return plot_.IsDrawn() && CWPlotToolView::Contains(imageRect_, point);
+CWPlot2DValueReadout CWPlotPersSpecWndw::ReadoutAt(CWPoint point) const {
+  const CWPersSpecValue value = PixelToValue(point);
+  CWPlot2DValueReadout readout;
+  readout.xValue = value.freqHz + centerFreqHz_;
+  readout.xAxisType = AXIS_TYPE::Frequency;
+  readout.yValue = value.powerdBm;
+  readout.yAxisType = AXIS_TYPE::MagnitudedBm;
+  return readout;
 }
 
-void CWPlotPersSpecWndw::OnMouseDown(CWPoint point) {
-  if (!CanUseTools(point)) return;
-  if (tool_ == CWPersTool::Location) {
-    const CWPersSpecValue value = PixelToValue(point);
-    CWPlot2DValueReadout readout;
-    readout.xValue = value.freqHz + centerFreqHz_;
-    readout.xAxisType = AXIS_TYPE::Frequency;
-    readout.yValue = value.powerdBm;
-    readout.yAxisType = AXIS_TYPE::MagnitudedBm;
-    const CJRect& box = CWPlot2DValueReadout::kInitialRect;
-    const CWPoint at = readout.ShowAtPoint(point.x, point.y, box.Width(), box.Height(), GetImageHeight());
-    readout_ = readout;
-    readoutBox_ = CJRect{at.x, at.y, at.x + box.Width(), at.y + box.Height()};
-  } else {
-    zooming_ = true;
-    dragStart_ = dragLast_ = point;
-    dragBand_ = CJRect{point.x, point.y, point.x + 1, point.y + 1};
-  }
-  PublishToolState();
-}
-
-void CWPlotPersSpecWndw::OnMouseMove(CWPoint point) {
-  const bool inside = CWPlotToolView::Contains(imageRect_, point);
-  if (readout_ && !inside) {
-    readout_.reset();
-    PublishToolState();
-    return;
-  }
-  if (!zooming_ || !inside) return;
-  dragLast_ = point;
-  const CJRect band = CWPlot2DToolWndw::DragBand(dragBand_, dragStart_, point, PLOT_TOOL_VERT_ZOOM);
-  if (band == dragBand_) return;
-  dragBand_ = band;
-  PublishToolState();
-}
-
-void CWPlotPersSpecWndw::OnMouseUp(CWPoint point) {
-  const bool hadReadout = readout_.has_value();
-  readout_.reset();
-  if (!zooming_) {
-    if (hadReadout) PublishToolState();
-    return;
-  }
+void CWPlotPersSpecWndw::OnZoomReleased(PLOT_TOOL_MODE, CWPoint release) {
   // A release outside the image takes the image's nearest row.
-  ZoomTo(dragStart_, NearestImagePoint(point));
-}
-
-void CWPlotPersSpecWndw::ZoomTo(CWPoint start, CWPoint end) {
-  zooming_ = false;
-  const float a = PixelToValue(start).powerdBm;
-  const float b = PixelToValue(end).powerdBm;
+  const float a = PixelToValue(GetDragStart()).powerdBm;
+  const float b = PixelToValue(NearestImagePoint(release)).powerdBm;
   double low = std::min(a, b);
   double high = std::max(a, b);
   CWPlot2D::RoundAxisLimits(low, high, high - low > kPersWideZoomdB ? kPersWideZoomStepdB : 0.0);

@@ -1,20 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/CJPlotPersSpecValues.h"
 #include "core/CJRect.h"
 #include "dsp/CJMultiSpectrum.h"
-#include "plots/CWPlot2DValueReadout.h"
 #include "plots/CWPlotPersSpec.h"
-#include "plots/CWPlotToolTarget.h"
-#include "plots/CWPlotToolView.h"
-#include "plots/CWWindowCore.h"
+#include "plots/CWSpectrumImageWndw.h"
 
-class CJCArrayTD;
-class QPicture;
+class CJFArrayFDList;
 
 // Popup menu and toolbar commands of the persistence spectrum window.
 enum CWPlotPersSpecCommand : int {
@@ -48,7 +42,7 @@ struct CWPersSpecValue {
 //
 // Errors of Compute and SetInputData travel on with their names; those of the user's actions are
 // reported and leave the image as it was.
-class CWPlotPersSpecWndw : public CWWindowCore, public CWPlotToolTarget {
+class CWPlotPersSpecWndw : public CWSpectrumImageWndw {
  public:
   // Layout of the drawing surface.
   static constexpr CJRect kRBWTextRect{2, 10, 52, 40};
@@ -63,8 +57,6 @@ class CWPlotPersSpecWndw : public CWWindowCore, public CWPlotToolTarget {
   CWPlotPersSpecWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort);
   ~CWPlotPersSpecWndw() override;
 
-  // Copies the block (samples and description). Code 3 without a block.
-  void SetInputData(const CJCArrayTD* block);
   // The spectra of the stored block into the persistence image; nothing without samples. A failure
   // of the spectra leaves the image as it was.
   void Compute();
@@ -74,70 +66,45 @@ class CWPlotPersSpecWndw : public CWWindowCore, public CWPlotToolTarget {
   // The power and frequency of an image pixel; both 0 outside the image.
   [[nodiscard]] CWPersSpecValue PixelToValue(CWPoint point) const;
   // The whole picture: image, axes, RBW and span; nothing before the first block.
-  void DrawAll(CWDrawSurface& surface);
+  void DrawAll(CWDrawSurface& surface) override;
   // What the settings dialog shows, and its accepted answer: changed limits, RBW, automatic flags or
   // minimum (beyond 1 Hz, 0.01 dB) reset the persistence, a maximum changed by more than 0.01 dB
   // always does; the stored block is computed once more in every case.
   [[nodiscard]] CJPlotPersSpecValues GetDialogValues() const { return values_; }
   void ApplyDialogValues(const CJPlotPersSpecValues& answer);
+  // Takes the values as they are, without computing; the next computation checks them.
+  void SetValues(const CJPlotPersSpecValues& values) { values_ = values; }
   // "Reset Persistence" and the engine's clear request: the axes stay, the image goes.
   void ResetPersistence();
-  void ShowToolbar(bool show) override;
-
-  // ---- Mouse (surface coordinates) --------------------------------------------------------------------
-  void OnMouseDown(CWPoint point) override;
-  void OnMouseMove(CWPoint point) override;
-  void OnMouseUp(CWPoint point) override;
-  [[nodiscard]] CWPlotToolView ToolView() const;
 
   // ---- State ------------------------------------------------------------------------------------------
   [[nodiscard]] const CWPlotPersSpec& GetPlot() const { return plot_; }
-  [[nodiscard]] const CJRect& GetImageRect() const { return imageRect_; }
   [[nodiscard]] double GetActualRBW() const { return actualRBWHz_; }
   [[nodiscard]] double GetCenterFreq() const { return centerFreqHz_; }
   [[nodiscard]] int GetNumSpectraAdded() const { return numSpectraAdded_; }
   [[nodiscard]] bool HasData() const { return hasData_; }
   [[nodiscard]] CWPersTool GetTool() const { return tool_; }
-  [[nodiscard]] bool IsGridOn() const { return gridOn_; }
-  [[nodiscard]] bool IsScreenScheme() const { return screenColors_; }
-  // Width and height of the saved and printed picture: to the frequency labels' right edge and to
-  // the lower of their bottom and the RBW text's, plus 1.
-  [[nodiscard]] int GetExportWidth() const;
-  [[nodiscard]] int GetExportHeight() const;
-  // The picture that "Print Image..." prints: the export size, in paper colours.
-  [[nodiscard]] QPicture RecordPrintPicture();
 
  protected:
-  bool OnSetParam(CWGetSetData& request) override;
-  void OnClearMessage() override;
+  void Recompute() override { Compute(); }
   void OnClientResized() override;
-  void SaveWindowValues(CJAppSettings& settings) override;
-  void RecallWindowValues(CJAppSettings& settings) override;
-  void Paint(CWDrawSurface& surface, const CJRect& client, bool printing) override;
-  [[nodiscard]] QImage RenderExportImage() override;
   [[nodiscard]] std::vector<CWMenuItem> PopupMenu() const override;
-  [[nodiscard]] std::vector<int> CheckedCommands() const override;
-  void OnCommand(int id) override;
+  [[nodiscard]] std::vector<CWToolButton> ToolbarButtons() const override;
+  [[nodiscard]] PLOT_TOOL_MODE ToolMode() const override;
+  [[nodiscard]] bool HasToolResult() const override { return plot_.IsDrawn(); }
+  [[nodiscard]] CWPlot2DValueReadout ReadoutAt(CWPoint point) const override;
+  void OnZoomReleased(PLOT_TOOL_MODE mode, CWPoint release) override;
+  void OnWindowCommand(int id) override;
 
  private:
-  // Compute and show; a failure is reported under the handler's name.
-  void RecomputeAndShow(const char* handler);
   // Steps 2 and 3 of the computation: the limits, RBW and number of spectra the block calls for.
-  void FitSettingsToBlock();
-  void AddSpectra(const CJFArrayFDList& spectra);
+  void FitSettingsToBlock(const CJCArrayTD& block);
+  void AddSpectra(const CJFArrayFDList& spectra, double centerFreqHz);
   void DrawPowerAxis(CWDrawSurface& surface, CWColorRef text);
-  void ZoomTo(CWPoint start, CWPoint end);
-  void PublishToolState();
   [[nodiscard]] CWPoint NearestImagePoint(CWPoint point) const;
-  [[nodiscard]] bool CanUseTools(CWPoint point) const;
-  [[nodiscard]] int BackgroundColor() const;
-  [[nodiscard]] int TextColor() const;
 
   CJPlotPersSpecValues values_;
-  bool gridOn_ = true;
-  bool screenColors_ = true;
   bool hasData_ = false;
-  bool zooming_ = false;
   int numSpectraAdded_ = 0;
   double actualRBWHz_ = 0.0;
   double centerFreqHz_ = 0.0;
@@ -145,15 +112,7 @@ class CWPlotPersSpecWndw : public CWWindowCore, public CWPlotToolTarget {
   double startFreqHz_ = -1e6;
   double stopFreqHz_ = 1e6;
   CWPersTool tool_ = CWPersTool::Location;
-  CJRect imageRect_;
-  CJRect freqLabelRect_;
   CJRect powerLabelRect_;
-  CWPoint dragStart_;
-  CWPoint dragLast_;
-  CJRect dragBand_;
-  std::optional<CWPlot2DValueReadout> readout_;
-  CJRect readoutBox_;
   CWPlotPersSpec plot_;
   CJMultiSpectrum spectra_;
-  std::unique_ptr<CJCArrayTD> block_;
 };

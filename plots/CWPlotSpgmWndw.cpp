@@ -1,22 +1,16 @@
 #include "plots/CWPlotSpgmWndw.h"
 
-#include <QPicture>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
-#include "core/CJSnapshot.h"
-#include "core/CWGetSetData.h"
 #include "core/ReportError.h"
 #include "core/ScalarHelpers.h"
 #include "dsp/CJDSPWindow.h"
 #include "plots/CJAxisScale.h"
 #include "plots/CWColors.h"
-#include "plots/CWPlot2DToolWndw.h"
 #include "plots/SpectrumImageLabels.h"
 
 namespace {
@@ -35,11 +29,10 @@ constexpr double kSpgmTimeTolSec = 1e-9;
 constexpr double kSpgmFreqTolHz = 1.0;
 constexpr double kSpgmPowerTolDb = 0.01;
 
-struct SpgmToolbarButton {
-  int id;  // 0: separator
-  const char* tooltip;
-};
-constexpr std::array<SpgmToolbarButton, 6> kSpgmToolbar{{
+constexpr CWSpectrumImageKind kSpgmKind{"CWPlotSpgmWndw",       SPGM_CMD_COPY_IMAGE,   SPGM_CMD_GRID_ON,
+                                       SPGM_CMD_SCREEN_SCHEME, SPGM_CMD_PAPER_SCHEME, SPGM_CMD_SHOW_HIDE_TOOLBAR,
+                                       CWPlotSpgmWndw::kRBWTextRect};
+constexpr std::array<CWSpectrumImageButton, 6> kSpgmToolbar{{
     {SPGM_CMD_VALUE_TOOL, "Value Tool"},
     {0, ""},
     {SPGM_CMD_TIME_ZOOM_TOOL, "Time Axis Zoom Tool"},
@@ -62,7 +55,7 @@ bool DiffersBy(double a, double b, double tolerance) { return std::abs(a - b) > 
 }  // namespace
 
 CWPlotSpgmWndw::CWPlotSpgmWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort)
-    : CWWindowCore(entry, viewPort) {
+    : CWSpectrumImageWndw(entry, viewPort, kSpgmKind) {
   const CJRect client = ClientRect();
   SetImageSize(std::max(client.Height() - kImageMarginY, kMinImageSize),
                std::max(client.Width() - kImageMarginX, kMinImageSize));
@@ -78,16 +71,6 @@ void CWPlotSpgmWndw::MakeColorScale() {
 
 // ---- Data and computation -----------------------------------------------------------------------------
 
-void CWPlotSpgmWndw::SetInputData(const CJCArrayTD* block) {
-  try {
-    if (block == nullptr) throw CJError(QERR_NULL_INPUT);
-    if (!block_) block_ = std::make_unique<CJCArrayTD>();
-    block_->Set(block);
-    block_->SetTimeOrigin(0.0);
-  }
-  CJ_RETHROW_WITH("CWPlotSpgmWndw::SetInputData")
-}
-
 CWSpgmInputPoints CWPlotSpgmWndw::CalcInputDataPoints(double sampleRateHz, double rbwHz, double timeRangeSec,
                                                       int windowShape, int numTimePoints) {
   const int windowLength = CJDSPWindow::CalcNumPointsFromRBW(sampleRateHz, rbwHz, windowShape);
@@ -102,6 +85,7 @@ CWSpgmInputPoints CWPlotSpgmWndw::CalcInputDataPoints(double sampleRateHz, doubl
 
 void CWPlotSpgmWndw::FitSettingsToBlock(double sampleRateHz, int numPoints) {
   CJPlotSpgmValues& v = values_;
+  const CJCArrayTD& block = *GetBlock();
   const bool scaleUsable = std::isfinite(v.powerScaleMindBm) && std::isfinite(v.powerScaleMaxdBm) &&
                            v.powerScaleMaxdBm > v.powerScaleMindBm + kSpgmMinScaleSpandB;
   if (!scaleUsable) {
@@ -110,8 +94,8 @@ void CWPlotSpgmWndw::FitSettingsToBlock(double sampleRateHz, int numPoints) {
   }
   const double halfRate = sampleRateHz / 2.0;
   if (v.autoFreqLimits) {
-    const double bandwidth = block_->GetBandwidth();
-    if (block_->IsComplex()) {
+    const double bandwidth = block.GetBandwidth();
+    if (block.IsComplex()) {
       v.startFreqHz = bandwidth > 0.0 ? -bandwidth / 2.0 : -halfRate;
       v.stopFreqHz = bandwidth > 0.0 ? bandwidth / 2.0 : halfRate;
     } else {
@@ -137,16 +121,19 @@ void CWPlotSpgmWndw::Compute() {
     const int height = std::max(client.Height() - kImageMarginY, kMinImageSize);
     const int width = std::max(client.Width() - kImageMarginX, kMinImageSize);
     if (height != builder_.GetNumTimePoints() || width != builder_.GetNumFreqPoints()) SetImageSize(height, width);
-    if (!block_ || block_->GetNumPoints() <= 0) return;
-    const double fs = block_->GetSampleRate();
-    FitSettingsToBlock(fs, block_->GetNumPoints());
+    const CJCArrayTD* block = GetBlock();
+    if (block == nullptr || block->GetNumPoints() <= 0) return;
+    const double fs = block->GetSampleRate();
+    FitSettingsToBlock(fs, block->GetNumPoints());
     const CWSpgmInputPoints points = CalcInputDataPoints(fs, values_.rbwHz, values_.timeRangeSec,
                                                          values_.windowShape, builder_.GetNumTimePoints());
     if (points.inputPoints == 0) throw CJError(kRBWTooLargeMessage, "CWPlotSpgmWndw::CalcInputDataPoints");
     // The first window is centred on the start time; an automatic range starts at the first sample.
     const double startTime = values_.autoTimeRange ? 0.0 : startTimeSec_;
     const int first = RoundToInt(startTime * fs) - points.halfWindow;
-    const std::unique_ptr<CJCArrayTD> samples = block_->MakeCopyOfSubset(first, points.inputPoints);
+    const std::unique_ptr<CJCArrayTD> samples = block->MakeCopyOfSubset(first, points.inputPoints);
+    // Times count from the block's first sample, whatever its own time origin.
+    samples->SetTimeOrigin(fs > 0.0 ? first / fs : 0.0);
     CWPlotSpgmSettings& s = builder_.Settings();
     s.oneSampleStep = false;
     s.timeRangeSec = values_.timeRangeSec;
@@ -172,84 +159,24 @@ void CWPlotSpgmWndw::Compute() {
 void CWPlotSpgmWndw::SetImageSize(int height, int width) {
   if (height <= 0 || width <= 0) return;
   builder_.SetNumPoints(height, width);
-  imageRect_ = CJRect{kImageLeft, kImageTop, kImageLeft + width, kImageTop + height};
-  freqLabelRect_ = CJRect{imageRect_.left - 50, imageRect_.bottom, imageRect_.right + 50, imageRect_.bottom + 40};
-  timeLabelRect_ = CJRect{imageRect_.left - 61, imageRect_.top, imageRect_.left - 1, imageRect_.bottom};
+  const CJRect image{kImageLeft, kImageTop, kImageLeft + width, kImageTop + height};
+  SetImageLayout(image, CJRect{image.left - 50, image.bottom, image.right + 50, image.bottom + 40});
+  timeLabelRect_ = CJRect{image.left - 61, image.top, image.left - 1, image.bottom};
 }
 
-void CWPlotSpgmWndw::RecomputeAndShow(const char* handler) {
-  try {
-    Compute();
-    builder_.DrawSpgm();
-  } catch (CJError& error) {
-    error.AddToCallStack(handler);
-    ReportError(error);
-  }
-  Redraw();
+void CWPlotSpgmWndw::Recompute() {
+  Compute();
+  builder_.DrawSpgm();
 }
 
-bool CWPlotSpgmWndw::OnSetParam(CWGetSetData& request) {
-  if (request.GetParamId() != SPGM_PARAM_DATA) throw CJError(kUnknownParameterMessage);
-  CJSnapshot<CJCArrayTD> block;
-  if (!KeepIfVisible(request, block)) return false;
-  SetInputData(block.get());
-  return true;
-}
-
-void CWPlotSpgmWndw::DrawAfterSet() {
-  // The sender has been released; a failure is this window's to show, and the image stays.
-  try {
-    Compute();
-    builder_.DrawSpgm();
-  } catch (CJError& error) {
-    error.AddToCallStack(Trail("SetParam"));
-    ReportError(error);
-  }
-  Redraw();
-}
-
-void CWPlotSpgmWndw::OnClearMessage() {
+void CWPlotSpgmWndw::ClearImage() {
   builder_.GetBitmap().ResetContent();
   Redraw();
 }
 
-void CWPlotSpgmWndw::OnClientResized() {
-  try {
-    Compute();
-    builder_.DrawSpgm();
-  } catch (CJError& error) {
-    error.AddToCallStack("CWPlotSpgmWndw::OnSize");
-    ReportError(error);
-  }
-}
+void CWPlotSpgmWndw::OnClientResized() { TryRecompute(HandlerName("OnSize")); }
 
-// ---- Settings -----------------------------------------------------------------------------------------
-
-void CWPlotSpgmWndw::SaveWindowValues(CJAppSettings& settings) {
-  settings.SetValue(Key("Power scale min"), values_.powerScaleMindBm);
-  settings.SetValue(Key("Power scale max"), values_.powerScaleMaxdBm);
-  settings.SetValue(Key("Auto time range"), values_.autoTimeRange);
-  settings.SetValue(Key("Time range"), values_.timeRangeSec);
-  settings.SetValue(Key("Auto freq"), values_.autoFreqLimits);
-  settings.SetValue(Key("Start freq"), values_.startFreqHz);
-  settings.SetValue(Key("Stop freq"), values_.stopFreqHz);
-  settings.SetValue(Key("Auto RBW"), values_.autoRBW);
-  settings.SetValue(Key("RBW"), values_.rbwHz);
-  settings.SetValue(Key("DSP window"), values_.windowShape);
-}
-
-void CWPlotSpgmWndw::RecallWindowValues(CJAppSettings& settings) {
-  settings.GetValue(Key("Auto time range"), values_.autoTimeRange);
-  settings.GetValue(Key("Auto freq"), values_.autoFreqLimits);
-  settings.GetValue(Key("Auto RBW"), values_.autoRBW);
-  RecallFinite(settings, Key("Power scale min"), values_.powerScaleMindBm);
-  RecallFinite(settings, Key("Power scale max"), values_.powerScaleMaxdBm);
-  RecallFinite(settings, Key("Time range"), values_.timeRangeSec);
-  RecallFinite(settings, Key("Start freq"), values_.startFreqHz);
-  RecallFinite(settings, Key("Stop freq"), values_.stopFreqHz);
-  RecallFinite(settings, Key("RBW"), values_.rbwHz);
-  settings.GetValue(Key("DSP window"), values_.windowShape);
-}
+// ---- Dialog -------------------------------------------------------------------------------------------
 
 void CWPlotSpgmWndw::ApplyDialogValues(const CJPlotSpgmValues& answer) {
   const CJPlotSpgmValues& old = values_;
@@ -284,45 +211,13 @@ void CWPlotSpgmWndw::DoToolbarAutoLimits() {
   RecomputeAndShow("CWPlotSpgmWndw::DoToolbarAutoLimits");
 }
 
-void CWPlotSpgmWndw::ShowToolbar(bool show) {
-  if (show == IsToolbarVisible()) return;
-  CWWindowCore::ShowToolbar(show);
-  PublishToolState();
-}
-
 // ---- Drawing ------------------------------------------------------------------------------------------
-
-int CWPlotSpgmWndw::BackgroundColor() const { return screenColors_ ? COLOR_BLACK : COLOR_WHITE; }
-
-void CWPlotSpgmWndw::Paint(CWDrawSurface& surface, const CJRect& client, bool printing) {
-  // The printer gets the paper colours; the screen's come back afterwards.
-  const bool screenColors = screenColors_;
-  if (printing) screenColors_ = false;
-  surface.FillRect(client, CWColors::GetRGBColor(BackgroundColor()));
-  DrawAll(surface);
-  screenColors_ = screenColors;
-  if (!printing) PublishToolState();
-}
-
-int CWPlotSpgmWndw::GetExportWidth() const { return freqLabelRect_.right + 1; }
-
-int CWPlotSpgmWndw::GetExportHeight() const { return std::max(freqLabelRect_.bottom, kRBWTextRect.bottom) + 1; }
-
-QImage CWPlotSpgmWndw::RenderExportImage() {
-  return RenderSpectrumImageExport(GetExportWidth(), GetExportHeight(), CWColors::GetRGBColor(BackgroundColor()),
-                                   [this](CWDrawSurface& surface) { DrawAll(surface); });
-}
-
-QPicture CWPlotSpgmWndw::RecordPrintPicture() {
-  return RecordSpectrumImagePicture(GetExportWidth(), GetExportHeight(),
-                                    [this](CWDrawSurface& surface, const CJRect& page) { Paint(surface, page, true); });
-}
 
 void CWPlotSpgmWndw::DrawAll(CWDrawSurface& surface) {
   if (!builder_.IsDrawn()) return;
-  const CWColorRef text = CWColors::GetRGBColor(screenColors_ ? COLOR_LIGHT_GREY : COLOR_BLACK);
+  const CWColorRef text = CWColors::GetRGBColor(TextColor());
   DrawColorScale(surface, text);
-  surface.DrawImage(imageRect_, builder_.GetBitmap().View());
+  surface.DrawImage(GetImageRect(), builder_.GetBitmap().View());
   DrawFreqAxis(surface, text);
   DrawTimeAxis(surface, text);
   DrawTexts(surface, text);
@@ -348,8 +243,8 @@ void CWPlotSpgmWndw::DrawColorScale(CWDrawSurface& surface, CWColorRef text) {
 
 void CWPlotSpgmWndw::DrawFreqAxis(CWDrawSurface& surface, CWColorRef text) {
   const double centre = builder_.GetCenterFreq();
-  DrawSpectrumImageFreqAxis(surface, imageRect_, freqLabelRect_, centre + builder_.Settings().startFreqHz,
-                            centre + builder_.Settings().stopFreqHz, gridOn_, text);
+  DrawSpectrumImageFreqAxis(surface, GetImageRect(), GetFreqLabelRect(), centre + builder_.Settings().startFreqHz,
+                            centre + builder_.Settings().stopFreqHz, IsGridOn(), text);
 }
 
 void CWPlotSpgmWndw::DrawTimeAxis(CWDrawSurface& surface, CWColorRef text) {
@@ -359,12 +254,13 @@ void CWPlotSpgmWndw::DrawTimeAxis(CWDrawSurface& surface, CWColorRef text) {
   surface.DrawText(CWPoint{timeLabelRect_.left, (timeLabelRect_.top + timeLabelRect_.bottom) / 2}, title.text,
                    kSpectrumImageTurnedFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
   const int decimals = std::clamp(RoundToInt(std::log10(title.divisor / 1e-6)) + 2, 1, 3);
-  const int h = imageRect_.Height();
+  const CJRect& image = GetImageRect();
+  const int h = image.Height();
   const int step = SpectrumImageTickStep(h, 80, 130, 230);
   const int halfAscent = surface.GetFontMetrics(kSpectrumImageFont).ascent / 2;
   for (int k = 0; k <= 10; k += step) {
-    const int y = imageRect_.top + (10 - k) * h / 10;
-    if (gridOn_) surface.DrawLine(CWPoint{imageRect_.left, y}, CWPoint{imageRect_.right, y}, kSpectrumImageGridPen);
+    const int y = image.top + (10 - k) * h / 10;
+    if (IsGridOn()) surface.DrawLine(CWPoint{image.left, y}, CWPoint{image.right, y}, kSpectrumImageGridPen);
     const double value = (start + k * (stop - start) / 10.0) / title.divisor;
     surface.DrawText(CWPoint{timeLabelRect_.right - kSpgmTimeLabelGap, y + halfAscent},
                      FormatSpectrumImageValue(decimals, value), kSpectrumImageFont, CWTextAlign{CWHAlign::Right, CWVAlign::Baseline},
@@ -395,67 +291,35 @@ std::vector<CWMenuItem> CWPlotSpgmWndw::PopupMenu() const {
   };
 }
 
-std::vector<int> CWPlotSpgmWndw::CheckedCommands() const {
-  std::vector<int> checked;
-  if (gridOn_) checked.push_back(SPGM_CMD_GRID_ON);
-  checked.push_back(screenColors_ ? SPGM_CMD_SCREEN_SCHEME : SPGM_CMD_PAPER_SCHEME);
-  return checked;
+std::vector<CWToolButton> CWPlotSpgmWndw::ToolbarButtons() const {
+  const int checkedId = tool_ == CWSpgmTool::Value      ? SPGM_CMD_VALUE_TOOL
+                        : tool_ == CWSpgmTool::TimeZoom ? SPGM_CMD_TIME_ZOOM_TOOL
+                        : tool_ == CWSpgmTool::FreqZoom ? SPGM_CMD_FREQ_ZOOM_TOOL
+                                                        : SPGM_CMD_BOTH_ZOOM_TOOL;
+  return MakeToolbar(kSpgmToolbar, checkedId);
 }
 
-void CWPlotSpgmWndw::OnCommand(int id) {
+PLOT_TOOL_MODE CWPlotSpgmWndw::ToolMode() const { return SpgmToolMode(tool_); }
+
+void CWPlotSpgmWndw::OnWindowCommand(int id) {
   switch (id) {
-    case SPGM_CMD_GRID_ON: gridOn_ = !gridOn_; break;
-    case SPGM_CMD_SCREEN_SCHEME: screenColors_ = true; break;
-    case SPGM_CMD_PAPER_SCHEME: screenColors_ = false; break;
-    case SPGM_CMD_SHOW_HIDE_TOOLBAR: ShowToolbar(!IsToolbarVisible()); return;
     case SPGM_CMD_VALUE_TOOL: tool_ = CWSpgmTool::Value; break;
     case SPGM_CMD_TIME_ZOOM_TOOL: tool_ = CWSpgmTool::TimeZoom; break;
     case SPGM_CMD_FREQ_ZOOM_TOOL: tool_ = CWSpgmTool::FreqZoom; break;
     case SPGM_CMD_BOTH_ZOOM_TOOL: tool_ = CWSpgmTool::BothZoom; break;
     case SPGM_CMD_AUTO_LIMITS: DoToolbarAutoLimits(); return;
-    case SPGM_CMD_COPY_IMAGE: CopyImage(); return;
     default: return;  // the widget's flows: save, print and settings need the user first
   }
-  if (id >= SPGM_CMD_GRID_ON && id <= SPGM_CMD_PAPER_SCHEME) {
-    Redraw();
-  } else {
-    PublishToolState();
-  }
-}
-
-CWPlotToolView CWPlotSpgmWndw::ToolView() const {
-  CWPlotToolView view;
-  view.toolbarVisible = IsToolbarVisible();
-  const int checkedId = tool_ == CWSpgmTool::Value      ? SPGM_CMD_VALUE_TOOL
-                        : tool_ == CWSpgmTool::TimeZoom ? SPGM_CMD_TIME_ZOOM_TOOL
-                        : tool_ == CWSpgmTool::FreqZoom ? SPGM_CMD_FREQ_ZOOM_TOOL
-                                                        : SPGM_CMD_BOTH_ZOOM_TOOL;
-  for (const SpgmToolbarButton& button : kSpgmToolbar) {
-    view.buttons.push_back({button.id, button.tooltip, button.id != 0, button.id != 0 && button.id == checkedId});
-  }
-  view.toolMode = SpgmToolMode(tool_);
-  view.plotArea = imageRect_;
-  if (drag_ != SpgmDrag::None) view.dragBand = dragBand_;
-  view.readout = readout_;
-  view.readoutBox = readoutBox_;
-  return view;
-}
-
-void CWPlotSpgmWndw::PublishToolState() {
-  PublishMenu();
-  PublishTool(ToolView());
+  PublishToolState();
 }
 
 // ---- Mouse --------------------------------------------------------------------------------------------
 
-bool CWPlotSpgmWndw::CanUseTools(CWPoint point) const {
-  return builder_.IsComputed() && CWPlotToolView::Contains(imageRect_, point);
-}
-
 std::pair<double, double> CWPlotSpgmWndw::PixelToTimeFreq(CWPoint point) const {
   const CJAltTDSpgm& grid = builder_.GetSpgm();
-  const int row = imageRect_.bottom - point.y - 1;
-  const int column = point.x - imageRect_.left;
+  const CJRect& image = GetImageRect();
+  const int row = image.bottom - point.y - 1;
+  const int column = point.x - image.left;
   const int lastRow = std::max(builder_.GetNumTimePoints() - 1, 1);
   const int lastColumn = std::max(builder_.GetNumFreqPoints() - 1, 1);
   const double t = grid.GetStartTime() + (grid.GetStopTime() - grid.GetStartTime()) * row / lastRow;
@@ -463,58 +327,22 @@ std::pair<double, double> CWPlotSpgmWndw::PixelToTimeFreq(CWPoint point) const {
   return {t, f};
 }
 
-void CWPlotSpgmWndw::OnMouseDown(CWPoint point) {
-  if (!CanUseTools(point)) return;
-  if (tool_ == CWSpgmTool::Value) {
-    const auto [t, f] = PixelToTimeFreq(point);
-    CWPlot2DValueReadout readout;
-    readout.xValue = f + builder_.GetCenterFreq();
-    readout.xAxisType = AXIS_TYPE::Frequency;
-    readout.yValue = t;
-    readout.yAxisType = AXIS_TYPE::Time;
-    const CJRect& box = CWPlot2DValueReadout::kInitialRect;
-    const CWPoint at = readout.ShowAtPoint(point.x, point.y, box.Width(), box.Height(), GetImageHeight());
-    readout_ = readout;
-    readoutBox_ = CJRect{at.x, at.y, at.x + box.Width(), at.y + box.Height()};
-  } else {
-    drag_ = tool_ == CWSpgmTool::TimeZoom ? SpgmDrag::Time
-            : tool_ == CWSpgmTool::FreqZoom ? SpgmDrag::Freq
-                                            : SpgmDrag::Both;
-    dragStart_ = dragLast_ = point;
-    dragBand_ = CJRect{point.x, point.y, point.x, point.y};
-  }
-  PublishToolState();
+CWPlot2DValueReadout CWPlotSpgmWndw::ReadoutAt(CWPoint point) const {
+  const auto [t, f] = PixelToTimeFreq(point);
+  CWPlot2DValueReadout readout;
+  readout.xValue = f + builder_.GetCenterFreq();
+  readout.xAxisType = AXIS_TYPE::Frequency;
+  readout.yValue = t;
+  readout.yAxisType = AXIS_TYPE::Time;
+  return readout;
 }
 
-void CWPlotSpgmWndw::OnMouseMove(CWPoint point) {
-  const bool inside = CWPlotToolView::Contains(imageRect_, point);
-  if (readout_ && !inside) {
-    readout_.reset();
-    PublishToolState();
-    return;
-  }
-  if (drag_ == SpgmDrag::None || !inside) return;
-  dragLast_ = point;
-  const CJRect band = CWPlot2DToolWndw::DragBand(dragBand_, dragStart_, point, SpgmToolMode(tool_));
-  if (band == dragBand_) return;
-  dragBand_ = band;
-  PublishToolState();
+void CWPlotSpgmWndw::OnZoomReleased(PLOT_TOOL_MODE mode, CWPoint) {
+  // A release outside the image ends the zoom where the drag last was inside it.
+  ZoomTo(mode, GetDragStart(), GetDragLast());
 }
 
-void CWPlotSpgmWndw::OnMouseUp(CWPoint point) {
-  const bool hadReadout = readout_.has_value();
-  readout_.reset();
-  if (drag_ == SpgmDrag::None) {
-    if (hadReadout) PublishToolState();
-    return;
-  }
-  if (CWPlotToolView::Contains(imageRect_, point)) dragLast_ = point;
-  ZoomTo(dragStart_, dragLast_);
-}
-
-void CWPlotSpgmWndw::ZoomTo(CWPoint start, CWPoint end) {
-  const SpgmDrag drag = drag_;
-  drag_ = SpgmDrag::None;
+void CWPlotSpgmWndw::ZoomTo(PLOT_TOOL_MODE mode, CWPoint start, CWPoint end) {
   try {
     const CJAltTDSpgm& grid = builder_.GetSpgm();
     // Each end snaps to its nearest cell of the result, which keeps it inside the result's ranges.
@@ -526,12 +354,12 @@ void CWPlotSpgmWndw::ZoomTo(CWPoint start, CWPoint end) {
     };
     const auto [ta, fa] = cellOf(start);
     const auto [tb, fb] = cellOf(end);
-    if (drag == SpgmDrag::Time || drag == SpgmDrag::Both) {
+    if (mode != PLOT_TOOL_HORZ_ZOOM) {
       values_.autoTimeRange = false;
       startTimeSec_ = std::min(ta, tb);
       values_.timeRangeSec = std::max(ta, tb) - startTimeSec_;
     }
-    if (drag == SpgmDrag::Freq || drag == SpgmDrag::Both) {
+    if (mode != PLOT_TOOL_VERT_ZOOM) {
       values_.autoFreqLimits = false;
       values_.startFreqHz = std::min(fa, fb);
       values_.stopFreqHz = std::max(fa, fb);

@@ -1,18 +1,13 @@
 #pragma once
 
 #include <memory>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/CJPlotSpgmValues.h"
 #include "core/CJRect.h"
-#include "plots/CWPlot2DValueReadout.h"
 #include "plots/CWPlotSpgm.h"
-#include "plots/CWPlotToolTarget.h"
-#include "plots/CWPlotToolView.h"
-#include "plots/CWWindowCore.h"
-
-class CJCArrayTD;
+#include "plots/CWSpectrumImageWndw.h"
 
 // Popup menu and toolbar commands of the spectrogram window.
 enum CWPlotSpgmCommand : int {
@@ -50,7 +45,7 @@ struct CWSpgmInputPoints {
 //
 // Errors of Compute and SetInputData travel on with their names; those of the user's actions are
 // reported and leave the previous image.
-class CWPlotSpgmWndw : public CWWindowCore, public CWPlotToolTarget {
+class CWPlotSpgmWndw : public CWSpectrumImageWndw {
  public:
   // Layout of the drawing surface.
   static constexpr CJRect kColorBarRect{48, 10, 63, 130};
@@ -68,9 +63,6 @@ class CWPlotSpgmWndw : public CWWindowCore, public CWPlotToolTarget {
   CWPlotSpgmWndw(const WindowTableEntry& entry, CWWindowViewPort& viewPort);
   ~CWPlotSpgmWndw() override;
 
-  // Keeps a copy of the block with its time origin at 0: times count from its first sample. Code 3
-  // without a block.
-  void SetInputData(const CJCArrayTD* block);
   // Fits the image to the surface and computes the spectrogram of the stored block.
   void Compute();
   // N from the RBW and shape, H = N / 2, m = rows - 1, s = round(fs range / m); P = m (s + 1) + 2H + 1
@@ -81,59 +73,38 @@ class CWPlotSpgmWndw : public CWWindowCore, public CWPlotToolTarget {
   // are positive.
   void SetImageSize(int height, int width);
   // The whole picture: colour scale, image, axes, RBW and span.
-  void DrawAll(CWDrawSurface& surface);
+  void DrawAll(CWDrawSurface& surface) override;
   // "Auto Limits": automatic time and frequency from the block's start; a manual RBW stays.
   void DoToolbarAutoLimits();
   // What the settings dialog shows, and its accepted answer; a changed value recomputes.
   [[nodiscard]] CJPlotSpgmValues GetDialogValues() const { return values_; }
   void ApplyDialogValues(const CJPlotSpgmValues& answer);
-  // Shows or hides the toolbar; the surface follows through the widget.
-  void ShowToolbar(bool show) override;
-
-  // ---- Mouse (surface coordinates) --------------------------------------------------------------------
-  void OnMouseDown(CWPoint point) override;
-  void OnMouseMove(CWPoint point) override;
-  void OnMouseUp(CWPoint point) override;
-  // The toolbar, the cursor's rule and the overlays, as the widget shows them.
-  [[nodiscard]] CWPlotToolView ToolView() const;
+  // Takes the values as they are, without computing; the next computation checks them.
+  void SetValues(const CJPlotSpgmValues& values) { values_ = values; }
+  // Blackens the image's pixels and draws the window again; the axes and scale stay.
+  void ClearImage();
 
   // ---- State ------------------------------------------------------------------------------------------
   [[nodiscard]] const CWPlotSpgm& GetBuilder() const { return builder_; }
-  [[nodiscard]] const CJRect& GetImageRect() const { return imageRect_; }
   [[nodiscard]] double GetStartTime() const { return startTimeSec_; }
   [[nodiscard]] double GetActualRBW() const { return actualRBWHz_; }
   [[nodiscard]] CWSpgmTool GetTool() const { return tool_; }
-  [[nodiscard]] bool IsGridOn() const { return gridOn_; }
-  [[nodiscard]] bool IsScreenScheme() const { return screenColors_; }
-  // Width and height of the saved and printed picture: to the frequency labels' right edge and to
-  // the lower of their bottom and the RBW text's, plus 1.
-  [[nodiscard]] int GetExportWidth() const;
-  [[nodiscard]] int GetExportHeight() const;
-  // The picture that "Print Image..." prints: the export size, in paper colours.
-  [[nodiscard]] QPicture RecordPrintPicture();
   // The time and frequency (relative) of the image pixel at a surface point.
   [[nodiscard]] std::pair<double, double> PixelToTimeFreq(CWPoint point) const;
 
  protected:
-  // SPGM_PARAM_DATA keeps a copy of the block while the window is visible; the image is computed after
-  // the sender has been released, and a failure there is reported with the image kept.
-  bool OnSetParam(CWGetSetData& request) override;
-  void DrawAfterSet() override;
-  void OnClearMessage() override;
+  // Compute and draw the image.
+  void Recompute() override;
   void OnClientResized() override;
-  void SaveWindowValues(CJAppSettings& settings) override;
-  void RecallWindowValues(CJAppSettings& settings) override;
-  void Paint(CWDrawSurface& surface, const CJRect& client, bool printing) override;
-  [[nodiscard]] QImage RenderExportImage() override;
   [[nodiscard]] std::vector<CWMenuItem> PopupMenu() const override;
-  [[nodiscard]] std::vector<int> CheckedCommands() const override;
-  void OnCommand(int id) override;
+  [[nodiscard]] std::vector<CWToolButton> ToolbarButtons() const override;
+  [[nodiscard]] PLOT_TOOL_MODE ToolMode() const override;
+  [[nodiscard]] bool HasToolResult() const override { return builder_.IsComputed(); }
+  [[nodiscard]] CWPlot2DValueReadout ReadoutAt(CWPoint point) const override;
+  void OnZoomReleased(PLOT_TOOL_MODE mode, CWPoint release) override;
+  void OnWindowCommand(int id) override;
 
  private:
-  enum class SpgmDrag { None, Time, Freq, Both };
-
-  // Compute, draw and show; a failure is reported under the handler's name and keeps the image.
-  void RecomputeAndShow(const char* handler);
   // Steps 3 to 6 of the computation: the settings that the block and the image call for.
   void FitSettingsToBlock(double sampleRateHz, int numPoints);
   void MakeColorScale();
@@ -141,27 +112,13 @@ class CWPlotSpgmWndw : public CWWindowCore, public CWPlotToolTarget {
   void DrawFreqAxis(CWDrawSurface& surface, CWColorRef text);
   void DrawTimeAxis(CWDrawSurface& surface, CWColorRef text);
   void DrawTexts(CWDrawSurface& surface, CWColorRef text);
-  void ZoomTo(CWPoint start, CWPoint end);
-  void PublishToolState();
-  [[nodiscard]] bool CanUseTools(CWPoint point) const;
-  [[nodiscard]] int BackgroundColor() const;
+  void ZoomTo(PLOT_TOOL_MODE mode, CWPoint start, CWPoint end);
 
   CJPlotSpgmValues values_;
-  bool gridOn_ = true;
-  bool screenColors_ = true;
   double startTimeSec_ = 0.0;
   double actualRBWHz_ = 0.0;
   CWSpgmTool tool_ = CWSpgmTool::Value;
-  CJRect imageRect_;
-  CJRect freqLabelRect_;
   CJRect timeLabelRect_;
-  SpgmDrag drag_ = SpgmDrag::None;
-  CWPoint dragStart_;
-  CWPoint dragLast_;
-  CJRect dragBand_;
-  std::optional<CWPlot2DValueReadout> readout_;
-  CJRect readoutBox_;
   CWPlotSpgm builder_;
   std::unique_ptr<CWBitmap> colorScale_;
-  std::unique_ptr<CJCArrayTD> block_;
 };

@@ -156,14 +156,6 @@ class CWWindowCore {
     held = request.GetValue<CJSnapshot<T>>();
     return true;
   }
-  // Reads a number that counts only when finite: a value that is not is treated as absent.
-  template <typename T>
-  static bool RecallFinite(CJAppSettings& settings, std::string_view key, T& field) {
-    T value{};
-    if (!settings.GetValue(key, value) || !std::isfinite(value)) return false;
-    field = value;
-    return true;
-  }
   // Writes each value that a window's list of keys names (visit(name, field) per key, fields
   // std::optional) under the prefix; an absent value writes nothing.
   template <typename VisitValues>
@@ -178,11 +170,20 @@ class CWWindowCore {
   void RecallKeys(CJAppSettings& settings, VisitValues visitValues) const {
     visitValues([&](std::string_view name, auto& field) {
       typename std::decay_t<decltype(field)>::value_type value{};
-      if (!settings.GetValue(Key(name), value)) return;
-      if constexpr (std::is_floating_point_v<decltype(value)>) {
-        if (!std::isfinite(value)) return;
-      }
-      field = value;
+      if (ReadKey(settings, name, value)) field = value;
+    });
+  }
+  // The same for a window whose values are plain fields (visit(name, field) per key): every field
+  // is written, and a recalled key sets its field on its own, an absent one leaves it as it was.
+  template <typename VisitFields>
+  void SaveFields(CJAppSettings& settings, VisitFields visitFields) const {
+    visitFields([&](std::string_view name, const auto& field) { settings.SetValue(Key(name), field); });
+  }
+  template <typename VisitFields>
+  void RecallFields(CJAppSettings& settings, VisitFields visitFields) const {
+    visitFields([&](std::string_view name, auto& field) {
+      std::decay_t<decltype(field)> value{};
+      if (ReadKey(settings, name, value)) field = value;
     });
   }
   // "<controller>::<method>", for trails.
@@ -190,6 +191,13 @@ class CWWindowCore {
   [[nodiscard]] const CWWindowStateIds& GetStateIds() const { return ids_; }
 
  private:
+  // Reads a present key; a number that is not finite counts as absent.
+  template <typename T>
+  bool ReadKey(CJAppSettings& settings, std::string_view name, T& value) const {
+    if (!settings.GetValue(Key(name), value)) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
+    return true;
+  }
   // The state ids; false when the request is none of them.
   bool SetStateParam(CWGetSetData& request, bool& draw);
   void SetSettingsPrefix(const std::string& prefix);

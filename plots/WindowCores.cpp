@@ -1,8 +1,6 @@
 #include "plots/WindowCores.h"
 
 #include "plots/CWPlaceholderCore.h"
-#include "plots/CWPlotPersSpecWndw.h"
-#include "plots/CWPlotSpgmWndw.h"
 #include "plots/CWUIACPRResults.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotCCDF.h"
@@ -10,7 +8,9 @@
 #include "plots/CWUIPlotCorr.h"
 #include "plots/CWUIPlotEVM.h"
 #include "plots/CWUIPlotIQ.h"
+#include "plots/CWUIPlotPersSpec.h"
 #include "plots/CWUIPlotSpectrumAlt.h"
+#include "plots/CWUIPlotSpgm.h"
 #include "plots/CWUIPlotSweptSA.h"
 
 std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWindowViewPort& viewPort) {
@@ -38,9 +38,9 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
     case WindowController::PlotSpectrumAlt:
       return std::make_unique<CWUIPlotSpectrumAlt>(entry, viewPort);
     case WindowController::PlotSpgm:
-      return std::make_unique<CWPlotSpgmWndw>(entry, viewPort);
+      return std::make_unique<CWUIPlotSpgm>(entry, viewPort);
     case WindowController::PlotPersSpec:
-      return std::make_unique<CWPlotPersSpecWndw>(entry, viewPort);
+      return std::make_unique<CWUIPlotPersSpec>(entry, viewPort);
     default:
       return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }

@@ -14,6 +14,7 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CWGetSetData.h"
+#include "plots/CWUIPlotPersSpec.h"
 #include "plots/CWRecordingSurface.h"
 #include "plots/WindowTestSupport.h"
 #include "core/CJAppSettings.h"
@@ -65,7 +66,7 @@ class PersWindow : public ::testing::Test {
 
   CapturedErrors errors_;
   CWWindowViewPort port_;
-  CWPlotPersSpecWndw window_{GetWindowTableEntry(WindowId::InputPersistenceSpectrum), port_};
+  CWUIPlotPersSpec window_{GetWindowTableEntry(WindowId::InputPersistenceSpectrum), port_};
 };
 
 }  // namespace
@@ -280,7 +281,7 @@ TEST_F(PersWindow, SettingsKeysComeBack) {
     EXPECT_NE(saved.find(key), std::string::npos) << key;
   }
   CWWindowViewPort port;
-  CWPlotPersSpecWndw recalled(GetWindowTableEntry(WindowId::InputPersistenceSpectrum), port);
+  CWUIPlotPersSpec recalled(GetWindowTableEntry(WindowId::InputPersistenceSpectrum), port);
   Send(recalled, &CWWindowCore::SetParam, SPGM_PARAM_SETTINGS_PREFIX, std::string("PlotPersSpec:"));
   recalled.RecallSettings(settings);
   EXPECT_EQ(recalled.GetDialogValues(), values);

@@ -15,6 +15,7 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CWGetSetData.h"
+#include "plots/CWUIPlotSpgm.h"
 #include "plots/WindowTestSupport.h"
 #include "support/CapturedErrors.h"
 #include "support/TempFolder.h"
@@ -55,7 +56,7 @@ class SpgmWindow : public ::testing::Test {
 
   CapturedErrors errors_;
   CWWindowViewPort port_;
-  CWPlotSpgmWndw window_{GetWindowTableEntry(WindowId::InputSpectrogram), port_};
+  CWUIPlotSpgm window_{GetWindowTableEntry(WindowId::InputSpectrogram), port_};
 };
 
 TEST_F(SpgmWindow, ThousandSamplesGiveThreeHundredRowsThreeSamplesApart) {
@@ -109,8 +110,7 @@ TEST_F(SpgmWindow, UnusableSettingsFallBack) {
     CJPlotSpgmValues values = window.GetDialogValues();
     c.set(values);
     window.ApplyDialogValues(values);
-    auto block = SpgmWndwBlock(4000);
-    window.SetInputData(block.get());
+    window.SetInputData(MakeSnapshot(SpgmWndwBlock(4000)));
     window.Compute();
     SCOPED_TRACE(c.what);
     c.check(window.GetDialogValues(), window.GetBuilder());
@@ -308,7 +308,7 @@ TEST_F(SpgmWindow, SettingsKeysComeBackAndUnusableNumbersAreIgnored) {
   values.timeRangeSec = CJPlotSpgmValues{}.timeRangeSec;
 
   CWWindowViewPort port;
-  CWPlotSpgmWndw recalled(GetWindowTableEntry(WindowId::InputSpectrogram), port);
+  CWUIPlotSpgm recalled(GetWindowTableEntry(WindowId::InputSpectrogram), port);
   Send(recalled, &CWWindowCore::SetParam, SPGM_PARAM_SETTINGS_PREFIX, std::string("PlotSpgm:"));
   recalled.RecallSettings(settings);
   EXPECT_EQ(recalled.GetDialogValues(), values);

@@ -42,7 +42,9 @@ class HoldingCore final : public CWWindowCore {
 
  protected:
   bool OnSetParam(CWGetSetData& request) override { return KeepIfVisible(request, held); }
-  void RecallWindowValues(CJAppSettings& settings) override { RecallFinite(settings, Key("Span"), spanHz); }
+  void RecallWindowValues(CJAppSettings& settings) override {
+    RecallFields(settings, [&](auto visit) { visit("Span", spanHz); });
+  }
   void Paint(CWDrawSurface& surface, const CJRect& client, bool) override { surface.FillRect(client, 0); }
 };
 

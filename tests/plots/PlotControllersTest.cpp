@@ -5,7 +5,6 @@
 #include <QImage>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -27,7 +26,6 @@
 #include "plots/WindowCores.h"
 #include "plots/WindowTestSupport.h"
 #include "support/RecordingWindowPort.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -265,9 +263,8 @@ TEST_F(PlotControllers, SweptStartsFromHalfToOneAndAHalfGigahertzAndTakesNewLimi
 
 // ---- Settings ---------------------------------------------------------------------------------------------
 
-class PlotControllerSettings : public PlotControllers {
+class PlotControllerSettings : public PlotControllers, protected WindowSettingsFile {
  protected:
-  PlotControllerSettings() { settings_.SetFileName(folder_.Path() / "windows.config"); }
   // A controller with its prefix, as the main window gives it once the thread runs.
   std::unique_ptr<CWWindowCore> MakeWithPrefix(WindowId window) {
     std::unique_ptr<CWWindowCore> core = Make(window);
@@ -275,18 +272,6 @@ class PlotControllerSettings : public PlotControllers {
     if (entry.prefixGiven) Send(*core, &CWWindowCore::SetParam, entry.prefixParamId, std::string(entry.settingsPrefix));
     return core;
   }
-  std::string Save(CWWindowCore& core) {
-    settings_.ResetContents();
-    core.SaveSettings(settings_);
-    return TempFolder::Read(settings_.GetFileName());
-  }
-  void Recall(CWWindowCore& core, const std::string& lines) {
-    std::ofstream(settings_.GetFileName()) << CJAppSettings::kFirstLine << "\n" << lines;
-    core.RecallSettings(settings_);
-  }
-
-  TempFolder folder_;
-  CJAppSettings settings_;
 };
 
 struct ControllerGoldenCase {
@@ -421,7 +406,8 @@ TEST_F(PlotControllerSettings, PairsOnlyTogetherTypesOnlyKnownAndSweptFrequencie
 
 TEST_F(PlotControllerSettings, WithoutTheirPrefixTheGivenPrefixWindowsRefuseToSaveOrRecall) {
   for (const WindowId window : {WindowId::InputWaveform, WindowId::Correlation, WindowId::InputCCDF,
-                                WindowId::InputSweptSpectrum}) {
+                                WindowId::InputSweptSpectrum, WindowId::InputSpectrogram,
+                                WindowId::InputPersistenceSpectrum}) {
     const std::unique_ptr<CWWindowCore> core = Make(window);
     const std::string controller(GetWindowStateIds(core->GetEntry().controller).controllerName);
     for (const auto& [method, run] : std::vector<std::pair<std::string, std::function<void()>>>{

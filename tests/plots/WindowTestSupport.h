@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/CJAppSettings.h"
 #include "core/CJError.h"
 #include "core/CJErrorPresenter.h"
 #include "core/CJPendingErrors.h"
@@ -18,6 +20,7 @@
 #include "core/ReportError.h"
 #include "plots/CWWindowCore.h"
 #include "plots/CWWindowStateIds.h"
+#include "support/TempFolder.h"
 
 // Collects what window threads report with ReportError while it is installed; tests wait for the
 // errors they expect with a generous time-out.
@@ -89,3 +92,23 @@ inline void ExpectUnknownParameters(CWWindowCore& core, std::initializer_list<Un
     }
   }
 }
+
+// A settings file of the test's own, for the keys of window cores (a fixture's base).
+class WindowSettingsFile {
+ protected:
+  WindowSettingsFile() { settings_.SetFileName(folder_.Path() / "windows.config"); }
+  // The file as the core saves it.
+  std::string Save(CWWindowCore& core) {
+    settings_.ResetContents();
+    core.SaveSettings(settings_);
+    return TempFolder::Read(settings_.GetFileName());
+  }
+  // The core recalls a file of these lines.
+  void Recall(CWWindowCore& core, const std::string& lines) {
+    std::ofstream(settings_.GetFileName()) << CJAppSettings::kFirstLine << "\n" << lines;
+    core.RecallSettings(settings_);
+  }
+
+  TempFolder folder_;
+  CJAppSettings settings_;
+};
