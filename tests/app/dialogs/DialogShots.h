@@ -11,5 +11,7 @@
 inline void SaveShotIfAsked(QWidget& widget, const char* name) {
   const char* folder = std::getenv("PELTA_DIALOG_SHOTS");
   if (folder == nullptr || *folder == '\0') return;
-  widget.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString(name) + ".png"));
+  // A title such as "802.11a/g Control" names one file, not a folder.
+  const QString file = QString(name).replace('/', '-') + ".png";
+  widget.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(file));
 }
