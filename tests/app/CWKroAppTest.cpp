@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "app/CWKroMainWndw.h"
-#include "app/CWKroStandInThread.h"
 #include "app/MainFrameCommands.h"
 #include "app/dialogs/CWErrorDialog.h"
 #include "app/dialogs/CWRcvrDialog.h"
@@ -34,6 +33,7 @@
 #include "core/CWAppDirectories.h"
 #include "engine/CWKroEngineThread.h"
 #include "engine/CWKroUserMathThread.h"
+#include "instruments/CWInstrACEXcvrMgrThread.h"
 #include "instruments/CWInstrIIOXcvrMgrThread.h"
 
 extern char** environ;
@@ -70,6 +70,7 @@ class CWKroAppTest : public ::testing::Test {
         if (gEngineThread == nullptr && Clock::now() < give_up) return;
         poll.stop();
         iioManagerRan_ = gIIOXcvrMgrThread != nullptr;
+        aceManagerRan_ = gACEXcvrMgrThread != nullptr;
         if (const char* shots = std::getenv("PELTA_WINDOW_SHOTS")) {
           window->grab().save(QString(shots) + "/main-window.png");
         }
@@ -85,6 +86,7 @@ class CWKroAppTest : public ::testing::Test {
 
   std::filesystem::path folder_;
   bool iioManagerRan_ = false;
+  bool aceManagerRan_ = false;
 };
 
 // The whole program in-process: up with its 22 threads, then Exit joins them all at once.
@@ -101,8 +103,10 @@ TEST_F(CWKroAppTest, RunsAndExitsJoiningEveryThread) {
     EXPECT_TRUE(std::filesystem::is_directory(CWAppDirectories::GetUserDirectory()));
   }
   EXPECT_TRUE(iioManagerRan_) << "the IIO manager row runs the real manager";
+  EXPECT_TRUE(aceManagerRan_) << "the ACE manager row runs the real manager";
   EXPECT_EQ(gEngineThread, nullptr);
   EXPECT_EQ(gIIOXcvrMgrThread, nullptr);
+  EXPECT_EQ(gACEXcvrMgrThread, nullptr);
   EXPECT_EQ(gUserMathThread, nullptr);
   EXPECT_EQ(gCfrMathThread, nullptr);
   EXPECT_EQ(gMainWnd, nullptr);
