@@ -215,7 +215,7 @@ CJRect ToCJRect(const QRect& r) { return CJRect{r.left(), r.top(), r.left() + r.
 // Windows" in a 2 by 2 grid, the Measured Results window among them showing its results.
 TEST_F(DemoRunTest, ScreenshotOfFourArrangedWindows) {
   const std::array<WindowId, 4> shownWindows{WindowId::InputWaveform, WindowId::InputSpectrum,
-                                             WindowId::Constellation, WindowId::MeasuredResults};
+                                             WindowId::InputCCDF, WindowId::MeasuredResults};
   ShownResults seen;
   enum class ScreenshotStage { AwaitResults, AwaitShown, AwaitPlaced };
   ScreenshotStage stage = ScreenshotStage::AwaitResults;
