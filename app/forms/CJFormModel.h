@@ -26,7 +26,8 @@ struct CJFormRefusal {
 //                  posts to the main window (step 3);
 //   ControlChanged the change rules ("typing checks the box", unit letters, Browse ...).
 // Requests wait at most the calling thread's request time limit (kGuiRequestTimeLimit on the GUI
-// thread). A request that timed out stays queued and is still served; Apply may simply run again.
+// thread). A request that timed out stays queued and is still served; Apply may simply run again. The
+// instrument forms tell the user so (CJInstrManagerUser).
 class CJFormModel {
  public:
   // dialogClassName names the dialog in error trails ("CWKroInputDlg" gives
