@@ -13,10 +13,13 @@
 #include "app/dialogs/CWKroGSMRcvrDlg.h"
 #include "app/dialogs/CWKroInputDlg.h"
 #include "app/dialogs/CWKroInputProcDlg.h"
+#include "app/dialogs/CWKroLTERcvrDlg.h"
+#include "app/dialogs/CWKroNRRcvrDlg.h"
 #include "app/dialogs/CWKroPSKRcvrDlg.h"
 #include "app/dialogs/CWKroRepeatDlg.h"
 #include "app/dialogs/CWKroTCPControlDlg.h"
 #include "app/dialogs/CWKroUserMathDlg.h"
+#include "app/dialogs/CWKroWLANRcvrDlg.h"
 #include "app/dialogs/CWUIInstrACELocalConnDlg.h"
 #include "app/dialogs/CWUIInstrConnDlg.h"
 #include "core/ThreadMessages.h"
@@ -86,6 +89,9 @@ std::vector<CWResidentDialogRow> ResidentDialogRows() {
       {DLG_ACE_CONN, MakeACEConnDlg},
       {DLG_ACE_AD908X, MakeACERcvrDlg<CJACERcvrForm::Board::AD908x>},
       {DLG_ACE_ADRV9040, MakeACERcvrDlg<CJACERcvrForm::Board::ADRV9040>},
+      {DLG_WLAN_RCVR, MakeRcvrDlg<CWKroWLANRcvrDlg>},
+      {DLG_LTE_RCVR, MakeRcvrDlg<CWKroLTERcvrDlg>},
+      {DLG_NR_RCVR, MakeRcvrDlg<CWKroNRRcvrDlg>},
       {DLG_BT_RCVR, MakeRcvrDlg<CWKroBTRcvrDlg>},
       {DLG_PSK_RCVR, MakeRcvrDlg<CWKroPSKRcvrDlg>},
       {DLG_DVB_RCVR, MakeRcvrDlg<CWKroDvbRcvrDlg>},

@@ -11,8 +11,8 @@ std::vector<std::string> CJChoiceCodes::Texts() const {
   return texts;
 }
 
-void CJChoiceCodes::AddChoice(CJFormState& state, int choiceId, std::string label) const {
-  state.AddChoice(choiceId, std::move(label), Texts(), 0);
+void CJChoiceCodes::AddChoice(CJFormState& state, int choiceId, std::string label, int index) const {
+  state.AddChoice(choiceId, std::move(label), Texts(), index);
 }
 
 int CJChoiceCodes::CodeAt(int index, int noSelection) const {

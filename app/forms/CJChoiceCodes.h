@@ -21,8 +21,9 @@ class CJChoiceCodes {
   CJChoiceCodes(std::initializer_list<Item> items) : items_(items) {}
 
   [[nodiscard]] std::vector<std::string> Texts() const;
-  // Declares the list in a form: these items, the first selected.
-  void AddChoice(CJFormState& state, int choiceId, std::string label) const;
+  // Declares the list in a form: these items, item index selected (-1: none until a record selects
+  // one).
+  void AddChoice(CJFormState& state, int choiceId, std::string label, int index = 0) const;
   // The code of item index; noSelection for -1 or an index past the list.
   [[nodiscard]] int CodeAt(int index, int noSelection) const;
   // The index of the code's item, -1 when no item has it.

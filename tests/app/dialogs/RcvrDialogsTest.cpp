@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,9 +17,13 @@
 #include "app/dialogs/CWKroDvbRcvrDlg.h"
 #include "app/dialogs/CWKroFSKRcvrDlg.h"
 #include "app/dialogs/CWKroGSMRcvrDlg.h"
+#include "app/dialogs/CWKroLTERcvrDlg.h"
+#include "app/dialogs/CWKroNRRcvrDlg.h"
 #include "app/dialogs/CWKroPSKRcvrDlg.h"
+#include "app/dialogs/CWKroWLANRcvrDlg.h"
 #include "app/dialogs/CWUnitsButton.h"
 #include "app/dialogs/DialogShots.h"
+#include "app/dialogs/DialogTyping.h"
 #include "app/forms/RcvrFormRig.h"
 #include "engine/EngineTypes.h"
 
@@ -34,6 +39,12 @@ class RcvrDialogs : public ::testing::Test {
     rig_.engine.Preset(ENGINE_PARAM_BT, CJBTRcvrMgrSettings{});
     rig_.engine.Preset(ENGINE_PARAM_FSK, CJFSKRcvrMgrSettings{});
     rig_.engine.Preset(ENGINE_PARAM_GSM, CJGSMRcvrMgrSettings{});
+    rig_.engine.Preset(ENGINE_PARAM_WLAN, CJWLANaRcvrMgrSettings{});
+    rig_.engine.Preset(ENGINE_PARAM_LTE, CJLTERcvrMgrSettings{});
+    CJNRRcvrMgrSettings nr;
+    nr.valid = true;
+    nr.numResourceBlocks = 106;
+    rig_.engine.Preset(ENGINE_PARAM_NR, nr);
     mainWindow_.setGeometry(10, 50, 800, 800);
     mainWindow_.show();
   }
@@ -50,6 +61,11 @@ class RcvrDialogs : public ::testing::Test {
     dialog.applyButton->click();
     EXPECT_FALSE(dialog.isVisible()) << title;
     EXPECT_EQ(raises_, raisesBefore + 1) << title;
+  }
+  // Picks a list's item as the user does.
+  static void PickItem(QComboBox* list, int index) {
+    list->setCurrentIndex(index);
+    emit list->activated(index);
   }
 
   RcvrFormRig rig_;
@@ -122,4 +138,88 @@ TEST_F(RcvrDialogs, MakeGammasFillsTheEditsWithoutSending) {
   EXPECT_EQ(texts, (std::vector<std::string>{"2.400", "4.300", "7.000", "1.0", "1.0", "1.0", "1.0"}));
   EXPECT_TRUE(dvb.isVisible());
   EXPECT_FALSE(rig_.engine.Stored<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB).symbolType == SYMBOL_64APSK);
+}
+
+TEST_F(RcvrDialogs, EachOFDMApplyHidesRaisesAndPostsItsReceiverType) {
+  CWKroWLANRcvrDlg wlan(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroLTERcvrDlg lte(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroNRRcvrDlg nr(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  ShowAndApply(wlan, "802.11a/g Control");
+  ShowAndApply(lte, "LTE Control");
+  ShowAndApply(nr, "NR Control");
+  EXPECT_EQ(rig_.PostedRcvrTypes(), (std::vector<int>{RCVR_TYPE_WLAN, RCVR_TYPE_LTE, RCVR_TYPE_NR}));
+  EXPECT_EQ(rig_.EngineSets(), (std::vector<std::string>{"engine set 1", "engine set 3", "engine set 4",
+                                                          "engine nowait 14", "engine set 5", "engine nowait 14"}));
+  EXPECT_EQ(rig_.engine.Stored<CJNRRcvrMgrSettings>(ENGINE_PARAM_NR).numResourceBlocks, 106);
+  EXPECT_TRUE(rig_.errors.Take().empty());
+}
+
+// The engine held an invalid record: the lists stay without selection and Apply sends the defaults.
+TEST_F(RcvrDialogs, LTEListsStayEmptyUntilAValidRecordIsShown) {
+  CWKroLTERcvrDlg lte(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  lte.ShowResident();
+  for (const QComboBox* list : lte.lists) EXPECT_EQ(list->currentIndex(), -1);
+  PickItem(lte.lists[4], 1);
+  lte.applyButton->click();
+  const CJLTERcvrMgrSettings sent = rig_.engine.Stored<CJLTERcvrMgrSettings>(ENGINE_PARAM_LTE);
+  EXPECT_EQ(sent.bandwidth, 2);
+  EXPECT_EQ(sent.eqType, 0);
+
+  lte.ShowResident();
+  for (const QComboBox* list : lte.lists) EXPECT_NE(list->currentIndex(), -1);
+}
+
+TEST_F(RcvrDialogs, WLANRulesShowInTheBoxes) {
+  CWKroWLANRcvrDlg wlan(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  wlan.ShowResident();
+  wlan.autoDetect->click();
+  ASSERT_TRUE(wlan.autoDetect->isChecked());
+  PickItem(wlan.bitRate, 3);
+  EXPECT_FALSE(wlan.autoDetect->isChecked());
+  wlan.autoDetect->click();
+  TypeInto(wlan.numSymbols, "20");
+  EXPECT_FALSE(wlan.autoDetect->isChecked());
+  EXPECT_FALSE(wlan.measureBER->isChecked());
+  PickItem(wlan.bitLocation, 0);
+  EXPECT_TRUE(wlan.measureBER->isChecked());
+  wlan.applyButton->click();
+  const CJWLANaRcvrMgrSettings sent = rig_.engine.Stored<CJWLANaRcvrMgrSettings>(ENGINE_PARAM_WLAN);
+  EXPECT_EQ(sent.bitRate, 4);
+  EXPECT_EQ(sent.numSymbolsPerFrame, 20);
+  EXPECT_TRUE(sent.berOn);
+  EXPECT_EQ(sent.berBitLocation, 0);
+}
+
+TEST_F(RcvrDialogs, NRShowsTheLimitsAndRefusesACountAboveThem) {
+  CWKroNRRcvrDlg nr(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  EXPECT_EQ(nr.minResourceBlocks->text(), "24");
+  EXPECT_EQ(nr.maxResourceBlocks->text(), "275");
+  nr.ShowResident();
+  EXPECT_EQ(nr.resourceBlocks->text(), "106");
+  EXPECT_TRUE(nr.autoPointA->isChecked());
+  PickItem(nr.spacing, 4);
+  EXPECT_EQ(nr.minResourceBlocks->text(), "24");
+  EXPECT_EQ(nr.maxResourceBlocks->text(), "138");
+  TypeInto(nr.resourceBlocks, "139");
+  nr.applyButton->click();
+  EXPECT_TRUE(nr.isVisible());
+  const std::vector<CJError> errors = rig_.errors.Take();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].GetMessage(), "The number of resource blocks is greater than the maximum.");
+  EXPECT_TRUE(rig_.PostedRcvrTypes().empty());
+
+  TypeInto(nr.resourceBlocks, "138");
+  TypeInto(nr.pointA, "-1.5");
+  EXPECT_FALSE(nr.autoPointA->isChecked());
+  nr.autoPointA->click();
+  nr.pointAUnits->SetUnitCode(CJUnitsModel::kKHz);
+  emit nr.pointAUnits->clicked();
+  EXPECT_FALSE(nr.autoPointA->isChecked());
+  nr.applyButton->click();
+  EXPECT_FALSE(nr.isVisible());
+  const CJNRRcvrMgrSettings sent = rig_.engine.Stored<CJNRRcvrMgrSettings>(ENGINE_PARAM_NR);
+  EXPECT_EQ(sent.numResourceBlocks, 138);
+  EXPECT_EQ(sent.subcarrierSpacingType, 5);
+  EXPECT_FALSE(sent.autoPointA);
+  EXPECT_DOUBLE_EQ(sent.pointAHz, -1500.0);
 }

@@ -14,7 +14,10 @@
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJFSKRcvrMgrSettings.h"
 #include "engine/CJGSMRcvrMgr.h"
+#include "engine/CJLTERcvrMgrSettings.h"
+#include "engine/CJNRRcvrMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/CJWLANaRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "instruments/CJInstrIIOXcvrSettings.h"
 #include "instruments/CWInstrACEXcvrSettings.h"
@@ -26,7 +29,8 @@ class ParamStoreThread final : public CWUIThread {
  public:
   using Value = std::variant<bool, int, std::string, CWKroEngineSettings, CJPSKRcvrMgrSettings, CJDvbRcvrMgrSettings,
                              CJDocsisRcvrMgrSettings, CJBTRcvrMgrSettings, CJFSKRcvrMgrSettings, CJGSMRcvrMgrSettings,
-                             CJInstrIIOXcvrSettings, CWInstrACEXcvrSettings>;
+                             CJInstrIIOXcvrSettings, CWInstrACEXcvrSettings,
+                             CJWLANaRcvrMgrSettings, CJLTERcvrMgrSettings, CJNRRcvrMgrSettings>;
   using Log = std::vector<std::string>;
   struct SharedLog {
     std::mutex lock;

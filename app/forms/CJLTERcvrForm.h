@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/forms/CJChoiceCodes.h"
+#include "app/forms/CJOFDMRcvrChoices.h"
+#include "app/forms/CJRcvrForm.h"
+
+// The form of the "LTE Control" dialog: the LTE PUSCH receiver's record. No list has a selection
+// before the first show of a valid record, and a list without one sends the record's default. Apply
+// sends a valid record with signal 1 and equalisation off, tells the engine receiver type 7 at once
+// and selects it.
+class CJLTERcvrForm : public CJRcvrForm {
+ public:
+  // Control ids of the dialog.
+  enum : int {
+    kSignal = 1246,
+    kBandwidth = 1243,
+    kCyclicPrefix = 1244,
+    kModulation = 1245,
+    kEqualization = 1247,
+  };
+
+  static const CJChoiceCodes& Bandwidths();
+  static const CJChoiceCodes& Modulations();
+  // Reversed: the first item sends type 1.
+  static const CJChoiceCodes& EqTypes();
+
+  CJLTERcvrForm(CJThreadLink engine, CWWindowPort& mainWindow);
+
+ protected:
+  // Only a valid record is shown; a code without an item leaves its list as it was, except the
+  // equalisation, where every type but 0 shows "Ref seq only".
+  void Load() override;
+  void Apply() override;
+};
