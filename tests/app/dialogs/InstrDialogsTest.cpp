@@ -245,7 +245,7 @@ class GuiRequestLimit {
 
 // A manager busy beyond the limit: Apply warns and keeps the dialog open with the typed entry, and
 // the record changes once the manager is free; a show warns and the dialog stays hidden. One dialog
-// of each form.
+// of each form (the seven IIO board dialogs share one).
 TEST_F(InstrDialogs, BusyManagerIsReportedAndTheSettingsFollowWhenItIsFree) {
   InstrDialogsChooser chooser;
   auto connection = std::make_unique<CWUIInstrConnDlg>(&mainWindow_, nullptr, [] { return std::vector<std::string>(); });
@@ -285,6 +285,9 @@ TEST_F(InstrDialogs, BusyManagerIsReportedAndTheSettingsFollowWhenItIsFree) {
       c.apply->click();
       EXPECT_LT(std::chrono::steady_clock::now() - start, kInstrBusyLimit + 1s) << name;
       EXPECT_EQ(errors_.TakeMessages(), std::vector<std::string>{kInstrBusyApplyMessage}) << name;
+      // The host's reread of a visible dialog warns too and leaves it as it is.
+      user.RefreshSettings();
+      EXPECT_EQ(errors_.TakeMessages(), std::vector<std::string>{kInstrBusyShowMessage}) << name;
       EXPECT_TRUE(c.dialog->isVisible()) << name;
       EXPECT_EQ(c.edit->text().toStdString(), c.typed) << name;
     }
