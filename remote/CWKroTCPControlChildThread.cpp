@@ -87,8 +87,11 @@ void CWKroTCPControlChildThread::Run() {
 }
 
 void CWKroTCPControlChildThread::Pass() {
-  // Cleared before the flags are read, so that a change made from now on wakes the next wait.
+  // Cleared before the flags are read, so that a change made from now on wakes the next wait. Quit
+  // is one of them: a quit signalled just before the clear would otherwise leave the wait below
+  // asleep for good.
   wake_.Clear();
+  if (quit_) return;
   if (!allowed_) {
     listener_.reset();
     createFailureReported_ = false;

@@ -173,6 +173,7 @@ void CWWindowWidget::ApplyView() {
     setGeometry(view.windowRect.left - origin.x(), view.windowRect.top - origin.y(), view.windowRect.Width(),
                 view.windowRect.Height());
     placing_ = false;
+    knownRect_ = OuterRect();
   }
   if (view.visible == isHidden()) setVisible(view.visible);
   if (std::optional<CWClipboardContent> content = thread_.GetViewPort().TakeClipboard()) {
@@ -216,10 +217,15 @@ void CWWindowWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void CWWindowWidget::ForwardPlacement() {
-  if (placing_) return;
-  const QRect outer = geometry().translated(AreaOrigin());
-  const CJRect rect{outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
+  const CJRect rect = OuterRect();
+  if (placing_ || rect == knownRect_) return;
+  knownRect_ = rect;
   thread_.PostToCore([rect](CWWindowCore& core) { core.OnUserPlaced(rect); });
+}
+
+CJRect CWWindowWidget::OuterRect() const {
+  const QRect outer = geometry().translated(AreaOrigin());
+  return {outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
 }
 
 QPoint CWWindowWidget::AreaOrigin() const { return area_.viewport()->mapTo(area_.window(), QPoint(0, 0)); }

@@ -101,6 +101,8 @@ class CWWindowWidget : public QMdiSubWindow {
   void ShowPopupMenu(const QPoint& at);
   void RunAnswers();
   void ForwardPlacement();
+  // The outer rectangle in the main window's client coordinates.
+  [[nodiscard]] CJRect OuterRect() const;
   // Main-window client coordinates less this offset are the area's.
   [[nodiscard]] QPoint AreaOrigin() const;
 
@@ -117,4 +119,8 @@ class CWWindowWidget : public QMdiSubWindow {
   std::atomic<bool> viewQueued_{false};
   std::uint64_t placement_ = 0;
   bool placing_ = false;  // the core's own placement is being applied
+  // Where the core last placed the window or was last told it is. Qt holds back the moves and sizes
+  // of a hidden widget until it shows; those of the core's own placement then arrive late, maybe
+  // after the core has placed the window anew, and must not be reported as the user's.
+  CJRect knownRect_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,8 +85,12 @@ TEST_F(TCPControlForm, ApplySendsThePortAndThenEnables) {
   thread_.GetParam(portSet, TCPCONTROL_PARAM_PORT);
   EXPECT_TRUE(allow);
   EXPECT_EQ(portSet, port);
-  // A new port reaches the listener when connections are enabled from the disabled state.
-  ConnectWhenListening(port);
+  // A new port reaches the listener when connections are enabled from the disabled state. The
+  // connect completes before the server has taken the client, so the test waits for the server to
+  // hold it before letting it go.
+  std::unique_ptr<TestClient> client = ConnectWhenListening(port);
+  ASSERT_TRUE(WaitUntil([] { return gRemoteClientConnected.load(); }));
+  client.reset();
   // Errors go to the presenter again once the server has seen that client go.
   ASSERT_TRUE(WaitUntil([] { return !gRemoteClientConnected; }));
 

@@ -80,12 +80,15 @@ class CWMeasResultsWidgetTest : public ::testing::Test {
 
 TEST_F(CWMeasResultsWidgetTest, CloseBoxHidesAndAVisibleRequestShowsAgain) {
   Show();
-  // "Save to Memory" shows the memory column at once.
+  // "Save to Memory" shows the memory column at once and checks "Memory On". The core publishes the
+  // new frame before the menu's checks, so the test waits for both.
   const CJSnapshot<QImage> single = widget_->GetFrameView().GetFrame();
   widget_->RunMenuItem(MEAS_RESULTS_SAVE_TO_MEMORY);
-  ASSERT_TRUE(PumpUntil([&] { return widget_->GetFrameView().GetFrame() != single; }));
-  EXPECT_EQ(thread_.GetViewPort().Latest().checkedCommands,
-            (std::vector<int>{MEAS_RESULTS_FONT_16, MEAS_RESULTS_MEMORY_ON}));
+  const std::vector<int> memoryChecks{MEAS_RESULTS_FONT_16, MEAS_RESULTS_MEMORY_ON};
+  EXPECT_TRUE(PumpUntil([&] {
+    return widget_->GetFrameView().GetFrame() != single &&
+           thread_.GetViewPort().Latest().checkedCommands == memoryChecks;
+  })) << "checked: " << ::testing::PrintToString(thread_.GetViewPort().Latest().checkedCommands);
   if (const char* shots = std::getenv("PELTA_WINDOW_SHOTS")) area_.grab().save(QString(shots) + "/results.png");
   widget_->close();
   ASSERT_TRUE(PumpUntil([&] { return widget_->isHidden(); }));

@@ -20,6 +20,7 @@
 #include "core/threads/TestThread.h"
 #include "plots/CWDrawSurface.h"
 #include "plots/CWWindowCore.h"
+#include "plots/CWWindowStateIds.h"
 #include "plots/CWWindowThread.h"
 #include "support/RecordingWindowPort.h"
 #include "support/TempFolder.h"
@@ -122,6 +123,25 @@ TEST_F(CWWindowWidgetTest, UserPlacementIsWhatWindowRectSaves) {
   ASSERT_TRUE(PumpUntil([&] { return !widget_->isHidden(); }));
   widget_->setGeometry(40, 70, 333, 222);
   EXPECT_TRUE(PumpUntil([&] { return SavedWindowRect() == ScreenRect(); })) << SavedWindowRect();
+}
+
+// "Arrange Windows" shows a window and moves it into its cell in one go. When the widget shows
+// before the core has taken the cell, the move and resize that Qt held back for the hidden widget
+// (its place from before) arrive then; they are not the user's and must not undo the cell.
+TEST_F(CWWindowWidgetTest, FirstShowDoesNotUndoAPlacementThatFollowsIt) {
+  const CJRect cell{20, 30, 420, 330};
+  const std::string cellLine = "PlotInput:Window rect = 30 20 330 420";
+  Gate gate;
+  thread_.PutMessage(MSG_PLOT_SHOW, 1);
+  thread_.PostToCore([&](CWWindowCore&) { gate.Pass(); });
+  thread_.SetParamNoWait(cell, GetWindowStateIds(thread_.GetEntry().controller).windowRect);
+  ASSERT_TRUE(gate.WaitUntilEntered());
+  ASSERT_TRUE(PumpUntil([&] { return !widget_->isHidden(); }));  // at its place from before
+  gate.Open();
+  Visible();  // the core has served everything queued so far
+  EXPECT_TRUE(PumpUntil([&] { return ScreenRect() == cellLine; })) << ScreenRect();
+  EXPECT_EQ(SavedWindowRect(), cellLine);
+  EXPECT_EQ(ScreenRect(), cellLine);
 }
 
 TEST_F(CWWindowWidgetTest, GuiRunsOnWhileTheCoreIsHeldAndEventsArriveInOrder) {
