@@ -43,36 +43,32 @@ inline constexpr std::chrono::milliseconds kInstrumentJoinBound{7000};
 struct AppThreadRow {
   AppThreadId id;
   std::string_view displayName;  // names the thread on standard error when it does not end
-  std::string_view className;    // the thread class, for error trails of the stand-ins
   std::chrono::milliseconds joinBound;
 };
 
 inline constexpr std::array<AppThreadRow, kNumAppThreads> kAppThreadTable{{
-    {AppThreadId::UIManager, "UI manager", "CWKroUIMgrThread", kThreadJoinBound},
-    {AppThreadId::RemoteControl, "Remote control", "CWKroTCPControlThread", kThreadJoinBound},
-    {AppThreadId::InputWaveform, "Input Waveform", "CWUIPlotIQThread", kThreadJoinBound},
-    {AppThreadId::InputSpectrum, "Input Spectrum", "CWUIPlotSpectrumAltThread", kThreadJoinBound},
-    {AppThreadId::InputSpectrum2, "Input Spectrum 2", "CWUIPlotSpectrumAltThread", kThreadJoinBound},
-    {AppThreadId::ProcessingWaveform, "Processing Waveform", "CWUIPlotIQThread", kThreadJoinBound},
-    {AppThreadId::ProcessingSpectrum, "Processing Spectrum", "CWUIPlotSpectrumAltThread", kThreadJoinBound},
-    {AppThreadId::Constellation, "Constellation", "CWUIPlotConstThread", kThreadJoinBound},
-    {AppThreadId::OFDMEVM, "OFDM EVM", "CWUIPlotEVMThread", kThreadJoinBound},
-    {AppThreadId::Correlation, "Correlation", "CWUIPlotCorrThread", kThreadJoinBound},
-    {AppThreadId::InputCCDF, "Input CCDF", "CWUIPlotCCDFThread", kThreadJoinBound},
-    {AppThreadId::InputSpectrogram, "Input Spectrogram", "CWUIPlotSpgmThread", kThreadJoinBound},
-    {AppThreadId::InputPersistenceSpectrum, "Input Persistence Spectrum", "CWUIPlotPersSpecThread",
-     kThreadJoinBound},
-    {AppThreadId::InputSweptSpectrum, "Input Swept Spectrum", "CWUIPlotSweptSAThread", kThreadJoinBound},
-    {AppThreadId::MeasuredResults, "Measured Results", "CWUIMeasResultsThread", kThreadJoinBound},
-    {AppThreadId::ACPRResults, "ACPR Results", "CWUIACPRResultsThread", kThreadJoinBound},
-    {AppThreadId::DataManager, "Data manager", "CWMultiDataMgrThread", kThreadJoinBound},
-    {AppThreadId::IIOInstrumentManager, "IIO instrument manager", "CWInstrIIOXcvrMgrThread",
-     kInstrumentJoinBound},
-    {AppThreadId::UserMath, "User math", "CWKroUserMathThread", kThreadJoinBound},
-    {AppThreadId::ACEInstrumentManager, "ACE instrument manager", "CWInstrACEXcvrMgrThread",
-     kInstrumentJoinBound},
-    {AppThreadId::CrestFactorMath, "Crest-factor math", "CWKroCfrMathThread", kThreadJoinBound},
-    {AppThreadId::Engine, "Engine", "CWKroEngineThread", kThreadJoinBound},
+    {AppThreadId::UIManager, "UI manager", kThreadJoinBound},
+    {AppThreadId::RemoteControl, "Remote control", kThreadJoinBound},
+    {AppThreadId::InputWaveform, "Input Waveform", kThreadJoinBound},
+    {AppThreadId::InputSpectrum, "Input Spectrum", kThreadJoinBound},
+    {AppThreadId::InputSpectrum2, "Input Spectrum 2", kThreadJoinBound},
+    {AppThreadId::ProcessingWaveform, "Processing Waveform", kThreadJoinBound},
+    {AppThreadId::ProcessingSpectrum, "Processing Spectrum", kThreadJoinBound},
+    {AppThreadId::Constellation, "Constellation", kThreadJoinBound},
+    {AppThreadId::OFDMEVM, "OFDM EVM", kThreadJoinBound},
+    {AppThreadId::Correlation, "Correlation", kThreadJoinBound},
+    {AppThreadId::InputCCDF, "Input CCDF", kThreadJoinBound},
+    {AppThreadId::InputSpectrogram, "Input Spectrogram", kThreadJoinBound},
+    {AppThreadId::InputPersistenceSpectrum, "Input Persistence Spectrum", kThreadJoinBound},
+    {AppThreadId::InputSweptSpectrum, "Input Swept Spectrum", kThreadJoinBound},
+    {AppThreadId::MeasuredResults, "Measured Results", kThreadJoinBound},
+    {AppThreadId::ACPRResults, "ACPR Results", kThreadJoinBound},
+    {AppThreadId::DataManager, "Data manager", kThreadJoinBound},
+    {AppThreadId::IIOInstrumentManager, "IIO instrument manager", kInstrumentJoinBound},
+    {AppThreadId::UserMath, "User math", kThreadJoinBound},
+    {AppThreadId::ACEInstrumentManager, "ACE instrument manager", kInstrumentJoinBound},
+    {AppThreadId::CrestFactorMath, "Crest-factor math", kThreadJoinBound},
+    {AppThreadId::Engine, "Engine", kThreadJoinBound},
 }};
 
 // Shut-down asks the workers first, the engine after them, then the windows in start-up order.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/CWKroStandInThread.h"
 #include "app/CWKroUIMgrThread.h"
 #include "core/CJError.h"
 #include "core/ReportError.h"
@@ -11,6 +10,7 @@
 #include "engine/CWKroEngineThread.h"
 #include "engine/CWKroUserMathThread.h"
 #include "engine/EngineLinks.h"
+#include "instruments/CWInstrACEXcvrMgrThread.h"
 #include "instruments/CWInstrIIOXcvrMgrThread.h"
 #include "plots/CWWindowThreadSet.h"
 #include "remote/CWKroTCPControlThread.h"
@@ -69,6 +69,9 @@ void CWKroThreadTable::StartRow(AppThreadId id, CWWindowPort& mainWindow, CWWind
   if (id == AppThreadId::IIOInstrumentManager) {
     gIIOXcvrMgrThread = dynamic_cast<CWInstrIIOXcvrMgrThread*>(Get(id));
   }
+  if (id == AppThreadId::ACEInstrumentManager) {
+    gACEXcvrMgrThread = dynamic_cast<CWInstrACEXcvrMgrThread*>(Get(id));
+  }
   if (id == AppThreadId::RemoteControl) gTCPControlThread = dynamic_cast<CWKroTCPControlThread*>(Get(id));
   if (id == AppThreadId::UserMath) gUserMathThread = dynamic_cast<CWKroUserMathThread*>(Get(id));
   if (id == AppThreadId::CrestFactorMath) gCfrMathThread = dynamic_cast<CWKroUserMathThread*>(Get(id));
@@ -93,6 +96,8 @@ std::unique_ptr<CWUIThread> CWKroThreadTable::MakeThread(AppThreadId id, CWWindo
       return std::make_unique<CWMultiDataMgrThread>();
     case AppThreadId::IIOInstrumentManager:
       return std::make_unique<CWInstrIIOXcvrMgrThread>();
+    case AppThreadId::ACEInstrumentManager:
+      return std::make_unique<CWInstrACEXcvrMgrThread>();
     case AppThreadId::UserMath:
       return std::make_unique<CWKroUserMathThread>(kUserMathHost);
     case AppThreadId::CrestFactorMath:
@@ -111,7 +116,8 @@ std::unique_ptr<CWUIThread> CWKroThreadTable::MakeThread(AppThreadId id, CWWindo
       return std::make_unique<CWKroEngineThread>(links);
     }
     default:
-      return std::make_unique<CWKroStandInThread>(std::string(kAppThreadTable[Index(id)].className));
+      // The window rows, which the window thread set makes.
+      throw CJError("Coding error: the thread table has no thread for this row.", "CWKroThreadTable::MakeThread");
   }
 }
 
@@ -148,6 +154,7 @@ void CWKroThreadTable::DeleteAll() {
   for (const AppThreadId id : kDeleteOrder) {
     if (id == AppThreadId::DataManager) gDataMgrThread = nullptr;
     if (id == AppThreadId::IIOInstrumentManager) gIIOXcvrMgrThread = nullptr;
+    if (id == AppThreadId::ACEInstrumentManager) gACEXcvrMgrThread = nullptr;
     if (id == AppThreadId::RemoteControl) gTCPControlThread = nullptr;
     if (id == AppThreadId::Engine) gEngineThread = nullptr;
     threads_[Index(id)] = nullptr;

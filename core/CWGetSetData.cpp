@@ -13,7 +13,8 @@ void CWGetSetData::Complete() {
 bool CWGetSetData::Fail(const CJError& error) {
   {
     const std::lock_guard hold(lock_);
-    if (done_) return false;
+    // A sender that gave up waiting would never read the error.
+    if (done_ || abandoned_) return false;
     error_ = error;
     done_ = true;
   }

@@ -154,7 +154,8 @@ class CWGetSetData {
   // Does nothing when the request was already completed.
   void Complete();
   // Server: the request failed; the sender receives the error. False (and nothing stored) when the
-  // request had already been completed, so the server must report the error itself.
+  // request had already been completed or its sender stopped waiting (a time-out), so the server
+  // must report the error itself.
   bool Fail(const CJError& error);
   // True once the sender stopped waiting; the server may skip work it would hand to nobody.
   [[nodiscard]] bool IsAbandoned() const;

@@ -163,7 +163,8 @@ void CWUIThread::ServeWaiting(const CWThreadMessage& message,
   try {
     (this->*handler)(request);
   } catch (...) {
-    // A request completed early has no sender left to take the error: report it here.
+    // A request completed early or abandoned by its sender has nobody left to take the error: report
+    // it here.
     if (!request.Fail(CurrentErrorAsCJError())) throw;
     return;
   }

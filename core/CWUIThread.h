@@ -68,8 +68,9 @@ class CWUIThread {
 
   // Waiting requests sent from the calling thread from now on give up after this time (zero, the
   // default, waits without limit); the time counts from the put, so a full queue uses it up too, and
-  // puts without a wait (messages, SetParamNoWait) wait no longer for a free entry. Meant for the GUI
-  // thread, which must not hang on a busy worker.
+  // puts without a wait (messages, SetParamNoWait) wait no longer for a free entry. A request given up
+  // on after its put stays queued and is still served; its error then goes to the receiver's Report.
+  // Meant for the GUI thread, which must not hang on a busy worker.
   static void SetRequestTimeLimitOfCallingThread(std::chrono::milliseconds limit);
 
   // Sends MSG_SET_PARAM with an owned copy of value (moved when it is an rvalue) and waits until the
@@ -83,6 +84,9 @@ class CWUIThread {
    public:
     // Waits until the receiver has served the set; throws what it raised, as SetParam does.
     void Wait();
+    // True once Wait gave up at the calling thread's time limit: the set stays queued, the receiver
+    // still serves it and reports its error itself.
+    [[nodiscard]] bool IsAbandoned() const { return request_->IsAbandoned(); }
 
    private:
     friend class CWUIThread;

@@ -39,7 +39,13 @@ CWResidentDialog::CWResidentDialog(std::unique_ptr<CJFormModel> form, QWidget* m
 CWResidentDialog::~CWResidentDialog() = default;
 
 void CWResidentDialog::ShowResident() {
-  if (!isVisible()) show();
+  if (!isVisible()) {
+    // The record is read before the dialog appears, so that a show the form refuses never flashes up.
+    if (!form_->OnShow()) return;
+    loadedForShow_ = true;
+    show();
+    loadedForShow_ = false;
+  }
   raise();
   activateWindow();
 }
@@ -234,7 +240,8 @@ void CWResidentDialog::showEvent(QShowEvent* event) {
   // A window-system show (restoring from minimised) is no show of the dialog.
   if (event->spontaneous()) return;
   PlaceOnShow();
-  form_->OnShow();
+  // Shown otherwise than by ShowResident (exec): read here; a refusal is only shown.
+  if (!loadedForShow_) form_->OnShow();
   RefreshControls();
 }
 

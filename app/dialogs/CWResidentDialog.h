@@ -24,8 +24,9 @@ class CWUnitsButton;
 // the program ends. It shows its form's state (CJFormModel) in the controls bound to the state's
 // ids, writes each user change back and runs the form's change rules, and calls the form on show and
 // Apply:
-//   show (ShowResident on a hidden dialog): centre over the main window, CJFormModel::OnShow, refresh;
-//     showing a visible dialog only raises it (nothing is read again);
+//   show (ShowResident on a hidden dialog): CJFormModel::OnShow, centre over the main window, refresh;
+//     a show that the form refuses (a busy instrument) leaves the dialog hidden; showing a visible
+//     dialog only raises it (nothing is read again);
 //   Apply (the default button, so Enter): CJFormModel::OnApply; when it ran through, raise the main
 //     window and hide; otherwise stay visible with the user's entries (the error was reported);
 //   Close, Escape and the close box: raise the main window and hide; nothing is sent.
@@ -109,4 +110,5 @@ class CWResidentDialog : public QDialog {
   std::function<void()> raiseMainWindow_;
   std::vector<std::function<void()>> refreshers_;
   bool raiseOnApply_ = true;
+  bool loadedForShow_ = false;  // ShowResident has run the form's show for the coming showEvent
 };

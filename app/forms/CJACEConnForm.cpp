@@ -33,7 +33,7 @@ CJACEConnForm::CJACEConnForm(CJFileChooser& chooser) : CJFormModel("CWUIInstrACE
 void CJACEConnForm::Load() {
   if (manager_ == nullptr) return;
   CWInstrACEXcvrSettings settings;
-  manager_->GetParam(settings, IIO_PARAM_SETTINGS);
+  GetFromManager(*manager_, settings, IIO_PARAM_SETTINGS);
   CJFormState& state = State();
   if (settings.model.changed) {
     const int model = settings.model.code;
@@ -56,7 +56,7 @@ void CJACEConnForm::Apply() {
   settings.model.changed = true;
   settings.connection.changed = true;
   settings.directories.changed = true;
-  if (manager_ != nullptr) manager_->SetParam(std::move(settings), IIO_PARAM_SETTINGS);
+  if (manager_ != nullptr) SendToManager(*manager_, std::move(settings), IIO_PARAM_SETTINGS);
 }
 
 void CJACEConnForm::ControlChanged(int id) {

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "core/CWUIThread.h"
 #include "core/InstrParamIds.h"
 #include "core/NumberText.h"
-#include "core/ReportError.h"
 #include "instruments/CWInstrACEXcvrSettings.h"
 
 namespace {
@@ -62,19 +60,12 @@ std::optional<float> CJACERcvrForm::ReadLeadingFloat(const std::string& text) {
   return value;
 }
 
-void CJACERcvrForm::RefreshSettings() {
-  try {
-    Load();
-  } catch (CJError& error) {
-    error.AddToCallStack(GetDialogClassName() + "::RefreshSettings");
-    ReportError(error);
-  }
-}
+void CJACERcvrForm::RefreshSettings() { RunLoad(GetDialogClassName() + "::RefreshSettings"); }
 
 void CJACERcvrForm::Load() {
   if (manager_ == nullptr) return;
   CWInstrACEXcvrSettings settings;
-  manager_->GetParam(settings, IIO_PARAM_SETTINGS);
+  GetFromManager(*manager_, settings, IIO_PARAM_SETTINGS);
   if (!settings.rcvr.changed) return;
   CJFormState& state = State();
   const int channel = settings.rcvr.channel;
@@ -120,5 +111,5 @@ void CJACERcvrForm::Apply() {
   }
   settings.SetAllChanged(false);
   settings.rcvr.changed = true;
-  if (manager_ != nullptr) manager_->SetParam(std::move(settings), IIO_PARAM_SETTINGS);
+  if (manager_ != nullptr) SendToManager(*manager_, std::move(settings), IIO_PARAM_SETTINGS);
 }

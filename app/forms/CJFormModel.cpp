@@ -8,22 +8,25 @@
 
 namespace {
 
+enum class FormHandlerOutcome { kRan, kRefused, kFailed };
+
 // Runs a handler; a CJError or an exhausted memory is reported with the handler's name, as the
-// outermost handler of a user action does.
+// outermost handler of a user action does, and a refusal is shown.
 template <class F>
-bool RunHandler(F handler, const std::string& handlerName) {
+FormHandlerOutcome RunFormHandler(F handler, const std::string& handlerName) {
   try {
     handler();
-    return true;
+    return FormHandlerOutcome::kRan;
   } catch (const CJFormRefusal& refusal) {
-    CJMessage::Show(refusal.text, CJMessage::kInformation);
+    CJMessage::Show(refusal.text, refusal.kind);
+    return FormHandlerOutcome::kRefused;
   } catch (CJError& error) {
     if (!handlerName.empty()) error.AddToCallStack(handlerName);
     ReportError(error);
   } catch (const std::bad_alloc&) {
     ReportError(handlerName.empty() ? CJError(QERR_ALLOC) : CJError(QERR_ALLOC, handlerName));
   }
-  return false;
+  return FormHandlerOutcome::kFailed;
 }
 
 }  // namespace
@@ -31,15 +34,21 @@ bool RunHandler(F handler, const std::string& handlerName) {
 CJFormModel::CJFormModel(std::string dialogClassName)
     : dialogClassName_(std::move(dialogClassName)) {}
 
-void CJFormModel::OnShow() { RunHandler([this] { Load(); }, dialogClassName_ + "::OnShowWindow"); }
+bool CJFormModel::OnShow() { return RunLoad(dialogClassName_ + "::OnShowWindow"); }
+
+bool CJFormModel::RunLoad(const std::string& handlerName) {
+  // After an error the dialog shows what Load had filled in; only a refusal keeps it hidden.
+  return RunFormHandler([this] { Load(); }, handlerName) != FormHandlerOutcome::kRefused;
+}
 
 bool CJFormModel::OnApply() {
   stayOpen_ = false;
-  return RunHandler([this] { Apply(); }, dialogClassName_ + "::OnApplyButton") && !stayOpen_;
+  return RunFormHandler([this] { Apply(); }, dialogClassName_ + "::OnApplyButton") == FormHandlerOutcome::kRan &&
+         !stayOpen_;
 }
 
 void CJFormModel::OnControlChanged(int id) {
-  RunHandler([this, id] { ControlChanged(id); }, std::string());
+  RunFormHandler([this, id] { ControlChanged(id); }, std::string());
 }
 
 void CJFormModel::ControlChanged(int) {}

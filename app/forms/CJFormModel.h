@@ -3,11 +3,14 @@
 #include <string>
 
 #include "app/forms/CJFormState.h"
+#include "core/CJMessage.h"
 
-// What Apply throws to refuse the user's entries without an error: OnApply shows the text in an
-// "Information" message box and the dialog stays open with the entries unchanged.
+// What Apply throws to refuse the user's entries without an error: OnApply shows the text in a
+// message box of the given kind and the dialog stays open with the entries unchanged. Thrown by
+// Load, it refuses the show: the dialog stays hidden.
 struct CJFormRefusal {
   std::string text;
+  int kind = CJMessage::kInformation;
 };
 
 // The headless half of a resident settings dialog: its controls (State), filled from the target
@@ -23,7 +26,8 @@ struct CJFormRefusal {
 //                  posts to the main window (step 3);
 //   ControlChanged the change rules ("typing checks the box", unit letters, Browse ...).
 // Requests wait at most the calling thread's request time limit (kGuiRequestTimeLimit on the GUI
-// thread). A request that timed out stays queued and is still served; Apply may simply run again.
+// thread). A request that timed out stays queued and is still served; Apply may simply run again. The
+// instrument forms tell the user so (CJInstrManagerUser).
 class CJFormModel {
  public:
   // dialogClassName names the dialog in error trails ("CWKroInputDlg" gives
@@ -37,9 +41,10 @@ class CJFormModel {
   [[nodiscard]] const CJFormState& State() const { return state_; }
   [[nodiscard]] const std::string& GetDialogClassName() const { return dialogClassName_; }
 
-  // The dialog became visible: Load. An error gets "<dialog>::OnShowWindow" and is reported
-  // (ReportError); the controls keep what Load had filled in by then.
-  void OnShow();
+  // The dialog is to become visible: Load. An error gets "<dialog>::OnShowWindow" and is reported
+  // (ReportError); the controls keep what Load had filled in by then. False when Load refused the
+  // show (CJFormRefusal, shown): the dialog then stays hidden.
+  bool OnShow();
   // Apply was pressed: Apply. True when it ran through (the dialog then raises the main window and
   // hides); an error gets "<dialog>::OnApplyButton", is reported, and false keeps the dialog open with
   // the user's entries. What was sent before the error stays sent. Apply may also keep the dialog
@@ -56,6 +61,8 @@ class CJFormModel {
   virtual void ControlChanged(int id);
   // Called by Apply: the dialog stays open although nothing failed (the user cancelled a step).
   void StayOpenAfterApply() { stayOpen_ = true; }
+  // Load as OnShow runs it, with handlerName in the error trail of a reread of a visible dialog.
+  bool RunLoad(const std::string& handlerName);
 
  private:
   const std::string dialogClassName_;

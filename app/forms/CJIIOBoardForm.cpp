@@ -1,14 +1,12 @@
 #include "app/forms/CJIIOBoardForm.h"
 
 #include <array>
-#include <cmath>
 #include <utility>
 
 #include "app/forms/UnitFormatters.h"
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
 #include "core/InstrParamIds.h"
-#include "core/ReportError.h"
 #include "instruments/CJInstrIIOXcvr.h"
 #include "instruments/CJInstrIIOXcvrSettings.h"
 
@@ -63,20 +61,15 @@ void CJIIOBoardForm::SelectCode(int id, int code) {
   State().SetIndex(id, index);
 }
 
-void CJIIOBoardForm::RefreshSettings() {
-  try {
-    Load();
-  } catch (CJError& error) {
-    error.AddToCallStack(layout_.className + "::RefreshSettings");
-    ReportError(error);
-  }
-}
+void CJIIOBoardForm::RefreshSettings() { RunLoad(layout_.className + "::RefreshSettings"); }
 
 void CJIIOBoardForm::Load() {
   if (manager_ == nullptr) return;
-  if (layout_.centerFreqId != 0 && basebandDir_.empty()) manager_->GetParam(basebandDir_, IIO_PARAM_BASEBAND_DIR);
+  if (layout_.centerFreqId != 0 && basebandDir_.empty()) {
+    GetFromManager(*manager_, basebandDir_, IIO_PARAM_BASEBAND_DIR);
+  }
   CJInstrIIOXcvrSettings settings;
-  manager_->GetParam(settings, IIO_PARAM_SETTINGS);
+  GetFromManager(*manager_, settings, IIO_PARAM_SETTINGS);
   CJFormState& state = State();
   if (settings.model.changed) model_ = settings.model.code;
   if (settings.rcvr.changed) {
@@ -152,5 +145,5 @@ void CJIIOBoardForm::Apply() {
   settings.rcvr.changed = true;
   settings.rate.changed = true;
   settings.xmtr.changed = layout_.receiveOnly;
-  if (manager_ != nullptr) manager_->SetParam(std::move(settings), IIO_PARAM_SETTINGS);
+  if (manager_ != nullptr) SendToManager(*manager_, std::move(settings), IIO_PARAM_SETTINGS);
 }

@@ -97,7 +97,7 @@ std::string CJInstrConnForm::ShowDottedAddress(const std::string& address) {
 void CJInstrConnForm::Load() {
   if (manager_ == nullptr) return;
   CJInstrIIOXcvrSettings settings;
-  manager_->GetParam(settings, IIO_PARAM_SETTINGS);
+  GetFromManager(*manager_, settings, IIO_PARAM_SETTINGS);
   CJFormState& state = State();
   int type = settings.connection.type;
   if (settings.model.changed) {
@@ -126,7 +126,7 @@ void CJInstrConnForm::Apply() {
   settings.SetAllChanged(false);
   settings.model.changed = true;
   settings.connection.changed = true;
-  if (manager_ != nullptr) manager_->SetParam(std::move(settings), IIO_PARAM_SETTINGS);
+  if (manager_ != nullptr) SendToManager(*manager_, std::move(settings), IIO_PARAM_SETTINGS);
 }
 
 void CJInstrConnForm::ControlChanged(int id) {

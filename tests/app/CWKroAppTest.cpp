@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTimer>
@@ -23,17 +24,21 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/CWKroMainWndw.h"
-#include "app/CWKroStandInThread.h"
 #include "app/MainFrameCommands.h"
 #include "app/dialogs/CWErrorDialog.h"
 #include "app/dialogs/CWRcvrDialog.h"
+#include "app/dialogs/CWResidentDialog.h"
 #include "core/AppWindowPorts.h"
 #include "core/CWAppDirectories.h"
+#include "core/InstrParamIds.h"
 #include "engine/CWKroEngineThread.h"
 #include "engine/CWKroUserMathThread.h"
+#include "instruments/CWInstrACEXcvrMgrThread.h"
+#include "instruments/CWInstrACEXcvrSettings.h"
 #include "instruments/CWInstrIIOXcvrMgrThread.h"
 
 extern char** environ;
@@ -70,6 +75,7 @@ class CWKroAppTest : public ::testing::Test {
         if (gEngineThread == nullptr && Clock::now() < give_up) return;
         poll.stop();
         iioManagerRan_ = gIIOXcvrMgrThread != nullptr;
+        aceManagerRan_ = gACEXcvrMgrThread != nullptr;
         if (const char* shots = std::getenv("PELTA_WINDOW_SHOTS")) {
           window->grab().save(QString(shots) + "/main-window.png");
         }
@@ -83,8 +89,22 @@ class CWKroAppTest : public ::testing::Test {
     return {status, Clock::now() - closedAt};
   }
 
+  // Runs the GUI loop until done or the time-out; returns done.
+  static bool EventsUntil(const std::function<bool()>& done) {
+    const Clock::time_point giveUp = Clock::now() + kWaitLimit;
+    while (!done() && Clock::now() < giveUp) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+  }
+  static CWKroMainWndw* MainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* main = dynamic_cast<CWKroMainWndw*>(widget)) return main;
+    }
+    return nullptr;
+  }
+
   std::filesystem::path folder_;
   bool iioManagerRan_ = false;
+  bool aceManagerRan_ = false;
 };
 
 // The whole program in-process: up with its 22 threads, then Exit joins them all at once.
@@ -101,8 +121,10 @@ TEST_F(CWKroAppTest, RunsAndExitsJoiningEveryThread) {
     EXPECT_TRUE(std::filesystem::is_directory(CWAppDirectories::GetUserDirectory()));
   }
   EXPECT_TRUE(iioManagerRan_) << "the IIO manager row runs the real manager";
+  EXPECT_TRUE(aceManagerRan_) << "the ACE manager row runs the real manager";
   EXPECT_EQ(gEngineThread, nullptr);
   EXPECT_EQ(gIIOXcvrMgrThread, nullptr);
+  EXPECT_EQ(gACEXcvrMgrThread, nullptr);
   EXPECT_EQ(gUserMathThread, nullptr);
   EXPECT_EQ(gCfrMathThread, nullptr);
   EXPECT_EQ(gMainWnd, nullptr);
@@ -120,17 +142,9 @@ TEST_F(CWKroAppTest, ReceiverDialogsSelectTheirModeButton) {
                         {ID_PROCESSING_PSK_QAM, ID_MODE_PSK}};
   std::vector<int> checkedModes;
   std::vector<bool> hidden;
-  const auto eventsUntil = [](const std::function<bool()>& done) {
-    const Clock::time_point giveUp = Clock::now() + kWaitLimit;
-    while (!done() && Clock::now() < giveUp) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-  };
   CWKroApp app;
   RunAndClose(app, [&] {
-    CWKroMainWndw* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* main = dynamic_cast<CWKroMainWndw*>(widget)) window = main;
-    }
+    CWKroMainWndw* window = MainWindow();
     ASSERT_NE(window, nullptr);
     const auto checkedMode = [window] {
       for (const QAction* action : window->GetToolBar().actions()) {
@@ -142,7 +156,7 @@ TEST_F(CWKroAppTest, ReceiverDialogsSelectTheirModeButton) {
     for (const Case& c : cases) {
       window->OnCommand(c.command);
       CWRcvrDialog* shown = nullptr;
-      eventsUntil([&] {
+      EventsUntil([&] {
         for (CWRcvrDialog* dialog : window->findChildren<CWRcvrDialog*>()) {
           if (dialog->isVisible()) shown = dialog;
         }
@@ -151,12 +165,77 @@ TEST_F(CWKroAppTest, ReceiverDialogsSelectTheirModeButton) {
       ASSERT_NE(shown, nullptr) << c.command;
       shown->applyButton->click();
       hidden.push_back(!shown->isVisible());
-      eventsUntil([&] { return checkedMode() == c.mode; });
+      EventsUntil([&] { return checkedMode() == c.mode; });
       checkedModes.push_back(checkedMode());
     }
   });
   EXPECT_EQ(checkedModes, (std::vector<int>{ID_MODE_BLUETOOTH, ID_MODE_DVB, ID_MODE_GSM, ID_MODE_DOCSIS, ID_MODE_PSK}));
   EXPECT_EQ(hidden, std::vector<bool>(5, true));
+}
+
+// Each instrument dialog opens from its menu command and reads the record of the program's own manager
+// thread without an error; the ACE connection dialog's Apply reaches the ACE manager.
+TEST_F(CWKroAppTest, InstrumentDialogsTalkToTheProgramsManagers) {
+  const std::pair<int, const char*> dialogs[] = {
+      {ID_INSTRUMENT_IIO_CONNECTION, "Instrument Connection"},
+      {ID_INSTRUMENT_AD936X, "AD936x Receiver Control"},
+      {ID_INSTRUMENT_AD937X, "AD937x Receiver Control"},
+      {ID_INSTRUMENT_ADRV9009, "ADRV9009 Receiver Control"},
+      {ID_INSTRUMENT_AD9081, "AD9081 Control"},
+      {ID_INSTRUMENT_AD9082, "AD9082 Control"},
+      {ID_INSTRUMENT_FMCDAQ2, "FMCDAQ2 Control"},
+      {ID_INSTRUMENT_AD9467, "AD9467 Control"},
+      {ID_INSTRUMENT_ACE_CONNECTION, "ACE Instrument Local Connection"},
+      {ID_INSTRUMENT_ACE_AD908X, "AD9081/AD9082/AD9986 ACE Control"},
+      {ID_INSTRUMENT_ACE_ADRV9040, "AD9040 ACE Control"},
+  };
+  std::vector<std::string> opened;
+  int errorDialogs = 0;
+  int aceModel = 0;
+  CWKroApp app;
+  RunAndClose(app, [&] {
+    CWKroMainWndw* window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    const auto visibleDialog = [window] {
+      // The dialog classes have no meta-object of their own: findChildren tells only dialogs apart.
+      for (QDialog* dialog : window->findChildren<QDialog*>()) {
+        auto* resident = dynamic_cast<CWResidentDialog*>(dialog);
+        if (resident != nullptr && resident->isVisible()) return resident;
+      }
+      return static_cast<CWResidentDialog*>(nullptr);
+    };
+    for (const auto& [command, caption] : dialogs) {
+      window->OnCommand(command);
+      EventsUntil([&] { return visibleDialog() != nullptr; });
+      CWResidentDialog* shown = visibleDialog();
+      ASSERT_NE(shown, nullptr) << caption;
+      opened.push_back(shown->windowTitle().toStdString());
+      if (command == ID_INSTRUMENT_ACE_CONNECTION) {
+        auto* model = shown->findChild<QComboBox*>();
+        model->setCurrentIndex(2);
+        emit model->activated(2);
+        for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+          if (button->isDefault()) button->click();
+        }
+        CWInstrACEXcvrMgrThread* const ace = gACEXcvrMgrThread;
+        ASSERT_NE(ace, nullptr);
+        CWInstrACEXcvrSettings settings;
+        ace->GetParam(settings, IIO_PARAM_SETTINGS);
+        aceModel = settings.model.code;
+      }
+      shown->hide();
+    }
+    // Errors reach the GUI thread queued.
+    QCoreApplication::processEvents();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (dynamic_cast<CWErrorDialog*>(widget) != nullptr && widget->isVisible()) ++errorDialogs;
+    }
+  });
+  std::vector<std::string> captions;
+  for (const auto& dialog : dialogs) captions.emplace_back(dialog.second);
+  EXPECT_EQ(opened, captions);
+  EXPECT_EQ(errorDialogs, 0);
+  EXPECT_EQ(aceModel, INSTR_ADRV9040);
 }
 
 // A thread that will not end holds up shut-down no longer than its bound; it is named and the

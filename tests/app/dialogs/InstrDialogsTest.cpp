@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,24 +22,46 @@
 #include "app/forms/CJFileChooser.h"
 #include "app/dialogs/DialogShots.h"
 #include "app/dialogs/DialogTyping.h"
-#include "app/forms/ParamStoreThread.h"
+#include "core/CWUIThread.h"
 #include "core/InstrParamIds.h"
+#include "core/NumberText.h"
+#include "instruments/CJInstrIIOXcvrSettings.h"
+#include "instruments/CWInstrACEXcvrMgrThread.h"
+#include "instruments/CWInstrACEXcvrSettings.h"
+#include "instruments/CWInstrIIOXcvrMgrThread.h"
 #include "support/CapturedErrors.h"
 #include "support/RecordingWindowPort.h"
 
 namespace {
 
+// The dialogs talk to the program's own IIO and ACE manager threads, which keep and hand out their
+// settings records without a board.
 class InstrDialogs : public ::testing::Test {
  protected:
   InstrDialogs() {
     iio_.Start(port_);
+    ace_.Start(port_);
     mainWindow_.setGeometry(10, 50, 800, 800);
     mainWindow_.show();
   }
 
+  // The manager takes over every part of the record.
+  template <class Settings>
+  static void Store(CWUIThread& manager, Settings settings) {
+    settings.SetAllChanged(true);
+    manager.SetParam(std::move(settings), IIO_PARAM_SETTINGS);
+  }
+  template <class Settings>
+  static Settings Stored(CWUIThread& manager) {
+    Settings settings;
+    manager.GetParam(settings, IIO_PARAM_SETTINGS);
+    return settings;
+  }
+
   CapturedErrors errors_;
   RecordingWindowPort port_;
-  ParamStoreThread iio_{"iio"};
+  CWInstrIIOXcvrMgrThread iio_;
+  CWInstrACEXcvrMgrThread ace_;
   QWidget mainWindow_;
   int raises_ = 0;
 };
@@ -50,8 +75,7 @@ TEST_F(InstrDialogs, ConnectionShowsAppliesAndScansOffTheGuiThread) {
   stored.model.code = INSTR_PLUTO;
   stored.connection.type = CONNECT_IIO_USB_URI;
   stored.connection.ipAddress = "10.1.2";
-  stored.SetAllChanged(true);
-  iio_.Preset(IIO_PARAM_SETTINGS, stored);
+  Store(iio_, stored);
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   CWUIInstrConnDlg dialog(&mainWindow_, [this] { ++raises_; }, [released] {
@@ -77,7 +101,7 @@ TEST_F(InstrDialogs, ConnectionShowsAppliesAndScansOffTheGuiThread) {
   QTest::mouseClick(dialog.applyButton, Qt::LeftButton);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(raises_, 1);
-  const auto sent = iio_.Stored<CJInstrIIOXcvrSettings>(IIO_PARAM_SETTINGS);
+  const auto sent = Stored<CJInstrIIOXcvrSettings>(iio_);
   EXPECT_EQ(sent.model.code, INSTR_PLUTO);
   EXPECT_EQ(sent.connection.ipAddress, "192.168.2.1");
   EXPECT_EQ(sent.connection.usbName, "usb:1.2.5");
@@ -90,10 +114,8 @@ TEST_F(InstrDialogs, BoardDialogsShowApplyAndClose) {
   CJInstrIIOXcvrSettings stored;
   stored.model.code = INSTR_FMCOMMS3;
   stored.rcvr.numSamples = 4096;
-  stored.SetAllChanged(true);
-  iio_.Preset(IIO_PARAM_BASEBAND_DIR, std::string());
   for (const CJIIOBoardLayout& layout : IIOBoardLayouts()) {
-    iio_.Preset(IIO_PARAM_SETTINGS, stored);
+    Store(iio_, stored);
     CWIIOBoardDlg dialog(layout, &mainWindow_, [this] { ++raises_; });
     dynamic_cast<CJInstrManagerUser&>(dialog.Form()).SetIIOManager(&iio_);
     dialog.ShowResident();
@@ -106,7 +128,7 @@ TEST_F(InstrDialogs, BoardDialogsShowApplyAndClose) {
     TypeInto(dialog.numSamples, "2048");
     QTest::mouseClick(dialog.applyButton, Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible()) << layout.className;
-    EXPECT_EQ(iio_.Stored<CJInstrIIOXcvrSettings>(IIO_PARAM_SETTINGS).rcvr.numSamples, 2048) << layout.className;
+    EXPECT_EQ(Stored<CJInstrIIOXcvrSettings>(iio_).rcvr.numSamples, 2048) << layout.className;
 
     TypeInto(dialog.numSamples, "x");
     QTest::mouseClick(dialog.applyCloseButton, Qt::LeftButton);
@@ -135,9 +157,8 @@ TEST_F(InstrDialogs, ACEConnectionShowsVersionBrowsesAndApplies) {
   CWUIInstrACELocalConnDlg dialog(&mainWindow_, [this] { ++raises_; }, chooser);
   CWInstrACEXcvrSettings stored;
   stored.model.code = INSTR_AD9986;
-  stored.SetAllChanged(true);
-  iio_.Preset(IIO_PARAM_SETTINGS, stored);
-  dynamic_cast<CJInstrManagerUser&>(dialog.Form()).SetACEManager(&iio_);
+  Store(ace_, stored);
+  dynamic_cast<CJInstrManagerUser&>(dialog.Form()).SetACEManager(&ace_);
   dialog.ShowResident();
   EXPECT_EQ(dialog.windowTitle(), "ACE Instrument Local Connection");
   EXPECT_EQ(dialog.model->currentText(), "AD9986");
@@ -147,7 +168,7 @@ TEST_F(InstrDialogs, ACEConnectionShowsVersionBrowsesAndApplies) {
   EXPECT_EQ(dialog.directory->text(), "/data/D");
   QTest::mouseClick(dialog.applyButton, Qt::LeftButton);
   EXPECT_FALSE(dialog.isVisible());
-  const auto sent = iio_.Stored<CWInstrACEXcvrSettings>(IIO_PARAM_SETTINGS);
+  const auto sent = Stored<CWInstrACEXcvrSettings>(ace_);
   EXPECT_EQ(sent.model.code, INSTR_AD9986);
   EXPECT_EQ(sent.directories.peltaDirectory, "/data/D");
   EXPECT_TRUE(errors_.Take().empty());
@@ -159,11 +180,10 @@ TEST_F(InstrDialogs, ACEBoardDialogsShowAndApply) {
   stored.rcvr.channel = 1;
   stored.rcvr.isObservation = true;
   stored.rcvr.gainAdjdB = 1.5F;
-  stored.SetAllChanged(true);
   for (const auto board : {CJACERcvrForm::Board::AD908x, CJACERcvrForm::Board::ADRV9040}) {
-    iio_.Preset(IIO_PARAM_SETTINGS, stored);
+    Store(ace_, stored);
     CWACERcvrDlg dialog(board, &mainWindow_, [this] { ++raises_; });
-    dynamic_cast<CJInstrManagerUser&>(dialog.Form()).SetACEManager(&iio_);
+    dynamic_cast<CJInstrManagerUser&>(dialog.Form()).SetACEManager(&ace_);
     dialog.ShowResident();
     const bool adrv9040 = board == CJACERcvrForm::Board::ADRV9040;
     EXPECT_EQ(dialog.channel->currentText(), adrv9040 ? "ORx1" : "1");
@@ -178,9 +198,114 @@ TEST_F(InstrDialogs, ACEBoardDialogsShowAndApply) {
     if (adrv9040) dialog.rescale->click();
     QTest::mouseClick(dialog.applyButton, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
-    const auto sent = iio_.Stored<CWInstrACEXcvrSettings>(IIO_PARAM_SETTINGS);
+    const auto sent = Stored<CWInstrACEXcvrSettings>(ace_);
     EXPECT_FLOAT_EQ(sent.rcvr.gainAdjdB, -2.0F);
     EXPECT_EQ(sent.rcvr.rescale, !adrv9040);
+  }
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Stands in for the GUI thread's kGuiRequestTimeLimit, which the test does not wait through.
+constexpr std::chrono::milliseconds kInstrBusyLimit = 100ms;
+static_assert(kGuiRequestTimeLimit < 11s, "a busy instrument is reported within 11 s");
+
+// Keeps a manager thread busy, as a long board set-up or acquisition does, until released.
+class HeldManager {
+ public:
+  explicit HeldManager(CWUIThread& manager) {
+    manager.PostGuiEvent([held = release_.get_future().share()] { held.wait(); });
+  }
+  ~HeldManager() { Release(); }
+  HeldManager(const HeldManager&) = delete;
+  HeldManager& operator=(const HeldManager&) = delete;
+  void Release() {
+    if (!released_) release_.set_value();
+    released_ = true;
+  }
+
+ private:
+  std::promise<void> release_;
+  bool released_ = false;
+};
+
+// The GUI thread's request limit while it lives.
+class GuiRequestLimit {
+ public:
+  explicit GuiRequestLimit(std::chrono::milliseconds limit) { CWUIThread::SetRequestTimeLimitOfCallingThread(limit); }
+  ~GuiRequestLimit() { CWUIThread::SetRequestTimeLimitOfCallingThread(0ms); }
+  GuiRequestLimit(const GuiRequestLimit&) = delete;
+  GuiRequestLimit& operator=(const GuiRequestLimit&) = delete;
+};
+
+}  // namespace
+
+// A manager busy beyond the limit: Apply warns and keeps the dialog open with the typed entry, and
+// the record changes once the manager is free; a show warns and the dialog stays hidden. One dialog
+// of each form (the seven IIO board dialogs share one).
+TEST_F(InstrDialogs, BusyManagerIsReportedAndTheSettingsFollowWhenItIsFree) {
+  InstrDialogsChooser chooser;
+  auto connection = std::make_unique<CWUIInstrConnDlg>(&mainWindow_, nullptr, [] { return std::vector<std::string>(); });
+  auto board = std::make_unique<CWIIOBoardDlg>(IIOBoardLayouts().front(), &mainWindow_, nullptr);
+  auto aceConnection = std::make_unique<CWUIInstrACELocalConnDlg>(&mainWindow_, nullptr, chooser);
+  auto aceBoard = std::make_unique<CWACERcvrDlg>(CJACERcvrForm::Board::ADRV9040, &mainWindow_, nullptr);
+  struct Case {
+    CWResidentDialog* dialog;
+    CWUIThread* manager;
+    QLineEdit* edit;
+    QPushButton* apply;
+    const char* typed;
+    std::function<std::string()> stored;  // the edited field of the manager's record
+  };
+  const Case cases[] = {
+      {connection.get(), &iio_, connection->ipAddress, connection->applyButton, "192.168.7.7",
+       [this] { return Stored<CJInstrIIOXcvrSettings>(iio_).connection.ipAddress; }},
+      {board.get(), &iio_, board->numSamples, board->applyButton, "2048",
+       [this] { return std::to_string(Stored<CJInstrIIOXcvrSettings>(iio_).rcvr.numSamples); }},
+      {aceConnection.get(), &ace_, aceConnection->directory, aceConnection->applyButton, "/data/E",
+       [this] { return Stored<CWInstrACEXcvrSettings>(ace_).directories.peltaDirectory; }},
+      {aceBoard.get(), &ace_, aceBoard->gainAdj, aceBoard->applyButton, "-3.50",
+       [this] { return FormatFixed(Stored<CWInstrACEXcvrSettings>(ace_).rcvr.gainAdjdB, 2); }},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.dialog->windowTitle().toStdString();
+    auto& user = dynamic_cast<CJInstrManagerUser&>(c.dialog->Form());
+    user.SetIIOManager(c.manager == &iio_ ? c.manager : nullptr);
+    user.SetACEManager(c.manager == &ace_ ? c.manager : nullptr);
+    c.dialog->ShowResident();
+    ASSERT_TRUE(c.dialog->isVisible()) << name;
+    TypeInto(c.edit, c.typed);
+    {
+      const GuiRequestLimit limit(kInstrBusyLimit);
+      HeldManager held(*c.manager);
+      const auto start = std::chrono::steady_clock::now();
+      c.apply->click();
+      EXPECT_LT(std::chrono::steady_clock::now() - start, kInstrBusyLimit + 1s) << name;
+      EXPECT_EQ(errors_.TakeMessages(), std::vector<std::string>{kInstrBusyApplyMessage}) << name;
+      // The host's reread of a visible dialog warns too and leaves it as it is.
+      user.RefreshSettings();
+      EXPECT_EQ(errors_.TakeMessages(), std::vector<std::string>{kInstrBusyShowMessage}) << name;
+      EXPECT_TRUE(c.dialog->isVisible()) << name;
+      EXPECT_EQ(c.edit->text().toStdString(), c.typed) << name;
+    }
+    // Free again: the queued set was served before this get.
+    EXPECT_EQ(c.stored(), c.typed) << name;
+
+    c.dialog->hide();
+    {
+      const GuiRequestLimit limit(kInstrBusyLimit);
+      HeldManager held(*c.manager);
+      c.dialog->ShowResident();
+      EXPECT_EQ(errors_.TakeMessages(), std::vector<std::string>{kInstrBusyShowMessage}) << name;
+      EXPECT_FALSE(c.dialog->isVisible()) << name;
+    }
+    c.dialog->ShowResident();
+    EXPECT_TRUE(c.dialog->isVisible()) << name;
+    EXPECT_EQ(c.edit->text().toStdString(), c.typed) << name;
+    c.dialog->hide();
   }
   EXPECT_TRUE(errors_.Take().empty());
 }

@@ -272,10 +272,13 @@ TEST_F(CWGetSetRequestTest, TimedOutRequestIsAbandonedAndFreedByTheServer) {
   gate_.Open();
   ASSERT_TRUE(server_.WaitForArrivals(1));
   EXPECT_TRUE(server_.Arrivals()[0].abandoned);
-  // The thread goes on serving; the abandoned request's error had nobody to go to.
+  // The thread goes on serving; the abandoned request's error, with nobody waiting for it, is
+  // reported by the server.
   int value = 0;
   server_.GetParam(value, kInt);
-  EXPECT_TRUE(server_.Reports().empty());
+  ASSERT_EQ(server_.Reports().size(), 1u);
+  EXPECT_EQ(server_.Reports()[0].GetMessage(), kUnknownParameterMessage);
+  EXPECT_EQ(server_.Reports()[0].GetCallStack(), "CWTestThread::OnMsgGetParam\nCWTestThread::OnIdle\n");
 }
 
 TEST_F(CWGetSetRequestTest, TimeLimitAlsoBoundsTheWaitForAFreeQueueEntry) {
