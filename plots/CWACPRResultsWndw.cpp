@@ -4,7 +4,6 @@
 
 #include "core/NumberText.h"
 #include "core/UnitStrings.h"
-#include "plots/CWPlaceholderCore.h"
 
 namespace {
 
@@ -67,10 +66,6 @@ std::vector<std::string> CWACPRResultsWndw::TableRows(const CJACPRMeasBandsList&
     if (bands.active && bands.valid) AddACPRSetRows(bands, rows);
   }
   return rows;
-}
-
-bool CWACPRResultsWndw::OnSetParam(CWGetSetData& request) {
-  return CWPlaceholderCore::TakeWithoutKeeping(request, GetStateIds());
 }
 
 void CWACPRResultsWndw::OnClearMessage() {

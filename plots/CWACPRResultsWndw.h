@@ -29,8 +29,6 @@ class CWACPRResultsWndw : public CWResultsTableWndw {
   void OnClearMessage() override;
 
  protected:
-  // Takes the controller's set requests without keeping anything: the controller serves its data.
-  bool OnSetParam(CWGetSetData& request) override;
   [[nodiscard]] std::vector<int> TabStops(int fontSize) const override;
 
  private:

@@ -6,7 +6,7 @@
 
 // What every controller of a window kind shares: the class names that error trails carry, the
 // request numbers of the window's own state (visibility, placement, parent area, key prefix,
-// toolbar) and the highest number it serves, so one core serves the state of every window.
+// toolbar), so one core serves the state of every window.
 struct CWWindowStateIds {
   std::string_view controllerName;  // "CWUIPlotIQ": trails of requests and settings
   std::string_view threadName;      // "CWUIPlotIQThread": trails of the thread's handlers
@@ -15,7 +15,6 @@ struct CWWindowStateIds {
   int parentArea;                   // no wait: CJRect
   int settingsPrefix;               // set: text; 0 when the prefix is fixed
   int toolbar;                      // set, get: bool; 0 when the window has no toolbar
-  int lastSetId;                    // set requests above it are refused
 };
 
 // The state ids of the windows of a controller.

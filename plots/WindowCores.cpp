@@ -1,6 +1,6 @@
 #include "plots/WindowCores.h"
 
-#include "plots/CWPlaceholderCore.h"
+#include "core/CJError.h"
 #include "plots/CWUIACPRResults.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWUIPlotCCDF.h"
@@ -41,7 +41,6 @@ std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWi
       return std::make_unique<CWUIPlotSpgm>(entry, viewPort);
     case WindowController::PlotPersSpec:
       return std::make_unique<CWUIPlotPersSpec>(entry, viewPort);
-    default:
-      return std::make_unique<CWPlaceholderCore>(entry, viewPort);
   }
+  throw CJError("Programming error: the window table names a controller without a core.");
 }

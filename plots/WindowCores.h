@@ -7,6 +7,5 @@
 class CWWindowCore;
 class CWWindowViewPort;
 
-// The core of each window of the table, built on its window thread. Windows whose core is not built
-// yet get the placeholder core; each window's own core replaces it here.
+// The core of each window of the table, built on its window thread: the core of the window's controller.
 [[nodiscard]] std::unique_ptr<CWWindowCore> MakeWindowCore(const WindowTableEntry& entry, CWWindowViewPort& viewPort);

@@ -10,12 +10,20 @@
 #include "core/CWGetSetData.h"
 #include "plots/CWDrawSurface.h"
 #include "plots/CWParentArea.h"
-#include "plots/CWPlaceholderCore.h"
 #include "plots/WindowTestSupport.h"
 #include "support/ErrorExpectations.h"
 #include "support/TempFolder.h"
 
 namespace {
+
+// Serves only the state that every window shares.
+class StateOnlyCore final : public CWWindowCore {
+ public:
+  using CWWindowCore::CWWindowCore;
+
+ protected:
+  void Paint(CWDrawSurface& surface, const CJRect& client, bool) override { surface.FillRect(client, 0); }
+};
 
 // Paints each frame in a new grey, so frames tell apart.
 class CountingCore final : public CWWindowCore {
@@ -80,7 +88,7 @@ class CWWindowCoreTest : public ::testing::Test {
 };
 
 TEST_F(CWWindowCoreTest, WindowRectangleRequestsStayInTheParentArea) {
-  CWPlaceholderCore core(GetWindowTableEntry(WindowId::InputSpectrum), port_);
+  StateOnlyCore core(GetWindowTableEntry(WindowId::InputSpectrum), port_);
   core.Start();
   EXPECT_EQ(port_.Latest().windowRect, (CJRect{200, 200, 600, 600}));
   const std::uint64_t placed = port_.Latest().placement;
@@ -102,7 +110,7 @@ TEST_F(CWWindowCoreTest, WindowRectangleRequestsStayInTheParentArea) {
 }
 
 TEST_F(CWWindowCoreTest, VisibleWindowRectAndPrefixKeysRoundTrip) {
-  CWPlaceholderCore core(GetWindowTableEntry(WindowId::Correlation), port_);
+  StateOnlyCore core(GetWindowTableEntry(WindowId::Correlation), port_);
   core.Start();
   ExpectErrors(std::vector<ExpectedError>{
       {"recall before the prefix", [&] { core.RecallSettings(settings_); }, 0,
@@ -117,7 +125,7 @@ TEST_F(CWWindowCoreTest, VisibleWindowRectAndPrefixKeysRoundTrip) {
             "Settings File v1\nPlotCorr:Visible = 1\nPlotCorr:Window rect = 34 12 378 456\n");
 
   CWWindowViewPort otherPort;
-  CWPlaceholderCore recalled(GetWindowTableEntry(WindowId::Correlation), otherPort);
+  StateOnlyCore recalled(GetWindowTableEntry(WindowId::Correlation), otherPort);
   recalled.Start();
   Send(recalled, &CWWindowCore::SetParam, SPGM_PARAM_SETTINGS_PREFIX, std::string("PlotCorr:"));
   recalled.RecallSettings(settings_);
@@ -144,7 +152,7 @@ TEST_F(CWWindowCoreTest, RecallAppliesThePresentVisibleKeyOnly) {
   };
   for (const auto& c : cases) {
     CWWindowViewPort port;
-    CWPlaceholderCore core(GetWindowTableEntry(WindowId::MeasuredResults), port);
+    StateOnlyCore core(GetWindowTableEntry(WindowId::MeasuredResults), port);
     core.Start();
     Send(core, &CWWindowCore::SetParam, RESULTS_PARAM_VISIBLE, c.visibleBefore);
     WriteSettings(c.lines);

@@ -12,7 +12,6 @@
 #include "core/CJAppSettings.h"
 #include "core/threads/TestThread.h"
 #include "plots/CWDrawSurface.h"
-#include "plots/CWPlaceholderCore.h"
 #include "plots/CWWindowThreadSet.h"
 #include "plots/WindowCores.h"
 #include "plots/WindowTestSupport.h"
