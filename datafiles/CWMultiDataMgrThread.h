@@ -23,6 +23,10 @@ enum DATAMGR_PARAM : int {
   DATAMGR_PARAM_NORMALIZE = 11,       // bool: the normalise flag (index ignored)
 };
 
+// The slot that holds the correlating receiver's reference waveform: its dialog names the file, the
+// engine reads it whole when a run is prepared.
+inline constexpr int kDataMgrReferenceSlot = 1;
+
 // The thread that owns the file data manager and serves every request for it, one at a time in queue
 // order; other threads reach the manager only through its queue. Besides the get and set requests it
 // serves the settings messages and MSG_DATA_OPEN_DATA_FILE, MSG_DATA_CLOSE_DATA_FILE (slot = the

@@ -8,23 +8,16 @@
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "engine/CWKroEngine.h"
 
-namespace {
-
-// The data-manager slot of the signal to find.
-constexpr int kCorrReferenceSlot = 1;
-
-}  // namespace
-
 void CWKroEngine::PrepareCorrelation() {
   try {
     CWUIThread& dataManager = Required(links_.dataManager);
-    dataManager.SetParam(true, DATAMGR_PARAM_FILE_ACTIVE, kCorrReferenceSlot);
+    dataManager.SetParam(true, DATAMGR_PARAM_FILE_ACTIVE, kDataMgrReferenceSlot);
     CJDataFileInfo info;
-    dataManager.GetParam(info, DATAMGR_PARAM_IQ_FILE_INFO, kCorrReferenceSlot);
+    dataManager.GetParam(info, DATAMGR_PARAM_IQ_FILE_INFO, kDataMgrReferenceSlot);
     refSampleCount_ = info.numSamples;
     CJFileDataRequest whole;
     whole.incremental = false;
-    dataManager.SetParamInOut(whole, DATAMGR_PARAM_READ_DATA, kCorrReferenceSlot);
+    dataManager.SetParamInOut(whole, DATAMGR_PARAM_READ_DATA, kDataMgrReferenceSlot);
     corrRcvrMgr_.SetSignalToFind(whole.TakeSamples());
     // A measurement shows the coefficients at the block's own rate.
     corrRcvrMgr_.SwitchInterpolationOff();

@@ -57,7 +57,7 @@ void CJCorrRcvrForm::Load() {
   if (dataManager == nullptr) return;
   CJFormState& state = State();
   std::string fileName;
-  dataManager->GetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kReferenceSlot);
+  dataManager->GetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
   if (!fileName.empty()) {
     state.SetText(kFileName, fileName);
     ShowFileParameters(fileName, false);
@@ -87,7 +87,7 @@ void CJCorrRcvrForm::Apply() {
   corr.jtfStopFreqHz = state.ReadWithUnits(kStopFreq, kFreqUnits);
   corr.jtfDeltaFreqHz = state.ReadWithUnits(kStepFreq, kFreqUnits);
   const std::string fileName = state.GetText(kFileName).substr(0, kMaxPathLength);
-  dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kReferenceSlot);
+  dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
   if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(corr), ENGINE_PARAM_CORR);
   SelectReceiverNow(RCVR_TYPE_CORR);
 }

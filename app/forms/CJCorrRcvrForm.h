@@ -31,8 +31,6 @@ class CJCorrRcvrForm : public CJRcvrForm {
     kSampleRate = 1427,
     kSampleRateUnits = 1428,
   };
-  // The data-manager slot of the reference waveform.
-  static constexpr int kReferenceSlot = 1;
   static constexpr std::size_t kMaxPathLength = 259;
   static constexpr char kReferenceFileFilter[] =
       "All Files|*.iqbin;*.iqtxt;*.siqd;*.wvd|IQBin Files|*.iqbin|IQTxt Files|*.iqtxt|Siqd Files|*.siqd|"

@@ -219,9 +219,9 @@ TEST_F(CWMultiDataMgrThreadTest, TwoClientsReadTheirOwnSlots) {
 }
 
 TEST_F(CWMultiDataMgrThreadTest, TheReferenceSlotReadsWithoutAMainFile) {
-  Select(MakeFile("ref.iqbin", 9, 50), 1);
-  thread_.SetParam(true, DATAMGR_PARAM_FILE_ACTIVE, 1);
-  const CJFileDataRequest read = ReadWhole(1);
+  Select(MakeFile("ref.iqbin", 9, 50), kDataMgrReferenceSlot);
+  thread_.SetParam(true, DATAMGR_PARAM_FILE_ACTIVE, kDataMgrReferenceSlot);
+  const CJFileDataRequest read = ReadWhole(kDataMgrReferenceSlot);
   ASSERT_EQ(read.Samples().GetNumPoints(), 9);
   EXPECT_EQ(read.Samples().GetData()[0], iqbin::Ramp(9, 50)[0]);
 }

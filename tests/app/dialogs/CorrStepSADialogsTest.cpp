@@ -81,7 +81,7 @@ TEST_F(CorrStepSADialogs, CorrelatingReceiverShowsBrowsesAndApplies) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(raises_, 1);
   std::string slotOne;
-  dataManager_.GetParam(slotOne, DATAMGR_PARAM_IQ_FILE_NAME, CJCorrRcvrForm::kReferenceSlot);
+  dataManager_.GetParam(slotOne, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
   EXPECT_EQ(slotOne, *chooser_.answer);
   EXPECT_DOUBLE_EQ(rig_.engine.Stored<CJCorrRcvrMgrSettings>(ENGINE_PARAM_CORR).jtfDeltaFreqHz, 250.0);
   EXPECT_EQ(rig_.PostedRcvrTypes(), std::vector<int>{RCVR_TYPE_CORR});

@@ -78,7 +78,7 @@ class CorrRcvrForm : public ::testing::Test {
   }
   std::string SlotOneName() {
     std::string name;
-    dataManager_.GetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, CJCorrRcvrForm::kReferenceSlot);
+    dataManager_.GetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
     return name;
   }
   std::vector<std::string> ReadOut() const {
@@ -172,7 +172,7 @@ TEST_F(CorrRcvrForm, BrowseDescribesOnlyTheReferenceFormats) {
     EXPECT_EQ(state_.GetText(CJCorrRcvrForm::kNumSamples), "0") << name;
     EXPECT_FALSE(form_.Summary().IsRead());
 
-    dataManager_.SetParam(std::string(*chooser_.answer), DATAMGR_PARAM_IQ_FILE_NAME, CJCorrRcvrForm::kReferenceSlot);
+    dataManager_.SetParam(std::string(*chooser_.answer), DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
     form_.OnShow();
     EXPECT_EQ(state_.GetText(CJCorrRcvrForm::kFileName), *chooser_.answer);
     EXPECT_EQ(state_.GetText(CJCorrRcvrForm::kNumSamples), "0") << name;
@@ -183,7 +183,7 @@ TEST_F(CorrRcvrForm, BrowseDescribesOnlyTheReferenceFormats) {
 // Show describes the reference named in slot 1; a cancelled Browse changes nothing.
 TEST_F(CorrRcvrForm, ShowDescribesTheReferenceOfSlotOne) {
   const std::string path = WriteReference("slot.iqbin");
-  dataManager_.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, CJCorrRcvrForm::kReferenceSlot);
+  dataManager_.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
   form_.OnShow();
   EXPECT_EQ(state_.GetText(CJCorrRcvrForm::kFileName), path);
   EXPECT_EQ(state_.GetText(CJCorrRcvrForm::kNumSamples), "2,000");
