@@ -157,8 +157,10 @@ TEST_F(CWKroAppTest, ReceiverDialogsSelectTheirModeButton) {
       window->OnCommand(c.command);
       CWRcvrDialog* shown = nullptr;
       EventsUntil([&] {
-        for (CWRcvrDialog* dialog : window->findChildren<CWRcvrDialog*>()) {
-          if (dialog->isVisible()) shown = dialog;
+        // The resident dialogs carry no Q_OBJECT, so only a dynamic cast tells a receiver dialog apart.
+        for (QDialog* dialog : window->findChildren<QDialog*>()) {
+          auto* receiver = dynamic_cast<CWRcvrDialog*>(dialog);
+          if (receiver != nullptr && receiver->isVisible()) shown = receiver;
         }
         return shown != nullptr;
       });
