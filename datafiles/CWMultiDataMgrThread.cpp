@@ -162,7 +162,7 @@ void CWMultiDataMgrThread::OnMsgDataCloseDataFile(int slot) {
 
 void CWMultiDataMgrThread::OnMsgDataHandleNewFile() {
   try {
-    manager_->HandleNewFile(0);
+    manager_->HandleNewFile(kDataMgrInputSlot);
   }
   CJ_RETHROW_WITH("CWMultiDataMgrThread::OnMsgDataHandleNewFile")
 }

@@ -23,6 +23,8 @@ enum DATAMGR_PARAM : int {
   DATAMGR_PARAM_NORMALIZE = 11,       // bool: the normalise flag (index ignored)
 };
 
+// The slot of the main input file, which the receivers read block by block.
+inline constexpr int kDataMgrInputSlot = 0;
 // The slot that holds the correlating receiver's reference waveform: its dialog names the file, the
 // engine reads it whole when a run is prepared.
 inline constexpr int kDataMgrReferenceSlot = 1;
@@ -30,7 +32,7 @@ inline constexpr int kDataMgrReferenceSlot = 1;
 // The thread that owns the file data manager and serves every request for it, one at a time in queue
 // order; other threads reach the manager only through its queue. Besides the get and set requests it
 // serves the settings messages and MSG_DATA_OPEN_DATA_FILE, MSG_DATA_CLOSE_DATA_FILE (slot = the
-// message parameter) and MSG_DATA_HANDLE_NEW_FILE (slot 0). A no-wait set is not served: it is
+// message parameter) and MSG_DATA_HANDLE_NEW_FILE (the input slot). A no-wait set is not served: it is
 // reported as unhandled and the thread goes on.
 class CWMultiDataMgrThread : public CWUIThread {
  public:

@@ -221,7 +221,7 @@ void CWKroEngine::PrepareFileInput() {
 
   CWUIThread& dataManager = Required(links_.dataManager);
   CJDataFileInfo info;
-  dataManager.GetParam(info, DATAMGR_PARAM_IQ_FILE_INFO, 0);
+  dataManager.GetParam(info, DATAMGR_PARAM_IQ_FILE_INFO, kDataMgrInputSlot);
   fileSampleCount_ = info.numSamples;
   fileSampleRateHz_ = info.sampleRateHz;
   const std::int64_t n = fileSampleCount_;
@@ -248,10 +248,10 @@ void CWKroEngine::PrepareFileInput() {
   }
   readPosition_ = startSample_;
 
-  dataManager.PutMessage(MSG_DATA_OPEN_DATA_FILE, 0);
+  dataManager.PutMessage(MSG_DATA_OPEN_DATA_FILE, kDataMgrInputSlot);
   inputOpen_ = true;
   std::string name;
-  dataManager.GetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  dataManager.GetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
   if (!name.empty()) PostStatusText(CJFileUtils::GetNameWithExtension(name), 2);
 }
 
@@ -301,7 +301,7 @@ void CWKroEngine::CloseInput(int inputType) {
       if (links_.aceManager != nullptr) links_.aceManager->PutMessage(MSG_INSTR_DISCONNECT);
       break;
     default:
-      if (links_.dataManager != nullptr) links_.dataManager->PutMessage(MSG_DATA_CLOSE_DATA_FILE, 0);
+      if (links_.dataManager != nullptr) links_.dataManager->PutMessage(MSG_DATA_CLOSE_DATA_FILE, kDataMgrInputSlot);
       break;
   }
 }
@@ -398,7 +398,7 @@ void CWKroEngine::ReadFromFile() {
       readRequest_.incremental = true;
       readRequest_.startSample = from;
       readRequest_.sampleCount = static_cast<std::int32_t>(count);
-      dataManager.SetParamInOut(readRequest_, DATAMGR_PARAM_READ_DATA, 0);
+      dataManager.SetParamInOut(readRequest_, DATAMGR_PARAM_READ_DATA, kDataMgrInputSlot);
       return readRequest_.TakeSamples(recycler_.Take());
     };
     if (repeatType_ == REPEAT_TYPE_SINGLE) {

@@ -16,7 +16,7 @@
 void CWKroEngine::PrepareBitErrors(int standard, const char* bitsSuffix) {
   berMgr_.SetStandard(standard);
   std::string name;
-  Required(links_.dataManager).GetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  Required(links_.dataManager).GetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
   if (!name.empty()) dataFileName_ = name;
   const std::string base = CJFileUtils::GetPathWithName(dataFileName_);
   // The readers live only here: whatever fails, nothing of them outlives the preparation.

@@ -85,10 +85,10 @@ void CWKroTCPParser::ExecuteProcInput() {
     PostToMainWindow(WM_SET_INPUT_TYPE, inputType);
   } else if (Matches(keyword, "FILENAME?")) {
     std::string name;
-    if (DataManager().GetParamIfAny(name, DATAMGR_PARAM_IQ_FILE_NAME, 0)) SendText(name);
+    if (DataManager().GetParamIfAny(name, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot)) SendText(name);
   } else if (Matches(keyword, "FILENAME")) {
     const std::string name(ReadRawName(kLineDelimiters));
-    if (!name.empty()) DataManager().SetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+    if (!name.empty()) DataManager().SetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
   } else {
     ThrowParseError();
   }

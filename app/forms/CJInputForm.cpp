@@ -21,7 +21,6 @@ constexpr int kInputTxtFileTypes[] = {INPUT_FILE_TYPE_ADRV9009_VSA_TXT, INPUT_FI
                                       INPUT_FILE_TYPE_DPG_ALT_TXT,      INPUT_FILE_TYPE_DPG_BLOCK_TXT,
                                       INPUT_FILE_TYPE_AGILENT_VSA_TXT,  INPUT_FILE_TYPE_GENERIC_TIQ_TXT,
                                       INPUT_FILE_TYPE_GENERIC_TIQ_CSV};
-constexpr int kInputFileSlot = 0;
 
 // Runs a step whose error is reported with its own trail and does not end the caller.
 template <class F>
@@ -84,10 +83,10 @@ void CJInputForm::Load() {
   if (dataManager == nullptr) return;
   CJFormState& state = State();
   int txtFileType = 0;
-  dataManager->GetParam(txtFileType, DATAMGR_PARAM_TXT_FILE_TYPE, kInputFileSlot);
+  dataManager->GetParam(txtFileType, DATAMGR_PARAM_TXT_FILE_TYPE, kDataMgrInputSlot);
   state.SetIndex(kTxtFormat, IndexOfTxtFileType(txtFileType));
   std::string fileName;
-  dataManager->GetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kInputFileSlot);
+  dataManager->GetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
   state.SetText(kFileName, fileName);
   if (!fileName.empty()) {
     ShowFileParameters(fileName, false);
@@ -114,8 +113,8 @@ void CJInputForm::Apply() {
   const double startSec = state.IsChecked(kUseStartTime) ? state.ReadWithUnits(kStartTime, kStartUnits) : 0.0;
   const double stopSec = state.IsChecked(kUseStopTime) ? state.ReadWithUnits(kStopTime, kStopUnits) : 0.0;
   const int txtFileType = TxtFileTypeOfIndex(state.GetIndex(kTxtFormat));
-  dataManager->SetParam(txtFileType, DATAMGR_PARAM_TXT_FILE_TYPE, kInputFileSlot);
-  dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kInputFileSlot);
+  dataManager->SetParam(txtFileType, DATAMGR_PARAM_TXT_FILE_TYPE, kDataMgrInputSlot);
+  dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
 
   CWKroEngineSettings settings = EngineDialogRecord();
   settings.useFileStartTime = state.IsChecked(kUseStartTime);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kInputTxtSlot = 0;
 constexpr int kInputTxtDecimals = 6;
 
 }  // namespace
@@ -27,13 +26,13 @@ void CJInputTxtForm::Load() {
   if (dataManager == nullptr) return;
   CJFormState& state = State();
   double sampleRateHz = 0.0;
-  dataManager->GetParam(sampleRateHz, DATAMGR_PARAM_TXT_SAMPLE_RATE, kInputTxtSlot);
+  dataManager->GetParam(sampleRateHz, DATAMGR_PARAM_TXT_SAMPLE_RATE, kDataMgrInputSlot);
   state.ShowWithUnits(kSampleRate, kSampleRateUnits, sampleRateHz, kInputTxtDecimals);
   double centerFreqHz = 0.0;
-  dataManager->GetParam(centerFreqHz, DATAMGR_PARAM_TXT_CENTER_FREQ, kInputTxtSlot);
+  dataManager->GetParam(centerFreqHz, DATAMGR_PARAM_TXT_CENTER_FREQ, kDataMgrInputSlot);
   state.ShowWithUnits(kCenterFreq, kCenterFreqUnits, centerFreqHz, kInputTxtDecimals);
   bool normalize = false;
-  dataManager->GetParam(normalize, DATAMGR_PARAM_NORMALIZE, kInputTxtSlot);
+  dataManager->GetParam(normalize, DATAMGR_PARAM_NORMALIZE, kDataMgrInputSlot);
   state.SetChecked(kNormalize, normalize);
 }
 
@@ -43,9 +42,9 @@ void CJInputTxtForm::Apply() {
   const double centerFreqHz = state.ReadWithUnits(kCenterFreq, kCenterFreqUnits);
   CWUIThread* const dataManager = dataManager_();
   if (dataManager == nullptr) return;
-  dataManager->SetParam(sampleRateHz, DATAMGR_PARAM_TXT_SAMPLE_RATE, kInputTxtSlot);
-  dataManager->SetParam(centerFreqHz, DATAMGR_PARAM_TXT_CENTER_FREQ, kInputTxtSlot);
-  dataManager->SetParam(state.IsChecked(kNormalize), DATAMGR_PARAM_NORMALIZE, kInputTxtSlot);
+  dataManager->SetParam(sampleRateHz, DATAMGR_PARAM_TXT_SAMPLE_RATE, kDataMgrInputSlot);
+  dataManager->SetParam(centerFreqHz, DATAMGR_PARAM_TXT_CENTER_FREQ, kDataMgrInputSlot);
+  dataManager->SetParam(state.IsChecked(kNormalize), DATAMGR_PARAM_NORMALIZE, kDataMgrInputSlot);
 }
 
 void CJInputTxtForm::ControlChanged(int id) {
