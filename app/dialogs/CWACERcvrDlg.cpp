@@ -40,9 +40,5 @@ CWACERcvrDlg::CWACERcvrDlg(CJACERcvrForm::Board board, QWidget* mainWindow, std:
   }
   applyButton = MakeApplyButton();
   closeButton = MakeCloseButton();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton);
-  buttons->addWidget(closeButton);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonsAtRight({applyButton, closeButton}));
 }

@@ -46,11 +46,6 @@ CWIIOBoardDlg::CWIIOBoardDlg(const CJIIOBoardLayout& layout, QWidget* mainWindow
   applyCloseButton->setAutoDefault(false);
   applyButton->setDefault(true);
   closeButton = MakeCloseButton();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton);
-  buttons->addWidget(applyCloseButton);
-  buttons->addWidget(closeButton);
   auto* layoutBox = new QVBoxLayout(this);
   if (layout.groupLabel.empty()) {
     layoutBox->addLayout(grid);
@@ -59,5 +54,5 @@ CWIIOBoardDlg::CWIIOBoardDlg(const CJIIOBoardLayout& layout, QWidget* mainWindow
     group->setLayout(grid);
     layoutBox->addWidget(group);
   }
-  layoutBox->addLayout(buttons);
+  layoutBox->addLayout(ButtonsAtRight({applyButton, applyCloseButton, closeButton}));
 }

@@ -37,15 +37,11 @@ CWKroActivePlotsDlg::CWKroActivePlotsDlg(QWidget* mainWindow, std::function<void
 
   applyButton = MakeApplyButton();
   closeButton = MakeCloseButton();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton);
-  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(plots);
   layout->addWidget(results);
   layout->addWidget(arrange);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonsAtRight({applyButton, closeButton}));
 }
 
 QCheckBox* CWKroActivePlotsDlg::Box(int id) const { return findChild<QCheckBox*>(QString::number(id)); }

@@ -83,10 +83,6 @@ CWKroInputDlg::CWKroInputDlg(QWidget* mainWindow, std::function<void()> raiseMai
 
   applyButton = MakeApplyButton();
   cancelButton = MakeCloseButton("Cancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton);
-  buttons->addWidget(cancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(file);
   layout->addLayout(format);
@@ -95,5 +91,5 @@ CWKroInputDlg::CWKroInputDlg(QWidget* mainWindow, std::function<void()> raiseMai
   layout->addWidget(new QLabel(label(CJInputForm::kModulation), this));
   layout->addWidget(modulation, 1);
   layout->addLayout(times);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonsAtRight({applyButton, cancelButton}));
 }

@@ -53,11 +53,7 @@ CWKroInputProcDlg::CWKroInputProcDlg(QWidget* mainWindow, std::function<void()> 
 
   applyButton = MakeApplyButton();
   closeButton = MakeCloseButton();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton);
-  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonsAtRight({applyButton, closeButton}));
 }

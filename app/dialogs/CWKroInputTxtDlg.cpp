@@ -18,12 +18,8 @@ CWKroInputTxtDlg::CWKroInputTxtDlg(QWidget* parent, CJThreadLink dataManager)
   BindCheck(CJInputTxtForm::kNormalize, normalize);
   applyButton = MakeApplyButton();
   cancelButton = MakeCloseButton("Cancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton);
-  buttons->addWidget(cancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(normalize);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonsAtRight({applyButton, cancelButton}));
 }

@@ -33,12 +33,8 @@ CWKroRepeatDlg::CWKroRepeatDlg(QWidget* mainWindow, std::function<void()> raiseM
 
   applyButton = MakeApplyButton();
   closeButton = MakeCloseButton();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton);
-  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(group);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonsAtRight({applyButton, closeButton}));
 }

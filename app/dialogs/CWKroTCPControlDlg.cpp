@@ -22,11 +22,8 @@ CWKroTCPControlDlg::CWKroTCPControlDlg(QWidget* mainWindow, std::function<void()
   port = AddEditRow(grid, 2, CJTCPControlForm::kPort);
 
   applyButton = MakeApplyButton();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(allowBox);
   layout->addWidget(group);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonsAtRight({applyButton}));
 }

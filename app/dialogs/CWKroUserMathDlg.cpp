@@ -29,14 +29,10 @@ CWKroUserMathDlg::CWKroUserMathDlg(QWidget* mainWindow, std::function<void()> ra
   path->addWidget(browseButton);
   applyButton = MakeApplyButton();
   closeButton = MakeCloseButton();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton);
-  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(useUserMath);
   layout->addWidget(new QLabel(label(CJUserMathForm::kLibraryPath), this));
   layout->addLayout(path);
   layout->addWidget(returnData);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonsAtRight({applyButton, closeButton}));
 }

@@ -35,9 +35,5 @@ QCheckBox* CWRcvrDialog::AddCheck(QBoxLayout* layout, int checkId) {
 void CWRcvrDialog::FinishLayout(QBoxLayout* layout, const char* closeText) {
   applyButton = MakeApplyButton();
   closeButton = MakeCloseButton(closeText);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton);
-  buttons->addWidget(closeButton);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonsAtRight({applyButton, closeButton}));
 }

@@ -220,11 +220,14 @@ QPushButton* CWResidentDialog::MakeCloseButton(const QString& text) {
 }
 
 QHBoxLayout* CWResidentDialog::MakeButtonRow(const QString& applyText, const QString& closeText) {
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(MakeApplyButton(applyText));
-  buttons->addWidget(MakeCloseButton(closeText));
-  return buttons;
+  return ButtonsAtRight({MakeApplyButton(applyText), MakeCloseButton(closeText)});
+}
+
+QHBoxLayout* CWResidentDialog::ButtonsAtRight(std::initializer_list<QWidget*> buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  for (QWidget* button : buttons) row->addWidget(button);
+  return row;
 }
 
 void CWResidentDialog::PlaceOnShow() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <vector>
@@ -85,6 +86,8 @@ class CWResidentDialog : public QDialog {
   QPushButton* MakeCloseButton(const QString& text = QStringLiteral("Close"));
   // The two buttons at the right of one row, as the modal settings dialogs end ("Accept", "Cancel").
   QHBoxLayout* MakeButtonRow(const QString& applyText, const QString& closeText);
+  // One row with the buttons at its right, in order, as every dialog ends.
+  static QHBoxLayout* ButtonsAtRight(std::initializer_list<QWidget*> buttons);
 
   // Where the dialog appears on each show; centred over the main window unless a dialog says else.
   virtual void PlaceOnShow();

@@ -31,11 +31,7 @@ CWUIInstrACELocalConnDlg::CWUIInstrACELocalConnDlg(QWidget* mainWindow, std::fun
 
   applyButton = MakeApplyButton();
   closeButton = MakeCloseButton();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(applyButton);
-  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonsAtRight({applyButton, closeButton}));
 }

@@ -110,13 +110,9 @@ class TestSettingsDialog : public CWResidentDialog {
 
     applyButton = MakeApplyButton();
     closeButton = MakeCloseButton();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(applyButton);
-    buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonsAtRight({applyButton, closeButton}));
   }
 
   QLineEdit* center = nullptr;
