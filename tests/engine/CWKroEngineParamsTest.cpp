@@ -156,7 +156,11 @@ TEST_F(EngineParams, CurrentDataOfAnUnknownIndexIsEmpty) {
 }
 
 TEST_F(EngineParams, ATypeChangeDuringARunRestartsItAndClosesAReplacedInput) {
-  rig_.engine->SetParam(ContinuousSettings(), ENGINE_PARAM_SETTINGS);
+  // Blocks of 100 samples: enough for the receive filter's edges, which a 10-sample block would not
+  // survive.
+  CWKroEngineSettings settings = ContinuousSettings();
+  settings.segmentDurationSec = settings.segmentIntervalSec = 0.1;
+  rig_.engine->SetParam(settings, ENGINE_PARAM_SETTINGS);
   rig_.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
   rig_.Start();
   ASSERT_TRUE(rig_.observer.WaitForIterations(1));
@@ -176,6 +180,9 @@ TEST_F(EngineParams, ATypeChangeDuringARunRestartsItAndClosesAReplacedInput) {
   const auto reopen = std::find(afterChange.begin() + static_cast<std::ptrdiff_t>(beforeChange.size()),
                                 afterChange.end(), "msg 15");
   EXPECT_EQ(std::count(afterChange.begin() + static_cast<std::ptrdiff_t>(beforeChange.size()), reopen, "msg 16"), 0);
+  // The receiver has run on a block before the input changes, whatever the machine's speed.
+  ASSERT_TRUE(rig_.observer.WaitForIterations(rig_.observer.Iterations() + 1));
+  EXPECT_TRUE(rig_.engine->Reports().empty());
   rig_.engine->SetParamNoWait(int{INPUT_TYPE_IIO}, ENGINE_PARAM_INPUT_TYPE);
   ASSERT_TRUE(rig_.log.WaitFor("iio", "msg 25"));
   const auto data = rig_.log.LinesOf("data");
