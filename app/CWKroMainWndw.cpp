@@ -20,7 +20,6 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -30,6 +29,7 @@
 #include "app/dialogs/CWFileChooser.h"
 #include "app/dialogs/CWKroAboutDlg.h"
 #include "app/windows/CWClipboardWriter.h"
+#include "app/windows/CWImageSaveRequest.h"
 #include "core/CJError.h"
 #include "core/CJErrorPresenter.h"
 #include "core/CJRect.h"
@@ -256,12 +256,11 @@ void CWKroMainWndw::CopyWindowImage() {
 }
 
 void CWKroMainWndw::SaveWindowImage() {
-  const CJFileChooserRequest request{{}, kImageFileFilter, kWindowImageFileName, static_cast<int>(CWImageFormat::Png)};
-  const std::optional<CJChosenFile> chosen = chooser_->ChooseFileToSaveWithFilter(request);
+  const std::optional<CJChosenFile> chosen =
+      chooser_->ChooseFileToSaveWithFilter(CWImageSaveRequest::Make(kWindowImageFileName, CWImageFormat::Png));
   if (!chosen) return;
-  const int format = std::clamp(chosen->filterIndex, 0, static_cast<int>(CWImageFormat::Png));
   try {
-    CWImageExport::Save(GrabFreeArea(), chosen->path, static_cast<CWImageFormat>(format));
+    CWImageExport::Save(GrabFreeArea(), chosen->path, CWImageSaveRequest::FormatOfFilter(chosen->filterIndex));
   } catch (const CJError& error) {
     CJError reported(error);
     reported.AddToCallStack("CWKroMainWndw::DoMenuWindowsSaveWindowImage");

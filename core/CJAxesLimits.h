@@ -15,4 +15,6 @@ struct CJAxesLimits {
   double ySecond = 0.0;
   bool yAuto = false;
   std::string yTitle;
+  // The y axis is logarithmic: a manual scale needs 0 < minimum < maximum, which the dialog asks for.
+  bool yLogarithmic = false;
 };

@@ -358,6 +358,7 @@ CJAxesLimits CWPlot2DToolWndw::GetAxesLimits() {
   limits.ySecond = perDivision ? (yMax - yMin) / kDivisions : yMin / yUnitDivisor;
   limits.yAuto = autoScaleY;
   limits.yTitle = yAxisTitle.value_or("");
+  limits.yLogarithmic = logY;
   return limits;
 }
 

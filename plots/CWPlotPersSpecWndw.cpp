@@ -57,21 +57,19 @@ CWPlotPersSpecWndw::~CWPlotPersSpecWndw() = default;
 void CWPlotPersSpecWndw::FitSettingsToBlock(const CJCArrayTD& block) {
   const double halfRate = block.GetSampleRate() / 2.0;
   const double bandwidth = block.GetBandwidth();
+  double& start = values_.startFreqHz;
+  double& stop = values_.stopFreqHz;
   if (values_.autoFreqLimits) {
     if (block.IsComplex()) {
-      startFreqHz_ = bandwidth > 0.0 ? -bandwidth / 2.0 : -halfRate;
-      stopFreqHz_ = bandwidth > 0.0 ? bandwidth / 2.0 : halfRate;
+      start = bandwidth > 0.0 ? -bandwidth / 2.0 : -halfRate;
+      stop = bandwidth > 0.0 ? bandwidth / 2.0 : halfRate;
     } else {
-      startFreqHz_ = 0.0;
-      stopFreqHz_ = bandwidth > 0.0 ? bandwidth : halfRate;
+      start = 0.0;
+      stop = bandwidth > 0.0 ? bandwidth : halfRate;
     }
-  } else if (std::isfinite(values_.startFreqHz) && std::isfinite(values_.stopFreqHz) &&
-             values_.stopFreqHz > values_.startFreqHz) {
-    startFreqHz_ = values_.startFreqHz;
-    stopFreqHz_ = values_.stopFreqHz;
-  } else {
-    startFreqHz_ = -halfRate;
-    stopFreqHz_ = halfRate;
+  } else if (!std::isfinite(start) || !std::isfinite(stop) || !(stop > start)) {
+    start = -halfRate;
+    stop = halfRate;
   }
   // NaN is no RBW either.
   if (!(values_.rbwHz > 0.0) || !std::isfinite(values_.rbwHz)) values_.autoRBW = true;
@@ -84,7 +82,7 @@ void CWPlotPersSpecWndw::Compute() {
     if (block == nullptr || block->GetNumPoints() <= 0) return;
     FitSettingsToBlock(*block);
     spectra_.SetAutoFreqLimitsOn(false);
-    spectra_.SetFreqLimits(startFreqHz_, stopFreqHz_);
+    spectra_.SetFreqLimits(values_.startFreqHz, values_.stopFreqHz);
     spectra_.SetAutoRBWOn(values_.autoRBW);
     if (!values_.autoRBW) spectra_.SetRBW(values_.rbwHz);
     spectra_.SetNumSpectra(values_.numSpectra);
@@ -94,8 +92,9 @@ void CWPlotPersSpecWndw::Compute() {
     spectra_.Compute();
     actualRBWHz_ = spectra_.GetRBW();
     if (values_.autoRBW) values_.rbwHz = actualRBWHz_;
-    startFreqHz_ = spectra_.GetStartFreq();
-    stopFreqHz_ = spectra_.GetStopFreq();
+    // Read back as the image spans them, so the dialog and the saved keys show what is drawn.
+    values_.startFreqHz = spectra_.GetStartFreq();
+    values_.stopFreqHz = spectra_.GetStopFreq();
     const CJFArrayFDList* output = spectra_.GetOutput();
     if (output != nullptr && output->GetNumItems() > 0) AddSpectra(*output, block->GetCenterFreq());
   }

@@ -97,7 +97,8 @@ class CWPlotPersSpecWndw : public CWSpectrumImageWndw {
   void OnWindowCommand(int id) override;
 
  private:
-  // Steps 2 and 3 of the computation: the limits, RBW and number of spectra the block calls for.
+  // Steps 2 and 3 of the computation: the limits, RBW and number of spectra the block calls for (into
+  // the values, which the computation then reads back as the image spans them).
   void FitSettingsToBlock(const CJCArrayTD& block);
   void AddSpectra(const CJFArrayFDList& spectra, double centerFreqHz);
   void DrawPowerAxis(CWDrawSurface& surface, CWColorRef text);
@@ -108,9 +109,6 @@ class CWPlotPersSpecWndw : public CWSpectrumImageWndw {
   int numSpectraAdded_ = 0;
   double actualRBWHz_ = 0.0;
   double centerFreqHz_ = 0.0;
-  // Limits the last computation used, Hz relative to the centre.
-  double startFreqHz_ = -1e6;
-  double stopFreqHz_ = 1e6;
   CWPersTool tool_ = CWPersTool::Location;
   CJRect powerLabelRect_;
   CWPlotPersSpec plot_;

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr int kHighestPort = 65535;
-
 void CheckPort(int port) {
-  if (port < 1 || port > kHighestPort) throw CJError(CWKroTCPControl::kInvalidPortMessage);
+  if (port < CWKroTCPControl::kLowestPort || port > CWKroTCPControl::kHighestPort) {
+    throw CJError(CWKroTCPControl::kInvalidPortMessage);
+  }
 }
 
 std::string AnotherInstanceMessage(int port) {
@@ -33,7 +33,7 @@ CWKroTCPControl::~CWKroTCPControl() { Stop(); }
 int CWKroTCPControl::ParsePort(std::string_view text) {
   long long port = 0;
   if (!CJTextNumbers::ReadInt64(text, port) || text.find_first_not_of(" \t") != std::string_view::npos ||
-      port < 1 || port > kHighestPort) {
+      port < kLowestPort || port > kHighestPort) {
     throw CJError(kInvalidPortMessage);
   }
   return static_cast<int>(port);

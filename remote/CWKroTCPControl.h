@@ -29,6 +29,9 @@ class CWKroTCPControl {
   static constexpr std::string_view kPortKey = "Remote:TCP port number";
   static constexpr std::string_view kSectionPrefix = "Remote:";
   static constexpr char kInvalidPortMessage[] = "Invalid TCP port number.";
+  // The ports a user may choose.
+  static constexpr int kLowestPort = 1;
+  static constexpr int kHighestPort = 65535;
 
   // The send time-out of the replies (tests shorten it) and the threads that remote commands drive.
   explicit CWKroTCPControl(

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include <utility>
+
 #include "app/dialogs/CWSaveFileDlg.h"
 
 namespace {
@@ -35,6 +37,12 @@ std::optional<std::string> CWFileChooser::ChooseFileToOpen(const CJFileChooserRe
 }
 
 std::optional<std::string> CWFileChooser::ChooseFileToSave(const CJFileChooserRequest& request) {
+  // A name the caller completes is asked about as it will be written, which only our dialog does.
+  if (request.writtenName) {
+    std::optional<CJChosenFile> chosen = ChooseFileToSaveWithFilter(request);
+    if (!chosen) return std::nullopt;
+    return std::move(chosen->path);
+  }
   // QFileDialog asks before replacing a file and only accepts existing folders.
   return Answer(QFileDialog::getSaveFileName(parent_, QString::fromStdString(request.title),
                                              QString::fromStdString(request.initialName),

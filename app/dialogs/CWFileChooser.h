@@ -6,7 +6,7 @@ class QString;
 class QWidget;
 
 // The file and folder dialogs of the desktop (QFileDialog), over a parent window; a save offered in
-// several formats by filter gets Qt's own dialog (CWSaveFileDlg).
+// several formats by filter, or whose name the caller completes, gets Qt's own dialog (CWSaveFileDlg).
 class CWFileChooser : public CJFileChooser {
  public:
   explicit CWFileChooser(QWidget* parent) : parent_(parent) {}

@@ -19,7 +19,6 @@ CWKroCorrRcvrDlg::CWKroCorrRcvrDlg(QWidget* mainWindow, std::function<void()> ra
   auto* waveform = new QGroupBox("Waveform File", this);
   auto* file = new QHBoxLayout;
   fileName = new QLineEdit(this);
-  fileName->setMaxLength(static_cast<int>(Corr::kMaxPathLength));
   BindEdit(Corr::kFileName, fileName);
   browseButton = MakeActionButton("Browse", Corr::kBrowse);
   file->addWidget(new QLabel("File Name", this));

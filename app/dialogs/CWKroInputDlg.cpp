@@ -35,7 +35,6 @@ CWKroInputDlg::CWKroInputDlg(QWidget* mainWindow, std::function<void()> raiseMai
   const auto label = [&state](int id) { return QString::fromStdString(state.GetLabel(id)); };
 
   fileName = new QLineEdit(this);
-  fileName->setMaxLength(static_cast<int>(CJInputForm::kMaxPathLength));
   BindEdit(CJInputForm::kFileName, fileName);
   browseButton = MakeActionButton("Browse", CJInputForm::kBrowse);
   auto* file = new QHBoxLayout;

@@ -18,7 +18,6 @@ CWKroUserMathDlg::CWKroUserMathDlg(QWidget* mainWindow, std::function<void()> ra
   useUserMath = new QCheckBox(label(CJUserMathForm::kUseUserMath), this);
   BindCheck(CJUserMathForm::kUseUserMath, useUserMath);
   libraryPath = new QLineEdit(this);
-  libraryPath->setMaxLength(static_cast<int>(CJUserMathForm::kMaxPathLength));
   BindEdit(CJUserMathForm::kLibraryPath, libraryPath);
   browseButton = MakeActionButton("Browse", CJUserMathForm::kBrowse);
   returnData = new QCheckBox(label(CJUserMathForm::kReturnData), this);

@@ -1,7 +1,9 @@
 #include "app/dialogs/CWSaveFileDlg.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include <algorithm>
 
@@ -11,8 +13,11 @@ CWSaveFileDlg::CWSaveFileDlg(QWidget* parent, const CJFileChooserRequest& reques
     : QFileDialog(parent),
       filters_(ParseFileFilter(request.filter)),
       qtFilters_(CWFileChooser::ToQtNameFilters(request.filter).split(";;")),
-      renameByFilter_(request.renameByFilter) {
+      renameByFilter_(request.renameByFilter),
+      writtenName_(request.writtenName) {
   setOption(QFileDialog::DontUseNativeDialog);
+  // Qt would ask about the typed name; accept asks about the written one instead.
+  if (writtenName_) setOption(QFileDialog::DontConfirmOverwrite);
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
   if (!request.title.empty()) setWindowTitle(QString::fromStdString(request.title));
@@ -47,4 +52,19 @@ std::optional<CJChosenFile> CWSaveFileDlg::Chosen() const {
   const QStringList files = selectedFiles();
   if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
   return CJChosenFile{files.front().toStdString(), std::max(0, static_cast<int>(qtFilters_.indexOf(selectedNameFilter())))};
+}
+
+void CWSaveFileDlg::accept() {
+  const std::optional<CJChosenFile> chosen = Chosen();
+  if (writtenName_ && chosen && !QFileInfo(QString::fromStdString(chosen->path)).isDir()) {
+    const QFileInfo written(QString::fromStdString(writtenName_(chosen->path, chosen->filterIndex)));
+    // Qt's own question, about the file that will be replaced.
+    if (written.exists() &&
+        QMessageBox::warning(this, windowTitle(),
+                             QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(written.fileName()),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+      return;
+    }
+  }
+  QFileDialog::accept();
 }

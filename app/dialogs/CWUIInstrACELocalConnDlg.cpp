@@ -19,7 +19,6 @@ CWUIInstrACELocalConnDlg::CWUIInstrACELocalConnDlg(QWidget* mainWindow, std::fun
   grid->addWidget(model, 0, 1);
   BindChoice(CJACEConnForm::kModel, model);
   directory = AddEditRow(grid, 1, CJACEConnForm::kDirectory);
-  directory->setMaxLength(static_cast<int>(CJACEConnForm::kMaxDirectoryChars) - 1);
   browseButton = new QPushButton("Browse", this);
   browseButton->setAutoDefault(false);
   connect(browseButton, &QPushButton::clicked, this, [this] {

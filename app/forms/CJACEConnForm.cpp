@@ -8,7 +8,6 @@
 #include "core/InstrParamIds.h"
 #include "evallink/EvalLink.h"
 #include "instruments/CWInstrACEXcvrSettings.h"
-#include "instruments/InstrTextLimits.h"
 #include "platform/TextConversion.h"
 
 namespace {
@@ -46,11 +45,13 @@ void CJACEConnForm::Load() {
 
 void CJACEConnForm::Apply() {
   const CJFormState& state = State();
+  // Cut, the folder would be another one: a longer one is refused before anything is sent.
+  const std::string& directory = state.ReadBoundedText(kDirectory, kMaxDirectoryChars - 1);
   CWInstrACEXcvrSettings settings;
   const int index = state.GetIndex(kModel);
   settings.model.code = index == 1 ? INSTR_AD9986 : index == 2 ? INSTR_ADRV9040 : INSTR_AD9081;
   settings.connection.type = CONNECT_ACE_LOCAL;
-  settings.directories.aceDirectory = Truncated(state.GetText(kDirectory), kMaxDirectoryChars);
+  settings.directories.aceDirectory = directory;
   settings.directories.peltaDirectory = settings.directories.aceDirectory;
   settings.SetAllChanged(false);
   settings.model.changed = true;

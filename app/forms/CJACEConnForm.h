@@ -20,6 +20,7 @@ class CJACEConnForm : public CJFormModel, public CJInstrManagerUser {
     kBrowse = 1129,       // button: the folder chooser
     kACEVersion = 1128,   // read-only
   };
+  // The folder's buffer, with its terminator: a longer folder is refused on Apply.
   static constexpr std::size_t kMaxDirectoryChars = 260;
 
   // chooser runs Browse and must outlive the form.

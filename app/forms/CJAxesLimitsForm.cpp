@@ -63,18 +63,25 @@ void CJAxesLimitsForm::Load() {
 
 void CJAxesLimitsForm::Apply() {
   const CJFormState& state = State();
+  CJAxesLimits answer = limits_;
   if (withX_) {
-    limits_.xAuto = state.GetIndex(kXScale) == kAutoItem;
+    answer.xAuto = state.GetIndex(kXScale) == kAutoItem;
     double xMin = 0.0;
     double xMax = 0.0;
     if (ReadNumber(state.GetText(kXMin), xMin) && ReadNumber(state.GetText(kXMax), xMax) && xMax > xMin) {
-      limits_.xMin = xMin;
-      limits_.xMax = xMax;
+      answer.xMin = xMin;
+      answer.xMax = xMax;
     }
   }
-  limits_.yAuto = state.GetIndex(kYScale) == kAutoItem;
-  ReadNumber(state.GetText(kYMax), limits_.yMax);
-  ReadNumber(state.GetText(YSecondId()), limits_.ySecond);
+  answer.yAuto = state.GetIndex(kYScale) == kAutoItem;
+  ReadNumber(state.GetText(kYMax), answer.yMax);
+  ReadNumber(state.GetText(YSecondId()), answer.ySecond);
+  // A logarithmic axis cannot show a manual scale from 0 or below, nor one upside down.
+  if (answer.yLogarithmic && mode_ == YMode::MaxMin && !answer.yAuto) {
+    if (!(answer.ySecond > 0.0)) throw CJFormRefusal{kLogMinRefusal};
+    if (!(answer.ySecond < answer.yMax)) throw CJFormRefusal::MinNotBelowMax(state.GetLabel(kYMin), state.GetLabel(kYMax));
+  }
+  limits_ = answer;
 }
 
 void CJAxesLimitsForm::ControlChanged(int id) {

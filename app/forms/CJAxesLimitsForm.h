@@ -7,7 +7,9 @@
 // Limits" (the vertical axis alone, CWPlot2DVertLimitsDlg). The y axis goes by "Max" and "Min", or by
 // "Max" and "/Div" (its step per division). Numbers show as "%.6lf" in the C locale; typing into an
 // axis's field checks its "Manual Scale". On Accept an x range counts only when both fields are
-// numbers and "Max" is above "Min"; a y field that is no finite number keeps its value.
+// numbers and "Max" is above "Min"; a y field that is no finite number keeps its value. A manual
+// scale of a logarithmic y axis (CJAxesLimits::yLogarithmic) needs 0 < "Min" < "Max": otherwise
+// Accept is refused (a CJFormRefusal, shown as information) and the dialog stays open.
 class CJAxesLimitsForm : public CJFormModel {
  public:
   enum : int {
@@ -23,6 +25,8 @@ class CJAxesLimitsForm : public CJFormModel {
     kYTitle = 1019,
   };
   enum class YMode { MaxMin, MaxPerDiv };
+  static constexpr const char* kLogMinRefusal =
+      "The field \"Min\" takes a value above 0 on a logarithmic axis.\nPlease re-enter the values, or press Cancel.";
 
   CJAxesLimitsForm(const CJAxesLimits& limits, bool withX, YMode mode);
 

@@ -80,13 +80,13 @@ void CJCorrRcvrForm::Apply() {
   CWUIThread* const dataManager = dataManager_();
   if (dataManager == nullptr) return;
   const CJFormState& state = State();
+  const std::string& fileName = state.ReadBoundedText(kFileName, kMaxPathLength);
   // Interpolation stays off at rate 1: the dialog offers neither.
   CJCorrRcvrMgrSettings corr;
   corr.jtfOn = state.IsChecked(kUseStepping);
   corr.jtfStartFreqHz = state.ReadWithUnits(kStartFreq, kFreqUnits);
   corr.jtfStopFreqHz = state.ReadWithUnits(kStopFreq, kFreqUnits);
   corr.jtfDeltaFreqHz = state.ReadWithUnits(kStepFreq, kFreqUnits);
-  const std::string fileName = state.GetText(kFileName).substr(0, kMaxPathLength);
   dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
   if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(corr), ENGINE_PARAM_CORR);
   SelectReceiverNow(RCVR_TYPE_CORR);
@@ -107,6 +107,9 @@ void CJCorrRcvrForm::ShowFileParameters(const std::string& fileName, bool report
   summary_ = CJFileHeaderSummary();
   state.ShowValueWithUnit(kTotalTime, kTotalTimeUnits, FormatTimeWithUnits(0.0));
   state.SetText(kNumSamples, "0");
+  // The rate of the reference described before may not stay beside the new name.
+  state.SetText(kSampleRate, {});
+  state.SetText(kSampleRateUnits, {});
   try {
     summary_ = CJFileHeaderSummary::ReadOfTypes(fileName, kCorrReferenceFileTypes);
   } catch (CJError& error) {

@@ -49,15 +49,16 @@ class CJCorrRcvrForm : public CJRcvrForm {
  protected:
   // Without the data manager nothing is read.
   void Load() override;
-  // Without the data manager nothing is sent. A frequency that is no number is refused before the
-  // first request; the name set in slot 1 stays set when the engine then fails.
+  // Without the data manager nothing is sent. A frequency that is no number, or a file name longer
+  // than kMaxPathLength characters, is refused before the first request; the name set in slot 1
+  // stays set when the engine then fails.
   void Apply() override;
   // kBrowse picks a reference and describes it.
   void ControlChanged(int id) override;
 
  private:
-  // Describes the named reference in the read-out fields. With reportErrors false an unreadable file
-  // only leaves the duration and the count at zero; otherwise its error is reported.
+  // Describes the named reference in the read-out fields. An unreadable file leaves the duration and
+  // the count at zero and the sample rate empty; with reportErrors its error is reported.
   void ShowFileParameters(const std::string& fileName, bool reportErrors);
 
   CJThreadLink dataManager_;

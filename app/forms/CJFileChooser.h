@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ struct CJFileChooserRequest {
   // Save dialogs: choosing a filter of one "*.ext" pattern gives the typed name that extension
   // (FileNameForFilter); a filter of several patterns leaves it.
   bool renameByFilter = false;
+  // Saves whose caller completes the chosen name (appends an extension): the name that will be
+  // written for a chosen path and filter (counted from 0). The chooser asks before replacing that
+  // file rather than the one typed. Empty: the typed name is written.
+  std::function<std::string(const std::string& path, int filterIndex)> writtenName = nullptr;
 };
 
 // A file to save and the filter the user chose for it (counted from 0).
@@ -45,8 +50,8 @@ class CJFileChooser {
   virtual ~CJFileChooser() = default;
   // An existing file; none when the user cancelled.
   virtual std::optional<std::string> ChooseFileToOpen(const CJFileChooserRequest& request) = 0;
-  // A file to write, in an existing folder; replacing an existing file was confirmed by the user.
-  // None when the user cancelled.
+  // A file to write, in an existing folder; replacing an existing file (the written name, when the
+  // request gives one) was confirmed by the user. None when the user cancelled.
   virtual std::optional<std::string> ChooseFileToSave(const CJFileChooserRequest& request) = 0;
   // As ChooseFileToSave, with the filter the user chose (image saves take their format from it).
   // Unless a chooser knows better, the filter is the one offered first.

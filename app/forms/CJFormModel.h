@@ -11,6 +11,14 @@
 struct CJFormRefusal {
   std::string text;
   int kind = CJMessage::kInformation;
+
+  // The two fields of a range, as the user typed them, give no range: the one labelled minLabel
+  // takes a value below the one labelled maxLabel.
+  [[nodiscard]] static CJFormRefusal MinNotBelowMax(const std::string& minLabel, const std::string& maxLabel) {
+    return CJFormRefusal{"The field \"" + minLabel + "\" takes a value below the one in \"" + maxLabel + "\".\n" +
+                         kReenterValues};
+  }
+  static constexpr char kReenterValues[] = "Please re-enter the values, or press Cancel.";
 };
 
 // The headless half of a resident settings dialog: its controls (State), filled from the target

@@ -22,6 +22,13 @@ bool OnlyBlanksLeft(std::string_view rest) {
   });
 }
 
+// Characters, not bytes, of a UTF-8 text: every byte but the continuation bytes starts one.
+std::size_t CountFormChars(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+  }));
+}
+
 }  // namespace
 
 CJFormState::Control& CJFormState::Add(int id, CJControlKind kind, std::string label) {
@@ -152,6 +159,15 @@ int CJFormState::ReadInt(int editId) const {
   return *value;
 }
 
+int CJFormState::ReadIntInRange(int editId, int lowest, int highest) const {
+  const std::optional<int> value = TryReadInt(editId);
+  if (!value || *value < lowest || *value > highest) {
+    throw CJError("The field \"" + GetLabel(editId) + "\" takes a whole number from " + std::to_string(lowest) +
+                  " to " + std::to_string(highest) + ".");
+  }
+  return *value;
+}
+
 std::optional<int> CJFormState::TryReadInt(int editId) const {
   std::string_view text = Get(editId, CJControlKind::Edit).text;
   long long value = 0;
@@ -160,6 +176,16 @@ std::optional<int> CJFormState::TryReadInt(int editId) const {
     return std::nullopt;
   }
   return static_cast<int>(value);
+}
+
+const std::string& CJFormState::ReadBoundedText(int editId, std::size_t maxChars) const {
+  const std::string& text = Get(editId, CJControlKind::Edit).text;
+  const std::size_t count = CountFormChars(text);
+  if (count > maxChars) {
+    throw CJError("The field \"" + GetLabel(editId) + "\" holds " + std::to_string(count) +
+                  " characters; it takes at most " + std::to_string(maxChars) + ".");
+  }
+  return text;
 }
 
 double CJFormState::ReadWithUnits(int editId, int unitsId) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -65,10 +66,17 @@ class CJFormState {
   // "Invalid number in the field \"<label>\".".
   [[nodiscard]] double ReadDouble(int editId) const;
   [[nodiscard]] int ReadInt(int editId) const;
+  // ReadInt of a field that takes lowest to highest: any other text is refused with CJError
+  // "The field \"<label>\" takes a whole number from <lowest> to <highest>.".
+  [[nodiscard]] int ReadIntInRange(int editId, int lowest, int highest) const;
   // ReadDouble without the error: none when the text is not one finite number.
   [[nodiscard]] std::optional<double> TryReadDouble(int editId) const;
   // ReadInt without the error: none when the text is not one integer.
   [[nodiscard]] std::optional<int> TryReadInt(int editId) const;
+  // The text of an edit that takes at most maxChars characters (a path, a name): a longer text is
+  // refused, never cut, since a cut path names another file. CJError
+  // "The field \"<label>\" holds <n> characters; it takes at most <maxChars>.".
+  [[nodiscard]] const std::string& ReadBoundedText(int editId, std::size_t maxChars) const;
   // ReadDouble times the multiplier of the unit button.
   [[nodiscard]] double ReadWithUnits(int editId, int unitsId) const;
 

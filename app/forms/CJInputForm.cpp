@@ -108,8 +108,8 @@ void CJInputForm::Apply() {
   CWUIThread* const dataManager = links_.dataManager();
   if (dataManager == nullptr) return;
   const CJFormState& state = State();
-  const std::string fileName = state.GetText(kFileName).substr(0, kMaxPathLength);
-  // Both times are checked before anything is sent, so a typing error sends nothing.
+  // The name and both times are checked before anything is sent, so a typing error sends nothing.
+  const std::string fileName = state.ReadBoundedText(kFileName, kMaxPathLength);
   const double startSec = state.IsChecked(kUseStartTime) ? state.ReadWithUnits(kStartTime, kStartUnits) : 0.0;
   const double stopSec = state.IsChecked(kUseStopTime) ? state.ReadWithUnits(kStopTime, kStopUnits) : 0.0;
   const int txtFileType = TxtFileTypeOfIndex(state.GetIndex(kTxtFormat));
@@ -183,8 +183,13 @@ void CJInputForm::ShowFileParameters(const std::string& fileName, bool reportErr
   summary_ = CJFileHeaderSummary();
   // No name, nothing to describe (a layout change before a file was chosen is no error).
   if (fileName.empty()) return;
+  // Nothing of the file described before may stay beside the new name, whatever comes of reading it.
   state.ShowValueWithUnit(kTotalTime, kTotalTimeUnits, FormatTimeWithUnits(0.0));
   state.SetText(kNumPoints, "0");
+  for (const int id : {kTimeOrigin, kSampleRate, kSampleRateUnits, kCenterFreq, kCenterFreqUnits}) {
+    state.SetText(id, {});
+  }
+  state.SetItems(kModulation, {});
   try {
     summary_ = CJFileHeaderSummary::Read(fileName);
   } catch (CJError& error) {
@@ -197,7 +202,6 @@ void CJInputForm::ShowFileParameters(const std::string& fileName, bool reportErr
     for (const int id : {kTotalTime, kNumPoints, kTimeOrigin, kSampleRate, kCenterFreq}) {
       state.SetText(id, CJFileHeaderSummary::kDeferredText);
     }
-    state.SetItems(kModulation, {});
     return;
   }
   state.ShowValueWithUnit(kTotalTime, kTotalTimeUnits, FormatTimeWithUnits(summary_.DurationSec()));

@@ -41,6 +41,7 @@ class CJInputForm : public CJFormModel {
     kUseSignalInfo = 1108,
     kTxtFormat = 1136,
   };
+  // A longer file name is refused on Apply before anything is sent.
   static constexpr std::size_t kMaxPathLength = 259;
   static constexpr char kInputFileFilter[] =
       "All Supported Files|*.iqbin;*.iqtxt;*.siqd;*.wvd;*.wv;*.txt|IQBin Files|*.iqbin|IQTxt Files|*.iqtxt|"
@@ -75,8 +76,9 @@ class CJInputForm : public CJFormModel {
   void ControlChanged(int id) override;
 
  private:
-  // Describes the named file in the read-out fields. With reportErrors false an unreadable file only
-  // leaves the fields at zero; otherwise its error (with this handler's trail) is reported.
+  // Describes the named file in the read-out fields. An unreadable file leaves the duration and the
+  // count at zero and every other read-out empty; with reportErrors its error (with this handler's
+  // trail) is reported.
   void ShowFileParameters(const std::string& fileName, bool reportErrors);
   // After a header was read: start 0, stop at the file's duration, both boxes cleared.
   void SetTimeLimits();

@@ -114,7 +114,7 @@ void CJPlotSpgmForm::Apply() {
   }
   const double minimum = ReadValue(kPowerMin, 0, kSpgmMinRefusal);
   const double maximum = ReadValue(kPowerMax, 0, kSpgmMaxRefusal);
-  if (!(minimum < maximum)) throw CJFormRefusal{kPowerRefusal};
+  if (!(minimum < maximum)) throw CJFormRefusal::MinNotBelowMax(state.GetLabel(kPowerMin), state.GetLabel(kPowerMax));
   answer.powerScaleMindBm = static_cast<float>(minimum);
   answer.powerScaleMaxdBm = static_cast<float>(maximum);
   answer.colorMapType = state.GetIndex(kColors) == kSpgmFormGrayscale ? kSpgmFormGrayscale : 0;

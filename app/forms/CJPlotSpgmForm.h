@@ -28,8 +28,6 @@ class CJPlotSpgmForm : public CJFormModel {
     kAutoTime = 1265,
     kWindow = 1266,
   };
-  static constexpr const char* kPowerRefusal =
-      "Minimum power is not less than maximum power.\nPlease re-enter the values, or press Cancel.";
 
   explicit CJPlotSpgmForm(const CJPlotSpgmValues& values);
 

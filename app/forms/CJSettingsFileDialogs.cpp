@@ -9,17 +9,17 @@
 #include "core/ThreadMessages.h"
 #include "platform/CWWindowPort.h"
 
-namespace {
-
-CJFileChooserRequest SettingsFileRequest() {
-  return CJFileChooserRequest{{}, CJSettingsFileDialogs::kFilter, CJSettingsFileDialogs::kInitialName, 0};
-}
-
-}  // namespace
-
 CJSettingsFileDialogs::CJSettingsFileDialogs(CJFileChooser& chooser, CJSettingsChainGate& gate,
                                              CWWindowPort& mainWindow)
     : chooser_(chooser), gate_(gate), mainWindow_(mainWindow) {}
+
+CJFileChooserRequest CJSettingsFileDialogs::SaveRequest() {
+  CJFileChooserRequest request = OpenRequest();
+  request.writtenName = [](const std::string& path, int) { return WithConfigExtension(path); };
+  return request;
+}
+
+CJFileChooserRequest CJSettingsFileDialogs::OpenRequest() { return CJFileChooserRequest{{}, kFilter, kInitialName, 0}; }
 
 std::string CJSettingsFileDialogs::WithConfigExtension(std::string path) {
   if (!path.ends_with(kExtension)) path += kExtension;
@@ -29,7 +29,7 @@ std::string CJSettingsFileDialogs::WithConfigExtension(std::string path) {
 void CJSettingsFileDialogs::DoSaveSettingsDialog() {
   try {
     if (gate_.RefuseWhileChainRuns()) return;
-    const std::optional<std::string> chosen = chooser_.ChooseFileToSave(SettingsFileRequest());
+    const std::optional<std::string> chosen = chooser_.ChooseFileToSave(SaveRequest());
     // The chain may have started while the file dialog was open.
     if (!chosen || gate_.RefuseWhileChainRuns()) return;
     CWAppSettings::SetFileName(WithConfigExtension(*chosen));
@@ -42,7 +42,7 @@ void CJSettingsFileDialogs::DoSaveSettingsDialog() {
 void CJSettingsFileDialogs::DoRecallSettingsDialog() {
   try {
     if (gate_.RefuseWhileChainRuns()) return;
-    const std::optional<std::string> chosen = chooser_.ChooseFileToOpen(SettingsFileRequest());
+    const std::optional<std::string> chosen = chooser_.ChooseFileToOpen(OpenRequest());
     if (!chosen || gate_.RefuseWhileChainRuns()) return;
     CWAppSettings::SetFileName(*chosen);
     mainWindow_.PostMessage(WM_BEGIN_RECALL_SETTINGS, 0, 0);

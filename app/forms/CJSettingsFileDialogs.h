@@ -2,7 +2,8 @@
 
 #include <string>
 
-class CJFileChooser;
+#include "app/forms/CJFileChooser.h"
+
 class CJSettingsChainGate;
 class CWWindowPort;
 
@@ -29,6 +30,10 @@ class CJSettingsFileDialogs {
   // The name a save writes: ".config" appended unless the last seven characters are exactly ".config"
   // (case counts).
   static std::string WithConfigExtension(std::string path);
+  // What the two file dialogs are asked: the filter and the name offered; a save names the file it
+  // will write (WithConfigExtension), so that replacing it is what the user confirms.
+  [[nodiscard]] static CJFileChooserRequest SaveRequest();
+  [[nodiscard]] static CJFileChooserRequest OpenRequest();
 
  private:
   CJFileChooser& chooser_;

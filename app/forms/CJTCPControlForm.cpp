@@ -46,7 +46,7 @@ void CJTCPControlForm::ShowHost() {
 void CJTCPControlForm::Apply() {
   CWKroTCPControlThread* const thread = gTCPControlThread.load();
   if (thread == nullptr) return;
-  const int port = CWKroTCPControl::ParsePort(State().GetText(kPort));
+  const int port = State().ReadIntInRange(kPort, CWKroTCPControl::kLowestPort, CWKroTCPControl::kHighestPort);
   thread->SetParam(port, TCPCONTROL_PARAM_PORT);
   thread->SetParam(State().IsChecked(kAllow), TCPCONTROL_PARAM_ALLOW);
 }

@@ -33,8 +33,8 @@ class CJTCPControlForm : public CJFormModel {
   // The allow flag and port of the remote-control thread, then the host's name and address; a name
   // that cannot be found leaves both fields as they were, an address that does not resolve its field.
   void Load() override;
-  // A port that is no number of 1 to 65535 is refused ("Invalid TCP port number.") before anything
-  // is sent.
+  // A port that is no number of 1 to 65535 is refused, with the field and that range, before
+  // anything is sent.
   void Apply() override;
 
  private:

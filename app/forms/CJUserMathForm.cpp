@@ -6,16 +6,9 @@
 
 #include "app/forms/CJFileChooser.h"
 #include "app/forms/EngineDialogRecord.h"
-#include "core/CJError.h"
 #include "core/CWUIThread.h"
 #include "engine/CWKroUserMath.h"
 #include "engine/EngineTypes.h"
-
-namespace {
-
-constexpr char kUserMathPathTooLongMessage[] = "The user math DLL location is too long.";
-
-}  // namespace
 
 CJUserMathForm::CJUserMathForm(CJThreadLink engine, CJThreadLink userMath, CJFileChooser& chooser)
     : CJFormModel("CWKroUserMathDlg"), engine_(std::move(engine)), userMath_(std::move(userMath)), chooser_(chooser) {
@@ -44,8 +37,7 @@ void CJUserMathForm::Load() {
 void CJUserMathForm::Apply() {
   const bool on = State().IsChecked(kUseUserMath);
   if (on) {
-    const std::string& library = State().GetText(kLibraryPath);
-    if (library.size() > kMaxPathLength) throw CJError(kUserMathPathTooLongMessage);
+    const std::string& library = State().ReadBoundedText(kLibraryPath, kMaxPathLength);
     if (CWUIThread* const userMath = userMath_()) userMath->SetParam(library, USERMATH_PARAM_DLL_NAME);
   }
   CWKroEngineSettings settings = EngineDialogRecord();

@@ -13,6 +13,7 @@
 #include "app/dialogs/CWFileChooser.h"
 #include "app/forms/CJFileChooser.h"
 #include "app/windows/CWClipboardWriter.h"
+#include "app/windows/CWImageSaveRequest.h"
 #include "app/windows/CWFrameView.h"
 #include "plots/CWPlotPrinter.h"
 #include "plots/CWWindowCore.h"
@@ -155,11 +156,10 @@ void CWWindowWidget::PrintImage() {
 }
 
 void CWWindowWidget::ChooseAndSaveImage(const std::string& defaultFileName, CWImageFormat offered) {
-  const CJFileChooserRequest request{{}, kImageFileFilter, defaultFileName, static_cast<int>(offered)};
-  const std::optional<CJChosenFile> chosen = FileChooser().ChooseFileToSaveWithFilter(request);
+  const std::optional<CJChosenFile> chosen =
+      FileChooser().ChooseFileToSaveWithFilter(CWImageSaveRequest::Make(defaultFileName, offered));
   if (!chosen) return;
-  const int format = std::clamp(chosen->filterIndex, 0, static_cast<int>(CWImageFormat::Png));
-  SaveImage(chosen->path, static_cast<CWImageFormat>(format));
+  SaveImage(chosen->path, CWImageSaveRequest::FormatOfFilter(chosen->filterIndex));
 }
 
 void CWWindowWidget::ApplyView() {

@@ -130,6 +130,9 @@ TEST_F(CWKroMainWndwImagesTest, SaveWritesTheChosenFormatUnderTheRuledName) {
     }
   }
   const CJFileChooserRequest& asked = chooser_.asked.front();
+  // The dialog asks about replacing the file that is written, not the name typed.
+  ASSERT_TRUE(asked.writtenName);
+  for (const Case& c : cases) EXPECT_EQ(asked.writtenName(c.chosen, c.filter), c.written) << c.chosen;
   EXPECT_EQ(asked.initialName, "Pelta Receiver Pro.png");
   EXPECT_EQ(asked.filterIndex, 3);
   const std::vector<CJFileFilter> filters{{"Bitmap Files (*.bmp)", {"*.bmp"}},

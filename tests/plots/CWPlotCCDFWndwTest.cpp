@@ -239,6 +239,8 @@ TEST_F(CCDFWindow, TheLogAxisRefusesLimitsThatItCannotShow) {
     double max, min;
     bool taken;
   } cases[] = {{100.0, 0.0, false}, {100.0, -1.0, false}, {1.0, 10.0, false}, {5.0, 5.0, false}, {50.0, 0.01, true}};
+  // The dialog learns of the axis, so that it refuses these itself and stays open.
+  EXPECT_TRUE(window_.GetAxesLimits().yLogarithmic);
   for (const auto& c : cases) {
     CJAxesLimits limits = window_.GetAxesLimits();
     limits.yAuto = false;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
@@ -285,6 +286,33 @@ TEST_F(PersWindow, SettingsKeysComeBack) {
   Send(recalled, &CWWindowCore::SetParam, SPGM_PARAM_SETTINGS_PREFIX, std::string("PlotPersSpec:"));
   recalled.RecallSettings(settings);
   EXPECT_EQ(recalled.GetDialogValues(), values);
+}
+
+// With automatic limits the dialog and the saved keys hold the limits the image spans, not the
+// manual ones of before.
+TEST_F(PersWindow, AutomaticLimitsReadBackAsTheImageSpansThem) {
+  const TempFolder folder;
+  CJAppSettings settings;
+  settings.SetFileName(folder.Path() / "pers.config");
+  Send(window_, &CWWindowCore::SetParam, SPGM_PARAM_SETTINGS_PREFIX, std::string("PlotPersSpec:"));
+  SizeImage(201, 101);
+  Load(PersWndwBlock(20000));
+  ASSERT_TRUE(window_.GetDialogValues().autoFreqLimits);
+  EXPECT_DOUBLE_EQ(window_.GetPlot().GetStartFreq(), -kPersWndwFs / 2);
+  EXPECT_DOUBLE_EQ(window_.GetPlot().GetStopFreq(), kPersWndwFs / 2);
+  EXPECT_DOUBLE_EQ(window_.GetDialogValues().startFreqHz, window_.GetPlot().GetStartFreq());
+  EXPECT_DOUBLE_EQ(window_.GetDialogValues().stopFreqHz, window_.GetPlot().GetStopFreq());
+
+  settings.ResetContents();
+  window_.SaveSettings(settings);
+  const std::string saved = TempFolder::Read(settings.GetFileName());
+  const auto savedValue = [&saved](const std::string& key) {
+    const std::size_t at = saved.find(key + " = ");
+    return at == std::string::npos ? std::numeric_limits<double>::quiet_NaN()
+                                   : std::stod(saved.substr(at + key.size() + 3));
+  };
+  EXPECT_DOUBLE_EQ(savedValue("PlotPersSpec:Freq min"), -kPersWndwFs / 2);
+  EXPECT_DOUBLE_EQ(savedValue("PlotPersSpec:Freq max"), kPersWndwFs / 2);
 }
 
 TEST_F(PersWindow, PowerLabelsHaveTwoDecimalsAndTextsNameRBWAndSpan) {

@@ -15,6 +15,9 @@
 #include <string>
 
 #include "app/dialogs/DialogShots.h"
+#include "core/CJMessage.h"
+#include "core/ReportError.h"
+#include "support/RecordingPresenter.h"
 
 namespace {
 
@@ -126,6 +129,71 @@ TEST(CWPlot2DLimitsDlg, AcceptTakesWhatIsValid) {
       EXPECT_EQ(result.xAuto, c.edit < 2) << c.name;  // typing into x checks its manual
     }
   }
+}
+
+// The CCDF window's logarithmic y axis: a manual "Min" of 0 or below, or not below "Max", is refused
+// with the field and the range it takes, and the dialog stays open with the typed values.
+TEST(CWPlot2DLimitsDlg, ALogarithmicAxisRefusesAMinimumItCannotShow) {
+  const auto presenter = std::make_shared<RecordingPresenter>();
+  SetErrorPresenter(presenter);
+  CJAxesLimits logarithmic;
+  logarithmic.yMax = 100.0;
+  logarithmic.ySecond = 0.001;
+  logarithmic.yTitle = "Percent Time (%)";
+  logarithmic.yLogarithmic = true;
+  const std::string belowZero =
+      "The field \"Min\" takes a value above 0 on a logarithmic axis.\nPlease re-enter the values, or press Cancel.";
+  const std::string notBelowMax =
+      "The field \"Min\" takes a value below the one in \"Max\".\nPlease re-enter the values, or press Cancel.";
+  const struct {
+    QString max, min;
+    std::string refusal;
+  } cases[] = {{"100", "0", belowZero}, {"100", "-1", belowZero}, {"10", "10", notBelowMax}, {"1", "10", notBelowMax}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal + " " + c.min.toStdString());
+    CWPlot2DLimitsDlg dialog(std::make_unique<CJAxesLimitsForm>(logarithmic, false, Mode::MaxMin), nullptr);
+    dialog.show();
+    const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 2);
+    edits[0]->setText(c.max);
+    emit edits[0]->textEdited(c.max);
+    edits[1]->setText(c.min);
+    emit edits[1]->textEdited(c.min);
+    const auto accept = [&dialog] {
+      for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == "Accept") button->click();
+      }
+    };
+    accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_FALSE(presenter->Messages().empty());
+    EXPECT_EQ(presenter->Messages().back().text, c.refusal);
+    EXPECT_EQ(presenter->Messages().back().kind, CJMessageKind::Information);
+    EXPECT_EQ(edits[0]->text(), c.max);
+    EXPECT_EQ(edits[1]->text(), c.min);
+    EXPECT_EQ(dialog.Result().ySecond, 0.001);
+
+    edits[1]->setText("0.01");
+    emit edits[1]->textEdited("0.01");
+    accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Result().ySecond, 0.01);
+  }
+  // "Auto Scale" leaves the manual values unchecked, as the window ignores them then.
+  CWPlot2DLimitsDlg automatic(std::make_unique<CJAxesLimitsForm>(logarithmic, false, Mode::MaxMin), nullptr);
+  automatic.show();
+  QLineEdit* minimum = automatic.findChildren<QLineEdit*>().at(1);
+  minimum->setText("0");
+  emit minimum->textEdited("0");
+  automatic.findChildren<QRadioButton*>().at(0)->click();
+  const std::size_t shown = presenter->Messages().size();
+  for (QPushButton* button : automatic.findChildren<QPushButton*>()) {
+    if (button->text() == "Accept") button->click();
+  }
+  EXPECT_EQ(automatic.result(), QDialog::Accepted);
+  EXPECT_EQ(presenter->Messages().size(), shown);
+  SetErrorPresenter(nullptr);
 }
 
 TEST(CWPlot2DLimitsDlg, CancelReturnsNothing) {

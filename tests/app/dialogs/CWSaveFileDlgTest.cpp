@@ -1,10 +1,17 @@
 // The save dialog of several file formats, offscreen: the name follows the chosen filter when asked.
 #include "app/dialogs/CWSaveFileDlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include "app/forms/CJSettingsFileDialogs.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -23,6 +30,32 @@ void PickFilter(CWSaveFileDlg& dialog, int index) {
 }
 
 QString NameField(const CWSaveFileDlg& dialog) { return dialog.findChild<QLineEdit*>("fileNameEdit")->text(); }
+
+// Answers the message box that opens while it lives with one button, and keeps its text.
+class MessageBoxAnswer {
+ public:
+  explicit MessageBoxAnswer(QMessageBox::StandardButton button) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, button] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box == nullptr || !box->isVisible()) continue;
+        texts.push_back(box->text());
+        box->button(button)->click();
+      }
+    });
+    timer_.start(0);
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
+
+// The user types a name into the dialog and presses Save.
+void TypeAndSave(CWSaveFileDlg& dialog, const QString& name) {
+  dialog.findChild<QLineEdit*>("fileNameEdit")->setText(name);
+  dialog.accept();
+}
 
 TEST(CWSaveFileDlgTest, PickingAFilterOfOneExtensionRenamesTheTypedName) {
   CWSaveFileDlg dialog(nullptr, CJFileChooserRequest{{}, kIQDataFilter, "x.iqbin", 0, true});
@@ -50,6 +83,35 @@ TEST(CWSaveFileDlgTest, WithoutRenamingTheNameStays) {
   }
   PickFilter(dialog, 2);
   EXPECT_EQ(dialog.Chosen()->filterIndex, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A save whose caller appends the extension asks about the file that will be written: "mysetup" over
+// an existing mysetup.config is asked about as mysetup.config, and "No" keeps the dialog open.
+TEST(CWSaveFileDlgTest, TheQuestionNamesTheFileThatWillBeWritten) {
+  const TempFolder folder;
+  TempFolder::Write(folder.Path() / "mysetup.config", "Settings File v1\nKept = 1\n");
+  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    CWSaveFileDlg dialog(nullptr, CJSettingsFileDialogs::SaveRequest());
+    dialog.setDirectory(QString::fromStdString(folder.Path().string()));
+    const MessageBoxAnswer box(answer);
+    TypeAndSave(dialog, "mysetup");
+    ASSERT_EQ(box.texts.size(), 1) << answer;
+    EXPECT_EQ(box.texts.front(), "mysetup.config already exists.\nDo you want to replace it?");
+    EXPECT_EQ(dialog.result(), answer == QMessageBox::Yes ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_TRUE(QString::fromStdString(dialog.Chosen()->path).endsWith("/mysetup"));
+  }
+  // A name that will not replace anything is taken without a question.
+  CWSaveFileDlg dialog(nullptr, CJSettingsFileDialogs::SaveRequest());
+  dialog.setDirectory(QString::fromStdString(folder.Path().string()));
+  const MessageBoxAnswer box(QMessageBox::No);
+  TypeAndSave(dialog, "other");
+  EXPECT_TRUE(box.texts.isEmpty());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(TempFolder::Read(folder.Path() / "mysetup.config"), "Settings File v1\nKept = 1\n");
 }
 
 }  // namespace

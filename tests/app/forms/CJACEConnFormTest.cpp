@@ -83,3 +83,17 @@ TEST_F(ACEConnForm, ApplySendsModelLocalConnectionAndOneFolder) {
   form_.OnControlChanged(CJACEConnForm::kBrowse);
   EXPECT_EQ(state_.GetText(CJACEConnForm::kDirectory), "/data/D");
 }
+
+// A folder over 259 characters is refused whole before anything is sent, and stays as typed.
+TEST_F(ACEConnForm, AFolderOverTheLimitIsRefusedBeforeAnythingIsSent) {
+  const std::string folder = "/" + std::string(259, 'f');
+  state_.SetText(CJACEConnForm::kDirectory, folder);
+  EXPECT_FALSE(form_.OnApply());
+  ASSERT_TRUE(errors_.WaitFor(1));
+  const std::vector<CJError> reported = errors_.Take();
+  ASSERT_EQ(reported.size(), 1U);
+  EXPECT_EQ(reported[0].GetMessage(),
+            "The field \"ACE data exchange directory\" holds 260 characters; it takes at most 259.");
+  EXPECT_EQ(state_.GetText(CJACEConnForm::kDirectory), folder);
+  EXPECT_TRUE(manager_.Served().empty());
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -168,8 +169,8 @@ TEST_F(CorrRcvrForm, BrowseDescribesOnlyTheReferenceFormats) {
     ASSERT_EQ(reported.size(), 1U) << name;
     EXPECT_EQ(reported[0].GetMessage(), CJFileHeaderSummary::kUnsupportedExtensionMessage);
     EXPECT_NE(reported[0].GetCallStack().find("CWKroCorrRcvrDlg::ShowFileParameters"), std::string::npos);
-    EXPECT_EQ(state_.GetText(CJCorrRcvrForm::kTotalTime), "0") << name;
-    EXPECT_EQ(state_.GetText(CJCorrRcvrForm::kNumSamples), "0") << name;
+    // Nothing of the reference described before stays.
+    EXPECT_EQ(ReadOut(), (std::vector<std::string>{"0", "psec", "0", "", ""})) << name;
     EXPECT_FALSE(form_.Summary().IsRead());
 
     dataManager_.SetParam(std::string(*chooser_.answer), DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
@@ -210,6 +211,28 @@ TEST_F(CorrRcvrForm, ApplySetsSlotOneThenTheRecordThenTheReceiverType) {
   EXPECT_TRUE(sent.jtfOn);
   EXPECT_DOUBLE_EQ(sent.jtfDeltaFreqHz, 2500.0);
   EXPECT_TRUE(rig_.errors.Take().empty());
+}
+
+// A reference name over 259 characters is refused whole before anything is sent, and stays as typed.
+TEST_F(CorrRcvrForm, ANameOverTheLimitIsRefusedBeforeAnythingIsSent) {
+  form_.OnShow();
+  const std::filesystem::path folder = tmp_.Path() / std::string(150, 'd') / std::string(150, 'e');
+  std::filesystem::create_directories(folder);
+  const std::string path = WriteReference((folder / "long.iqbin").lexically_relative(tmp_.Path()).string());
+  ASSERT_GT(path.size(), CJCorrRcvrForm::kMaxPathLength);
+  chooser_.answer = path;
+  form_.OnControlChanged(CJCorrRcvrForm::kBrowse);
+  EXPECT_EQ(state_.GetText(CJCorrRcvrForm::kNumSamples), "2,000");
+  EXPECT_FALSE(form_.OnApply());
+  ASSERT_TRUE(rig_.errors.WaitFor(1));
+  const std::vector<CJError> reported = rig_.errors.Take();
+  ASSERT_EQ(reported.size(), 1U);
+  EXPECT_EQ(reported[0].GetMessage(),
+            "The field \"File Name\" holds " + std::to_string(path.size()) + " characters; it takes at most 259.");
+  EXPECT_EQ(state_.GetText(CJCorrRcvrForm::kFileName), path);
+  EXPECT_EQ(SlotOneName(), "");
+  EXPECT_TRUE(rig_.EngineSets().empty());
+  EXPECT_TRUE(rig_.PostedRcvrTypes().empty());
 }
 
 // A frequency that is no number sends nothing; an engine that refuses the record leaves the name

@@ -67,6 +67,19 @@ TEST_F(CJFormStateTest, ReadsIntegersInTheRangeOfInt) {
   }
 }
 
+// A bounded text is refused whole, never cut; the limit counts characters, not UTF-8 bytes.
+TEST_F(CJFormStateTest, BoundedTextsAreRefusedBeyondTheirLimit) {
+  std::string umlauts;
+  for (int i = 0; i < 259; ++i) umlauts += "\xC3\xA4";
+  for (const std::string& text : {std::string(259, 'a'), umlauts, std::string()}) {
+    state_.SetText(kValue, text);
+    EXPECT_EQ(state_.ReadBoundedText(kValue, 259), text);
+  }
+  state_.SetText(kValue, umlauts + "a");
+  EXPECT_EQ(CatchCJError([&] { (void)state_.ReadBoundedText(kValue, 259); }).GetMessage(),
+            "The field \"Center frequency\" holds 260 characters; it takes at most 259.");
+}
+
 TEST_F(CJFormStateTest, NumbersIgnoreTheProcessLocale) {
   const ScopedLocale german("de_DE.UTF-8");
   if (!german.Installed()) GTEST_SKIP() << "de_DE.UTF-8 is not installed";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,17 @@ class InputForm : public ::testing::Test {
     writer.SetModFileInfo(mod);
     writer.WriteToFile(block);
     return path;
+  }
+
+  // Every read-out of the described file, in the dialog's order.
+  std::vector<std::string> ReadOut() const {
+    std::vector<std::string> texts;
+    for (const int id : {CJInputForm::kTotalTime, CJInputForm::kTotalTimeUnits, CJInputForm::kNumPoints,
+                         CJInputForm::kTimeOrigin, CJInputForm::kSampleRate, CJInputForm::kSampleRateUnits,
+                         CJInputForm::kCenterFreq, CJInputForm::kCenterFreqUnits}) {
+      texts.push_back(state_.GetText(id));
+    }
+    return texts;
   }
 
   CapturedErrors errors_;
@@ -126,6 +138,52 @@ TEST_F(InputForm, AnUnknownExtensionIsReportedOnlyAfterBrowse) {
   ASSERT_EQ(reported.size(), 1U);
   EXPECT_EQ(reported[0].GetMessage(), CJFileHeaderSummary::kUnsupportedExtensionMessage);
   EXPECT_NE(reported[0].GetCallStack().find("CWKroInputDlg::ShowFileParameters"), std::string::npos);
+}
+
+// A file that cannot be described (a reader's error, an unknown extension) leaves nothing of the
+// file described before beside its name: duration and count at zero, every other read-out empty.
+TEST_F(InputForm, AFailedDescribeEmptiesEveryReadOut) {
+  for (const char* failing : {"missing.iqbin", "capture.dat"}) {
+    SCOPED_TRACE(failing);
+    chooser_.answer = WritePskCapture("described.iqbin");
+    form_.OnControlChanged(CJInputForm::kBrowse);
+    ASSERT_EQ(ReadOut(), (std::vector<std::string>{"100", "msec", "100,000", "00:00:0.000000", "1", "Msps", "2.4",
+                                                   "GHz"}));
+    chooser_.answer = (tmp_.Path() / failing).string();
+    form_.OnControlChanged(CJInputForm::kBrowse);
+    ASSERT_TRUE(errors_.WaitFor(1));
+    EXPECT_EQ(errors_.Take().size(), 1U);
+    EXPECT_EQ(ReadOut(), (std::vector<std::string>{"0", "psec", "0", "", "", "", "", ""}));
+    EXPECT_TRUE(state_.GetItems(CJInputForm::kModulation).empty());
+    EXPECT_FALSE(form_.Summary().IsRead());
+  }
+}
+
+// A name over 259 characters is refused whole, before anything is sent, and stays as typed: cut, it
+// would name another file (here a folder that holds no capture).
+TEST_F(InputForm, ANameOverTheLimitIsRefusedBeforeAnythingIsSent) {
+  const std::filesystem::path folder = tmp_.Path() / std::string(150, 'd') / std::string(150, 'e');
+  std::filesystem::create_directories(folder);
+  const std::string path = WritePskCapture((folder / "long.iqbin").lexically_relative(tmp_.Path()).string());
+  ASSERT_GT(path.size(), CJInputForm::kMaxPathLength);
+  chooser_.answer = path;
+  form_.OnControlChanged(CJInputForm::kBrowse);
+  EXPECT_EQ(state_.GetText(CJInputForm::kNumPoints), "100,000");
+  state_.SetChecked(CJInputForm::kUseSignalInfo, true);
+  EXPECT_FALSE(form_.OnApply());
+  ASSERT_TRUE(errors_.WaitFor(1));
+  const std::vector<CJError> reported = errors_.Take();
+  ASSERT_EQ(reported.size(), 1U);
+  EXPECT_EQ(reported[0].GetMessage(),
+            "The field \"File Name\" holds " + std::to_string(path.size()) + " characters; it takes at most 259.");
+  EXPECT_EQ(reported[0].GetCallStack(), "CWKroInputDlg::OnApplyButton\n");
+  EXPECT_EQ(state_.GetText(CJInputForm::kFileName), path);
+  std::string sent;
+  dataManager_.GetParam(sent, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EXPECT_EQ(sent, "");
+  EXPECT_TRUE(engine_.Sets().empty());
+  EXPECT_EQ(fileInputSelections_, 0);
+  EXPECT_EQ(mainWindow_.Count(WM_SET_RCVR_TYPE, RCVR_TYPE_PSK), 0U);
 }
 
 // Show reads the data manager's layout and name and the engine's file-times group.

@@ -83,7 +83,9 @@ TEST_F(SpgmForm, RefusesInOrderAndKeepsTheEntries) {
       {Form::kRBW, "", "Invalid resolution bandwidth.\nPlease enter a valid value, or press Cancel."},
       {Form::kPowerMin, "low", "Invalid minimum power value.\nPlease enter a valid value, or press Cancel."},
       {Form::kPowerMax, "inf", "Invalid maximum power value.\nPlease enter a valid value, or press Cancel."},
-      {Form::kPowerMax, "-100", Form::kPowerRefusal},
+      // The fields of the power scale by their labels, and the range they take.
+      {Form::kPowerMax, "-100",
+       "The field \"Min\" takes a value below the one in \"Max\".\nPlease re-enter the values, or press Cancel."},
   };
   for (const Case& c : cases) {
     form_.OnShow();

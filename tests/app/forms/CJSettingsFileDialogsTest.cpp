@@ -80,6 +80,9 @@ TEST_F(SettingsFileDialogs, SaveNamesTheFileWithItsExtensionEmptiesItAndStartsTh
     dialogs_.DoSaveSettingsDialog();
     EXPECT_EQ(gAppSettings.GetFileName(), written) << c.chosen;
     EXPECT_EQ(TempFolder::Read(written), "Settings File v1\n") << c.chosen;
+    // The dialog asks about replacing the file that is written, not the name typed.
+    ASSERT_TRUE(chooser_.last.writtenName) << c.chosen;
+    EXPECT_EQ(chooser_.last.writtenName(*chooser_.answer, 0), written.string()) << c.chosen;
   }
   EXPECT_EQ(Posts(WM_BEGIN_SAVE_SETTINGS), std::size(cases));
   EXPECT_EQ(chooser_.last.initialName, "Pelta Receiver Pro settings.config");

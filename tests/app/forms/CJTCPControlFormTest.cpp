@@ -101,7 +101,7 @@ TEST_F(TCPControlForm, ApplySendsThePortAndThenEnables) {
     EXPECT_FALSE(form.OnApply()) << bad;
     const std::vector<CJError> errors = presenter_->Errors();
     ASSERT_EQ(errors.size(), errorsBefore + 1) << bad;
-    EXPECT_EQ(errors.back().GetMessage(), "Invalid TCP port number.");
+    EXPECT_EQ(errors.back().GetMessage(), "The field \"IP port\" takes a whole number from 1 to 65535.");
     EXPECT_EQ(errors.back().GetCallStack(), "CWKroTCPControlDlg::OnApplyButton\n");
     thread_.GetParam(allow, TCPCONTROL_PARAM_ALLOW);
     EXPECT_TRUE(allow) << "nothing was sent";
