@@ -173,6 +173,7 @@ TEST(CWPlot2DLimitsDlg, ALogarithmicAxisRefusesAMinimumItCannotShow) {
     EXPECT_EQ(edits[0]->text(), c.max);
     EXPECT_EQ(edits[1]->text(), c.min);
     EXPECT_EQ(dialog.Result().ySecond, 0.001);
+    SaveShotIfAsked(dialog, "YAxisLimitsRefused");
 
     edits[1]->setText("0.01");
     emit edits[1]->textEdited("0.01");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dialogs/DialogShots.h"
 #include "app/forms/CJSettingsFileDialogs.h"
 #include "support/TempFolder.h"
 
@@ -40,6 +41,7 @@ class MessageBoxAnswer {
         auto* box = qobject_cast<QMessageBox*>(widget);
         if (box == nullptr || !box->isVisible()) continue;
         texts.push_back(box->text());
+        SaveShotIfAsked(*box, "SaveReplaceQuestion");
         box->button(button)->click();
       }
     });

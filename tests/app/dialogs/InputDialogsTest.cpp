@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,44 @@ TEST_F(InputDialogs, BrowseToTheSampleAndApplyItsSignalInformation) {
   EXPECT_EQ(engine_.psk.symbolType, 2);
   EXPECT_DOUBLE_EQ(engine_.psk.symbolRateSps, 100e3);
   EXPECT_TRUE(errors_.Take().empty());
+}
+
+// A path over 259 characters shows whole and is refused on Apply: the dialog stays with it, nothing is
+// sent. A file that then cannot be described leaves no read-out of the sample beside its name.
+TEST_F(InputDialogs, ALongPathIsShownWholeAndRefusedAndAFailedDescribeEmptiesTheReadOuts) {
+  CWKroInputDlg dialog(&mainWindow_, {},
+                       CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, &port_,
+                                          [this] { ++fileInputSelections_; }, {}},
+                       chooser_);
+  dialog.ShowResident();
+  const std::filesystem::path deep = tmp_.Path() / std::string(150, 'd') / std::string(150, 'e');
+  std::filesystem::create_directories(deep);
+  const std::filesystem::path sample = WriteSample();
+  std::filesystem::rename(sample, deep / sample.filename());
+  chooser_.answer = (deep / sample.filename()).string();
+  dialog.browseButton->click();
+  EXPECT_EQ(dialog.fileName->text().toStdString(), *chooser_.answer);
+  EXPECT_EQ(dialog.numPoints->text(), "100,000");
+  dialog.useSignalInfo->click();
+  dialog.applyButton->click();
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_TRUE(errors_.WaitFor(1));
+  const std::vector<CJError> reported = errors_.Take();
+  ASSERT_EQ(reported.size(), 1U);
+  EXPECT_EQ(reported[0].GetMessage(), "The field \"File Name\" holds " + std::to_string(chooser_.answer->size()) +
+                                          " characters; it takes at most 259.");
+  EXPECT_EQ(dialog.fileName->text().toStdString(), *chooser_.answer);
+  EXPECT_EQ(fileInputSelections_, 0);
+  EXPECT_TRUE(engine_.Sets().empty());
+
+  chooser_.answer = (tmp_.Path() / "gone.iqbin").string();
+  dialog.browseButton->click();
+  ASSERT_TRUE(errors_.WaitFor(1));
+  errors_.Take();
+  EXPECT_EQ(dialog.numPoints->text(), "0");
+  for (const QLineEdit* readOut : {dialog.sampleRate, dialog.centerFreq}) EXPECT_EQ(readOut->text(), "");
+  EXPECT_EQ(dialog.modulation->count(), 0);
+  SaveShotIfAsked(dialog, "InputFileFailedDescribe");
 }
 
 // Typing a rate checks the stage; Apply sends it.
