@@ -79,7 +79,9 @@ void CJAxesLimitsForm::Apply() {
   // A logarithmic axis cannot show a manual scale from 0 or below, nor one upside down.
   if (answer.yLogarithmic && mode_ == YMode::MaxMin && !answer.yAuto) {
     if (!(answer.ySecond > 0.0)) throw CJFormRefusal{kLogMinRefusal};
-    if (!(answer.ySecond < answer.yMax)) throw CJFormRefusal::MinNotBelowMax(state.GetLabel(kYMin), state.GetLabel(kYMax));
+    if (!(answer.ySecond < answer.yMax)) {
+      throw CJFormRefusal::MinNotBelowMax(state.GetLabel(kYMin), state.GetLabel(kYMax));
+    }
   }
   limits_ = answer;
 }

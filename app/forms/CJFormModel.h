@@ -12,8 +12,8 @@ struct CJFormRefusal {
   std::string text;
   int kind = CJMessage::kInformation;
 
-  // The two fields of a range, as the user typed them, give no range: the one labelled minLabel
-  // takes a value below the one labelled maxLabel.
+  // The refusal of a range whose minimum (the field labelled minLabel) is not below its maximum (the
+  // field labelled maxLabel).
   [[nodiscard]] static CJFormRefusal MinNotBelowMax(const std::string& minLabel, const std::string& maxLabel) {
     return CJFormRefusal{"The field \"" + minLabel + "\" takes a value below the one in \"" + maxLabel + "\".\n" +
                          kReenterValues};

@@ -113,7 +113,8 @@ TEST_F(UserMathForm, APathBeyondTheLimitIsRefusedBeforeSending) {
   EXPECT_TRUE(engine_.Served().empty());
   const std::vector<CJError> errors = errors_.Take();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].GetMessage(), "The field \"User-defined DLL location\" holds 260 characters; it takes at most 259.");
+  EXPECT_EQ(errors[0].GetMessage(),
+            "The field \"User-defined DLL location\" holds 260 characters; it takes at most 259.");
   EXPECT_EQ(errors[0].GetCallStack(), "CWKroUserMathDlg::OnApplyButton\n");
   EXPECT_EQ(state_.GetText(CJUserMathForm::kLibraryPath), "/" + std::string(CJUserMathForm::kMaxPathLength, 'a'));
 }
