@@ -132,15 +132,15 @@ bool CJFormState::IsEnabled(int id) const { return GetAny(id).enabled; }
 
 void CJFormState::SetEnabled(int id, bool enabled) { const_cast<Control&>(GetAny(id)).enabled = enabled; }
 
-void CJFormState::ThrowInvalidNumber(int editId) const {
-  std::string message = kInvalidNumberMessage;
-  message.replace(message.find("%s"), 2, GetLabel(editId));
-  throw CJError(message);
+void CJFormState::ThrowInvalidNumber(int editId, const char* message) const {
+  std::string text = message;
+  text.replace(text.find("%s"), 2, GetLabel(editId));
+  throw CJError(text);
 }
 
 double CJFormState::ReadDouble(int editId) const {
   const std::optional<double> value = TryReadDouble(editId);
-  if (!value) ThrowInvalidNumber(editId);
+  if (!value) ThrowInvalidNumber(editId, kInvalidNumberMessage);
   return *value;
 }
 
@@ -155,7 +155,7 @@ std::optional<double> CJFormState::TryReadDouble(int editId) const {
 
 int CJFormState::ReadInt(int editId) const {
   const std::optional<int> value = TryReadInt(editId);
-  if (!value) ThrowInvalidNumber(editId);
+  if (!value) ThrowInvalidNumber(editId, kInvalidWholeNumberMessage);
   return *value;
 }
 

@@ -21,6 +21,9 @@ enum class CJControlKind {
 };
 
 inline constexpr char kInvalidNumberMessage[] = "Invalid number in the field \"%s\".";
+// A number that is not whole in a field of whole numbers is a number, so the message says what the
+// field takes.
+inline constexpr char kInvalidWholeNumberMessage[] = "Invalid number in the field \"%s\": it takes a whole number.";
 
 // What the controls of one dialog hold, named by their control ids, without any Qt: the form model
 // reads and writes it, the thin dialog shows it and writes the user's changes back. A form declares
@@ -63,7 +66,7 @@ class CJFormState {
 
   // Numbers typed into edits: the text must be one number (read as "%lf" or "%d" read it, never in the
   // process locale) with nothing but blanks around it, and finite; otherwise CJError
-  // "Invalid number in the field \"<label>\".".
+  // "Invalid number in the field \"<label>\"." (ReadInt: kInvalidWholeNumberMessage).
   [[nodiscard]] double ReadDouble(int editId) const;
   [[nodiscard]] int ReadInt(int editId) const;
   // ReadInt of a field that takes lowest to highest: any other text is refused with CJError
@@ -113,7 +116,7 @@ class CJFormState {
   Control& Get(int id, CJControlKind kind);
   const Control& GetAny(int id) const;
   const Control& GetTextual(int id) const;
-  [[noreturn]] void ThrowInvalidNumber(int editId) const;
+  [[noreturn]] void ThrowInvalidNumber(int editId, const char* message) const;
 
   std::map<int, Control> controls_;
 };

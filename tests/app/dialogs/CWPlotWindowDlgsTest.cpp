@@ -57,7 +57,7 @@ TEST(CWPlotTraceAvgDlg, ANumberThatIsNotOneIsRefusedAndTheDialogStaysOpen) {
   ClickPlotDlgButton(dialog, "Accept");
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_TRUE(errors.WaitFor(1));
-  EXPECT_EQ(errors.Take()[0].GetMessage(), "Invalid number in the field \"Number of averages\".");
+  EXPECT_EQ(errors.Take()[0].GetMessage(), "Invalid number in the field \"Number of averages\": it takes a whole number.");
   TypeInto(edit, "4");
   ClickPlotDlgButton(dialog, "Accept");
   EXPECT_FALSE(dialog.isVisible());

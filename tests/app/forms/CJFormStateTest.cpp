@@ -62,7 +62,7 @@ TEST_F(CJFormStateTest, ReadsIntegersInTheRangeOfInt) {
       EXPECT_EQ(state_.ReadInt(kCount), std::stoll(text));
     } else {
       EXPECT_EQ(CatchCJError([&] { (void)state_.ReadInt(kCount); }).GetMessage(),
-                "Invalid number in the field \"Number of averages\".");
+                "Invalid number in the field \"Number of averages\": it takes a whole number.");
     }
   }
 }

@@ -184,6 +184,6 @@ TEST_F(IIOBoardForm, NumberThatDoesNotParseSendsNothing) {
   EXPECT_FALSE(form->OnApply());
   auto errors = errors_.Take();
   ASSERT_EQ(errors.size(), 1U);
-  EXPECT_EQ(errors[0].GetMessage(), "Invalid number in the field \"Number of samples\".");
+  EXPECT_EQ(errors[0].GetMessage(), "Invalid number in the field \"Number of samples\": it takes a whole number.");
   EXPECT_EQ(Sets(), 0);
 }

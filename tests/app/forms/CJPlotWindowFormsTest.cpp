@@ -63,7 +63,7 @@ TEST(CJPlotTraceAvgForm, TypingChecksTheBoxAndAcceptReadsAWholeNumber) {
     EXPECT_FALSE(form.OnApply()) << text;
     const std::vector<CJError> reported = errors.Take();
     ASSERT_EQ(reported.size(), 1u) << text;
-    EXPECT_EQ(reported[0].GetMessage(), "Invalid number in the field \"Number of averages\".");
+    EXPECT_EQ(reported[0].GetMessage(), "Invalid number in the field \"Number of averages\": it takes a whole number.");
   }
   EXPECT_EQ(form.Result(), (CJTraceAveraging{true, 0}));
 }

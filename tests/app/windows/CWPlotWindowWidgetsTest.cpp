@@ -169,7 +169,7 @@ TEST_F(EVMWidgetTest, TraceAveragingRefusesTextThatIsNoNumberAndStaysOpen) {
   EXPECT_TRUE(stayedOpen);
   const std::vector<CJError> reported = errors_.Take();
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0].GetMessage(), "Invalid number in the field \"Number of averages\".");
+  EXPECT_EQ(reported[0].GetMessage(), "Invalid number in the field \"Number of averages\": it takes a whole number.");
   EXPECT_TRUE(PumpUntil([&] {
     return Read<CWPlotOFDMEVMWndw, CJTraceAveraging>([](CWPlotOFDMEVMWndw& evm) { return evm.GetTraceAveraging(); }) ==
            CJTraceAveraging{true, 4};
