@@ -159,7 +159,8 @@ class CJInstrIIOXcvr {
   // Finds and enables the receive (transmit) channels of the applied model that are not held yet.
   void IIOCreateReceive();
   void IIOCreateTransmit();
-  // Drops the receive (transmit) buffer and channels.
+  // Drops the receive (transmit) buffer and channels. A transmit buffer dropped takes its waveform off
+  // the board, so the transmit options are marked changed and the next transmission sends it again.
   void IIODestroyReceive() noexcept;
   void IIODestroyTransmit() noexcept;
   // Finds and enables the channels of layout on the given device that pair does not hold yet.
