@@ -89,7 +89,7 @@ void CWInstrACEXcvr::ReceiveAD908x() {
   const CWPauseClock::TimePoint start = clock_.Now();
   clock_.Pause(kCapturePause);
   // ACE writes the bin while the capture runs: it is complete once its size stays between two looks.
-  // Settling takes two looks, so a file that settles in the pause past the limit is still taken.
+  // Settling needs two looks, so a bin written just before the limit is judged by one look after it.
   std::optional<std::uintmax_t> lastSize;
   const bool complete = AwaitFile(start, kAD908xCaptureLimit, PastLimit::LookOnceMore, [&] {
     const std::optional<std::uintmax_t> size = FileSize(localBinPath_);
