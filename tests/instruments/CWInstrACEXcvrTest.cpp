@@ -131,7 +131,8 @@ TEST_F(ACEXcvr, AD908xWaitsForASettledBinUpToItsOwnLimit) {
     // Written in the capture pause: settled at the second look.
     EXPECT_EQ(Waited([this] { Acquire(); }), pause + poll) << model;
 
-    // Written in the pause that passes the limit: seen once, then settled at the look after it.
+    // Written just before the limit: first seen at the limit, settled at the look after the pause that
+    // passes it.
     const milliseconds late = limit - poll / 2;
     ace.SetCaptureDelay(late);
     std::unique_ptr<CJCArrayTD> block;
