@@ -131,6 +131,9 @@ class CJInstrIIOXcvr {
                                   std::span<char> buffer);
   // The rate lines of an AD9361 filter file's text; each from the first occurrence of its keyword.
   static RateFileValues ParseRateFile(std::string_view text);
+  // The rate lines of the user filter file (rate code 17), whose contents ReadRateFile read from
+  // basebandDir: "The baseband rate file \"<path>\" holds no rates." when the file is empty.
+  static RateFileValues ParseUserRateFile(std::string_view text, const std::string& basebandDir);
 
  private:
   struct ContextDeleter {
@@ -159,7 +162,8 @@ class CJInstrIIOXcvr {
   // Finds and enables the receive (transmit) channels of the applied model that are not held yet.
   void IIOCreateReceive();
   void IIOCreateTransmit();
-  // Drops the receive (transmit) buffer and channels.
+  // Drops the receive (transmit) buffer and channels. A transmit buffer dropped takes its waveform off
+  // the board, so the transmit options are marked changed and the next transmission sends it again.
   void IIODestroyReceive() noexcept;
   void IIODestroyTransmit() noexcept;
   // Finds and enables the channels of layout on the given device that pair does not hold yet.

@@ -78,6 +78,18 @@ CJInstrIIOXcvr::RateFileValues CJInstrIIOXcvr::ParseRateFile(std::string_view te
   CJ_RETHROW_WITH("CJInstrIIOXcvr::ParseRateFile")
 }
 
+CJInstrIIOXcvr::RateFileValues CJInstrIIOXcvr::ParseUserRateFile(std::string_view text, const std::string& basebandDir) {
+  try {
+    // An empty file has no rate lines to fall back on: the user is told which file it is.
+    if (text.empty()) {
+      throw CJError("The baseband rate file \"" + CJInstrADI::MakeRateFileName(RATE_AD9361_USER, basebandDir) +
+                    "\" holds no rates.");
+    }
+    return ParseRateFile(text);
+  }
+  CJ_RETHROW_WITH("CJInstrIIOXcvr::ParseUserRateFile")
+}
+
 std::size_t CJInstrIIOXcvr::ReadStreamFile(int rateCode, int rcvrPort, int model, const std::string& basebandDir,
                                            std::span<char> buffer) {
   try {

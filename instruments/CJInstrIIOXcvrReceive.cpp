@@ -139,6 +139,7 @@ void CJInstrIIOXcvr::IIODestroyReceive() noexcept {
 }
 
 void CJInstrIIOXcvr::IIODestroyTransmit() noexcept {
+  if (xmtrBuffer_) xmtrOptionsChanged_ = true;
   DestroyXmtrBuffer();
   DisableChannels(xmtrChannels_.i, xmtrChannels_.q);
   xmtrChannels_.device = nullptr;

@@ -61,7 +61,7 @@ void CJInstrIIOXcvr::LoadAD9361Filter(const PhyChannels& phy, const PhyChannels&
   const std::size_t length = ReadRateFile(rateCode, basebandDir_, file);
   double rcvrRateHz = 0.0, rcvrSpanHz = 0.0, xmtrRateHz = 0.0, xmtrSpanHz = 0.0;
   if (rateCode == RATE_AD9361_USER) {
-    const RateFileValues values = ParseRateFile({file.data(), length});
+    const RateFileValues values = ParseUserRateFile({file.data(), length}, basebandDir_);
     rcvrRateHz = rcvrSpanHz = values.rcvrSampleRateHz;
     xmtrRateHz = values.xmtrSampleRateHz;
     xmtrSpanHz = values.xmtrBandwidthHz;

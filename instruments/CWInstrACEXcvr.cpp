@@ -107,7 +107,7 @@ const ACEAD908xBoard* FindAD908xBoard(int model) {
 
 }  // namespace
 
-CWInstrACEXcvr::CWInstrACEXcvr(Timing timing) : timing_(timing) {}
+CWInstrACEXcvr::CWInstrACEXcvr(CWPauseClock& clock) : clock_(clock) {}
 
 CWInstrACEXcvr::~CWInstrACEXcvr() = default;
 
@@ -304,7 +304,6 @@ void CWInstrACEXcvr::ReadAD908xParams(const ACEAD908xBoard& board) {
                     ReadParameter(&EvalLink::GetDecimalParameter, Indexed("virtual-parameter-rx_fine_nco_", channel_));
   }
   sampleCount_ = ReadParameter(&EvalLink::GetBigIntParameter, Indexed("virtual-parameter-ch", channel_, "-samplecount"));
-  fileDelaySec_ = FileDelaySec(settings_.rcvr.fileDelaySec);
   BuildPaths(std::string(board.fileName) + ".bin", "", board.fileName);
 }
 

@@ -5,23 +5,13 @@
 #include <string>
 
 #include "instruments/CWInstrACEXcvrSettings.h"
+#include "platform/CWPauseClock.h"
 
 class CJCArrayTD;
 class CJReadAceBinFile;
 class CJReadAceXmlFile;
 class EvalLink;
 struct ACEAD908xBoard;
-
-// The waits of an ACE acquisition; tests shorten them.
-struct ACEXcvrTiming {
-  // How often the directory is looked at while a capture is awaited.
-  static constexpr std::chrono::milliseconds kPollInterval{500};
-  // Time given to ACE to start writing an AD9081 or AD9986 capture before the first look.
-  static constexpr std::chrono::milliseconds kCapturePause{500};
-
-  std::chrono::milliseconds pollInterval = kPollInterval;
-  std::chrono::milliseconds capturePause = kCapturePause;
-};
 
 // The ACE transceiver: acquires blocks of IQ samples from an AD9081, AD9986 or ADRV9040 board that the
 // vendor's ACE software drives. It never talks to the board: through the bridge EvalLink it reads the
@@ -35,17 +25,27 @@ struct ACEXcvrTiming {
 // "_meta.xml" descriptions. The Pelta directory is a local path joined with '/'; the ACE directory is
 // joined with '\' when it holds one (ACE runs on Windows), else with '/'. Both lose their trailing
 // separators, in the settings too. Before a capture the files it will write are deleted (nothing else
-// of the directory); then the directory is looked at every poll interval up to the file delay: an
-// AD9081 or AD9986 bin is complete once its size stays the same between two looks, an ADRV9040 bin
-// once it holds the sample count that its description gives.
+// of the directory); then the directory is looked at every poll interval. An AD9081 or AD9986 bin is
+// complete once its size stays the same between two looks, which begin after the capture pause; that
+// wait has a limit of its own and looks once more after the pause that passes it. An ADRV9040 bin is
+// complete once it holds the sample count that its description gives; that wait ends with the first
+// pause that passes the file delay of the settings. The waits run on the clock the transceiver is
+// given.
 class CWInstrACEXcvr {
  public:
   // ACE's remote-control port, for every connection type.
   static constexpr int kAcePort = 2357;
-  using Timing = ACEXcvrTiming;
+  // How often the directory is looked at while a capture is awaited.
+  static constexpr std::chrono::milliseconds kPollInterval{500};
+  // Time given to ACE to start writing an AD9081 or AD9986 capture before the first look.
+  static constexpr std::chrono::milliseconds kCapturePause{500};
+  // Longest wait for an AD9081 or AD9986 capture, from its request; the file delay of the settings is
+  // the ADRV9040's alone.
+  static constexpr std::chrono::milliseconds kAD908xCaptureLimit{10000};
 
-  // No bridge, parameters not read, default settings.
-  explicit CWInstrACEXcvr(Timing timing = {});
+  // No bridge, parameters not read, default settings; the waits run on clock, which must outlive the
+  // transceiver.
+  explicit CWInstrACEXcvr(CWPauseClock& clock = CWPauseClock::Steady());
   // Deletes the bridge, which ends the ACE session.
   virtual ~CWInstrACEXcvr();
   CWInstrACEXcvr(const CWInstrACEXcvr&) = delete;
@@ -108,10 +108,13 @@ class CWInstrACEXcvr {
   void ReadBin(int numChannels, int position, int dataFormat, float scale);
   // The three directory-dependent paths of the board; captureName is the ACE name of the capture.
   void BuildPaths(const std::string& binName, const std::string& xmlName, const std::string& captureName);
-  // Polls until ready() holds; false once, after a poll pause, more than the file delay has passed
-  // since start.
+  // What a wait does once a pause has taken it more than its limit past its start.
+  enum class PastLimit { Fail, LookOnceMore };
+  // Looks until ready() holds, pausing a poll interval between looks; false once a pause has taken
+  // the wait more than limit past start, after one more look when pastLimit says so.
   template <typename Ready>
-  bool AwaitFile(std::chrono::steady_clock::time_point start, Ready&& ready) const;
+  bool AwaitFile(CWPauseClock::TimePoint start, std::chrono::duration<double> limit, PastLimit pastLimit,
+                 Ready&& ready) const;
   // A parameter of the current context path; a failed read raises "Error reading the ACE parameter ...".
   template <typename T>
   T ReadParameter(bool (EvalLink::*get)(const char*, T&), const std::string& name);
@@ -122,7 +125,7 @@ class CWInstrACEXcvr {
   EvalLink& ConnectedLink();
   [[nodiscard]] bool IsADRV9040FilesOnly() const;
 
-  const Timing timing_;
+  CWPauseClock& clock_;
   bool paramsRead_ = false;
   bool rcvrEnabled_ = true;
   bool xmtrEnabled_ = true;
@@ -131,7 +134,7 @@ class CWInstrACEXcvr {
   int enabledChannels_ = 0;  // AD9081, AD9986: channels enabled in ACE
   int channelRank_ = 0;      // AD9081, AD9986: place of the channel among the enabled ones
   int channel_ = 0;
-  float fileDelaySec_ = 1.0f;
+  float fileDelaySec_ = 1.0f;  // ADRV9040: longest wait for the capture files
   float aceGaindB_ = 0.0f;  // ADRV9040: the receiver gain ACE reports
   double sampleRateHz_ = 0.0;
   double bandwidthHz_ = 0.0;

@@ -9,9 +9,9 @@ class CWWindowPort;
 // The transceiver of the ACE manager thread: its status texts go to the main window's status bar.
 class CWInstrACEXcvrMgr : public CWInstrACEXcvr {
  public:
-  // mainWindow must outlive the transceiver.
-  explicit CWInstrACEXcvrMgr(CWWindowPort& mainWindow, Timing timing = {})
-      : CWInstrACEXcvr(timing), mainWindow_(mainWindow) {}
+  // mainWindow and clock must outlive the transceiver.
+  explicit CWInstrACEXcvrMgr(CWWindowPort& mainWindow, CWPauseClock& clock = CWPauseClock::Steady())
+      : CWInstrACEXcvr(clock), mainWindow_(mainWindow) {}
 
   void SetStatusText(const std::string& text) override;
 

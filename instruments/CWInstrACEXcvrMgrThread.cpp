@@ -39,8 +39,8 @@ bool IsACERcvrOrXmtrField(int paramId) {
 
 }  // namespace
 
-CWInstrACEXcvrMgrThread::CWInstrACEXcvrMgrThread(CWInstrACEXcvr::Timing timing)
-    : CWUIThread("CWInstrACEXcvrMgrThread"), timing_(timing) {}
+CWInstrACEXcvrMgrThread::CWInstrACEXcvrMgrThread(CWPauseClock& clock)
+    : CWUIThread("CWInstrACEXcvrMgrThread"), clock_(clock) {}
 
 CWInstrACEXcvrMgrThread::~CWInstrACEXcvrMgrThread() {
   // The handlers use the transceiver: the thread ends (and deletes it) first.
@@ -49,7 +49,7 @@ CWInstrACEXcvrMgrThread::~CWInstrACEXcvrMgrThread() {
 
 void CWInstrACEXcvrMgrThread::InitInstance() {
   try {
-    xcvr_ = std::make_unique<CWInstrACEXcvrMgr>(MainWindow(), timing_);
+    xcvr_ = std::make_unique<CWInstrACEXcvrMgr>(MainWindow(), clock_);
   }
   CJ_RETHROW_WITH("CWInstrACEXcvrMgrThread::InitInstance")
 }

@@ -24,8 +24,8 @@ class CWInstrACEXcvrMgr;
 // field only; it takes effect at the next acquisition.
 class CWInstrACEXcvrMgrThread : public CWUIThread {
  public:
-  // timing: the waits of the transceiver's acquisitions (tests shorten them).
-  explicit CWInstrACEXcvrMgrThread(CWInstrACEXcvr::Timing timing = {});
+  // clock: the clock of the transceiver's waits (tests give their own); it must outlive the thread.
+  explicit CWInstrACEXcvrMgrThread(CWPauseClock& clock = CWPauseClock::Steady());
   // Ends the thread, which deletes the transceiver (ending any ACE session).
   ~CWInstrACEXcvrMgrThread() override;
 
@@ -42,7 +42,7 @@ class CWInstrACEXcvrMgrThread : public CWUIThread {
   void OnMsgInstrConnect();
   void OnMsgInstrDisconnect();
 
-  const CWInstrACEXcvr::Timing timing_;
+  CWPauseClock& clock_;
   std::unique_ptr<CWInstrACEXcvrMgr> xcvr_;
 };
 

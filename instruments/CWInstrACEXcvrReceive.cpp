@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
@@ -50,13 +49,14 @@ double DecibelsToFactor(double dB) { return std::pow(10.0, dB / 20.0); }
 }  // namespace
 
 template <typename Ready>
-bool CWInstrACEXcvr::AwaitFile(std::chrono::steady_clock::time_point start, Ready&& ready) const {
-  const auto delay = std::chrono::duration<double>(fileDelaySec_);
-  while (!ready()) {
-    std::this_thread::sleep_for(timing_.pollInterval);
-    if (std::chrono::steady_clock::now() - start > delay) return false;
+bool CWInstrACEXcvr::AwaitFile(CWPauseClock::TimePoint start, std::chrono::duration<double> limit,
+                               PastLimit pastLimit, Ready&& ready) const {
+  for (;;) {
+    if (ready()) return true;
+    if (pastLimit == PastLimit::LookOnceMore && clock_.Now() - start > limit) return false;
+    clock_.Pause(kPollInterval);
+    if (pastLimit == PastLimit::Fail && clock_.Now() - start > limit) return false;
   }
-  return true;
 }
 
 void CWInstrACEXcvr::ACEReceive() {
@@ -86,11 +86,12 @@ void CWInstrACEXcvr::ReceiveAD908x() {
   if (!ConnectedLink().AsyncRawCaptureToFile(MultiByteToWide(aceCapturePath_).c_str())) {
     throw CJError(WithLinkError(kCaptureFailed));
   }
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(timing_.capturePause);
+  const CWPauseClock::TimePoint start = clock_.Now();
+  clock_.Pause(kCapturePause);
   // ACE writes the bin while the capture runs: it is complete once its size stays between two looks.
+  // Settling needs two looks, so a bin written just before the limit is judged by one look after it.
   std::optional<std::uintmax_t> lastSize;
-  const bool complete = AwaitFile(start, [&] {
+  const bool complete = AwaitFile(start, kAD908xCaptureLimit, PastLimit::LookOnceMore, [&] {
     const std::optional<std::uintmax_t> size = FileSize(localBinPath_);
     const bool settled = size && *size > 0 && size == lastSize;
     lastSize = size;
@@ -115,10 +116,11 @@ void CWInstrACEXcvr::ReceiveADRV9040() {
     if (!ConnectedLink().DataCaptureToFile(MultiByteToWide(aceCapturePath_).c_str(), sampleCount_, delayMs)) {
       throw CJError(WithLinkError(kCaptureFailed));
     }
-    const auto start = std::chrono::steady_clock::now();
+    const CWPauseClock::TimePoint start = clock_.Now();
+    const std::chrono::duration<double> delay(fileDelaySec_);
     // The description is written first; one that is there but cannot be read yet is looked at again.
     std::optional<CJError> xmlError;
-    const bool described = AwaitFile(start, [&] {
+    const bool described = AwaitFile(start, delay, PastLimit::Fail, [&] {
       if (!CJFileUtils::FileExists(localXmlPath_)) return false;
       try {
         xml.ReadFile();
@@ -132,7 +134,7 @@ void CWInstrACEXcvr::ReceiveADRV9040() {
     const std::uintmax_t valueBytes = xml.GetDataFormat() == CJReadAceBinFile::kFormatDouble ? 8 : 2;
     const std::uintmax_t expectedBytes =
         static_cast<std::uintmax_t>(std::max(xml.GetSampleCount(), 0)) * valueBytes * (xml.IsComplex() ? 2 : 1);
-    const bool complete = AwaitFile(start, [&] {
+    const bool complete = AwaitFile(start, delay, PastLimit::Fail, [&] {
       const std::optional<std::uintmax_t> size = FileSize(localBinPath_);
       return size && *size >= expectedBytes;
     });

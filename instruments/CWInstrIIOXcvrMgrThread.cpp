@@ -1,8 +1,8 @@
 #include "instruments/CWInstrIIOXcvrMgrThread.h"
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <type_traits>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
@@ -92,7 +92,8 @@ void CWInstrIIOXcvrMgrThread::OnMsgGetParam(CWGetSetData& request) {
 void CWInstrIIOXcvrMgrThread::OnMsgSetParam(CWGetSetData& request) {
   try {
     CJInstrIIOXcvr& x = *xcvr_;
-    switch (request.GetParamId()) {
+    const int paramId = request.GetParamId();
+    switch (paramId) {
       case IIO_PARAM_RCVR_ENABLED: x.SetRcvrEnabled(request.GetValue<bool>()); return;
       case IIO_PARAM_XMTR_ENABLED: x.SetXmtrEnabled(request.GetValue<bool>()); return;
       case IIO_PARAM_RCVR_MODE: x.SetRcvrMode(request.GetValue<int>()); return;
@@ -108,24 +109,15 @@ void CWInstrIIOXcvrMgrThread::OnMsgSetParam(CWGetSetData& request) {
       case IIO_PARAM_RAW_XMTR: x.SetRawXmtr(request.GetValue<bool>()); return;
       default: break;
     }
-    if (!SetSettingsField(request)) throw CJError(kUnknownParameterMessage);
+    // Only the field's part is marked, and of that part only the one field differs from what is
+    // requested already.
+    const std::optional<CJInstrIIOXcvrSettings> change = SingleFieldChange(
+        IsIIORcvrOrXmtrField(paramId) ? x.GetRcvrXmtrSettings() : x.GetRequestedSettings(), request,
+        [](CJInstrIIOXcvrSettings& s, int id, auto&& visit) { return VisitSettingsField(s, id, visit); });
+    if (!change) throw CJError(kUnknownParameterMessage);
+    x.SetSettings(*change);
   }
   CJ_RETHROW_WITH("CWInstrIIOXcvrMgrThread::OnMsgSetParam")
-}
-
-bool CWInstrIIOXcvrMgrThread::SetSettingsField(const CWGetSetData& request) {
-  const int paramId = request.GetParamId();
-  // Only the field's part is marked, and of that part only the one field differs from what is
-  // requested already.
-  CJInstrIIOXcvrSettings working =
-      IsIIORcvrOrXmtrField(paramId) ? xcvr_->GetRcvrXmtrSettings() : xcvr_->GetRequestedSettings();
-  working.SetAllChanged(false);
-  const bool known = VisitSettingsField(working, paramId, [&](auto& field, bool& partChanged) {
-    field = request.GetValue<std::remove_reference_t<decltype(field)>>();
-    partChanged = true;
-  });
-  if (known) xcvr_->SetSettings(working);
-  return known;
 }
 
 void CWInstrIIOXcvrMgrThread::OnMsgSaveSettings(CJAppSettings& settings) {

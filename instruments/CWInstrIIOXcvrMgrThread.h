@@ -42,8 +42,6 @@ class CWInstrIIOXcvrMgrThread : public CWUIThread {
   void OnMsgInstrDisconnect();
   void OnMsgInstrSaveInterface(bool includeDebugAttrs);
   void OnMsgInstrTransmit();
-  // Sets one field of the requested settings (ids 12 to 24); false for other ids.
-  bool SetSettingsField(const CWGetSetData& request);
 
   std::unique_ptr<CWInstrIIOXcvrMgr> xcvr_;
 };

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kInstrConnScanPollMs = 50;
+// Up to four dotted numbers of 0 to 255 in up to three digits each, any of them still empty.
+constexpr char kInstrConnAddressPattern[] =
+    R"(^(?:(?:[01]?[0-9]?[0-9]|2[0-4][0-9]|25[0-5])?\.){0,3}(?:[01]?[0-9]?[0-9]|2[0-4][0-9]|25[0-5])?$)";
 
 }  // namespace
 
@@ -36,8 +39,8 @@ CWUIInstrConnDlg::CWUIInstrConnDlg(QWidget* mainWindow, std::function<void()> ra
   auto* lan = new QGroupBox("LAN Parameters", this);
   auto* lanGrid = new QGridLayout(lan);
   ipAddress = AddEditRow(lanGrid, 0, CJInstrConnForm::kIPAddress);
-  ipAddress->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(R"(^(\d{0,3}\.){0,3}\d{0,3}$)"), ipAddress));
+  // As an address control: a key that would make a number larger than 255 is not taken.
+  ipAddress->setValidator(new QRegularExpressionValidator(QRegularExpression(kInstrConnAddressPattern), ipAddress));
 
   auto* usb = new QGroupBox("USB Parameters", this);
   auto* usbGrid = new QGridLayout(usb);

@@ -101,7 +101,8 @@ void CJIIOBoardForm::DisplayFilterConfig(int rateCode) {
     if (rateCode == kIIOBoardUserDefinedCode) {
       std::array<char, kIIOBoardRateFileBytes> buffer{};
       const std::size_t size = CJInstrIIOXcvr::ReadRateFile(rateCode, basebandDir_, buffer);
-      rate = span = CJInstrIIOXcvr::ParseRateFile(std::string_view(buffer.data(), size)).rcvrSampleRateHz;
+      rate = span =
+          CJInstrIIOXcvr::ParseUserRateFile(std::string_view(buffer.data(), size), basebandDir_).rcvrSampleRateHz;
     } else if (layout_.receiverRates) {
       rate = CJInstrADI::GetRcvrSampleRate(rateCode);
       span = CJInstrADI::GetRcvrSpan(rateCode);

@@ -1,8 +1,11 @@
 #include "app/forms/CJInstrConnForm.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <chrono>
-#include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "core/CWUIThread.h"
@@ -37,6 +40,32 @@ constexpr std::array<InstrConnModelEntry, 17> kInstrConnModels{{
     {"BytePipe x9002", INSTR_BYTEPIPE_X9002},
     {"Generic IIO system", INSTR_GENERIC_IIO},
 }};
+
+// Each of the four numbers of an IP address lies within 0 to this.
+constexpr unsigned long long kMaxIPAddressPart = 255;
+
+// The four numbers of a dotted address: up to four decimal numbers, each after optional white space
+// and "+", read until a field does not parse or has no point after it; the missing fields are 0. A
+// number too large to hold keeps the largest value, so that it stays out of range.
+std::array<unsigned long long, 4> DottedAddressParts(const std::string& address) {
+  std::array<unsigned long long, 4> parts{};
+  const char* next = address.c_str();
+  const char* const end = next + address.size();
+  for (unsigned long long& part : parts) {
+    while (next < end && std::isspace(static_cast<unsigned char>(*next))) ++next;
+    if (next < end && *next == '+') ++next;
+    const auto [after, error] = std::from_chars(next, end, part);
+    if (error == std::errc::result_out_of_range) {
+      part = std::numeric_limits<unsigned long long>::max();
+    } else if (error != std::errc()) {
+      break;
+    }
+    next = after;
+    if (next == end || *next != '.') break;
+    ++next;
+  }
+  return parts;
+}
 
 // The connection type a stored record is shown with: the Pluto boards know the three IIO ways, the
 // generic and ACE-only models keep theirs, every other board is reached over LAN.
@@ -81,17 +110,9 @@ int CJInstrConnForm::PositionOfModel(int model) {
 }
 
 std::string CJInstrConnForm::ShowDottedAddress(const std::string& address) {
-  std::array<unsigned, 4> fields{};
-  const char* rest = address.c_str();
-  for (unsigned& field : fields) {
-    int used = 0;
-    if (std::sscanf(rest, "%u%n", &field, &used) != 1) break;
-    rest += used;
-    if (*rest != '.') break;
-    ++rest;
-  }
-  return std::to_string(fields[0]) + "." + std::to_string(fields[1]) + "." + std::to_string(fields[2]) + "." +
-         std::to_string(fields[3]);
+  const std::array<unsigned long long, 4> parts = DottedAddressParts(address);
+  return std::to_string(parts[0]) + "." + std::to_string(parts[1]) + "." + std::to_string(parts[2]) + "." +
+         std::to_string(parts[3]);
 }
 
 void CJInstrConnForm::Load() {
@@ -120,6 +141,10 @@ void CJInstrConnForm::Apply() {
   settings.connection.type = typePosition == 1   ? CONNECT_IIO_USB_URI
                              : typePosition == 2 ? CONNECT_IIO_USB_SCAN
                                                  : CONNECT_IIO_LAN;
+  const std::array<unsigned long long, 4> parts = DottedAddressParts(state.GetText(kIPAddress));
+  if (std::any_of(parts.begin(), parts.end(), [](unsigned long long part) { return part > kMaxIPAddressPart; })) {
+    throw CJFormRefusal{kIPAddressRefusal, CJMessage::kWarning};
+  }
   settings.connection.ipAddress = ShowDottedAddress(state.GetText(kIPAddress));
   settings.connection.usbName = Truncated(state.GetText(kUSBDescriptor), kMaxUSBNameChars);
   settings.connection.excludeOnRecall = state.IsChecked(kExcludeOnRecall);

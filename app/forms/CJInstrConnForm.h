@@ -29,6 +29,9 @@ class CJInstrConnForm : public CJFormModel, public CJInstrManagerUser {
     kDisconnect = 1109,       // button: posts MSG_INSTR_DISCONNECT without waiting
   };
   static constexpr std::size_t kMaxUSBNameChars = 128;
+  // What Apply answers to an IP address with a number above 255.
+  static constexpr const char* kIPAddressRefusal =
+      "Invalid IP address.\nEach of its four numbers must lie between 0 and 255.";
 
   // scan is run on a thread of its own by BeginScan.
   explicit CJInstrConnForm(CJUSBScan scan);
@@ -45,7 +48,7 @@ class CJInstrConnForm : public CJFormModel, public CJInstrManagerUser {
   bool FinishScan();
 
   // Up to four dotted decimal numbers, read until a field does not parse or has no point after it;
-  // the missing fields are 0.
+  // the missing fields are 0. Numbers above 255 are shown as they are, and Apply refuses them.
   static std::string ShowDottedAddress(const std::string& address);
   // The model code of a list position (no selection: position 0), and the position of a model.
   static int ModelOfPosition(int position);

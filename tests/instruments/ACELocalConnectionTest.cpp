@@ -13,8 +13,9 @@ namespace {
 
 TEST(ACELocalConnection, TypeFiveReachesACEOnItsPort) {
   TempFolder folder;
-  AceServiceSimulator ace(CWInstrACEXcvr::kAcePort);
-  CWInstrACEXcvr xcvr(kFastACETiming);
+  ScheduledClock clock;
+  AceServiceSimulator ace(clock, CWInstrACEXcvr::kAcePort);
+  CWInstrACEXcvr xcvr(clock);
   CWInstrACEXcvrSettings s = SimulatorACESettings(INSTR_AD9081, ace, folder.Path());
   s.connection.type = CONNECT_ACE_LOCAL;
   xcvr.SetSettings(s);

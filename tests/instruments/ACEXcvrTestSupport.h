@@ -1,16 +1,13 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "instruments/AceServiceSimulator.h"
+#include "instruments/ScheduledClock.h"
 #include "instruments/CJInstrADI.h"
 #include "instruments/CWInstrACEXcvr.h"
 #include "instruments/CWInstrACEXcvrSettings.h"
-
-// Waits short enough that no test waits long for a file.
-inline constexpr ACEXcvrTiming kFastACETiming{std::chrono::milliseconds(20), std::chrono::milliseconds(20)};
 
 // Settings that reach the simulator by address (type 6) and exchange files in folder, every part marked.
 inline CWInstrACEXcvrSettings SimulatorACESettings(int model, const AceServiceSimulator& ace, const std::filesystem::path& folder) {

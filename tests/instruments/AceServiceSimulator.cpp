@@ -80,7 +80,12 @@ std::int16_t AceServiceSimulator::ToneCode(double value) {
   return static_cast<std::int16_t>(std::lround(value * 32767.0));
 }
 
-AceServiceSimulator::AceServiceSimulator(std::uint16_t port) {
+AceServiceSimulator::AceServiceSimulator(std::uint16_t port) : AceServiceSimulator(nullptr, port) {}
+
+AceServiceSimulator::AceServiceSimulator(ScheduledClock& clock, std::uint16_t port)
+    : AceServiceSimulator(&clock, port) {}
+
+AceServiceSimulator::AceServiceSimulator(ScheduledClock* clock, std::uint16_t port) : clock_(clock) {
   // AD9081: use case 10, complex at 245.76 MHz, channels 0 and 1 enabled, every coarse DDC on.
   // AD9986: use case 12, complex at 491.52 MHz, channels 0 and 1 enabled.
   const struct {
@@ -135,6 +140,7 @@ AceServiceSimulator::~AceServiceSimulator() {
     stopping_ = true;
   }
   changed_.notify_all();
+  if (clock_ != nullptr) clock_->Forget(this);
   wake_.Signal();
   acceptThread_.join();
   // No thread starts once stopping is set, so the list is final.
@@ -412,31 +418,60 @@ std::string AceServiceSimulator::StartCapture(std::vector<CaptureFile> files) {
   const std::lock_guard lock(mutex_);
   if (stopping_) return "ERR The service is stopping.";
   ++capturesPending_;
-  threads_.emplace_back([this, files = std::move(files), delay = captureDelay_, pieces = binPieces_,
-                         pause = piecePause_] {
-    WriteCapture(files, delay, pieces, pause);
-    {
-      const std::lock_guard done(mutex_);
-      --capturesPending_;
+  std::vector<PieceWrite> writes = SplitCapture(files, captureDelay_, binPieces_, piecePause_);
+  if (clock_ != nullptr) {
+    const CWPauseClock::TimePoint answered = clock_->Now();
+    for (std::size_t w = 0; w < writes.size(); ++w) {
+      clock_->At(answered + writes[w].after, this, [this, write = std::move(writes[w]), last = w + 1 == writes.size()] {
+        WritePiece(write);
+        if (last) EndCapture();
+      });
     }
-    changed_.notify_all();
+    return "OK";
+  }
+  threads_.emplace_back([this, writes = std::move(writes)] {
+    std::chrono::milliseconds done{0};
+    for (const PieceWrite& write : writes) {
+      if (!Pause(write.after - done)) break;
+      done = write.after;
+      WritePiece(write);
+    }
+    EndCapture();
   });
   return "OK";
 }
 
-void AceServiceSimulator::WriteCapture(const std::vector<CaptureFile>& files, std::chrono::milliseconds delay,
-                                       int pieces, std::chrono::milliseconds pause) {
-  if (!Pause(delay)) return;
+std::vector<AceServiceSimulator::PieceWrite> AceServiceSimulator::SplitCapture(const std::vector<CaptureFile>& files,
+                                                                               std::chrono::milliseconds delay,
+                                                                               int pieces,
+                                                                               std::chrono::milliseconds pause) {
+  std::vector<PieceWrite> writes;
+  std::chrono::milliseconds after = delay;
   for (const CaptureFile& file : files) {
     const bool isSamples = file.path.ends_with(".bin");
     const std::size_t pieceBytes = isSamples ? (file.bytes.size() + pieces - 1) / pieces : file.bytes.size();
-    std::ofstream out(file.path, std::ios::binary | std::ios::trunc);
-    for (std::size_t at = 0; at < file.bytes.size(); at += pieceBytes) {
-      if (at > 0 && !Pause(pause)) return;
-      out.write(file.bytes.data() + at, static_cast<std::streamsize>(std::min(pieceBytes, file.bytes.size() - at)));
-      out.flush();
-    }
+    // An empty file is made all the same.
+    std::size_t at = 0;
+    do {
+      if (at > 0) after += pause;
+      writes.push_back({after, file.path, file.bytes.substr(at, pieceBytes), at == 0});
+      at += std::max<std::size_t>(pieceBytes, 1);
+    } while (at < file.bytes.size());
   }
+  return writes;
+}
+
+void AceServiceSimulator::WritePiece(const PieceWrite& write) {
+  std::ofstream out(write.path, std::ios::binary | (write.first ? std::ios::trunc : std::ios::app));
+  out.write(write.bytes.data(), static_cast<std::streamsize>(write.bytes.size()));
+}
+
+void AceServiceSimulator::EndCapture() {
+  {
+    const std::lock_guard done(mutex_);
+    --capturesPending_;
+  }
+  changed_.notify_all();
 }
 
 bool AceServiceSimulator::Pause(std::chrono::milliseconds time) {

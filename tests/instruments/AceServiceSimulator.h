@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScheduledClock.h"
 #include "platform/CWSocket.h"
 #include "platform/CWWakeEvent.h"
 
@@ -24,8 +25,9 @@
 // - DATACAPTURE <count> <timeout> <prefix> <flag> (ADRV9040): for each enabled receiver channel c
 //   "<prefix>Rx<c>_(Band_0).bin" with "..._meta.xml", for each enabled observation channel
 //   "<prefix>ObsRx<c>.bin" with "..._meta.xml"; complex, count samples, 2 or 8 bytes per value.
-// Every channel carries the tone of Tone(). Captures are answered at once and written afterwards on a
-// thread of their own (the description first, then the samples), after the capture delay.
+// Every channel carries the tone of Tone(). Captures are answered at once and written afterwards (the
+// description first, then the samples), after the capture delay: on a thread of their own in real time,
+// or, on a test clock, by the pause of that clock that reaches each write's time.
 class AceServiceSimulator {
  public:
   static constexpr char kAD9081BoardPath[] = "\\System\\Subsystem_1\\AD9081-FMCA-EBZ";
@@ -51,6 +53,8 @@ class AceServiceSimulator {
   // Listens at once on the port (0: a free one), with the three boards' parameters (see the .cpp for
   // their values).
   explicit AceServiceSimulator(std::uint16_t port = 0);
+  // As above; captures are written on clock's time, which must outlive the simulator.
+  explicit AceServiceSimulator(ScheduledClock& clock, std::uint16_t port = 0);
   // Closes every connection and joins every thread; captures still waiting are dropped.
   ~AceServiceSimulator();
   AceServiceSimulator(const AceServiceSimulator&) = delete;
@@ -104,6 +108,15 @@ class AceServiceSimulator {
     std::string path;
     std::string bytes;
   };
+  // One write of a capture: the next piece of a file, this long after the capture's answer.
+  struct PieceWrite {
+    std::chrono::milliseconds after;
+    std::string path;
+    std::string bytes;
+    bool first = false;  // the file's first piece, which makes the file anew
+  };
+
+  AceServiceSimulator(ScheduledClock* clock, std::uint16_t port);
 
   void Declare(const std::string& contextPath, const std::string& name, const std::string& type,
                const std::string& value);
@@ -119,14 +132,18 @@ class AceServiceSimulator {
   [[nodiscard]] const Parameter* Find(const std::string& contextPath, const std::string& name) const;
   // The value of a parameter the capture needs, or none; the caller holds the lock.
   [[nodiscard]] std::optional<std::string> ValueOf(const std::string& contextPath, const std::string& name) const;
-  // Answers "OK" and writes files on a thread of its own after the delay.
+  // Answers "OK" and writes files after the delay, on a thread of its own or on the clock's time.
   std::string StartCapture(std::vector<CaptureFile> files);
-  void WriteCapture(const std::vector<CaptureFile>& files, std::chrono::milliseconds delay, int pieces,
-                    std::chrono::milliseconds pause);
+  // The writes of a capture's files: the first after delay, the samples in pieces with pause between.
+  static std::vector<PieceWrite> SplitCapture(const std::vector<CaptureFile>& files, std::chrono::milliseconds delay,
+                                              int pieces, std::chrono::milliseconds pause);
+  static void WritePiece(const PieceWrite& write);
+  void EndCapture();
   // Waits for the time unless the simulator stops first; false when it stops.
   bool Pause(std::chrono::milliseconds time);
   void SendEndlessLine(CWSocket& socket);
 
+  ScheduledClock* const clock_;  // null: real time
   CWSocket listener_;
   CWWakeEvent wake_;
   int port_ = 0;

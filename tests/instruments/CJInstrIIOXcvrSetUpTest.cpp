@@ -270,6 +270,75 @@ TEST(IIOBoardSetUp, ChannelChangesRepeatWhatTheNewChannelNeeds) {
   }
 }
 
+struct LaterChangeCase {
+  const char* what;
+  int model;
+  std::function<Board()> board;
+  Change first;
+  Change change;
+  bool transmit;  // the change reaches the board by a transmission, else by an acquisition
+  int waveformRateCode;  // > 0: a new waveform at this code's transmit rate comes with the change
+  Writes writes;
+  Writes opens;
+  std::size_t pushes;  // pushes of the transmission after the change
+};
+
+// After a first transmission and acquisition, a later change writes only what it changed, and makes
+// the receive or transmit buffers anew only where it needs to; a transmitter made anew sends its
+// waveform again.
+TEST(IIOBoardSetUp, LaterChangesOfTheConverterBoardsRepeatOnlyWhatChanged) {
+  const std::string d0 = "iio:device0", d1 = "iio:device1", d2 = "iio:device2", d3 = "iio:device3";
+  const auto rate = [](int code) { return [code](CJInstrIIOXcvrSettings& s) { s.rate.code = code; }; };
+  const LaterChangeCase cases[] = {
+      // The FMCOMMS11 writes its attenuator, amplifier and NCO together whenever one of them changes.
+      {"FMCOMMS11 receive gain", INSTR_FMCOMMS11, MakeFMCOMMS11Board, {}, [](auto& s) { s.rcvr.gaindB = -5; }, false, 0,
+       {d2 + " OUTPUT voltage0 hardwaregain = -5", d3 + " OUTPUT voltage0 hardwaregain = 5",
+        d1 + " OUTPUT altvoltage4 frequency_nco = 2450000000"},
+       {}, 0},
+      {"FMCOMMS11 transmit attenuation above its range", INSTR_FMCOMMS11, MakeFMCOMMS11Board, {},
+       [](auto& s) { s.xmtr.attenuationdB = 25; }, true, 0,
+       {d2 + " OUTPUT voltage0 hardwaregain = 0", d3 + " OUTPUT voltage0 hardwaregain = 20",
+        d1 + " OUTPUT altvoltage4 frequency_nco = 2450000000"},
+       {}, 0},
+      {"FMCOMMS11 number of samples", INSTR_FMCOMMS11, MakeFMCOMMS11Board, {},
+       [](auto& s) { s.rcvr.numSamples = 2000; }, false, 0, {}, {"OPEN " + d0 + " 2000 00000001"}, 0},
+      {"FMC-DAQ2 receiver channel", INSTR_FMC_DAQ2, MakeFMCDAQ2Board, rate(RATE_FMCDAQ2_500MSPS),
+       [](auto& s) { s.rcvr.channel = 0; }, false, 0, {}, {"OPEN " + d0 + " 1000 00000001"}, 0},
+      {"FMC-DAQ2 transmitter channel", INSTR_FMC_DAQ2, MakeFMCDAQ2Board, rate(RATE_FMCDAQ2_500MSPS),
+       [](auto& s) { s.xmtr.channel = 0; }, true, 0, {}, {"OPEN " + d1 + " 64 00000001 CYCLIC"}, 1},
+      {"AD9172 transmitter centre", INSTR_AD9172, MakeAD9172Board, {}, [](auto& s) { s.xmtr.centerFreqHz = 2.5e9; },
+       true, 0, {d0 + " OUTPUT voltage6 enable = 1", d0 + " OUTPUT voltage6 frequency = 2500000000"}, {}, 0},
+      // The tones and channels are silenced once per connection only.
+      {"AD9172 second rate", INSTR_AD9172, MakeAD9172Board, {}, rate(RATE_AD9172_375MSPS), true, RATE_AD9172_375MSPS,
+       {d0 + " OUTPUT voltage6 enable = 1"}, {"OPEN " + d0 + " 64 00000003 CYCLIC"}, 1},
+  };
+  for (const LaterChangeCase& c : cases) {
+    BoardUnderTest board(c.board(), c.model, c.first);
+    auto waveform = std::make_unique<CJCArrayTD>();
+    const std::vector<CJComplex> points(64, CJComplex(0.5f, -0.5f));
+    const auto setWaveform = [&](double rateHz) {
+      waveform->Set(points.data(), 64, rateHz, 0.0);
+      board.xcvr.SetXmtrData(waveform.get());
+    };
+    board.xcvr.Receive();
+    setWaveform(board.xcvr.GetXmtrSampleRate());
+    board.xcvr.Transmit();
+    if (c.model != INSTR_AD9172) board.Acquire();
+    board.Server().ClearCommands();
+
+    board.Request(c.change);
+    if (c.waveformRateCode > 0) setWaveform(CJInstrADI::GetXmtrSampleRate(c.waveformRateCode));
+    if (c.transmit) {
+      board.xcvr.Transmit();
+    } else {
+      board.Acquire();
+    }
+    EXPECT_EQ(board.Server().Writes(), c.writes) << c.what;
+    EXPECT_EQ(board.Server().Lines("OPEN "), c.opens) << c.what;
+    EXPECT_EQ(board.Server().Pushes().size(), c.pushes) << c.what;
+  }
+}
+
 class ADRV9002SetUp : public ::testing::Test {
  protected:
   static constexpr const char* kTrail = "CJInstrIIOXcvr::IIOSetParams\nCJInstrIIOXcvr::Receive\n";

@@ -324,6 +324,7 @@ TEST_F(IIOXcvrTest, RefillFailuresAreReportedAndKeepTheBuffer) {
 
 TEST_F(IIOXcvrTest, BadRequestsAndMissingFilesFailClearly) {
   const std::string filePath = folder_.Path().string() + "/AD9361_8Msps.ftr";
+  const std::string userPath = folder_.Path().string() + "/AD9361_user.ftr";
   ExpectErrors(std::vector<ExpectedError>{
       {"no destination", [&] { xcvr_.GetRcvrData(nullptr); }, 0, "Null pointer to pointer to return data.",
        "CJInstrIIOXcvr::GetRcvrData\n"},
@@ -346,6 +347,14 @@ TEST_F(IIOXcvrTest, BadRequestsAndMissingFilesFailClearly) {
          Acquire();
        },
        0, "Unknown rate value.", "CJInstrADI::MakeRateFileName\nCJInstrIIOXcvr::ReadRateFile\n" + kTrailSetUp},
+      {"empty user filter file",
+       [&] {
+         TempFolder::Write(folder_.Path() / "AD9361_user.ftr", "");
+         Request([](auto& s) { s.rate.code = RATE_AD9361_USER; });
+         Acquire();
+       },
+       0, "The baseband rate file \"" + userPath + "\" holds no rates.",
+       "CJInstrIIOXcvr::ParseUserRateFile\n" + kTrailSetUp},
   });
   // Nothing was written before the file was there.
   EXPECT_TRUE(Writes().empty());

@@ -9,9 +9,13 @@
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <iio.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +26,32 @@
 #include <vector>
 
 namespace {
+
+// Bytes that the board is said to have left out of each push.
+std::atomic<ssize_t> gXmtrPushShortfallBytes{0};
+
+}  // namespace
+
+// libiio 0.24 reports a push either whole or failed, never short, so a board driver that takes fewer
+// samples than were pushed is stood in for here: this program's calls of iio_buffer_push reach this
+// definition before libiio's own, which it calls.
+extern "C" ssize_t iio_buffer_push(iio_buffer* buffer) {
+  using Push = ssize_t (*)(iio_buffer*);
+  static const auto libiioPush = reinterpret_cast<Push>(dlsym(RTLD_NEXT, "iio_buffer_push"));
+  const ssize_t bytes = libiioPush(buffer);
+  return bytes > 0 ? bytes - gXmtrPushShortfallBytes.load() : bytes;
+}
+
+namespace {
+
+// While it lives, the board takes bytes fewer than were pushed.
+class XmtrPushShortfall {
+ public:
+  explicit XmtrPushShortfall(ssize_t bytes) { gXmtrPushShortfallBytes = bytes; }
+  ~XmtrPushShortfall() { gXmtrPushShortfallBytes = 0; }
+  XmtrPushShortfall(const XmtrPushShortfall&) = delete;
+  XmtrPushShortfall& operator=(const XmtrPushShortfall&) = delete;
+};
 
 // The stand-in takes any filter file; the AD9361 rates come from the rate table.
 const char kAnyFilterFile[] = "RX 3 GAIN -6 DEC 2\n";
@@ -177,6 +207,36 @@ TEST_F(PlutoXmtrTest, RefusalsAndTheTransmitterSwitch) {
   EXPECT_TRUE(server_.Pushes().empty());
 }
 
+// A push that fails, or that the board takes only in part, leaves the options changed, so that the next
+// call pushes again; a buffer that the board refuses is reported before anything is pushed.
+TEST_F(PlutoXmtrTest, FailedPushesAreReportedAndTriedAgain) {
+  server_.FailOpens(-ENOMEM);
+  ExpectErrors(std::vector<ExpectedError>{{"buffer refused", [&] { Send(Tone(64, 5e6, 0.3f)); }, 0,
+                                           "Error creating transmit buffer.", kTrailXmtrSnapshot}});
+  server_.FailOpens(0);
+  server_.FailPushes(-EIO);
+  ExpectErrors(std::vector<ExpectedError>{{"push refused", [&] { xcvr_.Transmit(); }, 0,
+                                           "Error sending samples to transmitter.", kTrailXmtrSnapshot}});
+  EXPECT_TRUE(server_.Pushes().empty());
+  server_.FailPushes(0);
+  {
+    // One complex sample short.
+    const XmtrPushShortfall shortfall(4);
+    ExpectErrors(std::vector<ExpectedError>{{"push taken in part", [&] { xcvr_.Transmit(); }, 0,
+                                             "Error in number of samples sent to transmitter.", kTrailXmtrSnapshot}});
+  }
+  EXPECT_EQ(server_.Pushes().size(), 1U);
+
+  xcvr_.texts.clear();
+  xcvr_.Transmit();
+  ASSERT_EQ(server_.Pushes().size(), 2U);
+  EXPECT_EQ(Codes(server_.Pushes()[1]).size(), 128U);
+  EXPECT_EQ(xcvr_.texts, std::vector<std::string>{"Transmitting"});
+  // Taken whole: the cyclic buffer plays on.
+  xcvr_.Transmit();
+  EXPECT_EQ(server_.Pushes().size(), 2U);
+}
+
 class Pluto30p72XmtrTest : public IIOXmtrTest {
  protected:
   Pluto30p72XmtrTest() : IIOXmtrTest(MakeAD9361Board(), INSTR_PLUTO, RATE_AD9361_LTE20) {}
@@ -216,6 +276,65 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LimitCase{"FMCOMMS11", MakeFMCOMMS11Board, INSTR_FMCOMMS11, RATE_FMCOMMS11_1P96608GSPS,
                                 300000, 250000},
                       LimitCase{"AD9082", MakeAD908xBoard, INSTR_AD9082, RATE_AD9082_1P5GSPS, 131075, 131072}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The board's DAC without a channel of the transmitter, or with codes stored in 32 bits.
+struct XmtrFaultCase {
+  const char* what;
+  std::function<std::vector<IIOStandInServer::Device>()> board;
+  int model;
+  int rateCode;
+  std::string message;
+  std::string trail;
+};
+
+// The board that make gives, without the output channel channelId of its device-th device.
+std::function<std::vector<IIOStandInServer::Device>()> XmtrBoardWithout(
+    std::vector<IIOStandInServer::Device> (*make)(), std::size_t device, std::string channelId) {
+  return [=] {
+    std::vector<IIOStandInServer::Device> board = make();
+    std::erase_if(board[device].channels, [&](const auto& c) { return c.output && c.id == channelId; });
+    return board;
+  };
+}
+
+std::vector<IIOStandInServer::Device> AD9361BoardWith32BitDac() {
+  std::vector<IIOStandInServer::Device> board = MakeAD9361Board();
+  for (auto& channel : board[2].channels) {
+    if (channel.scanIndex >= 0) channel.format = "le:S16/32>>0";
+  }
+  return board;
+}
+
+class IIOXmtrFaultTest : public IIOXmtrTest, public ::testing::WithParamInterface<XmtrFaultCase> {
+ protected:
+  IIOXmtrFaultTest() : IIOXmtrTest(GetParam().board(), GetParam().model, GetParam().rateCode) {}
+};
+
+TEST_P(IIOXmtrFaultTest, IsReportedAndNothingIsPushed) {
+  const XmtrFaultCase& c = GetParam();
+  ExpectErrors(std::vector<ExpectedError>{
+      {c.what, [&] { Send(Tone(64, CJInstrADI::GetXmtrSampleRate(c.rateCode), 1.0f)); }, 0, c.message, c.trail}});
+  EXPECT_TRUE(server_.Pushes().empty());
+}
+
+const std::string kTrailXmtrChannels =
+    "CJInstrIIOXcvr::IIOCreateTransmit\nCJInstrIIOXcvr::IIOSetParams\nCJInstrIIOXcvr::Transmit\n";
+
+// The FMC-DAQ2 and the FMCOMMS11 name no I or Q: the first is real-valued, the second's pair is fixed.
+INSTANTIATE_TEST_SUITE_P(
+    Boards, IIOXmtrFaultTest,
+    ::testing::Values(
+        XmtrFaultCase{"PlutoWithoutI", XmtrBoardWithout(MakeAD9361Board, 2, "voltage0"), INSTR_PLUTO,
+                      RATE_AD9361_5MSPS, "Error finding IIO transmit channel I.", kTrailXmtrChannels},
+        XmtrFaultCase{"PlutoWithoutQ", XmtrBoardWithout(MakeAD9361Board, 2, "voltage1"), INSTR_PLUTO,
+                      RATE_AD9361_5MSPS, "Error finding IIO transmit channel Q.", kTrailXmtrChannels},
+        XmtrFaultCase{"FMCDAQ2WithoutChannel1", XmtrBoardWithout(MakeFMCDAQ2Board, 1, "voltage1"), INSTR_FMC_DAQ2,
+                      RATE_FMCDAQ2_500MSPS, "Error finding IIO transmit channel.", kTrailXmtrChannels},
+        XmtrFaultCase{"FMCOMMS11WithoutQ", XmtrBoardWithout(MakeFMCOMMS11Board, 1, "voltage0_q"), INSTR_FMCOMMS11,
+                      RATE_FMCOMMS11_1P96608GSPS, "Error finding IIO transmit channel.", kTrailXmtrChannels},
+        XmtrFaultCase{"PlutoWith32BitCodes", AD9361BoardWith32BitDac, INSTR_PLUTO, RATE_AD9361_5MSPS,
+                      "The transmit buffer does not hold the expected 16-bit samples.", kTrailXmtrSnapshot}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PlutoXmtrTest, InterfaceReportIsWrittenWholeAndBareNamesGoToTheUserFolder) {

@@ -42,9 +42,11 @@ class ACEMgrThread : public ::testing::Test {
   }
 
   TempFolder folder;
-  AceServiceSimulator ace;
+  // The transceiver waits with its production pauses on this clock, which ACE's writes follow.
+  ScheduledClock clock;
+  AceServiceSimulator ace{clock};
   RecordingWindowPort port;
-  ReportingThread<CWInstrACEXcvrMgrThread> thread{kFastACETiming};
+  ReportingThread<CWInstrACEXcvrMgrThread> thread{clock};
 };
 
 TEST_F(ACEMgrThread, AcquiresFromAnotherThreadAndShowsItsProgressInPane2) {

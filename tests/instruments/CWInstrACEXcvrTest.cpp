@@ -22,7 +22,6 @@
 namespace ace_xcvr_test {
 
 using std::chrono::milliseconds;
-using Clock = std::chrono::steady_clock;
 
 constexpr char kAD9081[] = "\\System\\Subsystem_1\\AD9081-FMCA-EBZ\\AD9081";
 constexpr char kAD9081Board[] = "\\System\\Subsystem_1\\AD9081-FMCA-EBZ";
@@ -32,7 +31,7 @@ constexpr char kADRV9040[] = "\\System\\Subsystem_1\\ADRV9040 Board\\ADRV9040";
 // A transceiver that keeps the status texts it shows.
 class StatusRecordingACEXcvr : public CWInstrACEXcvr {
  public:
-  StatusRecordingACEXcvr() : CWInstrACEXcvr(kFastACETiming) {}
+  explicit StatusRecordingACEXcvr(CWPauseClock& clock) : CWInstrACEXcvr(clock) {}
   void SetStatusText(const std::string& text) override { texts.push_back(text); }
   std::vector<std::string> texts;
 };
@@ -55,10 +54,18 @@ class ACEXcvr : public ::testing::Test {
     return CatchCJError([this] { Acquire(); }).GetMessage();
   }
   [[nodiscard]] std::string PathOf(const std::string& name) const { return (folder.Path() / name).string(); }
+  // How far the transceiver's clock moved while action ran.
+  milliseconds Waited(const std::function<void()>& action) {
+    const milliseconds before = clock.Elapsed();
+    action();
+    return clock.Elapsed() - before;
+  }
 
+  // The transceiver waits with its production pauses on this clock, which ACE's writes follow.
+  ScheduledClock clock;
   TempFolder folder;
-  AceServiceSimulator ace;
-  StatusRecordingACEXcvr xcvr;
+  AceServiceSimulator ace{clock};
+  StatusRecordingACEXcvr xcvr{clock};
 };
 
 // Every sample equals the tone's codes times scale, within 1e-6 of the tone's peak.
@@ -110,24 +117,57 @@ TEST_F(ACEXcvr, AD9986IsReadLikeTheAD9081) {
   EXPECT_EQ(xcvr.GetSettings().rate.code, RATE_AD9986_ACE);
 }
 
+// The AD9081 and AD9986 wait for a settled bin up to a limit of their own: the file delay of the
+// settings (the ADRV9040's) does not cut it short, and a bin that settles in the pause that passes the
+// limit is taken.
+TEST_F(ACEXcvr, AD908xWaitsForASettledBinUpToItsOwnLimit) {
+  const milliseconds pause = CWInstrACEXcvr::kCapturePause;
+  const milliseconds poll = CWInstrACEXcvr::kPollInterval;
+  const milliseconds limit = CWInstrACEXcvr::kAD908xCaptureLimit;
+  for (const int model : {INSTR_AD9081, INSTR_AD9986}) {
+    // A short delay left from the ADRV9040.
+    Use(model, [](CWInstrACEXcvrSettings& s) { s.rcvr.fileDelaySec = 0.8f; });
+    ace.SetCaptureDelay(milliseconds(0));
+    // Written in the capture pause: settled at the second look.
+    EXPECT_EQ(Waited([this] { Acquire(); }), pause + poll) << model;
+
+    // Written just before the limit: first seen at the limit, settled at the look after the pause that
+    // passes it.
+    const milliseconds late = limit - poll / 2;
+    ace.SetCaptureDelay(late);
+    std::unique_ptr<CJCArrayTD> block;
+    EXPECT_EQ(Waited([&] { block = Acquire(); }), limit + poll) << model;
+    EXPECT_EQ(block->GetNumPoints(), 16384) << model;
+  }
+}
+
 TEST_F(ACEXcvr, AD9081NeverTakesTheBinOfAnEarlierCapture) {
-  Use(INSTR_AD9081, [](CWInstrACEXcvrSettings& s) { s.rcvr.fileDelaySec = 0.3f; });
+  Use(INSTR_AD9081);
   Acquire();
   ASSERT_TRUE(std::filesystem::exists(PathOf("AD9081_peltadata.bin")));
   ace.SetCaptureDelay(milliseconds(60000));
-  const auto start = Clock::now();
-  EXPECT_EQ(AcquireError(), "The bin file did not appear in the data exchange directory before the desired file delay.");
-  EXPECT_GE(Clock::now() - start, milliseconds(300));
+  // The last look after the pause that passes the limit finds nothing either.
+  EXPECT_EQ(Waited([this] {
+              EXPECT_EQ(AcquireError(),
+                        "The bin file did not appear in the data exchange directory before the desired file delay.");
+            }),
+            CWInstrACEXcvr::kAD908xCaptureLimit + CWInstrACEXcvr::kPollInterval);
 }
 
 TEST_F(ACEXcvr, AdjustmentAndFileDelayAreKeptInBounds) {
-  Use(INSTR_AD9081, [](CWInstrACEXcvrSettings& s) {
+  Use(INSTR_ADRV9040, [](CWInstrACEXcvrSettings& s) {
     s.rcvr.gainAdjdB = 150.0f;
     s.rcvr.fileDelaySec = std::nanf("");
   });
-  // A delay that is not a number must not wait for ever.
+  // A delay that is not a number must not wait for ever: it counts as none, and one pause ends it.
   ace.SetCaptureDelay(milliseconds(60000));
-  EXPECT_EQ(AcquireError(), "The bin file did not appear in the data exchange directory before the desired file delay.");
+  EXPECT_EQ(Waited([this] {
+              EXPECT_EQ(AcquireError(),
+                        "The xml file did not appear in the data exchange directory before the desired file delay.");
+            }),
+            CWInstrACEXcvr::kPollInterval);
+  EXPECT_EQ(ace.Lines("DATACAPTURE"),
+            std::vector<std::string>{"DATACAPTURE 24576 0 " + PathOf("ADRV9040_peltadata_") + " 1"});
   EXPECT_EQ(xcvr.GetSettings().rcvr.gainAdjdB, 100.0f);
 }
 
@@ -278,27 +318,39 @@ TEST_F(ACEXcvr, ADRV9040WaitsForCompleteFilesUpToTheDelay) {
   std::filesystem::create_directory(folder.Path() / "sub");
   TempFolder::Write(folder.Path() / "other.bin", "keep");
   TempFolder::Write(folder.Path() / "other_meta.xml", "keep");
-  Use(INSTR_ADRV9040, [](CWInstrACEXcvrSettings& s) { s.rcvr.fileDelaySec = 1.2f; });
+  Use(INSTR_ADRV9040, [](CWInstrACEXcvrSettings& s) { s.rcvr.fileDelaySec = 3.0f; });
 
-  // Files written at 600 ms, the samples in four pieces while the reader looks every 20 ms.
+  // The description and the first of four pieces of samples at 600 ms, the others 500 ms apart: the
+  // looks at 0 and 500 ms find nothing, the one at 1000 ms the description and a part of the samples,
+  // the one at 2500 ms all of them.
   ace.SetCaptureDelay(milliseconds(600));
-  ace.SetBinPieces(4, milliseconds(100));
-  const auto block = Acquire();
+  ace.SetBinPieces(4, milliseconds(500));
+  std::unique_ptr<CJCArrayTD> block;
+  EXPECT_EQ(Waited([&] { block = Acquire(); }), milliseconds(2500));
   EXPECT_EQ(block->GetNumPoints(), 24576);
   ExpectTone(*block, 0, Factor(-26.0));
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "other.bin"));
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "other_meta.xml"));
   EXPECT_EQ(ace.Lines("DATACAPTURE"),
-            std::vector<std::string>{"DATACAPTURE 24576 1200 " + PathOf("ADRV9040_peltadata_") + " 1"});
+            std::vector<std::string>{"DATACAPTURE 24576 3000 " + PathOf("ADRV9040_peltadata_") + " 1"});
 
-  // Without files: the description's message after the delay and at most one more poll.
-  ace.SetCaptureDelay(milliseconds(60000));
-  const auto start = Clock::now();
-  EXPECT_EQ(AcquireError(), "The xml file did not appear in the data exchange directory before the desired file delay.");
-  const auto waited = Clock::now() - start;
-  EXPECT_GE(waited, milliseconds(1200));
-  // Generous for a loaded machine, yet short of a second wait for the bin.
-  EXPECT_LT(waited, milliseconds(2000));
+  // The wait ends with the first pause that passes the delay, without a look after it: a description
+  // written in that pause (at 1400 ms of 1200) is not taken.
+  Use(INSTR_ADRV9040, [](CWInstrACEXcvrSettings& s) { s.rcvr.fileDelaySec = 1.2f; });
+  ace.SetBinPieces(1, milliseconds(0));
+  for (const milliseconds late : {milliseconds(1400), milliseconds(60000)}) {
+    ace.SetCaptureDelay(late);
+    EXPECT_EQ(Waited([this] {
+                EXPECT_EQ(AcquireError(),
+                          "The xml file did not appear in the data exchange directory before the desired file delay.");
+              }),
+              milliseconds(1500))
+        << late.count();
+  }
+  // One written in an earlier pause is taken at the next look.
+  ace.SetCaptureDelay(milliseconds(900));
+  EXPECT_EQ(Waited([&] { block = Acquire(); }), milliseconds(1000));
+  EXPECT_EQ(block->GetNumPoints(), 24576);
 }
 
 TEST_F(ACEXcvr, ADRV9040OnlyReadBinReadsTheFilesPresentWithoutACE) {
@@ -306,7 +358,7 @@ TEST_F(ACEXcvr, ADRV9040OnlyReadBinReadsTheFilesPresentWithoutACE) {
   Acquire();
   ASSERT_TRUE(ace.WaitForCaptures(milliseconds(10000)));
 
-  StatusRecordingACEXcvr reader;
+  StatusRecordingACEXcvr reader{clock};
   CWInstrACEXcvrSettings s = SimulatorACESettings(INSTR_ADRV9040, ace, folder.Path());
   s.rcvr.onlyReadBin = true;
   reader.SetSettings(s);

@@ -270,6 +270,10 @@ void IIOStandInServer::Handle(Connection& connection, const std::string& line) {
   }
   if (op == "OPEN" && words.size() >= 4 && IsMask(words[3])) {
     log();
+    if (const int failCode = LockedValue(failOpenCode_)) {
+      connection.SendInt(failCode);
+      return;
+    }
     connection.openDevice = device->id;
     connection.openMask = words[3];
     connection.openCyclic = words.size() >= 5 && words[4] == "CYCLIC";
@@ -324,6 +328,12 @@ void IIOStandInServer::Handle(Connection& connection, const std::string& line) {
       log();
       connection.SendInt(-EINVAL);
       connection.closed = true;
+      return;
+    }
+    // The client sends the samples only after a count that is not an error.
+    if (const int failCode = LockedValue(failPushCode_)) {
+      log();
+      connection.SendInt(failCode);
       return;
     }
     connection.SendInt(*bytes);
@@ -490,6 +500,21 @@ void IIOStandInServer::FailRefills(int negativeCode) {
 void IIOStandInServer::LimitRefills(int samples) {
   const std::lock_guard lock(mutex_);
   refillLimit_ = samples;
+}
+
+void IIOStandInServer::FailPushes(int negativeCode) {
+  const std::lock_guard lock(mutex_);
+  failPushCode_ = negativeCode;
+}
+
+void IIOStandInServer::FailOpens(int negativeCode) {
+  const std::lock_guard lock(mutex_);
+  failOpenCode_ = negativeCode;
+}
+
+int IIOStandInServer::LockedValue(const int& field) const {
+  const std::lock_guard lock(mutex_);
+  return field;
 }
 
 void IIOStandInServer::SetAttr(const std::string& device, const std::string& channelId, bool output,

@@ -14,7 +14,7 @@
 // OPEN, READBUF, WRITEBUF, CLOSE, EXIT) on 127.0.0.1 and an ephemeral port, one thread per connection,
 // so that the real libiio and its tools can talk to it. Attributes hold the values last written;
 // buffers deliver a scriptable pattern of 16-bit codes and keep what is pushed to them; every command
-// received is logged.
+// received is logged. Refills, pushes and buffer openings can be made to fail.
 class IIOStandInServer {
  public:
   struct Attr {
@@ -72,6 +72,11 @@ class IIOStandInServer {
   void FailRefills(int negativeCode);
   // Delivers at most this many samples for each READBUF.
   void LimitRefills(int samples);
+  // Answers every WRITEBUF with this negative error code, before its samples are sent, so that nothing
+  // is pushed; 0 takes pushes again.
+  void FailPushes(int negativeCode);
+  // Answers every OPEN with this negative error code, so that no buffer is made; 0 opens again.
+  void FailOpens(int negativeCode);
   // Value of a device attribute, or of a channel attribute (channelId non-empty, output selects the
   // direction); device by name or id.
   void SetAttr(const std::string& device, const std::string& channelId, bool output, const std::string& attr,
@@ -96,6 +101,8 @@ class IIOStandInServer {
   // The answer to one command line; may read further bytes (WRITE, WRITEBUF) through connection.
   void Handle(Connection& connection, const std::string& line);
   [[nodiscard]] const Device* FindDevice(const std::string& idOrName) const;
+  // A field of this server, read under its lock.
+  [[nodiscard]] int LockedValue(const int& field) const;
   [[nodiscard]] std::string AttrKey(const std::string& device, const std::string& qualifier,
                                     const std::string& attr) const;
   // The little-endian codes of the scan elements that mask enables, sample after sample.
@@ -115,6 +122,8 @@ class IIOStandInServer {
   Pattern pattern_;
   int failRefillCode_ = 0;
   int refillLimit_ = -1;
+  int failPushCode_ = 0;
+  int failOpenCode_ = 0;
   std::vector<int> connectionFds_;
   std::vector<std::thread> connectionThreads_;
   bool stopping_ = false;

@@ -108,6 +108,32 @@ TEST_F(InstrDialogs, ConnectionShowsAppliesAndScansOffTheGuiThread) {
   EXPECT_TRUE(errors_.Take().empty());
 }
 
+// The address field takes numbers of 0 to 255 as an address control does; a stored address beyond that
+// is shown, and Apply refuses it and keeps the dialog open.
+TEST_F(InstrDialogs, ConnectionAddressTakesNumbersUpTo255) {
+  CJInstrIIOXcvrSettings stored;
+  stored.model.code = INSTR_FMCOMMS3;
+  stored.connection.type = CONNECT_IIO_LAN;
+  stored.connection.ipAddress = "10.1.2.300";
+  Store(iio_, stored);
+  CWUIInstrConnDlg dialog(&mainWindow_, [this] { ++raises_; }, [] { return std::vector<std::string>(); });
+  dynamic_cast<CJInstrManagerUser&>(dialog.Form()).SetIIOManager(&iio_);
+  dialog.ShowResident();
+  EXPECT_EQ(dialog.ipAddress->text(), "10.1.2.300");
+  QTest::mouseClick(dialog.applyButton, Qt::LeftButton);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(errors_.TakeMessages(), std::vector<std::string>{CJInstrConnForm::kIPAddressRefusal});
+  EXPECT_EQ(raises_, 0);
+
+  // The 6 of 256 is not taken.
+  TypeInto(dialog.ipAddress, "256.10.249.255");
+  EXPECT_EQ(dialog.ipAddress->text(), "25.10.249.255");
+  QTest::mouseClick(dialog.applyButton, Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(Stored<CJInstrIIOXcvrSettings>(iio_).connection.ipAddress, "25.10.249.255");
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
 // Every board dialog shows the manager's record and sends what was typed; "Apply" stays open,
 // "Apply and Close" hides, and with an error it stays open.
 TEST_F(InstrDialogs, BoardDialogsShowApplyAndClose) {

@@ -107,7 +107,7 @@ TEST_F(IIOBoardForm, Pluto2R2TRefusesRatesAbove3072Msps) {
 }
 
 // Without the user filter file choosing "User Defined" reports the file, and Apply still sends 17;
-// with it, both fields show its receive rate.
+// with it, both fields show its receive rate; an empty one is named as a file without rates.
 TEST_F(IIOBoardForm, UserDefinedReadsTheUserFilterFile) {
   auto form = Shown(kAD936x, Stored(INSTR_FMCOMMS3, 1));
   const CJIIOBoardLayout& layout = form->Layout();
@@ -127,6 +127,14 @@ TEST_F(IIOBoardForm, UserDefinedReadsTheUserFilterFile) {
   EXPECT_EQ(form->State().GetText(layout.sampleRateId), FormatSampleRateWithUnits(7.68e6).value);
   EXPECT_EQ(form->State().GetText(layout.spanId), FormatFrequencyWithUnits(7.68e6).value);
   EXPECT_TRUE(errors_.Take().empty());
+
+  std::ofstream(file, std::ios::trunc).close();
+  form->OnControlChanged(layout.configId);
+  errors = errors_.Take();
+  ASSERT_EQ(errors.size(), 1U);
+  EXPECT_EQ(errors[0].GetMessage(), "The baseband rate file \"" + file + "\" holds no rates.");
+  EXPECT_EQ(errors[0].GetCallStack(), "CJInstrIIOXcvr::ParseUserRateFile\nCWKroInstrRcvrAD936XDlg::DisplayFilterConfig\n"
+                                      "CWKroInstrRcvrAD936XDlg::OnFilterConfigChange\n");
 }
 
 TEST_F(IIOBoardForm, CenterFrequencyRoundTripsInGHz) {

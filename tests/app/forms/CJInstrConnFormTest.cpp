@@ -103,6 +103,25 @@ TEST_F(InstrConnForm, ApplySendsOnlyModelAndConnection) {
   EXPECT_FALSE(sent.rcvr.changed || sent.xmtr.changed || sent.rate.changed);
 }
 
+// An address control holds numbers of 0 to 255: Apply refuses any other and sends nothing.
+TEST_F(InstrConnForm, ApplyRefusesAddressNumbersAbove255) {
+  for (const char* address : {"192.168.2.256", "999.1.2.3", "1.2.3.99999999999999999999999"}) {
+    state_.SetText(CJInstrConnForm::kIPAddress, address);
+    EXPECT_FALSE(form_.OnApply()) << address;
+    EXPECT_EQ(errors_.TakeMessages(), std::vector<std::string>{CJInstrConnForm::kIPAddressRefusal}) << address;
+    EXPECT_EQ(state_.GetText(CJInstrConnForm::kIPAddress), address);
+  }
+  EXPECT_TRUE(manager_.Served().empty());
+
+  for (const char* address : {"255.255.255.255", "0.0.0.0"}) {
+    state_.SetText(CJInstrConnForm::kIPAddress, address);
+    ASSERT_TRUE(form_.OnApply()) << address;
+    EXPECT_EQ(manager_.Stored<CJInstrIIOXcvrSettings>(IIO_PARAM_SETTINGS).connection.ipAddress, address);
+  }
+  EXPECT_TRUE(errors_.Take().empty());
+  EXPECT_TRUE(errors_.TakeMessages().empty());
+}
+
 // Two URIs are listed with the first chosen and the descriptor kept; one also fills the descriptor;
 // none leaves the list empty. Choosing a found URI copies it.
 TEST_F(InstrConnForm, ScanFillsListAndDescriptor) {
