@@ -13,6 +13,7 @@
 #include "app/forms/CJDvbRcvrForm.h"
 #include "app/forms/CJFSKRcvrForm.h"
 #include "app/forms/CJGSMRcvrForm.h"
+#include "app/forms/CJInputForm.h"
 #include "app/forms/CJInputProcForm.h"
 #include "app/forms/CJLTERcvrForm.h"
 #include "app/forms/CJNRRcvrForm.h"
@@ -34,7 +35,6 @@
 #include "engine/EngineLinks.h"
 #include "engine/EngineObserver.h"
 #include "engine/EngineTypes.h"
-#include "plots/CWMeasResultsWndw.h"
 #include "remote/CWKroTCPReplyChannel.h"
 
 namespace {
@@ -96,7 +96,7 @@ RoundTripResultsWindow::~RoundTripResultsWindow() { Shutdown(); }
 std::string RoundTripResultsWindow::CopyText() {
   const std::lock_guard hold(lock_);
   (void)viewPort_.TakeClipboard();  // an earlier copy, if any
-  core_.RunCommand(MEAS_RESULTS_COPY_TEXT);
+  core_.CopyText();
   const std::optional<CWClipboardContent> copied = viewPort_.TakeClipboard();
   return copied ? copied->text : std::string();
 }
@@ -214,6 +214,13 @@ CJFormModel& RoundTripRig::Form(RoundTripDialog dialog) {
     case RoundTripDialog::Repeat:
       form = std::make_unique<CJRepeatForm>(engine);
       break;
+    case RoundTripDialog::Input: {
+      // As the main window's own dialog host does: "Use signal info" selects file input at once.
+      CJInputForm::Links links{engine, dataManager, &mainWindow_, {}, {}};
+      links.selectFileInput = [this] { frame_->OnMessage(WM_SET_INPUT_TYPE, INPUT_TYPE_FILE, 0); };
+      form = std::make_unique<CJInputForm>(std::move(links), *chooser_);
+      break;
+    }
     case RoundTripDialog::None:
       throw CJError("The rig has no form for a field that no dialog shows.");
   }

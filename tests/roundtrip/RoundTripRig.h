@@ -57,6 +57,7 @@ enum class RoundTripDialog {
   StepSA,
   InputProc,
   Repeat,
+  Input,
 };
 
 // The main window's side of the rig: the threads' posts queue here until the test thread hands them

@@ -17,6 +17,7 @@
 #include "app/forms/CJDvbRcvrForm.h"
 #include "app/forms/CJFSKRcvrForm.h"
 #include "app/forms/CJGSMRcvrForm.h"
+#include "app/forms/CJInputForm.h"
 #include "app/forms/CJInputProcForm.h"
 #include "app/forms/CJLTERcvrForm.h"
 #include "app/forms/CJNRRcvrForm.h"
@@ -43,6 +44,7 @@ using Corr = CJCorrRcvrForm;
 using StepSA = CJStepSARcvrForm;
 using InputProc = CJInputProcForm;
 using Repeat = CJRepeatForm;
+using Input = CJInputForm;
 
 // One control of a dialog and what it holds, as the user sees it: an edit's or text's text, a check
 // box's "1" or "0", a choice's item, a unit button's unit.
@@ -257,13 +259,15 @@ const std::vector<FieldCase>& FieldCases() {
        {{Repeat::kIntervalUnits, "msec"}, {Repeat::kSegmentInterval, "500"}},
        {{Repeat::kSegmentInterval, "500.000"}, {Repeat::kIntervalUnits, "msec"}}},
 
-      // Engine: the file range and modulation-info switch belong to the Input File dialog and the
-      // user-math switches to the User Math dialog, whose threads the rig does not run.
-      {"Engine", "useFileStartTime", "0"},
-      {"Engine", "useFileStopTime", "0"},
-      {"Engine", "fileStartTimeSec", "0.0125"},
-      {"Engine", "fileStopTimeSec", "0.0375"},
-      {"Engine", "useFileModInfo", "0"},
+      // Engine: the file range and the modulation-info switch are the Input File dialog's; the user-math
+      // switches belong to the User Math dialog, whose plug-in thread the rig does not run.
+      {"Engine", "useFileStartTime", "0", Dialog::Input, {{Input::kUseStartTime, "0"}}},
+      {"Engine", "useFileStopTime", "0", Dialog::Input, {{Input::kUseStopTime, "0"}}},
+      {"Engine", "fileStartTimeSec", "0.0125", Dialog::Input, {{Input::kStartUnits, "msec"}, {Input::kStartTime, "12.5"}},
+       {{Input::kStartTime, "12.500"}, {Input::kStartUnits, "msec"}}},
+      {"Engine", "fileStopTimeSec", "0.0375", Dialog::Input, {{Input::kStopUnits, "msec"}, {Input::kStopTime, "37.5"}},
+       {{Input::kStopTime, "37.500"}, {Input::kStopUnits, "msec"}}},
+      {"Engine", "useFileModInfo", "0", Dialog::Input, {{Input::kUseSignalInfo, "0"}}},
       {"Engine", "berOn", "1", Dialog::PSK, {{PSK::kMeasureBER, "1"}}},
       {"Engine", "userMathOn", "1"},
       {"Engine", "userMathDataOn", "1"},
