@@ -26,6 +26,8 @@
 #include "app/forms/CJStepSARcvrForm.h"
 #include "app/forms/CJUnitsModel.h"
 #include "app/forms/CJWLANRcvrForm.h"
+#include "core/ThreadMessages.h"
+#include "engine/EngineTypes.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
@@ -275,6 +277,34 @@ const std::vector<FieldCase>& FieldCases() {
   return cases;
 }
 
+// The receiver that a dialog's Apply selects in the main window (0: the dialog leaves it).
+int ReceiverOf(Dialog dialog) {
+  switch (dialog) {
+    case Dialog::PSK:
+      return RCVR_TYPE_PSK;
+    case Dialog::Docsis:
+      return RCVR_TYPE_DOCSIS;
+    case Dialog::Dvb:
+      return RCVR_TYPE_DVB;
+    case Dialog::WLAN:
+      return RCVR_TYPE_WLAN;
+    case Dialog::LTE:
+      return RCVR_TYPE_LTE;
+    case Dialog::NR:
+      return RCVR_TYPE_NR;
+    case Dialog::BT:
+      return RCVR_TYPE_BT;
+    case Dialog::FSK:
+      return RCVR_TYPE_FSK;
+    case Dialog::GSM:
+      return RCVR_TYPE_GSM;
+    case Dialog::Corr:
+      return RCVR_TYPE_CORR;
+    default:
+      return 0;
+  }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<std::size_t>& info) {
   const FieldCase& c = FieldCases()[info.param];
   std::string name = std::to_string(info.param) + "_" + c.record + "_" + c.field;
@@ -363,14 +393,20 @@ class RoundTripFixture : public ::testing::TestWithParam<std::size_t> {
       EXPECT_EQ(Shows(form, entry.control), entry.text) << when << ": " << form.State().GetLabel(entry.control);
     }
   }
-  // Shows the dialog, enters the case and applies.
+  // Shows the dialog, enters the case and applies; a receiver's dialog selects its receiver in the main
+  // window, which had another one selected.
   void TypeAndApply(RoundTripRig& rig) {
+    rig.Frame().OnMessage(WM_SET_RCVR_TYPE, RCVR_TYPE_STEP_SA, 0);
     CJFormModel& form = rig.Form(Case().dialog);
     ASSERT_TRUE(form.OnShow());
     for (const ControlText& entry : Prerequisites(Case().dialog)) Enter(form, entry);
     for (const ControlText& entry : Case().typed) Enter(form, entry);
     ASSERT_TRUE(form.OnApply());
     rig.DeliverPosts();
+    // The Input File dialog selects the receiver that the file's signal information names.
+    if (Case().dialog == Dialog::Input) return;
+    const int receiver = ReceiverOf(Case().dialog);
+    EXPECT_EQ(rig.Frame().GetRcvrType(), receiver != 0 ? receiver : RCVR_TYPE_STEP_SA) << "the main window's receiver";
   }
   // What went in gives the dialog's own Apply a record to start from: a dialog sends every field it
   // shows, so the baseline is the record after an Apply of the unchanged dialog.
@@ -456,6 +492,55 @@ std::vector<std::size_t> RemoteSetCases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryField, SettingsRoundTrip, ::testing::ValuesIn(AllCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(EveryRemoteSet, RemoteSetRoundTrip, ::testing::ValuesIn(RemoteSetCases()), CaseName);
+
+// What an Apply of a dialog left as it showed a fresh engine's record changes in that record: only what
+// the dialog always sends, or shows otherwise than the record holds.
+struct UnchangedApplyCase {
+  Dialog dialog;
+  const char* record;
+  std::vector<AlsoChanged> changes;
+};
+
+const std::vector<UnchangedApplyCase>& UnchangedApplyCases() {
+  static const std::vector<UnchangedApplyCase> cases = {
+      // A record without a symbol type shows the list's first type, which Apply sends.
+      {Dialog::PSK, "PSK/QAM", {{"symbolType", "1"}}},
+      {Dialog::PSK, "Engine", {}},
+      {Dialog::Docsis, "DOCSIS", {}},
+      {Dialog::Dvb, "DVB", {{"symbolType", "2"}}},
+      {Dialog::WLAN, "802.11a", {}},
+      {Dialog::LTE, "LTE", {}},
+      // The prerequisite of the NR dialog: the minimum of resource blocks.
+      {Dialog::NR, "NR", {{"numResourceBlocks", "24"}}},
+      {Dialog::FSK, "FSK", {}},
+      {Dialog::GSM, "GSM", {}},
+      {Dialog::Corr, "Correlating receiver", {}},
+      {Dialog::StepSA, "Stepped analyser", {}},
+      // The unlisted passband shows as the first item; the frequency shift always goes first.
+      {Dialog::InputProc, "Input processing", {{"filterType", "3"}, {"freqShiftFirst", "1"}}},
+      // Only the fixed types send the count that the dialog shows.
+      {Dialog::Repeat, "Repeat", {{"repeatNumber", "1"}}},
+      {Dialog::Input, "Engine", {}},
+  };
+  return cases;
+}
+
+TEST(UnchangedDialogApply, ChangesOnlyWhatTheDialogAlwaysSends) {
+  TempFolder folder;
+  ScopedEnv home{"XDG_CONFIG_HOME", folder.Path().c_str()};
+  for (const UnchangedApplyCase& c : UnchangedApplyCases()) {
+    RoundTripRig rig;
+    const RoundTripRecord& record = RoundTripRecordNamed(c.record);
+    RoundTripFields expected = record.Read(rig.Engine());
+    for (const AlsoChanged& change : c.changes) expected.at(change.field) = change.value;
+    CJFormModel& form = rig.Form(c.dialog);
+    ASSERT_TRUE(form.OnShow()) << c.record;
+    for (const ControlText& entry : Prerequisites(c.dialog)) Enter(form, entry);
+    ASSERT_TRUE(form.OnApply()) << c.record;
+    EXPECT_EQ(record.Read(rig.Engine()), expected) << c.record;
+    for (const std::string& problem : rig.TakeProblems()) ADD_FAILURE() << c.record << ": " << problem;
+  }
+}
 
 // The table covers every field of every record, and the counts per record are kept with the results.
 TEST(SettingsRoundTripTable, CoversEveryFieldOfEveryRecord) {
