@@ -20,9 +20,11 @@
 #include "app/forms/CJPSKRcvrForm.h"
 #include "app/forms/CJRepeatForm.h"
 #include "app/forms/CJStepSARcvrForm.h"
+#include "app/forms/CJUserMathForm.h"
 #include "app/forms/CJWLANRcvrForm.h"
 #include "core/CJAppSettings.h"
 #include "core/CJAppType.h"
+#include "core/CJError.h"
 #include "core/CJErrorPresenter.h"
 #include "core/CJPendingErrors.h"
 #include "core/CWAppDirectories.h"
@@ -221,6 +223,9 @@ CJFormModel& RoundTripRig::Form(RoundTripDialog dialog) {
       form = std::make_unique<CJInputForm>(std::move(links), *chooser_);
       break;
     }
+    case RoundTripDialog::UserMath:
+      form = std::make_unique<CJUserMathForm>(engine, [] { return nullptr; }, *chooser_);
+      break;
     case RoundTripDialog::None:
       throw CJError("The rig has no form for a field that no dialog shows.");
   }

@@ -17,12 +17,11 @@
 #include "app/CWKroFrameCore.h"
 #include "app/forms/CJFileChooser.h"
 #include "app/forms/CJFormModel.h"
-#include "core/CJError.h"
 #include "core/CWUIThread.h"
+#include "engine/EngineObserver.h"
 #include "platform/CWWindowPort.h"
 #include "plots/CWUIMeasResults.h"
 #include "plots/CWWindowViewPort.h"
-#include "engine/EngineObserver.h"
 #include "remote/CWKroTCPParser.h"
 #include "support/RecordingPresenter.h"
 
@@ -36,7 +35,8 @@ class CWMultiDataMgrThread;
 // the real Measured Results window core takes what the engine sends that window. No window threads
 // and no widgets: everything a dialog or the results window shows is read from its form or core.
 //
-// Errors that any part reports are collected (Errors) instead of shown.
+// Errors that any part reports, and messages it shows, are collected (TakeProblems) instead of shown.
+// Threads and forms are the program's own; only the wiring between them is the rig's.
 
 // How long the rig waits for a thread before a test fails; it never sleeps to wait.
 inline constexpr std::chrono::seconds kRoundTripTimeLimit{60};
@@ -58,6 +58,7 @@ enum class RoundTripDialog {
   InputProc,
   Repeat,
   Input,
+  UserMath,  // without the user-math thread: the plug-in's name is not the engine's
 };
 
 // The main window's side of the rig: the threads' posts queue here until the test thread hands them

@@ -25,6 +25,7 @@
 #include "app/forms/CJRepeatForm.h"
 #include "app/forms/CJStepSARcvrForm.h"
 #include "app/forms/CJUnitsModel.h"
+#include "app/forms/CJUserMathForm.h"
 #include "app/forms/CJWLANRcvrForm.h"
 #include "core/ThreadMessages.h"
 #include "engine/EngineTypes.h"
@@ -47,6 +48,7 @@ using StepSA = CJStepSARcvrForm;
 using InputProc = CJInputProcForm;
 using Repeat = CJRepeatForm;
 using Input = CJInputForm;
+using UserMath = CJUserMathForm;
 
 // One control of a dialog and what it holds, as the user sees it: an edit's or text's text, a check
 // box's "1" or "0", a choice's item, a unit button's unit.
@@ -261,8 +263,8 @@ const std::vector<FieldCase>& FieldCases() {
        {{Repeat::kIntervalUnits, "msec"}, {Repeat::kSegmentInterval, "500"}},
        {{Repeat::kSegmentInterval, "500.000"}, {Repeat::kIntervalUnits, "msec"}}},
 
-      // Engine: the file range and the modulation-info switch are the Input File dialog's; the user-math
-      // switches belong to the User Math dialog, whose plug-in thread the rig does not run.
+      // Engine: the file range and the modulation-info switch are the Input File dialog's, the bit-error
+      // switch the receiver dialogs', the user-math switches the User Math dialog's.
       {"Engine", "useFileStartTime", "0", Dialog::Input, {{Input::kUseStartTime, "0"}}},
       {"Engine", "useFileStopTime", "0", Dialog::Input, {{Input::kUseStopTime, "0"}}},
       {"Engine", "fileStartTimeSec", "0.0125", Dialog::Input, {{Input::kStartUnits, "msec"}, {Input::kStartTime, "12.5"}},
@@ -271,8 +273,8 @@ const std::vector<FieldCase>& FieldCases() {
        {{Input::kStopTime, "37.500"}, {Input::kStopUnits, "msec"}}},
       {"Engine", "useFileModInfo", "0", Dialog::Input, {{Input::kUseSignalInfo, "0"}}},
       {"Engine", "berOn", "1", Dialog::PSK, {{PSK::kMeasureBER, "1"}}},
-      {"Engine", "userMathOn", "1"},
-      {"Engine", "userMathDataOn", "1"},
+      {"Engine", "userMathOn", "1", Dialog::UserMath, {{UserMath::kUseUserMath, "1"}}},
+      {"Engine", "userMathDataOn", "1", Dialog::UserMath, {{UserMath::kReturnData, "1"}}},
   };
   return cases;
 }
@@ -521,6 +523,7 @@ const std::vector<UnchangedApplyCase>& UnchangedApplyCases() {
       // Only the fixed types send the count that the dialog shows.
       {Dialog::Repeat, "Repeat", {{"repeatNumber", "1"}}},
       {Dialog::Input, "Engine", {}},
+      {Dialog::UserMath, "Engine", {}},
   };
   return cases;
 }
