@@ -1,9 +1,14 @@
-// The remote-control help names every command that the parser understands.
+// The remote-control help and the parser agree: every command that the help documents runs as the help
+// shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FakeRemoteThread.h"
 #include "RemoteTestSupport.h"
@@ -14,79 +19,6 @@
 
 namespace {
 
-// Every command of the parser, each with a valid argument where it takes one; a set form before its
-// query, which then finds a value.
-const char* const kRemoteCommands[] = {
-    "RCVR:REMOTE:CLOSE",
-    "RCVR:REMOTE:VER?",
-    "RCVR:REMOTE:ECHO x",
-    "RCVR:INSTR:CONN:IPADDR 10.0.0.1",
-    "RCVR:INSTR:CONN:IPADDR?",
-    "RCVR:INSTR:CONN:USBNAME usb:1.2.5",
-    "RCVR:INSTR:CONN:USBNAME?",
-    "RCVR:INSTR:CONN:USBAUTO",
-    "RCVR:INSTR:MODEL PLUTO",
-    "RCVR:INSTR:MODEL?",
-    "RCVR:INSTR:BBCONFIG AD936X_2MSPS",
-    "RCVR:INSTR:BBCONFIG?",
-    "RCVR:INSTR:RX:CHANNEL 1",
-    "RCVR:INSTR:RX:CHANNEL?",
-    "RCVR:INSTR:RX:SAMPLES 1024",
-    "RCVR:INSTR:RX:SAMPLES?",
-    "RCVR:INSTR:RX:GAIN 10",
-    "RCVR:INSTR:RX:GAIN?",
-    "RCVR:INSTR:RX:LOFREQ 1e9",
-    "RCVR:INSTR:RX:LOFREQ?",
-    "RCVR:PROC:INPUT:TYPE FILE",
-    "RCVR:PROC:INPUT:TYPE?",
-    "RCVR:PROC:INPUT:FILENAME /data/x.iqbin",
-    "RCVR:PROC:INPUT:FILENAME?",
-    "RCVR:PROC:REPEAT:TYPE SINGLE",
-    "RCVR:PROC:REPEAT:TYPE?",
-    "RCVR:PROC:TYPE SPECAN",
-    "RCVR:PROC:TYPE?",
-    "RCVR:PROC:START",
-    "RCVR:PROC:STOP",
-    "RCVR:PROC:PSKQAM:SYMBOLTYPE QPSK",
-    "RCVR:PROC:PSKQAM:SYMBOLTYPE?",
-    "RCVR:PROC:PSKQAM:SYMBOLRATE 1e6",
-    "RCVR:PROC:PSKQAM:SYMBOLRATE?",
-    "RCVR:PROC:PSKQAM:FILTERTYPE RRC",
-    "RCVR:PROC:PSKQAM:FILTERTYPE?",
-    "RCVR:PROC:PSKQAM:FILTERPARAM 0.35",
-    "RCVR:PROC:PSKQAM:FILTERPARAM?",
-    "RCVR:PROC:PSKQAM:IQCORXN ON",
-    "RCVR:PROC:PSKQAM:IQCORXN?",
-    "RCVR:PROC:DVB:SUBSTD DVB-RCS2",
-    "RCVR:PROC:DVB:SUBSTD?",
-    "RCVR:PROC:DVB:SYMBOLTYPE 8-PSK",
-    "RCVR:PROC:DVB:SYMBOLTYPE?",
-    "RCVR:PROC:DVB:WAVEFORMID 11",
-    "RCVR:PROC:DVB:WAVEFORMID?",
-    "RCVR:PROC:DVB:SYMBOLRATE 2e6",
-    "RCVR:PROC:DVB:SYMBOLRATE?",
-    "RCVR:PROC:DVB:USEEXACTSYMRATE ON",
-    "RCVR:PROC:DVB:USEEXACTSYMRATE?",
-    "RCVR:PROC:DVB:FILTERTYPE RRC",
-    "RCVR:PROC:DVB:FILTERTYPE?",
-    "RCVR:PROC:DVB:FILTERPARAM 0.35",
-    "RCVR:PROC:DVB:FILTERPARAM?",
-    "RCVR:PROC:DVB:IQCORXN OFF",
-    "RCVR:PROC:DVB:IQCORXN?",
-    "RCVR:PROC:DATA:ACQ:BINARY?",
-    "RCVR:PROC:DATA:ACQ:SAMPLERATE?",
-    "RCVR:PROC:DATA:ACQ:CENTERFREQ?",
-    "RCVR:PROC:DATA:ACQ:NUMSAMPLES?",
-    "RCVR:PROC:DATA:SPECTRUM:BINARY?",
-    "RCVR:PROC:DATA:SPECTRUM:STARTFREQ?",
-    "RCVR:PROC:DATA:SPECTRUM:DELTAFREQ?",
-    "RCVR:PROC:DATA:SPECTRUM:NUMFREQS?",
-    "RCVR:PROC:DATA:SPECTRUM:RBW?",
-    "RCVR:PROC:MEAS:SPECTRUM?",
-    "RCVR:PROC:MEAS:PSKQAM?",
-    "RCVR:PROC:MEAS:DVB?",
-};
-
 std::string ReadHelpSource() {
   std::ifstream file(std::string(PELTA_SCRIPTS_DIR) + "/../docs/remote-control.md");
   std::ostringstream text;
@@ -94,11 +26,80 @@ std::string ReadHelpSource() {
   return text.str();
 }
 
+// The texts between backticks in a piece of the help.
+std::vector<std::string> QuotedTexts(const std::string& text) {
+  std::vector<std::string> quoted;
+  for (std::size_t open = text.find('`'); open != std::string::npos; open = text.find('`', open)) {
+    const std::size_t close = text.find('`', open + 1);
+    if (close == std::string::npos) break;
+    quoted.push_back(text.substr(open + 1, close - open - 1));
+    open = close + 1;
+  }
+  return quoted;
+}
+
+std::string PathOf(const std::string& command) { return command.substr(0, command.find(' ')); }
+
+// A command of the help as a client would send it: the documented form, and the text to send.
+struct HelpCommand {
+  std::string documented;  // "RCVR:PROC:TYPE <type>"
+  std::string sent;        // "RCVR:PROC:TYPE SPECAN"; empty when the help gives no argument for it
+};
+
+// Every command of the help's tables (a row whose first cell is a command), each set form with an
+// argument that the help itself gives: its example (a quoted command of the same path with a concrete
+// argument, anywhere in the help), else the first quoted word of the row's argument cell.
+std::vector<HelpCommand> HelpCommands(const std::string& help) {
+  std::map<std::string, std::string> examples;
+  for (const std::string& quoted : QuotedTexts(help)) {
+    if (quoted.starts_with("RCVR:") && quoted.find(' ') != std::string::npos && quoted.find('<') == std::string::npos) {
+      examples.emplace(PathOf(quoted), quoted);
+    }
+  }
+  std::vector<HelpCommand> commands;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("| `RCVR:")) continue;
+    std::vector<std::string> cells;
+    for (std::size_t from = 1, bar = line.find('|', 1); bar != std::string::npos; from = bar + 1, bar = line.find('|', from)) {
+      cells.push_back(line.substr(from, bar - from));
+    }
+    const std::string documented = QuotedTexts(cells.at(0)).at(0);
+    HelpCommand command{documented, documented};
+    if (documented.find('<') != std::string::npos) {
+      command.sent.clear();
+      if (const auto example = examples.find(PathOf(documented)); example != examples.end()) {
+        command.sent = example->second;
+      } else if (const std::vector<std::string> words = QuotedTexts(cells.at(1)); !words.empty()) {
+        command.sent = PathOf(documented) + " " + words.front();
+      }
+    }
+    commands.push_back(command);
+  }
+  return commands;
+}
+
 }  // namespace
 
-TEST_F(RemoteTest, TheHelpNamesEveryCommandThatTheParserRuns) {
+// Every command in the help runs through the parser with the argument that the help shows for it, and
+// every command the help quotes in its examples is one that its tables document.
+TEST_F(RemoteTest, EveryCommandOfTheHelpRunsAsTheHelpShowsIt) {
   const std::string help = ReadHelpSource();
   ASSERT_FALSE(help.empty());
+  const std::vector<HelpCommand> commands = HelpCommands(help);
+  std::set<std::string> documented;
+  for (const HelpCommand& command : commands) documented.insert(PathOf(command.documented));
+  for (const std::string& quoted : QuotedTexts(help)) {
+    if (quoted.starts_with("RCVR:")) {
+      EXPECT_EQ(documented.count(PathOf(quoted)), 1U) << quoted << " is not documented";
+    }
+  }
+  for (const char* group : {"RCVR:REMOTE:", "RCVR:INSTR:", "RCVR:PROC:", "RCVR:PROC:PSKQAM:", "RCVR:PROC:DVB:",
+                            "RCVR:PROC:DATA:", "RCVR:PROC:MEAS:"}) {
+    EXPECT_TRUE(std::ranges::any_of(documented, [&](const std::string& path) { return path.starts_with(group); }))
+        << "the help's tables give no command of " << group;
+  }
+
   RecordingWindowPort mainWindow;
   FakeRemoteThread engine("CWKroEngineThread");
   FakeRemoteThread dataManager("CWMultiDataMgrThread");
@@ -110,12 +111,14 @@ TEST_F(RemoteTest, TheHelpNamesEveryCommandThatTheParserRuns) {
   iioManager.Put(IIO_PARAM_RATE_CODE, 1);
   CWKroTCPParser parser([&] { return RemoteLinks{&engine, &dataManager, &iioManager, &mainWindow}; });
   RecordingChannel channel;
-  for (const std::string command : kRemoteCommands) {
-    const std::string path = command.substr(0, command.find(' '));
-    EXPECT_NE(help.find("`" + path), std::string::npos) << path << " is missing from the help";
+  // The set forms first, so that every query then finds a value.
+  std::vector<HelpCommand> ordered = commands;
+  std::ranges::stable_partition(ordered, [](const HelpCommand& command) { return !command.sent.ends_with("?"); });
+  for (const HelpCommand& command : ordered) {
+    ASSERT_FALSE(command.sent.empty()) << "the help shows no argument for " << command.documented;
     const std::size_t errorsBefore = presenter_->Errors().size();
-    parser.HandleMessage(command + "\r\n", channel);
+    parser.HandleMessage(command.sent + "\r\n", channel);
     const std::vector<CJError> errors = presenter_->Errors();
-    EXPECT_EQ(errors.size(), errorsBefore) << command << " does not run: " << errors.back().GetMessage();
+    EXPECT_EQ(errors.size(), errorsBefore) << command.sent << " does not run: " << errors.back().GetMessage();
   }
 }

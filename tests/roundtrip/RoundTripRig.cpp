@@ -1,0 +1,291 @@
+#include "RoundTripRig.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "app/MainFrameCommands.h"
+#include "app/forms/CJBTRcvrForm.h"
+#include "app/forms/CJCorrRcvrForm.h"
+#include "app/forms/CJDocsisRcvrForm.h"
+#include "app/forms/CJDvbRcvrForm.h"
+#include "app/forms/CJFSKRcvrForm.h"
+#include "app/forms/CJGSMRcvrForm.h"
+#include "app/forms/CJInputForm.h"
+#include "app/forms/CJInputProcForm.h"
+#include "app/forms/CJLTERcvrForm.h"
+#include "app/forms/CJNRRcvrForm.h"
+#include "app/forms/CJPSKRcvrForm.h"
+#include "app/forms/CJRepeatForm.h"
+#include "app/forms/CJStepSARcvrForm.h"
+#include "app/forms/CJUserMathForm.h"
+#include "app/forms/CJWLANRcvrForm.h"
+#include "core/CJAppSettings.h"
+#include "core/CJAppType.h"
+#include "core/CJError.h"
+#include "core/CJErrorPresenter.h"
+#include "core/CJPendingErrors.h"
+#include "core/CWAppDirectories.h"
+#include "core/CWAppSettings.h"
+#include "core/ReportError.h"
+#include "core/ThreadMessages.h"
+#include "core/WindowParamIds.h"
+#include "datafiles/CWMultiDataMgrThread.h"
+#include "engine/CWKroEngineThread.h"
+#include "engine/EngineLinks.h"
+#include "engine/EngineObserver.h"
+#include "engine/EngineTypes.h"
+#include "remote/CWKroTCPReplyChannel.h"
+
+namespace {
+
+// A post of the rig's own that marks how far the main window's queue has been handed on.
+constexpr unsigned kRoundTripMarkMessage = 0xBFFF;
+
+// The replies of one command, collected.
+class RoundTripReplies final : public CWKroTCPReplyChannel {
+ public:
+  SocketStatus SendBytes(std::span<const char> bytes) override {
+    text.append(bytes.data(), bytes.size());
+    return SocketStatus::Done;
+  }
+  void Close() override {}
+  std::string text;
+};
+
+}  // namespace
+
+// The file dialogs of Browse, which no round trip opens.
+class RoundTripRig::CancellingChooser final : public CJFileChooser {
+ public:
+  std::optional<std::string> ChooseFileToOpen(const CJFileChooserRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseFileToSave(const CJFileChooserRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseFolder(const CJFileChooserRequest&) override { return std::nullopt; }
+};
+
+void RoundTripMainWindow::PostMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  const std::lock_guard hold(lock_);
+  queue_.push_back(Post{message, wParam, lParam});
+  posted_.notify_all();
+}
+
+void RoundTripMainWindow::PostStatusText(const std::string& /*text*/, int pane) {
+  PostMessage(WM_STATUS_TEXT, 0, pane);
+}
+
+bool RoundTripMainWindow::Pump(const std::function<void(const Post&)>& handle, const std::function<bool()>& done) {
+  const auto giveUp = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
+  while (!done()) {
+    std::unique_lock hold(lock_);
+    if (!posted_.wait_until(hold, giveUp, [&] { return !queue_.empty(); })) return false;
+    const Post post = queue_.front();
+    queue_.pop_front();
+    hold.unlock();
+    handle(post);
+  }
+  return true;
+}
+
+RoundTripResultsWindow::RoundTripResultsWindow()
+    : CWUIThread("CWUIMeasResults"), core_(GetWindowTableEntry(WindowId::MeasuredResults), viewPort_) {
+  core_.Start();
+}
+
+RoundTripResultsWindow::~RoundTripResultsWindow() { Shutdown(); }
+
+std::string RoundTripResultsWindow::CopyText() {
+  const std::lock_guard hold(lock_);
+  (void)viewPort_.TakeClipboard();  // an earlier copy, if any
+  core_.CopyText();
+  const std::optional<CWClipboardContent> copied = viewPort_.TakeClipboard();
+  return copied ? copied->text : std::string();
+}
+
+void RoundTripRunCounter::OnStateEntered(int state) {
+  const std::lock_guard hold(lock_);
+  if (state == ENGINE_STATE_SETUP) running_ = true;
+  if (state != ENGINE_STATE_IDLE || !running_) return;
+  running_ = false;
+  ++runs_;
+  changed_.notify_all();
+}
+
+int RoundTripRunCounter::Runs() {
+  const std::lock_guard hold(lock_);
+  return runs_;
+}
+
+bool RoundTripRunCounter::WaitForRuns(int count) {
+  std::unique_lock hold(lock_);
+  return changed_.wait_for(hold, kRoundTripTimeLimit, [&] { return runs_ >= count; });
+}
+
+void RoundTripResultsWindow::OnMsgSetParam(CWGetSetData& request) {
+  const std::lock_guard hold(lock_);
+  core_.SetParam(request);
+}
+
+void RoundTripResultsWindow::OnThreadMessage(const CWThreadMessage& message) {
+  const std::lock_guard hold(lock_);
+  if (message.id == MSG_RESULTS_CLEAR) core_.OnClearMessage();
+  if (message.id == MSG_RESULTS_REPAINT) core_.OnRepaintMessage();
+}
+
+RoundTripRig::RoundTripRig()
+    : chooser_(std::make_unique<CancellingChooser>()),
+      parser_([this] { return RemoteLinks{engine_.get(), dataManager_.get(), nullptr, &mainWindow_}; }) {
+  CJAppType::Initialize();
+  CWAppDirectories::Initialize();
+  CWAppSettings::Initialize();
+  SetErrorPresenter(presenter_);
+  dataManager_ = std::make_unique<CWMultiDataMgrThread>();
+  dataManager_->Start(mainWindow_);
+  resultsWindow_.Start(mainWindow_);
+  EngineLinks links;
+  links.mainWindow = &mainWindow_;
+  links.dataManager = dataManager_.get();
+  links.windows[static_cast<std::size_t>(WindowId::MeasuredResults)] = &resultsWindow_;
+  links.observer = &runs_;
+  engine_ = std::make_unique<CWKroEngineThread>(links);
+  engine_->Start(mainWindow_);
+  threads_[Index(AppThreadId::Engine)] = engine_.get();
+  threads_[Index(AppThreadId::DataManager)] = dataManager_.get();
+  frame_ = std::make_unique<CWKroFrameCore>(threads_, std::filesystem::path(), gAppSettings);
+  dataManager_->SetParam(SampleCapture().string(), DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
+}
+
+RoundTripRig::~RoundTripRig() {
+  forms_.clear();
+  engine_->Shutdown();
+  resultsWindow_.Shutdown();
+  dataManager_->Shutdown();
+  SetErrorPresenter(nullptr);
+}
+
+std::filesystem::path RoundTripRig::SampleCapture() {
+  return std::filesystem::path(PELTA_DEMO_DIR) / "qpsk-demo.iqbin";
+}
+
+CWUIThread& RoundTripRig::Engine() { return *engine_; }
+CWUIThread& RoundTripRig::DataManager() { return *dataManager_; }
+
+CJFormModel& RoundTripRig::Form(RoundTripDialog dialog) {
+  std::unique_ptr<CJFormModel>& form = forms_[dialog];
+  if (form) return *form;
+  const CJThreadLink engine = [this] { return engine_.get(); };
+  const CJThreadLink dataManager = [this] { return dataManager_.get(); };
+  switch (dialog) {
+    case RoundTripDialog::PSK:
+      form = std::make_unique<CJPSKRcvrForm>(engine, mainWindow_);
+      break;
+    case RoundTripDialog::Docsis:
+      form = std::make_unique<CJDocsisRcvrForm>(engine, mainWindow_);
+      break;
+    case RoundTripDialog::Dvb:
+      form = std::make_unique<CJDvbRcvrForm>(engine, mainWindow_);
+      break;
+    case RoundTripDialog::WLAN:
+      form = std::make_unique<CJWLANRcvrForm>(engine, mainWindow_);
+      break;
+    case RoundTripDialog::LTE:
+      form = std::make_unique<CJLTERcvrForm>(engine, mainWindow_);
+      break;
+    case RoundTripDialog::NR:
+      form = std::make_unique<CJNRRcvrForm>(engine, mainWindow_);
+      break;
+    case RoundTripDialog::BT:
+      form = std::make_unique<CJBTRcvrForm>(engine, mainWindow_);
+      break;
+    case RoundTripDialog::FSK:
+      form = std::make_unique<CJFSKRcvrForm>(engine, mainWindow_);
+      break;
+    case RoundTripDialog::GSM:
+      form = std::make_unique<CJGSMRcvrForm>(engine, mainWindow_);
+      break;
+    case RoundTripDialog::Corr:
+      form = std::make_unique<CJCorrRcvrForm>(engine, dataManager, mainWindow_, *chooser_);
+      break;
+    case RoundTripDialog::StepSA:
+      form = std::make_unique<CJStepSARcvrForm>(engine);
+      break;
+    case RoundTripDialog::InputProc:
+      form = std::make_unique<CJInputProcForm>(engine);
+      break;
+    case RoundTripDialog::Repeat:
+      form = std::make_unique<CJRepeatForm>(engine);
+      break;
+    case RoundTripDialog::Input: {
+      // As the main window's own dialog host does: "Use signal info" selects file input at once.
+      CJInputForm::Links links{engine, dataManager, &mainWindow_, {}, {}};
+      links.selectFileInput = [this] { frame_->OnMessage(WM_SET_INPUT_TYPE, INPUT_TYPE_FILE, 0); };
+      form = std::make_unique<CJInputForm>(std::move(links), *chooser_);
+      break;
+    }
+    case RoundTripDialog::UserMath:
+      form = std::make_unique<CJUserMathForm>(engine, [] { return nullptr; }, *chooser_);
+      break;
+    case RoundTripDialog::None:
+      throw CJError("The rig has no form for a field that no dialog shows.");
+  }
+  return *form;
+}
+
+void RoundTripRig::DeliverPosts() {
+  // The forms post from this thread, so everything they posted is queued already.
+  bool delivered = false;
+  mainWindow_.PostMessage(kRoundTripMarkMessage, 0, 0);
+  EXPECT_TRUE(mainWindow_.Pump(
+      [&](const RoundTripMainWindow::Post& post) {
+        if (post.message == kRoundTripMarkMessage) {
+          delivered = true;
+        } else {
+          frame_->OnMessage(post.message, post.wParam, post.lParam);
+        }
+      },
+      [&] { return delivered; }));
+}
+
+std::string RoundTripRig::Remote(const std::string& command) {
+  RoundTripReplies replies;
+  parser_.HandleMessage(command + "\r\n", replies);
+  std::string text = std::move(replies.text);
+  if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+  return text;
+}
+
+void RoundTripRig::SaveStartupSettings() { RunChain(ID_FILE_SAVE_STARTUP_SETTINGS); }
+void RoundTripRig::RecallStartupSettings() { RunChain(ID_FILE_RECALL_STARTUP_SETTINGS); }
+
+void RoundTripRig::RunChain(int command) {
+  DeliverPosts();
+  frame_->OnCommand(command);
+  Pump([this] { return !frame_->IsSettingsChainRunning(); });
+}
+
+void RoundTripRig::RunOnce(int rcvrType) {
+  DeliverPosts();
+  frame_->OnMessage(WM_SET_RCVR_TYPE, static_cast<std::uintptr_t>(rcvrType), 0);
+  const int runs = runs_.Runs();
+  frame_->OnCommand(ID_START);
+  EXPECT_TRUE(runs_.WaitForRuns(runs + 1)) << "the run did not end";
+}
+
+void RoundTripRig::Pump(const std::function<bool()>& done) {
+  EXPECT_TRUE(mainWindow_.Pump(
+      [this](const RoundTripMainWindow::Post& post) { frame_->OnMessage(post.message, post.wParam, post.lParam); },
+      done))
+      << "the settings chain did not end";
+}
+
+std::vector<std::string> RoundTripRig::TakeProblems() {
+  std::vector<std::string> problems;
+  while (std::optional<CJError> error = PendingErrors().TakeNext()) {
+    problems.push_back(error->GetMessage() + " (" + error->GetCallStack() + ")");
+  }
+  for (const ShownMessage& shown : presenter_->Messages()) problems.push_back("shown: " + shown.text);
+  const std::lock_guard hold(presenter_->lock_);
+  presenter_->messages.clear();
+  return problems;
+}
