@@ -22,8 +22,8 @@ class CJDvbPhaseTracker {
 
   // Fits the line to the symbols of a block on the slicer's scale, symbol k on sample k x
   // samplesPerSymbol. False, with the line 0, when no symbol decides to a point other than 0.
-  // Errors, with "CJDvbPhaseTracker::Compute" on the trail: "Invalid symbol oversample rate." (below
-  // 1) and the decision's "Unknown symbol type.".
+  // Errors, with "CJDvbPhaseTracker::Compute" on the trail: "Invalid symbol oversample rate."
+  // (below 1) and the decision's "Unknown symbol type.".
   bool Compute(const CJCArrayTD& block, int samplesPerSymbol);
 
   // Radians at symbol 0 and radians per symbol of the fitted line.

@@ -321,8 +321,8 @@ TEST_P(CJDvbRcvrMgrApskFrame, MeasuresTheEVMOfTheNoiseAlone) {
   double sentPower = 0.0;
   for (const CJComplex& x : wave.symbols) sentPower += x.MagSqr();
   sentPower /= static_cast<double>(wave.symbols.size());
-  const double noiseEvm =
-      100.0 * std::sqrt(sentPower / std::pow(10.0, c.esNodB / 10.0) / SymbolMapper(c.symbolType).GetMeanPower());
+  const double noisePower = sentPower / std::pow(10.0, c.esNodB / 10.0);
+  const double noiseEvm = 100.0 * std::sqrt(noisePower / SymbolMapper(c.symbolType).GetMeanPower());
   EXPECT_NEAR(r.evmPercent, noiseEvm, 0.03 * noiseEvm);
 }
 
