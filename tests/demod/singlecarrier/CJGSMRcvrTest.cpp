@@ -142,9 +142,9 @@ TEST(CJGSMRcvr, TimeslotCountBelowOneGathersOneBurst) {
 }
 
 // An uplink capture: bursts apart by quiet guards, whose noise buries the clock line over the
-// span. The clock found in the strongest burst demodulates the span: every symbol of the seven
-// bursts is decided right, at 8 and 12 samples per symbol and 25 dB.
-TEST(CJGSMRcvr, QuietGuardsTakeTheClockOfTheStrongestBurst) {
+// span. The clock found again in the bursts demodulates the span: every symbol of the seven bursts
+// is decided right, at 8 and 12 samples per symbol and 25 dB.
+TEST(CJGSMRcvr, QuietGuardsFindTheClockInTheBursts) {
   for (const int sps : {8, 12}) {
     SCOPED_TRACE(sps);
     GsmCaptureSettings settings;
