@@ -99,3 +99,8 @@ float CJSymbol::EbNodBFromEsNodB(float esNodB, int bitsPerSymbol) {
   if (!(esNodB > 0.0F) || bitsPerSymbol < 1) return 0.0F;
   return static_cast<float>(static_cast<double>(esNodB) - 10.0 * std::log10(static_cast<double>(bitsPerSymbol)));
 }
+
+float CJSymbol::EVMdBFromPercent(float evmPercent) {
+  if (!(evmPercent > 0.0F)) return 0.0F;
+  return static_cast<float>(20.0 * std::log10(static_cast<double>(evmPercent) / 100.0));
+}

@@ -46,4 +46,6 @@ class CJSymbol {
   static int StringToType(std::string_view text);
   // Eb/No from Es/No in dB: Es/No - 10 log10(bitsPerSymbol), or 0 when Es/No <= 0 or no bits.
   static float EbNodBFromEsNodB(float esNodB, int bitsPerSymbol);
+  // EVM in dB from EVM in %: 20 log10(evmPercent / 100), or 0 when the EVM is not above 0.
+  static float EVMdBFromPercent(float evmPercent);
 };

@@ -5,6 +5,7 @@
 #include "core/CJError.h"
 #include "demod/singlecarrier/CJDocsisNoiseFilter.h"
 #include "demod/singlecarrier/CJSingleCarrierChain.h"
+#include "dsp/CJCDecimate.h"
 #include "dsp/CJRecvFilter.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CopyInSetting.h"
@@ -100,12 +101,11 @@ int CJDocsisRcvrMgr::Configure() {
 void CJDocsisRcvrMgr::BringToThreeSamplesPerSymbol() {
   CJSingleCarrierChain& chain = *chain_;
   const double fs = chain.GetWorking().GetSampleRate();
-  decimationRate_ = static_cast<int>(fs / (2.0 * symbolRateSps_) + 0.01);
-  if (decimationRate_ > 1) {
-    chain.Decimate(decimationRate_);
-  } else {
-    decimationRate_ = 1;
-  }
+  // Towards two samples per symbol by the largest rate the decimator runs (a factor with a prime
+  // above 7, such as 11 at 122.88 MS/s, falls to 10): the resampling below makes up the rest from
+  // a block that is band-limited already, as the resampler does not filter.
+  decimationRate_ = CJCDecimate::GetValidRateBelow(fs / (2.0 * symbolRateSps_) + 0.01);
+  if (decimationRate_ > 1) chain.Decimate(decimationRate_);
   const double filterRateHz = kDocsisFilterSamplesPerSymbol * symbolRateSps_;
   if (std::fabs(chain.GetWorking().GetSampleRate() - filterRateHz) > kDocsisRateToleranceHz) {
     chain.ResampleTo(filterRateHz, 0.0);

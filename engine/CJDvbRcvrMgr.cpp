@@ -10,6 +10,7 @@
 #include "demod/singlecarrier/CJDvb.h"
 #include "demod/singlecarrier/CJDvbExtractPayload.h"
 #include "demod/singlecarrier/CJDvbIdealSymbolsFromSymbols.h"
+#include "demod/singlecarrier/CJDvbPhaseTracker.h"
 #include "demod/singlecarrier/CJDvbRcs2BurstGen.h"
 #include "demod/singlecarrier/CJDvbSFindSOF.h"
 #include "demod/singlecarrier/CJSingleCarrierChain.h"
@@ -120,6 +121,7 @@ void CJDvbRcvrMgr::SetUp() {
     burstGen_ = std::make_unique<CJDvbRcs2BurstGen>();
     slicer_ = std::make_unique<CJDvbIdealSymbolsFromSymbols>();
     correlate_ = std::make_unique<CJCorrelate>();
+    phaseTracker_ = std::make_unique<CJDvbPhaseTracker>();
   }
   chain_->Clear();
   payload_.Clear();
@@ -184,6 +186,8 @@ int CJDvbRcvrMgr::Configure() {
   }
   slicer_->SetSymbolType(s.symbolType);
   slicer_->SetRingRatios(s.gammas);
+  phaseTracker_->SetSymbolType(s.symbolType);
+  phaseTracker_->SetRingRatios(s.gammas);
   return kDvbInput;
 }
 
@@ -191,8 +195,9 @@ bool CJDvbRcvrMgr::ExtractPayload() {
   CJCArrayTD& working = chain_->GetWorking();
   findSOF_->SetInput(&working);
   findSOF_->Compute();
-  correlation_.Set(&findSOF_->GetCorrelation());
+  // Without a frame start the window shows an empty trace, not a search that found nothing.
   if (!findSOF_->IsFound()) return false;
+  correlation_.Set(&findSOF_->GetCorrelation());
   extract_->SetFrameStart(findSOF_->GetFrameStart());
   extract_->SetPhase(findSOF_->GetPhase());
   extract_->SetInput(&working);
@@ -224,6 +229,17 @@ void CJDvbRcvrMgr::CorrectBurstPhase() {
   CJCArrayTD& working = chain_->GetWorking();
   const CJComplex turn(static_cast<float>(std::cos(-phaseRad)), static_cast<float>(std::sin(-phaseRad)));
   CJArrayMath::ArrayScalarMult(working.GetData(), turn, working.GetNumPoints());
+  Slice();
+}
+
+void CJDvbRcvrMgr::FollowApskPhase() {
+  CJSingleCarrierChain& chain = *chain_;
+  // The slicer's scaled block, not its symbols: those it may have turned by 30 degrees to resolve
+  // the rings' ambiguity over the whole frame, where the carrier drifted.
+  CJCArrayTD& working = chain.GetWorking();
+  const int samplesPerSymbol = chain.GetSamplesPerSymbol();
+  if (!phaseTracker_->Compute(working, samplesPerSymbol)) return;
+  phaseTracker_->TurnBack(working, samplesPerSymbol);
   Slice();
 }
 
@@ -284,9 +300,9 @@ int CJDvbRcvrMgr::StageAfterSlice() const {
 
 void CJDvbRcvrMgr::Measure() {
   chain_->Measure(results_);
-  // The DVB results show no EVM in dB.
-  results_.evmdB = 0.0F;
-  if (settings_.avgEvmOn) results_.evmPercent = evmAverage_.Add(results_.evmPercent);
+  if (!settings_.avgEvmOn) return;
+  results_.evmPercent = evmAverage_.Add(results_.evmPercent);
+  results_.evmdB = CJSymbol::EVMdBFromPercent(results_.evmPercent);
 }
 
 int CJDvbRcvrMgr::RunStage(int stage) {
@@ -311,7 +327,8 @@ int CJDvbRcvrMgr::RunStage(int stage) {
       return kDvbCarrier;
     case kDvbCarrier:
       if (!IsRcs2() && IsDvbApsk(s.symbolType)) {
-        // APSK frames carry no carrier line to detect: the start of frame has set the phase.
+        // APSK frames carry no carrier line to detect: the start of frame has set the phase, and
+        // what is left of the carrier is followed over the decided symbols after the slice.
         results_.carrierPhaseDeg = 0.0F;
         results_.carrierFound = true;
       } else {
@@ -321,6 +338,7 @@ int CJDvbRcvrMgr::RunStage(int stage) {
     case kDvbSlice:
       Slice();
       if (IsRcs2()) return kDvbBurstPhase;
+      if (IsDvbApsk(s.symbolType)) FollowApskPhase();
       if (extract_->HasPilots()) RemovePilotSymbols();
       return StageAfterSlice();
     case kDvbBurstPhase:

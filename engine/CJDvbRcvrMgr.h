@@ -10,6 +10,7 @@
 class CJCorrelate;
 class CJDvbExtractPayload;
 class CJDvbIdealSymbolsFromSymbols;
+class CJDvbPhaseTracker;
 class CJDvbRcs2BurstGen;
 class CJDvbSFindSOF;
 class CJSingleCarrierChain;
@@ -17,9 +18,9 @@ class CJSingleCarrierChain;
 // The DVB satellite receiver: DVB-S2 and DVB-S2X frames are found by their start of frame and their
 // payload cut out; DVB-RCS2 bursts run whole and have their carrier phase taken from the known
 // preamble and postamble. Then the single-carrier chain with the DVB slicer (APSK rings from the
-// settings, no carrier detection for APSK frames), optional zero-IF correction and equaliser, the
-// measurement and an optional running EVM average. No frame and no clock line are not errors: the
-// results stay invalid.
+// settings; no carrier detection for APSK frames, whose phase is followed over their decided
+// symbols instead), optional zero-IF correction and equaliser, the measurement and an optional
+// running EVM average. No frame and no clock line are not errors: the results stay invalid.
 class CJDvbRcvrMgr : public CJRcvrStepMachine {
  public:
   CJDvbRcvrMgr();
@@ -35,7 +36,8 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
   // Outputs of the last computation, valid until the next.
   // The payload cut out of a DVB-S2/S2X frame; empty for DVB-RCS2 and when no frame was found.
   [[nodiscard]] const CJCArrayTD& GetPayload() const { return payload_; }
-  // The start-of-frame correlation, or the burst's preamble correlation (at the symbol rate).
+  // The start-of-frame correlation, or the burst's preamble correlation (at the symbol rate);
+  // empty when no frame start was found or a burst had no clock line.
   [[nodiscard]] const CJCArrayTD& GetCorrelation() const { return correlation_; }
   [[nodiscard]] const CJCArrayTD& GetSymbols() const;
   [[nodiscard]] const CJCArrayTD& GetIdealSymbols() const;
@@ -53,6 +55,9 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
   void Slice();
   // Turns a burst by the phase of its known symbols and slices it again.
   void CorrectBurstPhase();
+  // Turns an APSK frame back by the carrier phase and frequency left over its decided symbols and
+  // slices it again.
+  void FollowApskPhase();
   // Takes the pilot symbols of a frame with pilots out of the decided symbols.
   void RemovePilotSymbols();
   // The payload symbol of the first decided symbol: the one at which the symbols in the pilots'
@@ -75,4 +80,5 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
   std::unique_ptr<CJDvbRcs2BurstGen> burstGen_;
   std::unique_ptr<CJDvbIdealSymbolsFromSymbols> slicer_;
   std::unique_ptr<CJCorrelate> correlate_;
+  std::unique_ptr<CJDvbPhaseTracker> phaseTracker_;
 };

@@ -3,6 +3,7 @@
 #include "demod/ofdm/CJLTE.h"
 #include "demod/ofdm/CJLTEPUSCHRcvr.h"
 #include "engine/CJOFDMRateChanger.h"
+#include "engine/EngineTypes.h"
 
 namespace {
 
@@ -13,6 +14,11 @@ enum LTERcvrStage : int {
   kLTEMeasure = 3,
   kLTEDone = 5,
 };
+
+// The receiver measures every slot of its block, and a block at its own rate holds at most the
+// engine's largest block; a block at a lower rate is cut to as much before it is resampled (262,144
+// samples at 1 MS/s would otherwise grow to 8M samples, 466 MiB, first).
+constexpr int kLTEMaxWorkingPoints = static_cast<int>(MAX_BLOCK_SAMPLES);
 
 // CJLTEMeasResults::status.
 enum LTEMeasStatus : int {
@@ -73,7 +79,8 @@ int CJLTERcvrMgr::RunStage(int stage) {
     }
     case kLTERate: {
       const CJCArrayTD& input = *GetInput();
-      rateChanger_->Change(CJOFDMRateChanger::ForLTE(input.GetSampleRate()), input, working_);
+      rateChanger_->ChangeAtMost(CJOFDMRateChanger::ForLTE(input.GetSampleRate()), input,
+                                 CJOFDMRateChanger::kLTERateHz, kLTEMaxWorkingPoints, working_);
       return kLTEMeasure;
     }
     case kLTEMeasure:

@@ -1,7 +1,5 @@
 #include "engine/CJNRRcvrMgr.h"
 
-#include <cmath>
-
 #include "demod/ofdm/CJNR.h"
 #include "demod/ofdm/CJNRPUSCHRcvr.h"
 #include "dsp/CJSymbol.h"
@@ -99,18 +97,11 @@ int CJNRRcvrMgr::RunStage(int stage) {
 
 void CJNRRcvrMgr::ChangeRate() {
   const CJCArrayTD& input = *GetInput();
-  const double rateHz = input.GetSampleRate();
-  const CJOFDMRateChanger::Plan plan = CJOFDMRateChanger::ForNR(rateHz);
-  // What the receiver takes at its rate, counted at the block's rate: a 4M-sample block at
-  // 30.72 MS/s would otherwise grow to 268M samples first.
-  const double limit = std::floor(rcvr_->GetMaxInputPoints() * rateHz / CJOFDMRateChanger::kNRRateHz);
-  const int kept = static_cast<int>(limit) - (plan.resampleHz > 0.0 ? 1 : 0);
-  if (input.GetNumPoints() > kept && kept > 0) {
-    const std::unique_ptr<CJCArrayTD> cut = input.MakeCopyOfSubset(0, kept);
-    rateChanger_->Change(plan, *cut, working_);
-  } else {
-    rateChanger_->Change(plan, input, working_);
-  }
+  const CJOFDMRateChanger::Plan plan = CJOFDMRateChanger::ForNR(input.GetSampleRate());
+  // Only what the receiver takes: a 4M-sample block at 30.72 MS/s would otherwise grow to 268M
+  // samples first.
+  rateChanger_->ChangeAtMost(plan, input, CJOFDMRateChanger::kNRRateHz, rcvr_->GetMaxInputPoints(),
+                             working_);
 }
 
 void CJNRRcvrMgr::Measure() {

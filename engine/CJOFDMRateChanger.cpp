@@ -1,6 +1,7 @@
 #include "engine/CJOFDMRateChanger.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/CJError.h"
 
@@ -82,4 +83,16 @@ void CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& input, CJCArr
   }
   if (plan.resampleAfterDecimation) resample();
   output.Set(current);
+}
+
+void CJOFDMRateChanger::ChangeAtMost(const Plan& plan, const CJCArrayTD& input, double targetHz,
+                                     int maxOutputPoints, CJCArrayTD& output) {
+  const double limit = std::floor(maxOutputPoints * input.GetSampleRate() / targetHz);
+  const double kept = limit - (plan.resampleHz > 0.0 ? 1.0 : 0.0);
+  if (kept >= 1.0 && kept < input.GetNumPoints()) {
+    const std::unique_ptr<CJCArrayTD> cut = input.MakeCopyOfSubset(0, static_cast<int>(kept));
+    Change(plan, *cut, output);
+  } else {
+    Change(plan, input, output);
+  }
 }

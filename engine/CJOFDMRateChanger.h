@@ -41,6 +41,11 @@ class CJOFDMRateChanger {
 
   // The block at the plan's rate into output. Errors of the tools pass through.
   void Change(const Plan& plan, const CJCArrayTD& input, CJCArrayTD& output);
+  // The same from no more of the block's first samples than give maxOutputPoints at targetHz, the
+  // plan's end rate: a receiver that takes at most that many is not handed a block that grew to
+  // many times its size first (one sample less when resampled, whose count rounds).
+  void ChangeAtMost(const Plan& plan, const CJCArrayTD& input, double targetHz, int maxOutputPoints,
+                    CJCArrayTD& output);
 
  private:
   CJCInterpolate interpolator_;

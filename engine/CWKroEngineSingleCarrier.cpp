@@ -41,6 +41,9 @@ void CWKroEngine::RunDVBReceiver() {
     auto correlation = std::make_unique<CJCArrayTD>();
     correlation->Set(&mgr.GetCorrelation());
     SetWindow(WindowId::Correlation, MakeSnapshot(std::move(correlation)), SPGM_PARAM_DATA);
+  } else {
+    // A block without a frame start leaves no trace of the last frame.
+    SendWindow(WindowId::Correlation, MSG_PLOT_CLEAR);
   }
   SendSingleCarrierResults(mgr.GetResults(), MEAS_RESULTS_DVB, mgr.GetSymbols(), mgr.GetResults().carrierFound);
   SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);

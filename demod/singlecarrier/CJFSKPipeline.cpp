@@ -45,6 +45,7 @@ void CJFSKPipeline::SetUp() {
   processedSpectrum_.Clear();
   spectrumResults_ = CJSpectrumMeasResults{};
   fskResults_ = CJFSKMeasResults{};
+  clockRetryBursts_.clear();
   MakeIfAbsent(spectrum_);
   if (carrierEstimate_ == nullptr) {
     carrierEstimate_ = std::make_unique<CJSpectralCarrierEstimation>();
@@ -161,16 +162,66 @@ void CJFSKPipeline::MeasureSpectra() {
   spectrumResults_ = s.GetResults();
 }
 
-int CJFSKPipeline::DetectClock() {
-  clockDetect_->SetInput(&frequency_);
+void CJFSKPipeline::SetClockRetry(const std::vector<TimeSpan>& bursts, const TimeSpan& strongest) {
+  clockRetryBursts_ = bursts;
+  clockRetryStrongest_ = strongest;
+}
+
+bool CJFSKPipeline::SearchClock(const CJFArrayTD& signal) {
+  clockDetect_->SetInput(&signal);
   clockDetect_->SetUseConstraints(true);
   clockDetect_->SetMinFrequency(kClockSearchLow * symbolRateHz_);
   clockDetect_->SetMaxFrequency(kClockSearchHigh * symbolRateHz_);
   clockDetect_->Compute();
-  if (!clockDetect_->IsFound()) return kStageFinish;
+  return clockDetect_->IsFound();
+}
+
+int CJFSKPipeline::FrequencySampleAt(double timeSec) const {
+  const double fromOriginSec = timeSec - frequency_.GetTimeOrigin();
+  const long sample = std::lround(fromOriginSec * frequency_.GetSampleRate());
+  return static_cast<int>(std::clamp<long>(sample, 0, frequency_.GetNumPoints() - 1));
+}
+
+bool CJFSKPipeline::SearchClockOverBursts(double& timingSec) {
+  clockRetrySignal_.Set(&frequency_);
+  float* f = clockRetrySignal_.GetData();
+  int quietFrom = 0;
+  for (const TimeSpan& burst : clockRetryBursts_) {
+    const int first = FrequencySampleAt(burst.firstSec);
+    if (first > quietFrom) std::fill(f + quietFrom, f + first, 0.0F);
+    quietFrom = std::max(quietFrom, FrequencySampleAt(burst.lastSec) + 1);
+  }
+  std::fill(f + quietFrom, f + clockRetrySignal_.GetNumPoints(), 0.0F);
+  if (!SearchClock(clockRetrySignal_)) return false;
+  timingSec = clockDetect_->GetTimingOffset();
+  return true;
+}
+
+bool CJFSKPipeline::SearchClockInStrongestBurst(double& timingSec) {
+  const int first = FrequencySampleAt(clockRetryStrongest_.firstSec);
+  const int last = std::max(first, FrequencySampleAt(clockRetryStrongest_.lastSec));
+  const double fs = frequency_.GetSampleRate();
+  clockRetrySignal_.Set(frequency_.GetData() + first, last - first + 1, fs,
+                        frequency_.GetTimeOrigin() + first / fs);
+  if (!SearchClock(clockRetrySignal_)) return false;
+  // The detector's timing puts the burst's first sample on a symbol middle; the whole signal
+  // starts first samples earlier, and the timing keeps within half a symbol.
+  const double periodSec = 1.0 / clockDetect_->GetSymbolRate();
+  timingSec = std::remainder(clockDetect_->GetTimingOffset() - first / fs, periodSec);
+  return true;
+}
+
+int CJFSKPipeline::DetectClock() {
+  double timingSec = 0.0;
+  if (SearchClock(frequency_)) {
+    timingSec = clockDetect_->GetTimingOffset();
+  } else if (clockRetryBursts_.empty() ||
+             !(SearchClockOverBursts(timingSec) || SearchClockInStrongestBurst(timingSec))) {
+    return kStageFinish;
+  }
   fskResults_.clockFound = true;
   fskResults_.symbolRateSps = clockDetect_->GetSymbolRate();
-  fskResults_.timingOffsetSec = clockDetect_->GetTimingOffset();
+  fskResults_.timingOffsetSec = timingSec;
   return kStageResample;
 }
 

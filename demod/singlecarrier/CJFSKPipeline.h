@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayFD.h"
@@ -88,12 +89,32 @@ class CJFSKPipeline : public CJRcvrStepMachine {
 
   CJFSKPipeline(std::string receiverName, double symbolRateHz, CutStage cut);
 
+  // A stretch of the block's time axis, s, both ends included.
+  struct TimeSpan {
+    double firstSec = 0.0;
+    double lastSec = 0.0;
+  };
+  // For the cut stage of a block of bursts: where the clock is searched again when the whole block
+  // shows no clock line (quiet stretches between the bursts, noise without modulation, bury it).
+  // First over the bursts together with everything between them set to 0, so that the lines of all
+  // bursts add up and the rate holds over the whole block; then, should the bursts not share one
+  // clock, over the strongest burst alone. Forgotten at the next block.
+  void SetClockRetry(const std::vector<TimeSpan>& bursts, const TimeSpan& strongest);
+
  private:
   void SetUp();
   int RunStage(int stage);
   int PreProcess();
   void MeasureSpectra();
   int DetectClock();
+  // Searches the clock line of a frequency signal; true when one was accepted.
+  bool SearchClock(const CJFArrayTD& signal);
+  // The two searches of SetClockRetry; when one finds the line, timingSec := its timing against
+  // the first sample of the whole frequency signal.
+  bool SearchClockOverBursts(double& timingSec);
+  bool SearchClockInStrongestBurst(double& timingSec);
+  // The sample of the frequency signal at a time on its axis, within the signal.
+  [[nodiscard]] int FrequencySampleAt(double timeSec) const;
   void Decide();
 
   double symbolRateHz_;
@@ -103,6 +124,9 @@ class CJFSKPipeline : public CJRcvrStepMachine {
   double decimationTargetRateHz_ = 0.0;
   int oversample_ = 8;
   CutStage cut_;
+  std::vector<TimeSpan> clockRetryBursts_;  // none: no second search
+  TimeSpan clockRetryStrongest_;
+  CJFArrayTD clockRetrySignal_;
   CJCArrayTD working_;
   CJCArrayTD processed_;
   CJCArrayTD idealSymbols_;

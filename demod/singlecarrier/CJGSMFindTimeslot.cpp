@@ -52,6 +52,8 @@ void CJGSMFindTimeslot::Compute() {
     startIndex_ = 0;
     endIndex_ = 0;
     durationSec_ = 0.0;
+    strongest_ = Burst{};
+    bursts_.clear();
     if (input_ == nullptr || input_->GetData() == nullptr)
       throw CJError("Null pointer to input data.");
     const int n = input_->GetNumPoints();
@@ -66,12 +68,24 @@ void CJGSMFindTimeslot::Compute() {
         static_cast<float>(CJArrayMath::Sum(power_.data(), n) / n / kThresholdDivisor);
 
     int from = 0;
+    double strongestPower = -1.0;
     for (int i = 0; i < numTimeslots_; ++i) {
       const std::optional<Burst> burst = FindTimeslot(p, from, n - 1, threshold);
-      if (!burst) return;
+      if (!burst) {
+        strongest_ = Burst{};
+        bursts_.clear();
+        return;
+      }
+      bursts_.push_back(*burst);
       if (i == 0) startIndex_ = burst->start;
       if (i == numTimeslots_ - 1) endIndex_ = burst->end;
       from = burst->end + 1;
+      const int count = burst->end - burst->start + 1;
+      const double meanPower = CJArrayMath::Sum(power_.data() + burst->start, count) / count;
+      if (meanPower > strongestPower) {
+        strongestPower = meanPower;
+        strongest_ = *burst;
+      }
     }
     found_ = true;
     const int count = endIndex_ - startIndex_ + 1;

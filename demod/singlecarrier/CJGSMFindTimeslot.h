@@ -39,6 +39,11 @@ class CJGSMFindTimeslot {
 
   // All requested bursts were found.
   [[nodiscard]] bool IsFound() const { return found_; }
+  // Of the bursts found, the one of the highest mean power (the first of equals), in input
+  // samples; start and end 0 when none was found.
+  [[nodiscard]] const Burst& GetStrongestBurst() const { return strongest_; }
+  // The bursts of the span in order, in input samples; empty when not all were found.
+  [[nodiscard]] const std::vector<Burst>& GetBursts() const { return bursts_; }
   // First and last sample of the span in the input.
   [[nodiscard]] int GetStartIndex() const { return startIndex_; }
   [[nodiscard]] int GetEndIndex() const { return endIndex_; }
@@ -53,6 +58,8 @@ class CJGSMFindTimeslot {
   int startIndex_ = 0;
   int endIndex_ = 0;
   double durationSec_ = 0.0;
+  Burst strongest_;
+  std::vector<Burst> bursts_;
   std::vector<float> power_;  // grows only
   const CJCArrayTD* input_ = nullptr;
   CJCArrayTD output_;

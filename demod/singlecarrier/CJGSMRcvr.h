@@ -8,10 +8,10 @@
 // the carrier frequency in its results. Trails name "CJGSMRcvr::<Method>".
 //
 // The clock search lies within 2 % of the symbol rate, so the receiver must be built with the GSM
-// rate: it fails or finds no clock at any other. Even so, bursts separated by noise-only guards
-// (no modulation between them) hide the clock line, and such a capture ends with no clock and no
-// error; captures whose modulation runs on through the guards, as from a base station sending
-// adjacent slots, demodulate.
+// rate: it fails or finds no clock at any other. Bursts separated by noise-only guards (no
+// modulation between them, as in an uplink capture) hide the clock line over the span; the clock
+// is then searched again over the bursts alone, and failing that in the strongest burst, and the
+// whole span demodulated by it.
 class CJGSMRcvr : public CJFSKPipeline {
  public:
   // GSM symbol rate, 13 MHz / 48 (about 270.833 ksym/s).
@@ -26,6 +26,9 @@ class CJGSMRcvr : public CJFSKPipeline {
   [[nodiscard]] int GetNumTimeslots() const { return numTimeslots_; }
 
  private:
+  // The cut stage: the span of the bursts, and the bursts for a second clock search.
+  bool CutToTimeslots(CJCArrayTD& working, CJCArrayTD& processed);
+
   int numTimeslots_ = kDefaultNumTimeslots;
   CJGSMFindTimeslot finder_;
 };

@@ -90,7 +90,7 @@ void CJSymbolMeas::Compute() {
       merPercent_ = static_cast<float>(100.0 * std::sqrt(errorPower / idealPower));
     evmPercent_ =
         static_cast<float>(100.0 * std::sqrt(errorPower / EVMReferencePower(symbolType_)));
-    if (evmPercent_ > 0.0f) evmdB_ = static_cast<float>(20.0 * std::log10(evmPercent_ / 100.0));
+    evmdB_ = CJSymbol::EVMdBFromPercent(evmPercent_);
     if (idealPower / errorPower > 0.0)
       snrdB_ = static_cast<float>(10.0 * std::log10(idealPower / errorPower));
 

@@ -84,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DocsisChannelCase{"QAM256At30M72", SYMBOL_256QAM, kDocsis256Rate, 0.12, 30.72e6, 2, 3 * kDocsis256Rate, 5},
         DocsisChannelCase{"QAM64At30M72", SYMBOL_64QAM, kDocsis64Rate, 0.18, 30.72e6, 3, 3 * kDocsis64Rate, 6},
+        DocsisChannelCase{"QAM256At61M44", SYMBOL_256QAM, kDocsis256Rate, 0.12, 61.44e6, 5, 3 * kDocsis256Rate, 11},
+        // Towards two samples per symbol is 11 at 122.88 and 125 MS/s, a rate the decimator does
+        // not run: it decimates by 10 and the resampling makes up the rest.
+        DocsisChannelCase{"QAM256At122M88", SYMBOL_256QAM, kDocsis256Rate, 0.12, 122.88e6, 10, 3 * kDocsis256Rate, 22},
+        DocsisChannelCase{"QAM256At125M", SYMBOL_256QAM, kDocsis256Rate, 0.12, 125.0e6, 10, 3 * kDocsis256Rate, 23},
+        DocsisChannelCase{"QAM64At125M", SYMBOL_64QAM, kDocsis64Rate, 0.18, 125.0e6, 12, 3 * kDocsis64Rate, 24},
         // Within 1 Hz of three samples per symbol: not resampled, the block's own rate is kept.
         DocsisChannelCase{"QAM256AtThreeSamplesPerSymbol", SYMBOL_256QAM, kDocsis256Rate, 0.12,
                           3 * kDocsis256Rate + 0.5, 1, 3 * kDocsis256Rate + 0.5, 3}),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ TEST(CJDvbRcvrMgr, SixteenApskTakesItsPhaseFromTheStartOfFrame) {
   EXPECT_EQ(r.carrierPhaseDeg, 0.0F);
   EXPECT_EQ(r.symbolType, SYMBOL_16APSK);
   EXPECT_LT(r.evmPercent, 6.0);
-  EXPECT_EQ(r.evmdB, 0.0F);
+  EXPECT_NEAR(r.evmdB, 20.0 * std::log10(r.evmPercent / 100.0), 0.01);
   EXPECT_GT(mgr.GetSymbols().GetNumPoints(), 3940);
   // The payload of a short 16-APSK frame: 44 of its 45 data slots after the header.
   EXPECT_EQ(mgr.GetPayload().GetNumPoints(), 44 * 90 * kDvbTestSamplesPerSymbol);
@@ -165,6 +166,26 @@ TEST(CJDvbRcvrMgr, TurningTheAverageOnAgainRestartsIt) {
   EXPECT_EQ(mgr.GetEVMAverage().GetCount(), 0);
   mgr.ComputeAll();
   EXPECT_EQ(mgr.GetEVMAverage().GetCount(), 1);
+  // The EVM in dB follows the averaged percentage.
+  const CJPSKMeasResults& r = mgr.GetResults();
+  EXPECT_GT(r.evmPercent, 1.0F);
+  EXPECT_NEAR(r.evmdB, 20.0 * std::log10(r.evmPercent / 100.0), 0.01);
+}
+
+// A block without a start of frame leaves no correlation behind, though the last one had a frame.
+TEST(CJDvbRcvrMgr, NoFrameStartLeavesNoCorrelation) {
+  const ShapedWaveform frame = DvbFrameBlock(SYMBOL_QPSK, 25.0, 10.0);
+  CJDvbRcvrMgr mgr;
+  RunDvb(mgr, DvbSReceiver(SYMBOL_QPSK), frame.block);
+  EXPECT_GT(mgr.GetCorrelation().GetNumPoints(), 0);
+  WaveformSettings w;
+  w.numSymbols = 8000;
+  w.rollOff = 0.25;
+  w.esNodB = 25.0;
+  const ShapedWaveform noFrame(w);
+  RunDvb(mgr, DvbSReceiver(SYMBOL_QPSK), noFrame.block);
+  EXPECT_FALSE(mgr.GetResults().clockFound);
+  EXPECT_EQ(mgr.GetCorrelation().GetNumPoints(), 0);
 }
 
 TEST(CJDvbRcvrMgrSettings, SavesEighteenLinesInOrderAndRecallsThem) {
@@ -250,3 +271,71 @@ TEST(CJDvbRcvrMgr, PilotBlocksStayOutOfTheDecidedSymbols) {
     EXPECT_LT(r.evmPercent, 2.0);
   }
 }
+
+namespace {
+
+struct DvbApskFrameCase {
+  const char* name;
+  int symbolType;
+  bool pilots;
+  double esNodB;  // infinity: noiseless
+};
+
+class CJDvbRcvrMgrApskFrame : public testing::TestWithParam<DvbApskFrameCase> {};
+
+}  // namespace
+
+// APSK frames take their phase from the start of frame only; what is left of the carrier, here a
+// 10 Hz offset that turns a normal frame by a third of a radian, is followed over the decided
+// symbols. A noiseless frame then measures below 0.1 %; at 31 dB the EVM is that of the added noise
+// alone (behind the matched filter the noise is the symbols' mean power over Es/No, taken against
+// the mean power of the payload's constellation), within 3 %.
+TEST_P(CJDvbRcvrMgrApskFrame, MeasuresTheEVMOfTheNoiseAlone) {
+  const DvbApskFrameCase& c = GetParam();
+  const DvbPLFrameBuilder frame({c.symbolType, false, c.pilots, 5});
+  WaveformSettings shaping;
+  shaping.rollOff = 0.25;
+  shaping.carrierPhaseDeg = 20.0;
+  shaping.carrierOffsetHz = 10.0;
+  shaping.esNodB = c.esNodB;
+  shaping.seed = 3;
+  const ShapedWaveform wave = frame.MakeBlock(400, kDvbTestSamplesPerSymbol, shaping, 200);
+  CJDvbRcvrMgrSettings s = DvbSReceiver(c.symbolType);
+  s.frameLength = 1;
+  if (c.symbolType == SYMBOL_16APSK) {
+    s.gammas[0] = 1.0F / 0.375F;
+  } else {
+    s.gammas[0] = 2.53F;
+    s.gammas[1] = 4.3F;
+  }
+  CJDvbRcvrMgr mgr;
+  const CJPSKMeasResults& r = RunDvb(mgr, s, wave.block).GetResults();
+  ASSERT_TRUE(r.clockFound);
+  EXPECT_EQ(r.carrierPhaseDeg, 0.0F);
+  // The payload's data slots, all but the header's, less the few symbols the filters trim.
+  EXPECT_GT(mgr.GetSymbols().GetNumPoints(), (frame.GetDataSlots() - 1) * 90 - 10);
+  if (!std::isfinite(c.esNodB)) {
+    EXPECT_LT(r.evmPercent, 0.1F);
+    return;
+  }
+  double sentPower = 0.0;
+  for (const CJComplex& x : wave.symbols) sentPower += x.MagSqr();
+  sentPower /= static_cast<double>(wave.symbols.size());
+  const double noisePower = sentPower / std::pow(10.0, c.esNodB / 10.0);
+  const double noiseEvm = 100.0 * std::sqrt(noisePower / SymbolMapper(c.symbolType).GetMeanPower());
+  EXPECT_NEAR(r.evmPercent, noiseEvm, 0.03 * noiseEvm);
+}
+
+constexpr double kDvbNoiseless = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    NormalFrames, CJDvbRcvrMgrApskFrame,
+    testing::Values(DvbApskFrameCase{"Apsk16", SYMBOL_16APSK, false, kDvbNoiseless},
+                    DvbApskFrameCase{"Apsk16Pilots", SYMBOL_16APSK, true, kDvbNoiseless},
+                    DvbApskFrameCase{"Apsk32", SYMBOL_32APSK, false, kDvbNoiseless},
+                    DvbApskFrameCase{"Apsk32Pilots", SYMBOL_32APSK, true, kDvbNoiseless},
+                    DvbApskFrameCase{"Apsk16At31dB", SYMBOL_16APSK, false, 31.0},
+                    DvbApskFrameCase{"Apsk16PilotsAt31dB", SYMBOL_16APSK, true, 31.0},
+                    DvbApskFrameCase{"Apsk32At31dB", SYMBOL_32APSK, false, 31.0},
+                    DvbApskFrameCase{"Apsk32PilotsAt31dB", SYMBOL_32APSK, true, 31.0}),
+    [](const testing::TestParamInfo<DvbApskFrameCase>& info) { return std::string(info.param.name); });

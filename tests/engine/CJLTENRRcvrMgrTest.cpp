@@ -1,6 +1,6 @@
 // The LTE and NR receiver managers on their own: clean LTE slots at the capture rates, the downlink
-// setting measured as uplink, the NR Eb/No table and the cut of a long NR block (a clean NR slot is
-// measured end to end in CWKroEngineOFDMTest).
+// setting measured as uplink, the NR Eb/No table and the cuts of long LTE and NR blocks (a clean NR
+// slot is measured end to end in CWKroEngineOFDMTest).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "core/CJSnapshot.h"
 #include "engine/CJLTERcvrMgr.h"
 #include "engine/CJNRRcvrMgr.h"
+#include "engine/EngineTypes.h"
 
 namespace {
 
@@ -28,6 +29,14 @@ CJNRRcvrMgrSettings NRTestSettings() {
   s.subcarrierSpacingType = NR_SCS_30KHZ;
   s.numResourceBlocks = 24;
   return s;
+}
+
+// A block of count zero samples at the rate.
+CJSnapshot<CJCArrayTD> Silence(int count, double sampleRateHz) {
+  auto silence = std::make_unique<CJCArrayTD>();
+  silence->SetSize(count);
+  silence->SetSampleRate(sampleRateHz);
+  return MakeSnapshot(std::move(silence));
 }
 
 class LTESlotsAtRate : public testing::TestWithParam<int> {};
@@ -69,6 +78,21 @@ TEST(CJLTERcvrMgr, MeasuresTheDownlinkSettingAsUplink) {
   EXPECT_EQ(mgr.GetResults(), CJLTEMeasResults{});
 }
 
+// 262,144 samples at 1 MS/s would be 8M samples at 30.72 MS/s: only as much as a block at the
+// receiver's own rate can hold, the engine's largest block, is resampled.
+TEST(CJLTERcvrMgr, CutsALongLowRateBlockBeforeResampling) {
+  const CJLTERcvrMgrSettings s = LTETestSettings();
+  CJLTERcvrMgr mgr;
+  mgr.SetSettings(&s);
+  mgr.SetInputData(Silence(262144, 1.0e6));
+  mgr.ComputeAll();
+  EXPECT_FALSE(mgr.GetResults().refSeqFound);
+  const int resampled = mgr.GetWorking().GetNumPoints();
+  EXPECT_LE(resampled, MAX_BLOCK_SAMPLES);
+  EXPECT_GT(resampled, MAX_BLOCK_SAMPLES - 64);
+  EXPECT_DOUBLE_EQ(mgr.GetWorking().GetSampleRate(), 30.72e6);
+}
+
 // A 4,194,304-sample block at 30.72 MS/s would be 268M samples at the NR rate: only what the
 // receiver takes is interpolated.
 TEST(CJNRRcvrMgr, CutsALongBlockBeforeInterpolating) {
@@ -77,10 +101,7 @@ TEST(CJNRRcvrMgr, CutsALongBlockBeforeInterpolating) {
   s.subcarrierSpacingType = NR_SCS_120KHZ;
   CJNRRcvrMgr mgr;
   mgr.SetSettings(&s);
-  auto silence = std::make_unique<CJCArrayTD>();
-  silence->SetSize(4194304);
-  silence->SetSampleRate(30.72e6);
-  mgr.SetInputData(MakeSnapshot(std::move(silence)));
+  mgr.SetInputData(Silence(4194304, 30.72e6));
   mgr.ComputeAll();
   EXPECT_FALSE(mgr.GetResults().refSeqFound);
   const int interpolated = mgr.GetWorking().GetNumPoints();

@@ -84,7 +84,7 @@ TEST(EngineDvb, MeasuresTheFrameOfAQpskCapture) {
   EXPECT_TRUE(r.carrierFound);
   const double expectedEvm = 100.0 / std::sqrt(std::pow(10.0, 2.5));
   EXPECT_NEAR(r.evmPercent, expectedEvm, 0.1 * expectedEvm);
-  EXPECT_EQ(r.evmdB, 0.0F);
+  EXPECT_NEAR(r.evmdB, 20.0 * std::log10(r.evmPercent / 100.0), 0.01);
   const auto results = WindowLines(run, WindowId::MeasuredResults, "msg 14");
   EXPECT_EQ(std::count(results.begin(), results.end(), "set 1 7"), 2);
   // The payload of a short QPSK frame: 89 of its 90 data slots after the header.
@@ -97,6 +97,26 @@ TEST(EngineDvb, MeasuresTheFrameOfAQpskCapture) {
   ASSERT_EQ(correlation.size(), 1u);
   EXPECT_GT(correlation[0]->GetNumPoints(), 30000);
   EXPECT_EQ(run.rig.Window(WindowId::Constellation).Symbols().size(), 1u);
+}
+
+// A capture without a start of frame: "Correlation" is cleared after the block as at the start of
+// the run, so no trace of an earlier frame stays; nothing is drawn there.
+TEST(EngineDvb, ClearsTheCorrelationOfABlockWithoutAFrame) {
+  TempFolder folder;
+  WaveformSettings w;
+  w.numSymbols = 8000;
+  w.samplesPerSymbol = kDvbTestSamplesPerSymbol;
+  w.rollOff = 0.25;
+  w.esNodB = 25.0;
+  CaptureRun run(folder, w);
+  run.rig.engine->SetParam(DvbSReceiver(SYMBOL_QPSK), ENGINE_PARAM_DVB);
+  run.Run(RCVR_TYPE_DVB);
+  CJSnapshot<CJMeasResultsSet> set;
+  EXPECT_FALSE(SingleCarrierResults(run, set).clockFound);
+  EXPECT_TRUE(run.rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
+  EXPECT_EQ(run.rig.log.LinesOf(WindowName(WindowId::Correlation)),
+            (std::vector<std::string>{"msg 10", "msg 10"}));
+  EXPECT_TRUE(run.rig.Window(WindowId::Correlation).Blocks().empty());
 }
 
 // A 16-APSK frame has no carrier detection: phase 0, the carrier counted as found and the

@@ -27,6 +27,8 @@ int BitsPerSymbolOf(int symbolType) {
     case 8:
     case 12:
       return 4;
+    case 9:
+      return 5;
     default:
       throw std::invalid_argument("no DVB frame for symbol type " + std::to_string(symbolType));
   }

@@ -14,7 +14,7 @@
 // SymbolMapper constellation; and with pilots on, a block of 36 pilot symbols (1 + j)/sqrt(2)
 // after every 16 data slots that another slot follows.
 struct DvbPLFrameSettings {
-  int payloadSymbolType = 2;  // a SymbolMapper type: 2 QPSK, 5 8-PSK, 7, 8, 12
+  int payloadSymbolType = 2;  // a SymbolMapper type: 2 QPSK, 5 8-PSK, 7, 8, 9, 12
   bool shortFrame = true;     // 16,200 coded bits, else 64,800
   bool pilots = false;
   std::uint32_t seed = 1;

@@ -75,8 +75,10 @@ GsmCapture MakeGsmCapture(const GsmCaptureSettings& settings) {
     capture.trainingSignSample.push_back((s + kTrainingFirstBit + 1) * samplesPerSymbol);
   }
   std::vector<float> levels(bits.size());
-  for (std::size_t i = 0; i < bits.size(); ++i)
-    levels[i] = static_cast<float>(Sign(bits[i], i == 0 ? 1 : bits[i - 1]));
+  for (std::size_t i = 0; i < bits.size(); ++i) {
+    capture.signs.push_back(Sign(bits[i], i == 0 ? 1 : bits[i - 1]));
+    levels[i] = static_cast<float>(capture.signs.back());
+  }
 
   // Envelope: 1 over the bursts, the dip level in the guards, with ramps inside the guards.
   const int n = numSymbols * samplesPerSymbol;

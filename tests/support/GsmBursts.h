@@ -28,6 +28,8 @@ struct GsmCapture {
   std::vector<int> burstLastSample;
   std::vector<int> tsc;
   std::vector<int> trainingSignSample;
+  // The frequency sign (+1 above the carrier) of every symbol period from the first sample on.
+  std::vector<int> signs;
 };
 
 // The 26 bits of training sequence tsc (0 .. 7) of the normal burst.

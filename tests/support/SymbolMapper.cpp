@@ -60,6 +60,11 @@ std::vector<CJComplex> PointsOf(int symbolType) {
       AddRing(points, 4, 0.375, 45.0, 90.0);
       AddRing(points, 12, 1.0, 15.0, 30.0);
       break;
+    case 9:
+      AddRing(points, 4, 1.0 / 4.3, 45.0, 90.0);
+      AddRing(points, 12, 2.53 / 4.3, 15.0, 30.0);
+      AddRing(points, 16, 1.0, 0.0, 22.5);
+      break;
     case 12:
       return Square({-1.00155, -0.33385, 0.33385, 1.00155});
     case 13:

@@ -11,6 +11,8 @@
 //   1 BPSK; 2 QPSK, 3 OQPSK (points at 45 + 90k degrees); 4 DQPSK, 5 8-PSK (45k degrees);
 //   7 8-PSK rotated (22.5 + 45k degrees), all of radius 1;
 //   8 16-APSK: 4 points of radius 0.375 at 45 + 90k, then 12 of radius 1 at 15 + 30k degrees;
+//   9 32-APSK: 4 points of radius 1/4.3 at 45 + 90k, 12 of radius 2.53/4.3 at 15 + 30k, then 16
+//   of radius 1 at 22.5k degrees (ring ratios 2.53 and 4.3);
 //   12 16-QAM with levels +-0.33385, +-1.00155; 13 64-QAM, 14 256-QAM with levels +-a, +-3a, ..
 //   (a = 1/sqrt(42), 1/sqrt(170)); square constellations in index order I level major, Q minor,
 //   levels from the most negative up.

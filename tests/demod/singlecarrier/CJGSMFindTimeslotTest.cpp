@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
 #include <memory>
 #include <vector>
@@ -92,6 +93,40 @@ TEST(CJGSMFindTimeslot, SpanRunsFromTheFirstToTheNthBurst) {
   zero.SetNumTimeslots(0);
   zero.Compute();
   EXPECT_EQ(zero.GetNumTimeslots(), 1);
+}
+
+// Each burst of the span is kept; the strongest is the one of the highest mean power, here the
+// third, raised by 3 dB. A block with too few bursts keeps none.
+TEST(CJGSMFindTimeslot, KeepsTheBurstsAndTheirStrongest) {
+  GsmCaptureSettings settings;
+  settings.sampleRateHz = 1.625e6;
+  settings.quietGuards = true;
+  GsmCapture capture = MakeGsmCapture(settings);
+  for (int i = capture.burstFirstSample[2]; i <= capture.burstLastSample[2]; ++i) {
+    capture.samples[static_cast<std::size_t>(i)] =
+        capture.samples[static_cast<std::size_t>(i)] * CJComplex(1.41F, 0.0F);
+  }
+  const auto blockOwner = TimeslotBlock(capture.samples, settings.sampleRateHz);
+  CJGSMFindTimeslot finder;
+  finder.SetInput(blockOwner.get());
+  finder.SetNumTimeslots(7);
+  finder.Compute();
+  ASSERT_TRUE(finder.IsFound());
+  const std::vector<CJGSMFindTimeslot::Burst>& bursts = finder.GetBursts();
+  ASSERT_EQ(bursts.size(), 7u);
+  for (std::size_t b = 0; b < bursts.size(); ++b) {
+    EXPECT_LE(bursts[b].start, capture.burstFirstSample[b]) << b;
+    EXPECT_GE(bursts[b].end, capture.burstLastSample[b]) << b;
+    EXPECT_LT(bursts[b].end, capture.burstFirstSample[std::min<std::size_t>(b + 1, 7)]) << b;
+  }
+  EXPECT_EQ(finder.GetStrongestBurst().start, bursts[2].start);
+  EXPECT_EQ(finder.GetStrongestBurst().end, bursts[2].end);
+
+  finder.SetNumTimeslots(9);
+  finder.Compute();
+  EXPECT_FALSE(finder.IsFound());
+  EXPECT_TRUE(finder.GetBursts().empty());
+  EXPECT_EQ(finder.GetStrongestBurst().end, 0);
 }
 
 TEST(CJGSMFindTimeslot, TooFewBurstsLeaveTheLastSpan) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr double kGsmCentreHz = 935.2e6;
 constexpr double kDeviationHz = CJGSMRcvr::kGSMSymbolRateHz / 4.0;
+// Symbols of a normal burst, and the one where its 25 training signs begin.
+constexpr int kGsmBurstSymbols = 148;
+constexpr int kGsmTrainingSignSymbol = 62;
 
 std::unique_ptr<CJCArrayTD> GsmBlock(const GsmCapture& capture, double fs) {
   auto block = std::make_unique<CJCArrayTD>();
@@ -137,20 +141,48 @@ TEST(CJGSMRcvr, TimeslotCountBelowOneGathersOneBurst) {
   EXPECT_GE(first + span.GetNumPoints() - 1, capture.burstLastSample[0]);
 }
 
-TEST(CJGSMRcvr, QuietGuardsHideTheClockWithoutError) {
-  // The same bursts with the modulation running on through the guards give a clock.
-  for (const bool quiet : {false, true}) {
+// An uplink capture: bursts apart by quiet guards, whose noise buries the clock line over the
+// span. The clock found again in the bursts demodulates the span: every symbol of the seven bursts
+// is decided right, at 8 and 12 samples per symbol and 25 dB.
+TEST(CJGSMRcvr, QuietGuardsFindTheClockInTheBursts) {
+  for (const int sps : {8, 12}) {
+    SCOPED_TRACE(sps);
     GsmCaptureSettings settings;
-    settings.quietGuards = quiet;
-    settings.snrDb = 40.0;
-    const auto blockOwner = GsmBlock(MakeGsmCapture(settings), settings.sampleRateHz);
+    settings.sampleRateHz = sps * CJGSMRcvr::kGSMSymbolRateHz;
+    settings.quietGuards = true;
+    settings.snrDb = 25.0;
+    settings.carrierOffsetHz = 2e3;
+    const GsmCapture capture = MakeGsmCapture(settings);
+    const auto blockOwner = GsmBlock(capture, settings.sampleRateHz);
     CJGSMRcvr rcvr;
     RunToIdle(rcvr, *blockOwner);
     const CJFSKMeasResults& r = rcvr.GetFSKResults();
-    EXPECT_GT(rcvr.GetProcessedBlock().GetNumPoints(), 0) << quiet;
-    EXPECT_EQ(r.clockFound, !quiet);
-    EXPECT_EQ(r.demodulated, !quiet);
-    EXPECT_EQ(rcvr.GetIdealSymbols().GetNumPoints() == 0, quiet);
+    ASSERT_TRUE(r.clockFound);
+    ASSERT_TRUE(r.demodulated);
+    EXPECT_NEAR(r.symbolRateSps, CJGSMRcvr::kGSMSymbolRateHz, 1e-3 * CJGSMRcvr::kGSMSymbolRateHz);
+
+    const CJCArrayTD& span = rcvr.GetProcessedBlock();
+    const int first = static_cast<int>(std::lround(span.GetTimeOrigin() * settings.sampleRateHz));
+    const CJCArrayTD& ideal = rcvr.GetIdealSymbols();
+    int wrong = 0;
+    int compared = 0;
+    for (int b = 0; b < 7; ++b) {
+      // Each burst is found by its training signs, which begin on its symbol 62.
+      const int expected =
+          static_cast<int>(std::lround((capture.trainingSignSample[b] - first) / sps));
+      const int training = FindTrainingSigns(ideal, GsmTrainingSigns(capture.tsc[b]), expected, 3);
+      ASSERT_GE(training, 0) << "burst " << b;
+      const int decidedFirst = training - kGsmTrainingSignSymbol;
+      const auto sent = capture.signs.begin() + capture.burstFirstSample[b] / sps;
+      // The span may end before the last burst's last symbol middle.
+      const int count = std::min(kGsmBurstSymbols, ideal.GetNumPoints() - decidedFirst);
+      for (int i = 0; i < count; ++i) {
+        if (ideal.GetData()[decidedFirst + i].re != sent[i]) ++wrong;
+      }
+      compared += count;
+    }
+    EXPECT_GE(compared, 7 * kGsmBurstSymbols - 2);
+    EXPECT_EQ(wrong, 0);
   }
 }
 

@@ -1,0 +1,83 @@
+#include "demod/singlecarrier/CJDvbPhaseTracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/CJError.h"
+#include "demod/singlecarrier/CJDvbIdealSymbolsFromSymbols.h"
+
+namespace {
+
+// Weighted least-squares sums of the line y = a + b x.
+struct DvbPhaseLineSums {
+  double w = 0.0;
+  double wx = 0.0;
+  double wy = 0.0;
+  double wxx = 0.0;
+  double wxy = 0.0;
+
+  void Add(double x, double y, double weight) {
+    w += weight;
+    wx += weight * x;
+    wy += weight * y;
+    wxx += weight * x * x;
+    wxy += weight * x * y;
+  }
+
+  // The fitted line; with one point (or none) a level line through it (or 0).
+  void Solve(double& a, double& b) const {
+    a = 0.0;
+    b = 0.0;
+    if (!(w > 0.0)) return;
+    const double det = w * wxx - wx * wx;
+    if (det > 1e-12 * w * wxx) b = (w * wxy - wx * wy) / det;
+    a = (wy - b * wx) / w;
+  }
+};
+
+CJComplex DvbTurn(double angleRad) {
+  return {static_cast<float>(std::cos(angleRad)), static_cast<float>(std::sin(angleRad))};
+}
+
+}  // namespace
+
+bool CJDvbPhaseTracker::Compute(const CJCArrayTD& block, int samplesPerSymbol) {
+  try {
+    phaseRad_ = 0.0;
+    stepRad_ = 0.0;
+    if (samplesPerSymbol < 1) throw CJError("Invalid symbol oversample rate.");
+    const int n = block.GetNumPoints() / samplesPerSymbol;
+    const CJComplex* x = block.GetData();
+    DvbPhaseLineSums sums;
+    for (int first = 0; first < n; first += kSlotSymbols) {
+      const int end = std::min(n, first + kSlotSymbols);
+      double a = 0.0;
+      double b = 0.0;
+      sums.Solve(a, b);
+      // The slot turned by the line so far, against its decisions: sum of turned x conj(decided).
+      double re = 0.0;
+      double im = 0.0;
+      double power = 0.0;
+      for (int k = first; k < end; ++k) {
+        const CJComplex turned = x[k * samplesPerSymbol] * DvbTurn(-(a + b * k));
+        const CJComplex d = CJDvbIdealSymbolsFromSymbols::Decide(symbolType_, ringRatios_, turned);
+        re += static_cast<double>(turned.re) * d.re + static_cast<double>(turned.im) * d.im;
+        im += static_cast<double>(turned.im) * d.re - static_cast<double>(turned.re) * d.im;
+        power += d.MagSqr();
+      }
+      if (!(power > 0.0)) continue;
+      const double centre = 0.5 * (first + end - 1);
+      sums.Add(centre, a + b * centre + std::atan2(im, re), power);
+    }
+    sums.Solve(phaseRad_, stepRad_);
+    return sums.w > 0.0;
+  }
+  CJ_RETHROW_WITH("CJDvbPhaseTracker::Compute")
+}
+
+void CJDvbPhaseTracker::TurnBack(CJCArrayTD& block, int samplesPerSymbol) const {
+  CJComplex* x = block.GetData();
+  const int n = block.GetNumPoints();
+  const double stepPerSample = stepRad_ / samplesPerSymbol;
+  for (int i = 0; i < n; ++i) x[i] = x[i] * DvbTurn(-(phaseRad_ + stepPerSample * i));
+}
