@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,35 @@ TEST_F(ProgramWindowsTest, ARecalledWindowRectangleIsKeptInsideTheFreeArea) {
   EXPECT_GE(placed.top(), 0);
   EXPECT_LE(placed.width(), viewport.width());
   EXPECT_LE(placed.height(), viewport.height());
+}
+
+// A recalled main-window rectangle that overlaps the screen but is far larger than the desktop is
+// made no larger than the desktop.
+TEST_F(ProgramWindowsTest, ARecalledMainWindowIsNoLargerThanTheDesktop) {
+  WriteStartupSettings("MainWindow:Rect = 0 0 100000 100000\n");
+  QSize size;
+  QSize desktop;
+  bool recalled = false;
+  const ProgramClock::time_point giveUp = ProgramClock::now() + std::chrono::seconds(30);
+
+  CWKroApp app;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    CWKroMainWndw* window = FindProgramWindow();
+    if (window == nullptr) return;
+    // Moved from its first place by the recall.
+    recalled = window->geometry().topLeft() == QPoint(0, 0);
+    if (!recalled && ProgramClock::now() < giveUp) return;
+    poll.stop();
+    size = window->geometry().size();
+    for (const QScreen* screen : QGuiApplication::screens()) desktop = desktop.expandedTo(screen->availableGeometry().size());
+    window->close();
+  });
+  poll.start(50);
+  EXPECT_EQ(app.Run(), 0);
+  ASSERT_TRUE(recalled);
+  EXPECT_LE(size.width(), desktop.width());
+  EXPECT_LE(size.height(), desktop.height());
 }
 
 // The main window, every plot and results window, the About box and the Remote Error Log show the
