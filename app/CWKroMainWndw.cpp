@@ -81,11 +81,7 @@ bool CWKroMainWndw::IsOnAScreen(const CJRect& rect) const {
   return false;
 }
 
-void CWKroMainWndw::MoveTo(const CJRect& rect) {
-  QRect desktop;
-  for (const QScreen* screen : QGuiApplication::screens()) desktop |= screen->availableGeometry();
-  setGeometry(rect.left, rect.top, std::min(rect.Width(), desktop.width()), std::min(rect.Height(), desktop.height()));
-}
+void CWKroMainWndw::MoveTo(const CJRect& rect) { setGeometry(rect.left, rect.top, rect.Width(), rect.Height()); }
 
 QAction* CWKroMainWndw::MakeAction(const std::string& text, int id) {
   auto* action = new QAction(QString::fromStdString(text), this);

@@ -10,7 +10,5 @@ class CWKroWindowPlacement {
   [[nodiscard]] virtual CJRect GetRect() const = 0;
   // Whether the rectangle overlaps any screen of the desktop.
   [[nodiscard]] virtual bool IsOnAScreen(const CJRect& rect) const = 0;
-  // Moves the window to the rectangle, made no larger than the desktop: a size from a settings file
-  // never sizes the window's drawing beyond what a screen shows.
   virtual void MoveTo(const CJRect& rect) = 0;
 };

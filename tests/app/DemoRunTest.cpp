@@ -189,7 +189,9 @@ std::vector<std::string> ShownErrors() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (!widget->isVisible()) continue;
     if (auto* box = dynamic_cast<QMessageBox*>(widget)) texts.push_back(box->text().toStdString());
-    if (auto* dialog = dynamic_cast<CWErrorDialog*>(widget)) texts.push_back(dialog->GetModel().GetError().GetMessage());
+    if (auto* dialog = dynamic_cast<CWErrorDialog*>(widget)) {
+      texts.push_back(dialog->GetModel().GetError().GetMessage());
+    }
   }
   return texts;
 }
@@ -261,7 +263,9 @@ TEST_F(DemoRunTest, TheProgramOpensOnThePSKReceiverOfTheSampleAndSAThenShowsItsS
         pskRows = seen.Rows();
         pskChecked = IsChecked(*window, ID_MODE_PSK);
         fileInputChecked = IsChecked(*window, ID_INPUT_FILE);
-        if (CWMultiDataMgrThread* dataManager = gDataMgrThread) dataManager->GetParam(slot0, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+        if (CWMultiDataMgrThread* dataManager = gDataMgrThread) {
+          dataManager->GetParam(slot0, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+        }
         window->OnCommand(ID_MODE_FIXED_SA);
         window->OnCommand(ID_START);
         stage = FirstRunStage::AwaitSpectrum;

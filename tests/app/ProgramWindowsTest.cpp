@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +57,27 @@ class ProgramWindowsTest : public ::testing::Test {
     std::filesystem::create_directories(userFolder);
     TempFolder::Write(userFolder / CWAppSettings::kStartupSettingsFileName, "Settings File v1\n" + lines);
   }
+  // Runs the program until ready holds for its main window (or a generous time-out), then lets look
+  // at it and closes it. True when ready held; the program's exit status is checked.
+  static bool RunUntil(const std::function<bool(CWKroMainWndw&)>& ready,
+                       const std::function<void(CWKroMainWndw&)>& look) {
+    bool held = false;
+    const ProgramClock::time_point giveUp = ProgramClock::now() + std::chrono::seconds(30);
+    CWKroApp app;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      CWKroMainWndw* window = FindProgramWindow();
+      if (window == nullptr) return;
+      held = ready(*window);
+      if (!held && ProgramClock::now() < giveUp) return;
+      poll.stop();
+      look(*window);
+      window->close();
+    });
+    poll.start(50);
+    EXPECT_EQ(app.Run(), 0);
+    return held;
+  }
 
   TempFolder folder_;
   ScopedEnv home_{"XDG_CONFIG_HOME", folder_.Path().c_str()};
@@ -68,61 +89,23 @@ TEST_F(ProgramWindowsTest, ARecalledWindowRectangleIsKeptInsideTheFreeArea) {
   WriteStartupSettings("PlotConst:Visible = 1\nPlotConst:Window rect = 0 0 6000 6000\n");
   QRect placed;
   QSize viewport;
-  bool shown = false;
-  const ProgramClock::time_point giveUp = ProgramClock::now() + std::chrono::seconds(30);
-
-  CWKroApp app;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    CWKroMainWndw* window = FindProgramWindow();
-    if (window == nullptr) return;
-    CWWindowWidget* constellation = FindSubWindow(*window, WindowId::Constellation);
-    if (constellation == nullptr) return;
-    const CJSnapshot<QImage>& frame = constellation->GetFrameView().GetFrame();
-    // Shown and drawn at the size it was given.
-    shown = !constellation->isHidden() && frame && frame->size() == constellation->GetFrameView().size();
-    if (!shown && ProgramClock::now() < giveUp) return;
-    poll.stop();
-    placed = constellation->geometry();
-    viewport = window->GetArea().viewport()->size();
-    window->close();
-  });
-  poll.start(50);
-  EXPECT_EQ(app.Run(), 0);
+  const bool shown = RunUntil(
+      [](CWKroMainWndw& window) {
+        CWWindowWidget* constellation = FindSubWindow(window, WindowId::Constellation);
+        if (constellation == nullptr) return false;
+        // Shown and drawn at the size it was given.
+        const CJSnapshot<QImage>& frame = constellation->GetFrameView().GetFrame();
+        return !constellation->isHidden() && frame && frame->size() == constellation->GetFrameView().size();
+      },
+      [&](CWKroMainWndw& window) {
+        placed = FindSubWindow(window, WindowId::Constellation)->geometry();
+        viewport = window.GetArea().viewport()->size();
+      });
   ASSERT_TRUE(shown);
   EXPECT_GE(placed.left(), 0);
   EXPECT_GE(placed.top(), 0);
   EXPECT_LE(placed.width(), viewport.width());
   EXPECT_LE(placed.height(), viewport.height());
-}
-
-// A recalled main-window rectangle that overlaps the screen but is far larger than the desktop is
-// made no larger than the desktop.
-TEST_F(ProgramWindowsTest, ARecalledMainWindowIsNoLargerThanTheDesktop) {
-  WriteStartupSettings("MainWindow:Rect = 0 0 100000 100000\n");
-  QSize size;
-  QSize desktop;
-  bool recalled = false;
-  const ProgramClock::time_point giveUp = ProgramClock::now() + std::chrono::seconds(30);
-
-  CWKroApp app;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    CWKroMainWndw* window = FindProgramWindow();
-    if (window == nullptr) return;
-    // Moved from its first place by the recall.
-    recalled = window->geometry().topLeft() == QPoint(0, 0);
-    if (!recalled && ProgramClock::now() < giveUp) return;
-    poll.stop();
-    size = window->geometry().size();
-    for (const QScreen* screen : QGuiApplication::screens()) desktop = desktop.expandedTo(screen->availableGeometry().size());
-    window->close();
-  });
-  poll.start(50);
-  EXPECT_EQ(app.Run(), 0);
-  ASSERT_TRUE(recalled);
-  EXPECT_LE(size.width(), desktop.width());
-  EXPECT_LE(size.height(), desktop.height());
 }
 
 // The main window, every plot and results window, the About box and the Remote Error Log show the
@@ -135,32 +118,24 @@ TEST_F(ProgramWindowsTest, EveryWindowShowsTheApplicationIcon) {
   int subWindows = 0;
   QImage aboutIcon;
   QImage errorLogIcon;
-
-  CWKroApp app;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    CWKroMainWndw* window = FindProgramWindow();
-    if (window == nullptr) return;
-    poll.stop();
-    mainIcon = IconImage(window->windowIcon());
-    for (QMdiSubWindow* sub : window->GetArea().subWindowList()) {
-      auto* widget = dynamic_cast<CWWindowWidget*>(sub);
-      if (widget == nullptr) continue;
-      ++subWindows;
-      if (IconImage(widget->windowIcon()) != appIcon) {
-        subWindowsWithout.emplace_back(widget->GetThread().GetEntry().title);
-      }
-    }
-    CWKroAboutDlg about(window);
-    for (QLabel* label : about.findChildren<QLabel*>()) {
-      if (!label->pixmap().isNull()) aboutIcon = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-    }
-    CWKroErrorLogDlg errorLog(window);
-    errorLogIcon = IconImage(errorLog.windowIcon());
-    window->close();
-  });
-  poll.start(50);
-  EXPECT_EQ(app.Run(), 0);
+  RunUntil([](CWKroMainWndw&) { return true; },
+           [&](CWKroMainWndw& window) {
+             mainIcon = IconImage(window.windowIcon());
+             for (QMdiSubWindow* sub : window.GetArea().subWindowList()) {
+               auto* widget = dynamic_cast<CWWindowWidget*>(sub);
+               if (widget == nullptr) continue;
+               ++subWindows;
+               if (IconImage(widget->windowIcon()) != appIcon) {
+                 subWindowsWithout.emplace_back(widget->GetThread().GetEntry().title);
+               }
+             }
+             CWKroAboutDlg about(&window);
+             for (QLabel* label : about.findChildren<QLabel*>()) {
+               if (!label->pixmap().isNull()) aboutIcon = IconImage(QIcon(label->pixmap()));
+             }
+             CWKroErrorLogDlg errorLog(&window);
+             errorLogIcon = IconImage(errorLog.windowIcon());
+           });
   EXPECT_EQ(mainIcon, appIcon);
   EXPECT_EQ(subWindows, static_cast<int>(kNumWindows));
   EXPECT_EQ(subWindowsWithout, std::vector<std::string>{});
