@@ -14,6 +14,7 @@
 #include "app/CWKroDialogHost.h"
 #include "app/CWKroFrameCore.h"
 #include "app/CWKroMainWndw.h"
+#include "app/CWToolbarIcons.h"
 #include "app/dialogs/CWErrorDialog.h"
 #include "app/windows/CWWindowWidgetSet.h"
 #include "core/AppWindowPorts.h"
@@ -76,6 +77,8 @@ bool CWKroApp::InitInstance() {
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
   }
+  // Every window and dialog of the program shows the application icon, the start-up error too.
+  QApplication::setWindowIcon(CWToolbarIcons::MakeAppIcon());
   try {
     CJAppType::Initialize();
     CWAppDirectories::Initialize();

@@ -13,6 +13,7 @@
 #include "core/CWUIThread.h"
 #include "core/ReportError.h"
 #include "core/ThreadMessages.h"
+#include "plots/CWParentArea.h"
 #include "plots/CWWindowStateIds.h"
 
 namespace {
@@ -251,14 +252,17 @@ const std::string& CWKroFrameCore::GetStatusText(int pane) const {
 }
 
 void CWKroFrameCore::OnSizeChanged(const CJRect& freeArea) {
-  if (!allThreadsReady_) return;
+  freeArea_ = freeArea;
+  if (allThreadsReady_) SendParentArea();
+}
+
+void CWKroFrameCore::SendParentArea() const {
+  // Through each thread's GUI channel: a window thread with a full queue never holds up the GUI, and
+  // the area is served before any message put after it (the recall that places the window).
   for (const WindowId window : kParentAreaOrder) {
     CWUIThread* thread = Thread(ThreadOfWindow(window));
-    if (thread == nullptr) continue;
-    try {
-      thread->SetParamNoWait(freeArea, GetWindowStateIds(GetWindowTableEntry(window).controller).parentArea);
-    } catch (const CJError& error) {
-      ReportWith(error, "CWKroMainWndw::OnWindowPosChanged");
+    if (thread != nullptr) {
+      thread->PostParamNoWait(freeArea_, GetWindowStateIds(GetWindowTableEntry(window).controller).parentArea);
     }
   }
 }
@@ -310,6 +314,9 @@ void CWKroFrameCore::OnAllThreadsReady() {
   } catch (const CJError& error) {
     ReportWith(error, "CWKroMainWndw::OnMsgThreadStarted");
   }
+  // The windows learn the free area before the recall moves them, so that no recalled rectangle
+  // (a hand-edited 6000 by 6000, say) is taken as it stands.
+  if (!CWParentArea::IsEmpty(freeArea_)) SendParentArea();
   RecallStartupSettings();
 }
 

@@ -44,7 +44,8 @@ class CWKroFrameCore final : public CJSettingsChainGate {
   // The text form of WM_STATUS_TEXT; an empty text shows as a single space.
   void OnStatusText(const std::string& text, int pane);
   // The main window's size has changed; freeArea is the client area between the docked toolbar and
-  // the status bar. Forwarded to the window threads once all threads have started.
+  // the status bar. Forwarded to the window threads once all threads have started, and to all of
+  // them when the last one has, before the start-up recall places them.
   void OnSizeChanged(const CJRect& freeArea);
   // "Arrange Windows": tiles the shown windows over freeArea (the main window's client coordinates);
   // a thread that does not answer ends it with an error report.
@@ -77,6 +78,8 @@ class CWKroFrameCore final : public CJSettingsChainGate {
   void OnThreadStarted(std::uintptr_t thread);
   void ConfigureThread(AppThreadId id);
   void OnAllThreadsReady();
+  // Posts the free area to every window thread as its parent area; never waits.
+  void SendParentArea() const;
   // The start-up settings commands and the chain's two ends.
   void SaveStartupSettings();
   void RecallStartupSettings();
@@ -93,6 +96,7 @@ class CWKroFrameCore final : public CJSettingsChainGate {
   CWKroWindowPlacement* placement_ = nullptr;
   bool startImmediately_ = false;  // read by a recall: start once its chain has finished
   std::array<bool, kNumAppThreads> ready_{};
+  CJRect freeArea_;  // the last one the main window reported
   std::array<std::string, kNumStatusPanes> statusTexts_;
   bool allThreadsReady_ = false;
   bool paused_ = false;

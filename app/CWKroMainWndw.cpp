@@ -51,6 +51,7 @@ CWKroMainWndw::CWKroMainWndw(CWKroFrameCore& core, std::function<void()> shutDow
       ownChooser_(std::make_unique<CWFileChooser>(nullptr)),
       chooser_(ownChooser_.get()) {
   setWindowTitle(kTitle);
+  setWindowIcon(CWToolbarIcons::MakeAppIcon());
   setGeometry(10, 50, 800, 800);
   area_->setBackground(Qt::white);
   area_->installEventFilter(this);

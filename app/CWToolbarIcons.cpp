@@ -5,6 +5,7 @@
 #include <QSvgRenderer>
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -62,22 +63,40 @@ const std::array<IconPicture, 18>& Pictures() {
   return pictures;
 }
 
+// A 24 by 24 picture rendered at each of the sizes.
+QIcon RenderIcon(const std::string& svg, std::initializer_list<int> sizes) {
+  QSvgRenderer renderer(QByteArray::fromStdString(svg));
+  QIcon icon;
+  for (const int size : sizes) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+// The program's own picture: the four points of a QPSK constellation on I and Q axes, over a
+// spectrum's hump, on a dark blue tile.
+std::string AppPicture() {
+  return Svg("<rect x='0.5' y='0.5' width='23' height='23' rx='4' fill='#173a6e' stroke='#0b1f3d'/>"
+             "<path d='M2 20 C7 20 8 8 12 8 C16 8 17 20 22 20' fill='#2f6bb3' stroke='#8cc4ff' stroke-width='1'/>"
+             "<path d='M12 3 V21 M3 12 H21' stroke='#c9dcf5' stroke-width='0.8'/>"
+             "<circle cx='7.5' cy='7.5' r='2.2' fill='#ffd23f'/><circle cx='16.5' cy='7.5' r='2.2' fill='#ffd23f'/>"
+             "<circle cx='7.5' cy='16.5' r='2.2' fill='#ffd23f'/><circle cx='16.5' cy='16.5' r='2.2' fill='#ffd23f'/>");
+}
+
 }  // namespace
 
 QIcon CWToolbarIcons::Make(int commandId) {
   for (const IconPicture& picture : Pictures()) {
-    if (picture.id != commandId) continue;
-    QSvgRenderer renderer(QByteArray::fromStdString(picture.svg));
-    QIcon icon;
-    for (const int scale : {1, 2}) {
-      QPixmap pixmap(kIconSize * scale, kIconSize * scale);
-      pixmap.fill(Qt::transparent);
-      QPainter painter(&pixmap);
-      renderer.render(&painter);
-      painter.end();
-      icon.addPixmap(pixmap);
-    }
-    return icon;
+    if (picture.id == commandId) return RenderIcon(picture.svg, {kIconSize, 2 * kIconSize});
   }
   return {};
+}
+
+QIcon CWToolbarIcons::MakeAppIcon() {
+  return RenderIcon(AppPicture(), {16, 24, 32, 48, 64, 128});
 }

@@ -106,6 +106,11 @@ class CWUIThread {
   // its own errors.
   template <class T>
   void SetParamNoWait(T&& value, int paramId, int index = 0);
+  // As SetParamNoWait, but through the channel of GUI events (PostGuiEvent): never waits, not even on
+  // a full queue, and is served in arrival order among the queue's messages, so a message put after
+  // it is served after it. False when the thread has ended (the request is dropped).
+  template <class T>
+  bool PostParamNoWait(T&& value, int paramId, int index = 0);
   // Sends MSG_GET_PARAM and waits; out receives the server's owned copy. Throws the server's error, or
   // the kind's mismatch message when the server answered another type (out unchanged).
   template <class T>
@@ -232,6 +237,14 @@ void CWUIThread::SetParamNoWait(T&& value, int paramId, int index) {
                       PutDeadline());
   }
   CJ_RETHROW_WITH("CWUIThread::SetParamNoWait")
+}
+
+template <class T>
+bool CWUIThread::PostParamNoWait(T&& value, int paramId, int index) {
+  static_assert(!CWGetSetKindOf<T>::kFilledByServer, "send this record with SetParamInOut");
+  std::shared_ptr<CWGetSetData> request = MakeRequest(std::forward<T>(value), paramId, index);
+  // Served as MSG_SET_PARAM_NO_WAIT is: an error travels on to the loop, which reports it.
+  return queue_.PostGuiEvent([this, request = std::move(request)] { OnMsgSetParamNoWait(*request); });
 }
 
 template <class T>

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/MainWindowKeys.h"
+#include "app/forms/CJReceiverPreset.h"
 #include "core/CJAppSettings.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJRect.h"
@@ -31,6 +32,7 @@
 #include "datafiles/CJMultiDataMgr.h"
 #include "dsp/CJCNoiseTD.h"
 #include "dsp/CJRecvFilter.h"
+#include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
 
@@ -47,19 +49,21 @@ constexpr int kDemoQpskSymbolCode = 2;
 constexpr double kDemoMeanSquare = 0.1;    // 0 dBm at |x|^2 / 100 W
 constexpr double kDemoNoiseBelowdB = 30.0;
 constexpr unsigned kDemoSymbolSeed = 20261216;
-// The paced run: a new 20 ms segment of the capture every half second.
+// The paced run: a new 20 ms segment (2000 symbols) of the capture every half second.
 constexpr float kDemoPaceSec = 0.5F;
 constexpr double kDemoSegmentSec = 0.02;
 
 struct DemoShownWindow {
   WindowId window;
-  CJRect rect;  // in the main window's client coordinates, below its toolbar
+  CJRect rect;  // in the main window's client coordinates, below its menu bar and toolbar
 };
+// As "Arrange Windows" places four windows in the free area of the main window's first size: the
+// input windows in the left column, the receiver's windows in the right.
 constexpr std::array<DemoShownWindow, 4> kDemoShownWindows{{
-    {WindowId::MeasuredResults, {0, 60, 400, 420}},
-    {WindowId::InputCCDF, {400, 60, 800, 420}},
-    {WindowId::InputWaveform, {0, 420, 400, 760}},
-    {WindowId::InputSpectrum, {400, 420, 800, 760}},
+    {WindowId::InputWaveform, {1, 59, 399, 417}},
+    {WindowId::InputSpectrum, {1, 419, 399, 777}},
+    {WindowId::Constellation, {401, 59, 799, 417}},
+    {WindowId::MeasuredResults, {401, 419, 799, 777}},
 }};
 
 // Unit-power QPSK symbols, one every kDemoSamplesPerSymbol samples, zeros between.
@@ -108,27 +112,35 @@ std::unique_ptr<CJCArrayTD> MakeDemoCapture() {
   return capture;
 }
 
-void WriteDemoCapture(const std::filesystem::path& file) {
+// What the capture says of itself, and what the PSK/QAM receiver of the start-up settings is set from.
+CJModFileInfo MakeDemoDescription() {
   CJModFileInfo description;
   description.Set(CJModFileInfo::kKind, static_cast<std::int32_t>(CJModFileInfo::KIND_PSK_QAM));
   description.Set(CJModFileInfo::kSymbolCode, kDemoQpskSymbolCode);
   description.Set(CJModFileInfo::kSymbolRate, kDemoSymbolRateHz);
   description.Set(CJModFileInfo::kFilterType, CJRecvFilter::kFilterRootRaisedCosine);
   description.Set(CJModFileInfo::kFilterParam, kDemoRollOff);
+  return description;
+}
+
+void WriteDemoCapture(const std::filesystem::path& file, const CJModFileInfo& description) {
   CJIQBinFile writer;
   writer.SetFileName(file.string());
   writer.SetModFileInfo(description);
   writer.WriteToFile(*MakeDemoCapture());
 }
 
-// The fixed analyser on file input, started as soon as the recall has finished, paced so that the
+// The PSK/QAM receiver on file input, started as soon as the recall has finished, paced so that the
 // windows keep drawing, over the whole file (a stop time of 0 would make every segment one sample).
-void WriteDemoStartupSettings(const std::filesystem::path& file, const std::filesystem::path& capture) {
+// Every engine and receiver key is written, so the sample runs the same whatever a fresh engine or
+// receiver would start from.
+void WriteDemoStartupSettings(const std::filesystem::path& file, const std::filesystem::path& capture,
+                              const CJModFileInfo& description) {
   CJAppSettings settings;
   settings.SetFileName(file);
   settings.ResetContents();
   settings.SetValue(kMainWindowInputTypeKey, INPUT_TYPE_FILE);
-  settings.SetValue(kMainWindowRcvrTypeKey, RCVR_TYPE_SPEC_AN);
+  settings.SetValue(kMainWindowRcvrTypeKey, RCVR_TYPE_PSK);
   settings.SetValue(kMainWindowStartImmediateKey, true);
 
   CWKroEngineSettings engine = CWKroEngineSettings::RecallDefaults();
@@ -136,10 +148,15 @@ void WriteDemoStartupSettings(const std::filesystem::path& file, const std::file
   engine.paceSec = kDemoPaceSec;
   engine.segmentDurationSec = kDemoSegmentSec;
   engine.segmentIntervalSec = kDemoSegmentSec;
+  engine.useFileStartTime = true;
   engine.useFileStopTime = false;
   engine.SaveSettings(&settings);
 
-  // The windows that show what a spectrum measurement of the sample has to show, side by side.
+  // The receiver set from the capture's own description, as the Input File dialog presets it.
+  CJPSKRcvrMgrSettings psk;
+  CJReceiverPreset::PresetPsk(description, psk);
+  psk.SaveSettings(&settings);
+
   for (const auto& [window, rect] : kDemoShownWindows) {
     const std::string prefix(GetWindowTableEntry(window).settingsPrefix);
     settings.SetValue(prefix + "Visible", true);
@@ -162,8 +179,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
     std::filesystem::create_directories(folder);
     const std::filesystem::path capture = folder / kDemoCaptureName;
-    WriteDemoCapture(capture);
-    WriteDemoStartupSettings(folder / CWAppSettings::kStartupSettingsFileName, capture);
+    const CJModFileInfo description = MakeDemoDescription();
+    WriteDemoCapture(capture, description);
+    WriteDemoStartupSettings(folder / CWAppSettings::kStartupSettingsFileName, capture, description);
   } catch (const CJError& error) {
     std::fprintf(stderr, "make-demo: %s\n", error.GetMessage().c_str());
     return 1;

@@ -26,7 +26,7 @@ class CWPlotConstWndw : public CWPlot2DToolWndw {
   // The constellation's own colour and axes hold under either scheme.
   void PrepareDrawing() override;
   // Hands the copies to the plot; false without them.
-  bool LoadCopies();
+  virtual bool LoadCopies();
 
  private:
   std::unique_ptr<CJFArray> iCopy_;

@@ -9,5 +9,10 @@ bool CWUIPlotConst::OnSetParam(CWGetSetData& request) {
   CJSnapshot<CJCArray> symbols;
   if (!KeepIfVisible(request, symbols)) return false;
   SetData(*symbols);
-  return LoadCopies();
+  return true;
+}
+
+void CWUIPlotConst::DrawAfterSet() {
+  LoadCopies();
+  Redraw();
 }

@@ -61,14 +61,6 @@ void PresetReceiveFilter(const CJModFileInfo& mod, Record& record, bool takePara
   if (takeParameter && parameter > 0.0F) record.receiveFilterParameter = parameter;
 }
 
-void PresetPsk(const CJModFileInfo& mod, CJPSKRcvrMgrSettings& record) {
-  const int code = mod.Get(CJModFileInfo::kSymbolCode);
-  if (code >= 1 && code <= 8) record.symbolType = mod.GetSymbolType();
-  const double rate = mod.Get(CJModFileInfo::kSymbolRate);
-  if (rate > 0.0) record.symbolRateSps = rate;
-  PresetReceiveFilter(mod, record, true);
-}
-
 void PresetNr(const CJModFileInfo& mod, CJNRRcvrMgrSettings& record) {
   using N = CJModFileInfo::NR;
   record.signal = mod.Get(N::kSignal);
@@ -104,7 +96,8 @@ void CJReceiverPreset::Apply(const CJModFileInfo& mod, CWUIThread* engine, CWWin
   if (mainWindow != nullptr) mainWindow->PostMessage(WM_SET_RCVR_TYPE, ReceiverOfPresetKind(kind), 0);
   switch (kind) {
     case CJModFileInfo::KIND_PSK_QAM:
-      PresetEngineRecord<CJPSKRcvrMgrSettings>(engine, ENGINE_PARAM_PSK, [&mod](auto& r) { PresetPsk(mod, r); });
+      PresetEngineRecord<CJPSKRcvrMgrSettings>(engine, ENGINE_PARAM_PSK,
+                                               [&mod](auto& r) { CJReceiverPreset::PresetPsk(mod, r); });
       break;
     case CJModFileInfo::KIND_WLANA:
       PresetEngineRecord<CJWLANaRcvrMgrSettings>(engine, ENGINE_PARAM_WLAN, [](auto& r) { r.autoDetectSignal = true; });
@@ -135,6 +128,14 @@ void CJReceiverPreset::Apply(const CJModFileInfo& mod, CWUIThread* engine, CWWin
     default:
       break;
   }
+}
+
+void CJReceiverPreset::PresetPsk(const CJModFileInfo& mod, CJPSKRcvrMgrSettings& record) {
+  const int code = mod.Get(CJModFileInfo::kSymbolCode);
+  if (code >= 1 && code <= 8) record.symbolType = mod.GetSymbolType();
+  const double rate = mod.Get(CJModFileInfo::kSymbolRate);
+  if (rate > 0.0) record.symbolRateSps = rate;
+  PresetReceiveFilter(mod, record, true);
 }
 
 double CJReceiverPreset::NRSubcarrierSpacingHz(int spacingCode) {

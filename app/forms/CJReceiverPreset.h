@@ -1,6 +1,7 @@
 #pragma once
 
 class CJModFileInfo;
+class CJPSKRcvrMgrSettings;
 class CWUIThread;
 class CWWindowPort;
 
@@ -17,6 +18,10 @@ class CJReceiverPreset {
   // or main window skips its part. CJError (with its trail) for an NR description of an unknown
   // subcarrier spacing, after the receiver type was posted.
   static void Apply(const CJModFileInfo& mod, CWUIThread* engine, CWWindowPort* mainWindow);
+
+  // Overwrites the fields of a PSK/QAM receiver record that a PSK/QAM description gives: the symbol
+  // type, the symbol rate and the receive filter with its roll-off.
+  static void PresetPsk(const CJModFileInfo& mod, CJPSKRcvrMgrSettings& record);
 
   // NR subcarrier spacing of code 1 to 5 (15 to 240 kHz) in Hz; 0 for another code.
   [[nodiscard]] static double NRSubcarrierSpacingHz(int spacingCode);

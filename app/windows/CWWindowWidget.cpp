@@ -45,6 +45,8 @@ CWWindowWidget::CWWindowWidget(CWWindowThread& thread, QMdiArea& area)
       desktopChooser_(std::make_unique<CWFileChooser>(this)),
       printerChooser_(ChooseDesktopPrinter) {
   setWindowTitle(QString::fromUtf8(thread.GetEntry().title.data(), static_cast<int>(thread.GetEntry().title.size())));
+  // The application icon, which the main window carries.
+  setWindowIcon(area.window()->windowIcon());
   // Caption, system menu, maximise and close box; no minimise box.
   setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);

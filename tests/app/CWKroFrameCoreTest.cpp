@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/MainFrameCommands.h"
+#include "core/CWThreadQueue.h"
 #include "core/ThreadMessages.h"
+#include "support/CapturedErrors.h"
 #include "support/RecordingWindowPort.h"
 #include "RecordingThread.h"
 
@@ -123,8 +128,9 @@ TEST_F(CWKroFrameCoreTest, DialogCommandsAskTheUIManager) {
   EXPECT_FALSE(core_.OnCommand(ID_HELP_ABOUT));
 }
 
-// The parent area goes to the window threads only once all 22 have started, in the fixed order
-// with each window kind's parameter id; each thread is configured as its notice arrives.
+// The parent area goes to the window threads only once all 22 have started: the last notice hands
+// every window the area known then, and each later resize hands the new one, in the fixed order with
+// each window kind's parameter id; each thread is configured as its notice arrives.
 TEST_F(CWKroFrameCoreTest, SizeForwardingWaitsForAllThreads) {
   std::array<std::unique_ptr<RecordingThread>, kNumAppThreads> all;
   std::array<CWUIThread*, kNumAppThreads> threads{};
@@ -134,23 +140,18 @@ TEST_F(CWKroFrameCoreTest, SizeForwardingWaitsForAllThreads) {
     threads[i] = all[i].get();
   }
   CWKroFrameCore core(threads, "/data/Baseband");
-  const CJRect area{0, 0, 640, 480};
+  const CJRect early{0, 0, 640, 480};
   for (std::size_t i = 0; i < kNumAppThreads; ++i) {
-    core.OnSizeChanged(area);
+    if (i + 1 == kNumAppThreads) {
+      // Nothing was forwarded before the last notice.
+      for (auto& thread : all) EXPECT_TRUE(std::ranges::none_of(thread->Drain(), [](const std::string& entry) {
+        return entry.starts_with("rect");
+      }));
+    }
+    core.OnSizeChanged(early);
     core.OnMessage(WM_THREAD_STARTED, reinterpret_cast<std::uintptr_t>(threads[i]), 0);
   }
   EXPECT_TRUE(core.AreAllThreadsReady());
-  EXPECT_EQ(all[Index(AppThreadId::InputWaveform)]->Drain(), (Log{"set 3 PlotInput:"}));
-  EXPECT_EQ(all[Index(AppThreadId::InputSpectrum)]->Drain(), (Log{"set 6 PlotSpectrum:", "set 10 handle"}));
-  EXPECT_EQ(all[Index(AppThreadId::InputSweptSpectrum)]->Drain(), (Log{"set 5 PlotSweptSA:"}));
-  EXPECT_EQ(all[Index(AppThreadId::IIOInstrumentManager)]->Drain(), (Log{"set 10 /data/Baseband"}));
-  EXPECT_TRUE(all[Index(AppThreadId::Constellation)]->Drain().empty());
-  // Nothing was forwarded before the last notice.
-  for (auto& thread : all) EXPECT_TRUE(std::ranges::none_of(thread->Drain(), [](const std::string& entry) {
-    return entry.starts_with("rect");
-  }));
-
-  core.OnSizeChanged(area);
   const std::vector<std::pair<AppThreadId, int>> expected{
       {AppThreadId::InputWaveform, 5},       {AppThreadId::InputSpectrum, 8},
       {AppThreadId::InputSpectrum2, 8},      {AppThreadId::InputSpectrogram, 5},
@@ -159,10 +160,70 @@ TEST_F(CWKroFrameCoreTest, SizeForwardingWaitsForAllThreads) {
       {AppThreadId::OFDMEVM, 6},             {AppThreadId::Correlation, 5},
       {AppThreadId::InputCCDF, 5},           {AppThreadId::InputSweptSpectrum, 7},
       {AppThreadId::MeasuredResults, 34},    {AppThreadId::ACPRResults, 4}};
+  const auto rectOf = [](int param, const CJRect& r) {
+    return "rect " + std::to_string(param) + " " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+           std::to_string(r.right) + " " + std::to_string(r.bottom);
+  };
+  const std::string acprLink = "set 10 handle";
   for (const auto& [id, param] : expected) {
-    EXPECT_EQ(all[Index(id)]->Drain(), (Log{"rect " + std::to_string(param) + " 0 0 640 480"}));
+    const Log log = all[Index(id)]->Drain();
+    // The area comes last, after the thread's configuration.
+    EXPECT_EQ(std::ranges::count(log, rectOf(param, early)), 1) << ::testing::PrintToString(log);
+    EXPECT_TRUE(!log.empty() && log.back() == rectOf(param, early)) << ::testing::PrintToString(log);
   }
+  EXPECT_EQ(all[Index(AppThreadId::InputSweptSpectrum)]->Drain(), Log{});
+  EXPECT_EQ(all[Index(AppThreadId::IIOInstrumentManager)]->Drain(), Log{});
+
+  const CJRect later{0, 60, 1000, 700};
+  core.OnSizeChanged(later);
+  for (const auto& [id, param] : expected) EXPECT_EQ(all[Index(id)]->Drain(), (Log{rectOf(param, later)}));
   EXPECT_TRUE(all[Index(AppThreadId::Engine)]->Drain().empty());
+}
+
+// A resize while a window thread is busy with a full queue returns at once: the area waits in the
+// thread's GUI channel and arrives after the queued messages, with no error.
+TEST_F(CWKroFrameCoreTest, AResizeNeverWaitsOnAFullWindowQueue) {
+  CapturedErrors errors;
+  std::atomic<bool> getTaken{false};
+  std::array<std::unique_ptr<RecordingThread>, kNumAppThreads> all;
+  std::array<CWUIThread*, kNumAppThreads> threads{};
+  for (std::size_t i = 0; i < kNumAppThreads; ++i) {
+    all[i] = std::make_unique<RecordingThread>();
+    if (i == Index(AppThreadId::Constellation)) all[i]->onGet = [&getTaken](int) { getTaken = true; };
+    all[i]->Start(port_);
+    threads[i] = all[i].get();
+  }
+  CWKroFrameCore core(threads, "");
+  for (CWUIThread* thread : threads) core.OnMessage(WM_THREAD_STARTED, reinterpret_cast<std::uintptr_t>(thread), 0);
+  ASSERT_TRUE(core.AreAllThreadsReady());
+  for (auto& thread : all) thread->Drain();
+  errors.Take();  // of the start-up recall, which has no settings store here
+
+  RecordingThread& busy = *all[Index(AppThreadId::Constellation)];
+  busy.HoldGets(true);
+  std::atomic<bool> getServed{false};
+  std::thread asker([&] {
+    bool visible = false;
+    busy.GetParam(visible, 2);
+    getServed = true;
+  });
+  // The held get is taken from the queue; then 30 messages fill it.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!getTaken && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  ASSERT_TRUE(getTaken);
+  for (int i = 0; i < CWThreadQueue::kCapacity; ++i) busy.PutMessage(MSG_PLOT_DRAW, i);
+
+  CWUIThread::SetRequestTimeLimitOfCallingThread(std::chrono::milliseconds(200));
+  core.OnSizeChanged(CJRect{0, 60, 800, 760});
+  CWUIThread::SetRequestTimeLimitOfCallingThread(std::chrono::milliseconds(0));
+  busy.HoldGets(false);
+  asker.join();
+  EXPECT_TRUE(getServed);
+  const Log log = busy.Drain();
+  ASSERT_EQ(log.size(), static_cast<std::size_t>(CWThreadQueue::kCapacity) + 2);
+  EXPECT_EQ(log.front(), "get 2");
+  EXPECT_EQ(log.back(), "rect 4 0 60 800 760");
+  for (const CJError& error : errors.Take()) ADD_FAILURE() << error.GetMessage() << "\n" << error.GetCallStack();
 }
 
 }  // namespace

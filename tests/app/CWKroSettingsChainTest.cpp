@@ -25,6 +25,7 @@
 #include "core/ThreadMessages.h"
 #include "datafiles/CJIQBinFile.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "plots/CWWindowStateIds.h"
 #include "support/RecordingPresenter.h"
 #include "support/RecordingWindowPort.h"
 #include "support/ScopedEnv.h"
@@ -206,6 +207,27 @@ TEST_F(SettingsChainTest, WithoutAStartupFileAllBecomeReadyOnly) {
   EXPECT_TRUE(core_->AreAllThreadsReady());
   EXPECT_FALSE(core_->IsSettingsChainRunning());
   EXPECT_EQ(Thread(AppThreadId::Engine).Drain(), Log{});
+  EXPECT_TRUE(ErrorMessages().empty());
+}
+
+// The free area that the main window reported before the threads were ready reaches every window
+// before its start-up recall, so that a recalled window rectangle is kept inside it.
+TEST_F(SettingsChainTest, EveryWindowKnowsTheFreeAreaBeforeItsStartupRecall) {
+  TempFolder::Write(StartupFile(), "Settings File v1\n");
+  const CJRect area{0, 58, 800, 778};
+  core_->OnSizeChanged(area);
+  NotifyAll();
+  Pump();
+  EXPECT_FALSE(core_->IsSettingsChainRunning());
+  for (const WindowTableEntry& entry : kWindowTable) {
+    const Log log = Thread(ThreadOfWindow(entry.id)).Drain();
+    const std::string parentArea = "rect " + std::to_string(GetWindowStateIds(entry.controller).parentArea) +
+                                   " 0 58 800 778";
+    const auto rect = std::ranges::find(log, parentArea);
+    const auto recall = std::ranges::find(log, "recall");
+    ASSERT_NE(recall, log.end()) << entry.title;
+    EXPECT_LT(rect, recall) << entry.title << ": " << ::testing::PrintToString(log);
+  }
   EXPECT_TRUE(ErrorMessages().empty());
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolBar>
 
@@ -12,21 +13,27 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/CJWindowGrid.h"
 #include "app/CWKroApp.h"
 #include "app/CWKroMainWndw.h"
 #include "app/MainFrameCommands.h"
+#include "app/dialogs/CWErrorDialog.h"
 #include "app/windows/CWFrameView.h"
 #include "app/windows/CWWindowWidget.h"
 #include "core/CJCArrayTD.h"
@@ -35,6 +42,7 @@
 #include "datafiles/CJIQBinFile.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "plots/CWMeasResultsWndw.h"
+#include "plots/CWPlotConstWndw.h"
 #include "plots/CWWindowStateIds.h"
 #include "plots/CWWindowThread.h"
 #include "support/PythonReference.h"
@@ -112,34 +120,40 @@ TEST_F(DemoRunTest, TheSampleIsReproducibleAndWhatItSays) {
   EXPECT_GE(reference.GetReal("inBand").at(0), 0.99);
 }
 
+// Runs ask on the thread of a window, with the window's core.
+void AskWindowCore(CWKroMainWndw& window, WindowId id, std::function<void(CWWindowCore&)> ask) {
+  for (QMdiSubWindow* sub : window.GetArea().subWindowList()) {
+    auto* widget = dynamic_cast<CWWindowWidget*>(sub);
+    if (widget != nullptr && widget->GetThread().GetEntry().id == id) widget->GetThread().PostToCore(std::move(ask));
+  }
+}
+
 // What the Measured Results window shows, copied on its own thread for the GUI thread to read.
 class ShownResults {
  public:
   // Asks the window's thread for a copy of what it shows now.
   void Ask(CWKroMainWndw& window) {
-    for (QMdiSubWindow* sub : window.GetArea().subWindowList()) {
-      auto* results = dynamic_cast<CWWindowWidget*>(sub);
-      if (results == nullptr || results->GetThread().GetEntry().id != WindowId::MeasuredResults) continue;
-      results->GetThread().PostToCore([seen = seen_](CWWindowCore& core) {
-        const auto& shown = dynamic_cast<CWMeasResultsWndw&>(core);
-        const std::lock_guard hold(seen->lock);
-        seen->displayKind = shown.GetDisplayKind();
-        seen->rows = shown.Rows();
-      });
-    }
+    AskWindowCore(window, WindowId::MeasuredResults, [seen = seen_](CWWindowCore& core) {
+      const auto& shown = dynamic_cast<CWMeasResultsWndw&>(core);
+      const std::lock_guard hold(seen->lock);
+      seen->displayKind = shown.GetDisplayKind();
+      seen->rows = shown.Rows();
+    });
   }
-  // The carrier power of the last copy; none while the window shows its zero record, before the first
-  // spectrum results arrive.
-  [[nodiscard]] std::optional<double> CarrierPowerdBm() const {
+  // The number of the row that starts with label, while the window shows results of kind; none
+  // while it shows another kind or its zero record, before the first results arrive.
+  [[nodiscard]] std::optional<double> Value(int kind, std::string_view label) const {
     const std::lock_guard hold(seen_->lock);
-    std::optional<double> power;
+    std::optional<double> value;
     for (const std::string& row : seen_->rows) {
-      if (seen_->displayKind != MEAS_RESULTS_SPECTRUM || !row.starts_with("Carrier power")) continue;
-      const std::size_t number = row.find_first_of("-0123456789");
-      if (number != std::string::npos) power = std::strtod(row.c_str() + number, nullptr);
+      if (seen_->displayKind != kind || !row.starts_with(label)) continue;
+      const std::size_t number = row.find_first_of("-0123456789", label.size());
+      if (number != std::string::npos) value = std::strtod(row.c_str() + number, nullptr);
     }
-    return power;
+    return value;
   }
+  [[nodiscard]] std::optional<double> CarrierPowerdBm() const { return Value(MEAS_RESULTS_SPECTRUM, "Carrier power"); }
+  [[nodiscard]] std::optional<double> PskEVMPercent() const { return Value(MEAS_RESULTS_SINGLE_CARRIER, "EVM"); }
   [[nodiscard]] std::vector<std::string> Rows() const {
     const std::lock_guard hold(seen_->lock);
     return seen_->rows;
@@ -154,6 +168,34 @@ class ShownResults {
   std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
 };
 
+// The number of symbols the Constellation window plots, copied on its own thread.
+class ShownSymbols {
+ public:
+  void Ask(CWKroMainWndw& window) {
+    AskWindowCore(window, WindowId::Constellation, [count = count_](CWWindowCore& core) {
+      const auto& plot = dynamic_cast<CWPlotConstWndw&>(core);
+      *count = plot.hasData ? plot.GetDataset(1).GetNumPoints() : 0;
+    });
+  }
+  [[nodiscard]] int Count() const { return *count_; }
+
+ private:
+  std::shared_ptr<std::atomic<int>> count_ = std::make_shared<std::atomic<int>>(0);
+};
+
+// The texts of the error dialogs and message boxes open now.
+std::vector<std::string> ShownErrors() {
+  std::vector<std::string> texts;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->isVisible()) continue;
+    if (auto* box = dynamic_cast<QMessageBox*>(widget)) texts.push_back(box->text().toStdString());
+    if (auto* dialog = dynamic_cast<CWErrorDialog*>(widget)) {
+      texts.push_back(dialog->GetModel().GetError().GetMessage());
+    }
+  }
+  return texts;
+}
+
 CWKroMainWndw* FindMainWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* main = dynamic_cast<CWKroMainWndw*>(widget)) return main;
@@ -161,40 +203,99 @@ CWKroMainWndw* FindMainWindow() {
   return nullptr;
 }
 
+// The windows of the first run, and only they, are shown.
+bool ShowsTheFirstRunWindows(CWKroMainWndw& window, const std::vector<WindowId>& shownWindows) {
+  for (QMdiSubWindow* sub : window.GetArea().subWindowList()) {
+    auto* widget = dynamic_cast<CWWindowWidget*>(sub);
+    if (widget == nullptr) continue;
+    const bool wanted = std::ranges::count(shownWindows, widget->GetThread().GetEntry().id) > 0;
+    if (widget->isHidden() == wanted) return false;
+  }
+  return true;
+}
+
+bool IsChecked(CWKroMainWndw& window, int command) {
+  for (QAction* action : window.GetToolBar().actions()) {
+    if (action->data().toInt() == command) return action->isChecked();
+  }
+  return false;
+}
+
 // What a new user sees: the program recalls the sample's start-up settings, all threads run, and the
-// fixed analyser measures the sample's 0 dBm in the Measured Results window; Exit ends it cleanly.
-TEST_F(DemoRunTest, TheProgramOpensOnARunningMeasurementOfTheSample) {
+// PSK/QAM receiver, set from the sample's own description, measures its QPSK with a small EVM in
+// the Measured Results window and plots its symbols; SA and Start then measure the sample's 0 dBm
+// with the fixed analyser. No error is shown on the way; Exit ends it cleanly.
+TEST_F(DemoRunTest, TheProgramOpensOnThePSKReceiverOfTheSampleAndSAThenShowsItsSpectrum) {
+  const std::vector<WindowId> firstRunWindows{WindowId::InputWaveform, WindowId::InputSpectrum,
+                                              WindowId::Constellation, WindowId::MeasuredResults};
+  enum class FirstRunStage { AwaitPsk, AwaitSpectrum };
+  FirstRunStage stage = FirstRunStage::AwaitPsk;
   ShownResults seen;
-  std::string slot0;
-  bool fixedAnalyserChecked = false;
+  ShownSymbols symbols;
+  std::optional<double> evmPercent;
+  std::vector<std::string> pskRows;
+  int symbolCount = 0;
+  bool pskChecked = false;
   bool fileInputChecked = false;
+  bool windowsShown = false;
+  bool fixedAnalyserChecked = false;
   std::optional<double> carrierPowerdBm;
-  const DemoClock::time_point giveUp = DemoClock::now() + std::chrono::seconds(15);
+  std::vector<std::string> errorsShown;
+  std::string slot0;
+  // Generous: the measurement itself takes a few seconds on a loaded machine under sanitizers.
+  const DemoClock::time_point giveUp = DemoClock::now() + std::chrono::seconds(60);
 
   CWKroApp app;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     CWKroMainWndw* window = FindMainWindow();
     if (window == nullptr) return;
+    std::ranges::move(ShownErrors(), std::back_inserter(errorsShown));
+    const bool late = DemoClock::now() >= giveUp;
     seen.Ask(*window);
-    carrierPowerdBm = seen.CarrierPowerdBm();
-    if (!carrierPowerdBm && DemoClock::now() < giveUp) return;
-    poll.stop();
-    for (QAction* action : window->GetToolBar().actions()) {
-      if (action->data().toInt() == ID_MODE_FIXED_SA) fixedAnalyserChecked = action->isChecked();
-      if (action->data().toInt() == ID_INPUT_FILE) fileInputChecked = action->isChecked();
+    switch (stage) {
+      case FirstRunStage::AwaitPsk:
+        symbols.Ask(*window);
+        evmPercent = seen.PskEVMPercent();
+        symbolCount = symbols.Count();
+        windowsShown = ShowsTheFirstRunWindows(*window, firstRunWindows);
+        if (!(evmPercent && symbolCount > 0 && windowsShown) && !late) return;
+        pskRows = seen.Rows();
+        pskChecked = IsChecked(*window, ID_MODE_PSK);
+        fileInputChecked = IsChecked(*window, ID_INPUT_FILE);
+        if (CWMultiDataMgrThread* dataManager = gDataMgrThread) {
+          dataManager->GetParam(slot0, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+        }
+        window->OnCommand(ID_MODE_FIXED_SA);
+        window->OnCommand(ID_START);
+        stage = FirstRunStage::AwaitSpectrum;
+        return;
+      case FirstRunStage::AwaitSpectrum:
+        carrierPowerdBm = seen.CarrierPowerdBm();
+        if (!carrierPowerdBm && !late) return;
+        break;
     }
-    if (CWMultiDataMgrThread* dataManager = gDataMgrThread) dataManager->GetParam(slot0, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+    poll.stop();
+    fixedAnalyserChecked = IsChecked(*window, ID_MODE_FIXED_SA);
     if (const char* shots = std::getenv("PELTA_WINDOW_SHOTS")) window->grab().save(QString(shots) + "/sample-run.png");
     window->close();
   });
   poll.start(50);
   EXPECT_EQ(app.Run(), 0);
-  ASSERT_TRUE(carrierPowerdBm.has_value()) << "no carrier power within 15 s";
-  EXPECT_NEAR(*carrierPowerdBm, 0.0, 0.3) << ::testing::PrintToString(seen.Rows());
-  EXPECT_TRUE(fixedAnalyserChecked);
+  EXPECT_TRUE(windowsShown) << "Input Waveform, Input Spectrum, Constellation and Measured Results, only they";
+  EXPECT_TRUE(pskChecked);
   EXPECT_TRUE(fileInputChecked);
   EXPECT_EQ(std::filesystem::path(slot0), kBuiltDemoFolder / kDemoCapture);
+  ASSERT_TRUE(evmPercent.has_value()) << "no PSK/QAM results within 60 s";
+  EXPECT_LT(*evmPercent, 2.0) << ::testing::PrintToString(pskRows);
+  EXPECT_TRUE(std::ranges::any_of(pskRows, [](const std::string& row) {
+    return row.starts_with("Symbol type") && row.ends_with("QPSK");
+  })) << ::testing::PrintToString(pskRows);
+  EXPECT_GT(symbolCount, 0);
+  ASSERT_TRUE(carrierPowerdBm.has_value()) << "no spectrum results within 60 s of SA and Start";
+  EXPECT_NEAR(*carrierPowerdBm, 0.0, 0.3) << ::testing::PrintToString(seen.Rows());
+  EXPECT_TRUE(fixedAnalyserChecked);
+  EXPECT_EQ(errorsShown, std::vector<std::string>{});
 }
 
 // Whether an image region holds more than one colour.
@@ -211,19 +312,21 @@ bool HasDetail(const QImage& image, const QRect& region) {
 QRect ToQRect(const CJRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 CJRect ToCJRect(const QRect& r) { return CJRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
-// The picture people look at (kept by CI): four windows of the running sample, arranged by "Arrange
-// Windows" in a 2 by 2 grid, the Measured Results window among them showing its results.
-TEST_F(DemoRunTest, ScreenshotOfFourArrangedWindows) {
+// The picture people look at (kept by CI): the PSK/QAM receiver on the running sample, four windows
+// arranged by "Arrange Windows" in a 2 by 2 grid, the constellation holding its symbols and the
+// Measured Results window showing its results.
+TEST_F(DemoRunTest, ScreenshotOfThePSKReceiverOnTheSample) {
   const std::array<WindowId, 4> shownWindows{WindowId::InputWaveform, WindowId::InputSpectrum,
-                                             WindowId::InputCCDF, WindowId::MeasuredResults};
+                                             WindowId::Constellation, WindowId::MeasuredResults};
   ShownResults seen;
+  ShownSymbols symbols;
   enum class ScreenshotStage { AwaitResults, AwaitShown, AwaitPlaced };
   ScreenshotStage stage = ScreenshotStage::AwaitResults;
   QImage shot;
   QRect toolbar;
   std::vector<CJRect> cells;
   std::vector<QRect> placed;  // of the shown windows, in the main window's coordinates
-  const DemoClock::time_point giveUp = DemoClock::now() + std::chrono::seconds(30);
+  const DemoClock::time_point giveUp = DemoClock::now() + std::chrono::seconds(60);
 
   CWKroApp app;
   QTimer poll;
@@ -247,7 +350,8 @@ TEST_F(DemoRunTest, ScreenshotOfFourArrangedWindows) {
     switch (stage) {
       case ScreenshotStage::AwaitResults:
         seen.Ask(*window);
-        if (!seen.CarrierPowerdBm() && !late) return;
+        symbols.Ask(*window);
+        if (!(seen.PskEVMPercent() && symbols.Count() > 0) && !late) return;
         for (CWWindowWidget* widget : all) {
           const WindowTableEntry& entry = widget->GetThread().GetEntry();
           widget->GetThread().SetParam(std::ranges::count(shownWindows, entry.id) > 0,
@@ -298,8 +402,11 @@ TEST_F(DemoRunTest, ScreenshotOfFourArrangedWindows) {
       EXPECT_EQ(shot.pixel(x, y), qRgb(255, 255, 255)) << x << " " << y;
     }
   }
-  // Measured Results is placed last, in the lower right cell, and shows its rows.
+  // Measured Results is placed last, in the lower right cell, and shows its rows; the constellation,
+  // above it, its symbols.
   EXPECT_TRUE(HasDetail(shot, lowerRight.adjusted(4, 30, -4, -4)));
+  EXPECT_TRUE(seen.PskEVMPercent().has_value()) << ::testing::PrintToString(seen.Rows());
+  EXPECT_GT(symbols.Count(), 0);
 }
 
 // The built program started the same way runs the measurement until SIGTERM, then exits 0.

@@ -6,9 +6,11 @@
 
 #include <QImage>
 
+#include <memory>
 #include <vector>
 
 #include "core/CJCArray.h"
+#include "core/CJError.h"
 #include "core/CWGetSetData.h"
 #include "plots/CWColors.h"
 #include "plots/ShownColor.h"
@@ -110,6 +112,41 @@ TEST(CWUIPlotConstThread, DrawsOnlyWhatCameWhileShownAndTheCloseBoxHides) {
   EXPECT_FALSE(visible);
   thread.Shutdown();
   EXPECT_TRUE(reported.errors->WaitFor(0).empty());
+}
+
+// A constellation whose plot refuses the symbols once it holds some.
+class RefusingConst final : public CWUIPlotConst {
+ public:
+  static constexpr char kRefused[] = "The plot refused the symbols.";
+  using CWUIPlotConst::CWUIPlotConst;
+
+ protected:
+  bool LoadCopies() override {
+    if (CWUIPlotConst::LoadCopies()) throw CJError(kRefused);
+    return false;
+  }
+};
+
+// The sender of the symbols is released before they are loaded into the plot: a failure there is
+// reported on the window's thread, under the controller's set, and the sender goes on.
+TEST(CWUIPlotConstThread, AFailedLoadIsReportedOnTheWindowsThreadNotToTheSender) {
+  ReportedErrorsScope reported;
+  RecordingWindowPort mainWindow;
+  CWWindowThread thread(GetWindowTableEntry(WindowId::Constellation),
+                        [](const WindowTableEntry& entry, CWWindowViewPort& port) {
+                          return std::make_unique<RefusingConst>(entry, port);
+                        });
+  thread.Start(mainWindow);
+  thread.SetParam(true, CONST_PARAM_VISIBLE);
+  EXPECT_NO_THROW(thread.SetParam(Symbols({{1.0F, 1.0F}}), CONST_PARAM_DATA));
+  const std::vector<CJError> errors = reported.errors->WaitFor(1);
+  ASSERT_EQ(errors.size(), 1U);
+  EXPECT_EQ(errors[0].GetMessage(), RefusingConst::kRefused);
+  EXPECT_TRUE(errors[0].GetCallStack().starts_with("CWUIPlotConst::SetParam\n")) << errors[0].GetCallStack();
+  // The window serves on.
+  bool visible = false;
+  thread.GetParam(visible, CONST_PARAM_VISIBLE);
+  EXPECT_TRUE(visible);
 }
 
 }  // namespace

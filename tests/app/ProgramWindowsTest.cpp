@@ -1,0 +1,146 @@
+// The program's windows as they come up: where a start-up recall may put them, and the application
+// icon that they all carry.
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/CWKroApp.h"
+#include "app/CWKroMainWndw.h"
+#include "app/CWToolbarIcons.h"
+#include "app/dialogs/CWKroAboutDlg.h"
+#include "app/dialogs/CWKroErrorLogDlg.h"
+#include "app/windows/CWFrameView.h"
+#include "app/windows/CWWindowWidget.h"
+#include "core/CWAppSettings.h"
+#include "plots/CWWindowThread.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using ProgramClock = std::chrono::steady_clock;
+
+QImage IconImage(const QIcon& icon) { return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+CWKroMainWndw* FindProgramWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* main = dynamic_cast<CWKroMainWndw*>(widget)) return main;
+  }
+  return nullptr;
+}
+
+CWWindowWidget* FindSubWindow(CWKroMainWndw& window, WindowId id) {
+  for (QMdiSubWindow* sub : window.GetArea().subWindowList()) {
+    auto* widget = dynamic_cast<CWWindowWidget*>(sub);
+    if (widget != nullptr && widget->GetThread().GetEntry().id == id) return widget;
+  }
+  return nullptr;
+}
+
+// A user whose start-up settings file holds what the test writes.
+class ProgramWindowsTest : public ::testing::Test {
+ protected:
+  void WriteStartupSettings(const std::string& lines) {
+    const std::filesystem::path userFolder = folder_.Path() / "Pelta Systems" / "Pelta Receiver Pro";
+    std::filesystem::create_directories(userFolder);
+    TempFolder::Write(userFolder / CWAppSettings::kStartupSettingsFileName, "Settings File v1\n" + lines);
+  }
+  // Runs the program until ready holds for its main window (or a generous time-out), then lets look
+  // at it and closes it. True when ready held; the program's exit status is checked.
+  static bool RunUntil(const std::function<bool(CWKroMainWndw&)>& ready,
+                       const std::function<void(CWKroMainWndw&)>& look) {
+    bool held = false;
+    const ProgramClock::time_point giveUp = ProgramClock::now() + std::chrono::seconds(30);
+    CWKroApp app;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      CWKroMainWndw* window = FindProgramWindow();
+      if (window == nullptr) return;
+      held = ready(*window);
+      if (!held && ProgramClock::now() < giveUp) return;
+      poll.stop();
+      look(*window);
+      window->close();
+    });
+    poll.start(50);
+    EXPECT_EQ(app.Run(), 0);
+    return held;
+  }
+
+  TempFolder folder_;
+  ScopedEnv home_{"XDG_CONFIG_HOME", folder_.Path().c_str()};
+};
+
+// A hand-edited rectangle far larger than the screen is kept inside the main window's free area at
+// the start-up recall, so the window's drawing is never allocated at that size.
+TEST_F(ProgramWindowsTest, ARecalledWindowRectangleIsKeptInsideTheFreeArea) {
+  WriteStartupSettings("PlotConst:Visible = 1\nPlotConst:Window rect = 0 0 6000 6000\n");
+  QRect placed;
+  QSize viewport;
+  const bool shown = RunUntil(
+      [](CWKroMainWndw& window) {
+        CWWindowWidget* constellation = FindSubWindow(window, WindowId::Constellation);
+        if (constellation == nullptr) return false;
+        // Shown and drawn at the size it was given.
+        const CJSnapshot<QImage>& frame = constellation->GetFrameView().GetFrame();
+        return !constellation->isHidden() && frame && frame->size() == constellation->GetFrameView().size();
+      },
+      [&](CWKroMainWndw& window) {
+        placed = FindSubWindow(window, WindowId::Constellation)->geometry();
+        viewport = window.GetArea().viewport()->size();
+      });
+  ASSERT_TRUE(shown);
+  EXPECT_GE(placed.left(), 0);
+  EXPECT_GE(placed.top(), 0);
+  EXPECT_LE(placed.width(), viewport.width());
+  EXPECT_LE(placed.height(), viewport.height());
+}
+
+// The main window, every plot and results window, the About box and the Remote Error Log show the
+// application icon.
+TEST_F(ProgramWindowsTest, EveryWindowShowsTheApplicationIcon) {
+  const QImage appIcon = IconImage(CWToolbarIcons::MakeAppIcon());
+  ASSERT_FALSE(appIcon.isNull());
+  QImage mainIcon;
+  std::vector<std::string> subWindowsWithout;
+  int subWindows = 0;
+  QImage aboutIcon;
+  QImage errorLogIcon;
+  RunUntil([](CWKroMainWndw&) { return true; },
+           [&](CWKroMainWndw& window) {
+             mainIcon = IconImage(window.windowIcon());
+             for (QMdiSubWindow* sub : window.GetArea().subWindowList()) {
+               auto* widget = dynamic_cast<CWWindowWidget*>(sub);
+               if (widget == nullptr) continue;
+               ++subWindows;
+               if (IconImage(widget->windowIcon()) != appIcon) {
+                 subWindowsWithout.emplace_back(widget->GetThread().GetEntry().title);
+               }
+             }
+             CWKroAboutDlg about(&window);
+             for (QLabel* label : about.findChildren<QLabel*>()) {
+               if (!label->pixmap().isNull()) aboutIcon = IconImage(QIcon(label->pixmap()));
+             }
+             CWKroErrorLogDlg errorLog(&window);
+             errorLogIcon = IconImage(errorLog.windowIcon());
+           });
+  EXPECT_EQ(mainIcon, appIcon);
+  EXPECT_EQ(subWindows, static_cast<int>(kNumWindows));
+  EXPECT_EQ(subWindowsWithout, std::vector<std::string>{});
+  EXPECT_EQ(aboutIcon, appIcon);
+  EXPECT_EQ(errorLogIcon, appIcon);
+}
+
+}  // namespace
