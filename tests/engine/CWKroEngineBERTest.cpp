@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -147,7 +147,7 @@ TEST(EngineBitErrors, AShortBitFileComparesTheCommonLength) {
   EXPECT_EQ(counts.bitErrors, 0);
 }
 
-// A block without a clock line (noise between two stretches of the signal) has nothing to count: its
+// A block without a clock line (a carrier between two stretches of the signal) has nothing to count: its
 // count is skipped and the run goes on, counting the blocks around it.
 TEST(EngineBitErrors, ABlockWithoutAClockLineIsSkipped) {
   TempFolder folder;
@@ -156,9 +156,11 @@ TEST(EngineBitErrors, ABlockWithoutAClockLineIsSkipped) {
   const CJCArrayTD& signal = run.capture.block;
   const int n = signal.GetNumPoints();
   std::vector<CJComplex> samples(signal.GetData(), signal.GetData() + n);
-  std::mt19937 random(11);
-  std::normal_distribution<float> noise(0.0F, 0.1F);
-  for (int k = 0; k < n; ++k) samples.emplace_back(noise(random), noise(random));
+  // A plain carrier: its envelope is flat, so there is no line at the symbol rate.
+  for (int k = 0; k < n; ++k) {
+    const double phase = 0.02 * M_PI * k;
+    samples.emplace_back(static_cast<float>(std::cos(phase)), static_cast<float>(std::sin(phase)));
+  }
   CJCArrayTD file;
   file.Set(samples.data(), 2 * n, signal.GetSampleRate(), 0.0);
   CJIQBinFile writer;
