@@ -108,10 +108,11 @@ void CWMultiDataMgrThread::OnMsgSetParam(CWGetSetData& request) {
         CJFileDataRequest& read = request.GetMutableValue<CJFileDataRequest>();
         // A reader that prepared for another file must not get blocks of this one (nor the error of
         // a file not yet opened): it is told, and prepares again.
-        const bool replaced = read.fileChanges >= 0 && read.fileChanges != manager_->GetFileChanges(slot);
-        if (replaced) read.Reset();
-        read.fileReplaced = replaced;
-        if (replaced) break;
+        read.fileReplaced = read.fileChanges >= 0 && read.fileChanges != manager_->GetFileChanges(slot);
+        if (read.fileReplaced) {
+          read.Reset();
+          break;
+        }
         // The slot read is the slot checked, so a reference read of slot 1 works without a main file.
         RequireFileName(slot);
         manager_->ReadFileData(read, slot);

@@ -274,6 +274,22 @@ TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
   EXPECT_EQ(rig_.Get<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB), CJDvbRcvrMgrSettings());
 }
 
+// A stored interpolation rate that the chain cannot run (as an earlier program version saved it) is
+// refused: input processing keeps its settings, the other records are still recalled, and the
+// refusal is reported.
+TEST_F(EngineSettingsFile, ARefusedStoredRateKeepsInputProcessingAndRecallsTheRest) {
+  store_.ResetContents();
+  store_.SetValue("SampleRateMgr:Interpolation on", true);
+  store_.SetValue("SampleRateMgr:Interpolation rate", 11);
+  store_.SetValue("Zuvure:Repeat type", int{REPEAT_TYPE_FIXED});
+  const CJSampleRateMgrSettings before = rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC);
+  Recall();
+  ASSERT_TRUE(rig_.engine->WaitForReports(1));
+  EXPECT_EQ(rig_.engine->Reports()[0].GetMessage(), "Invalid interpolation rate.");
+  EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), before);
+  EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS).repeatType, REPEAT_TYPE_FIXED);
+}
+
 TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
   store_.ResetContents();
   store_.SetFileName(folder_.Path() / "missing" / "settings.txt");
