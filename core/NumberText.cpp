@@ -18,7 +18,14 @@ std::string Format(double value, std::chars_format format, int decimals) {
 }  // namespace
 
 std::string FormatFixed(double value, int decimals) {
-  return Format(value, std::chars_format::fixed, decimals);
+  std::string text = Format(value, std::chars_format::fixed, decimals);
+  // A small negative value that rounds to zero reads as zero: "-0.0" would claim a sign the shown
+  // figure does not have.
+  if (text.front() == '-' && text.find_first_of("123456789") == std::string::npos &&
+      text.find('0') != std::string::npos) {
+    text.erase(0, 1);
+  }
+  return text;
 }
 
 std::string FormatScientific(double value, int decimals) {

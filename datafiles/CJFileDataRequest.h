@@ -33,6 +33,11 @@ class CJFileDataRequest {
   std::int64_t startSample = 0;
   // In: the block's length in samples.
   std::int32_t sampleCount = 0;
+  // In: the slot's count of file names given (DATAMGR_PARAM_FILE_CHANGES) that the reader prepared
+  // for; -1 reads whatever file the slot names now.
+  std::int64_t fileChanges = -1;
+  // Out: the slot was given another file name since fileChanges: nothing was read (as Reset).
+  bool fileReplaced = false;
   // Out: the file's number of samples.
   std::int64_t samplesInFile = 0;
   // Out: the file's centre frequency and sample rate.
@@ -53,7 +58,7 @@ class CJFileDataRequest {
   [[nodiscard]] const CJCIArrayTD& RawSamples() const { return *rawSamples_; }
 
   // What a read of no samples does: incremental, every number 0 (the date stays), the block's
-  // samples freed (its description stays) and the raw array emptied.
+  // samples freed (its description stays) and the raw array emptied. The file check stays.
   void Reset();
 
  private:

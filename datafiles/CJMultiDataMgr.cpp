@@ -95,6 +95,9 @@ int CJMultiDataMgr::GetInputFileType(int slot) const {
 const std::string& CJMultiDataMgr::GetIQFileName(int slot) const {
   return SlotAt(slot, "CJMultiDataMgr::GetIQFileName").fileName;
 }
+std::int64_t CJMultiDataMgr::GetFileChanges(int slot) const {
+  return SlotAt(slot, "CJMultiDataMgr::GetFileChanges").fileChanges;
+}
 const std::string& CJMultiDataMgr::GetRootFileName(int slot) const {
   return SlotAt(slot, "CJMultiDataMgr::GetRootFileName").rootName;
 }
@@ -130,7 +133,10 @@ void CJMultiDataMgr::SetIQFileName(std::string_view name, int slot) {
   try {
     Slot& s = SlotAt(slot, nullptr);
     s.fileName.assign(name);
-    if (name.empty()) return;
+    if (name.empty()) {
+      ++s.fileChanges;
+      return;
+    }
     SetRootFileName(s);
     HandleNewFile(slot);
   }
@@ -140,6 +146,7 @@ void CJMultiDataMgr::SetIQFileName(std::string_view name, int slot) {
 void CJMultiDataMgr::HandleNewFile(int slot) {
   try {
     Slot& s = SlotAt(slot, nullptr);
+    ++s.fileChanges;
     s.fileType = GetFileTypeFromName(s.fileName, s.txtFileType);
     if (CJSlotReader* const reader = ReaderOf(s)) reader->SetFileName(s.fileName);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ class CJMultiDataMgr {
   void SetIQFileName(std::string_view name, int slot);
   // The slot's name; empty when none.
   [[nodiscard]] const std::string& GetIQFileName(int slot) const;
+  // How often the slot was given a name or told of a new file: a reader that saw another count
+  // reads another file than it prepared for.
+  [[nodiscard]] std::int64_t GetFileChanges(int slot) const;
   // The name without folder and extension; empty when none.
   [[nodiscard]] const std::string& GetRootFileName(int slot) const;
 
@@ -111,6 +115,7 @@ class CJMultiDataMgr {
     int txtFileType = 0;
     std::string fileName;
     std::string rootName;
+    std::int64_t fileChanges = 0;
     std::vector<std::unique_ptr<CJSlotReader>> readers;
     std::array<CJSlotReader*, INPUT_FILE_TYPE_COUNT> readerOfType{};
   };

@@ -75,6 +75,9 @@ void CWMultiDataMgrThread::OnMsgGetParam(CWGetSetData& request) {
       case DATAMGR_PARAM_NORMALIZE:
         request.SetValue(manager_->GetNormalize());
         break;
+      case DATAMGR_PARAM_FILE_CHANGES:
+        request.SetValue(manager_->GetFileChanges(slot));
+        break;
       default:
         throw CJError(kUnknownParameterMessage);
     }
@@ -101,11 +104,20 @@ void CWMultiDataMgrThread::OnMsgSetParam(CWGetSetData& request) {
       case DATAMGR_PARAM_IQ_FILE_NAME:
         manager_->SetIQFileName(request.GetValue<std::string>(), slot);
         break;
-      case DATAMGR_PARAM_READ_DATA:
+      case DATAMGR_PARAM_READ_DATA: {
+        CJFileDataRequest& read = request.GetMutableValue<CJFileDataRequest>();
+        // A reader that prepared for another file must not get blocks of this one (nor the error of
+        // a file not yet opened): it is told, and prepares again.
+        read.fileReplaced = read.fileChanges >= 0 && read.fileChanges != manager_->GetFileChanges(slot);
+        if (read.fileReplaced) {
+          read.Reset();
+          break;
+        }
         // The slot read is the slot checked, so a reference read of slot 1 works without a main file.
         RequireFileName(slot);
-        manager_->ReadFileData(request.GetMutableValue<CJFileDataRequest>(), slot);
+        manager_->ReadFileData(read, slot);
         break;
+      }
       case DATAMGR_PARAM_NORMALIZE:
         manager_->SetNormalize(request.GetValue<bool>());
         break;

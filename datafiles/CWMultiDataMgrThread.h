@@ -21,6 +21,7 @@ enum DATAMGR_PARAM : int {
   DATAMGR_PARAM_READ_DATA = 9,        // CJFileDataRequest, set only (SetParamInOut): the block read
   DATAMGR_PARAM_ROOT_FILE_NAME = 10,  // std::string, get only: name without folder and extension
   DATAMGR_PARAM_NORMALIZE = 11,       // bool: the normalise flag (index ignored)
+  DATAMGR_PARAM_FILE_CHANGES = 12,    // std::int64_t, get only: file names given to the slot so far
 };
 
 // The slot of the main input file, which the receivers read block by block.

@@ -30,13 +30,21 @@ const CJCArrayTD& FSKFamilyProcessed(const CJFSKPipeline& receiver) { return rec
 const CJCArrayTD& FSKFamilySymbols(const CJBTRcvr& receiver) { return receiver.GetHeaderSymbols(); }
 const CJCArrayTD& FSKFamilySymbols(const CJFSKPipeline& receiver) { return receiver.GetSymbols(); }
 
+// A receiver output that holds points into the manager's copy, which the set-up emptied.
+void FSKFamilyKeepOutput(const CJCArrayTD& output, CJCArrayTD& copy) {
+  if (output.GetNumPoints() > 0) copy.Set(&output);
+}
+
 }  // namespace
 
 template <typename Receiver>
 CJFSKFamilyRcvrMgr<Receiver>::CJFSKFamilyRcvrMgr(std::string managerName, MeasResultsKind kind)
-    : CJRcvrStepMachine(std::move(managerName),
-                        Steps{[this] { results_.Clear(); }, [this](int stage) { return RunStage(stage); },
-                              kFSKFamilyDone}),
+    : CJRcvrStepMachine(std::move(managerName), Steps{[this] {
+                                                        results_.Clear();
+                                                        processed_.Clear();
+                                                        symbols_.Clear();
+                                                      },
+                                                      [this](int stage) { return RunStage(stage); }, kFSKFamilyDone}),
       kind_(kind) {}
 
 template <typename Receiver>
@@ -47,6 +55,8 @@ int CJFSKFamilyRcvrMgr<Receiver>::RunStage(int stage) {
   }
   receiver_.SetInputData(input_);
   receiver_.ComputeAll();
+  FSKFamilyKeepOutput(FSKFamilyProcessed(receiver_), processed_);
+  FSKFamilyKeepOutput(FSKFamilySymbols(receiver_), symbols_);
   results_.spectrum = CJSpectrumMeasResults::MakeCopy(&receiver_.GetSpectrumResults());
   FSKFamilyCopyRecord(receiver_, results_);
   results_.kind = kind_;
@@ -60,12 +70,12 @@ bool CJFSKFamilyRcvrMgr<Receiver>::HasValidRecord() const {
 
 template <typename Receiver>
 const CJCArrayTD& CJFSKFamilyRcvrMgr<Receiver>::GetProcessed() const {
-  return FSKFamilyProcessed(receiver_);
+  return processed_;
 }
 
 template <typename Receiver>
 const CJCArrayTD& CJFSKFamilyRcvrMgr<Receiver>::GetSymbols() const {
-  return FSKFamilySymbols(receiver_);
+  return symbols_;
 }
 
 template class CJFSKFamilyRcvrMgr<CJBTRcvr>;

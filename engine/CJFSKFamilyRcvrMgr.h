@@ -10,8 +10,9 @@
 // The engine's manager around one of the frequency-shift-keying receivers (Bluetooth, FSK, GSM).
 // Those receivers are step machines of their own, so the manager only checks the block, runs the
 // receiver once and gathers the receiver's result records into a results set of its own, of the
-// receiver's kind. A missing or empty block is no error: the set stays empty. The receiver's
-// outputs are handed out as the receiver holds them, valid until the next computation.
+// receiver's kind. A missing or empty block is no error: the set stays empty. The manager keeps
+// copies of the receiver's outputs, emptied by every computation, so a block that gives none never
+// shows the outputs of an earlier one.
 template <typename Receiver>
 class CJFSKFamilyRcvrMgr : private CJRcvrStepMachine {
  public:
@@ -47,4 +48,6 @@ class CJFSKFamilyRcvrMgr : private CJRcvrStepMachine {
   Receiver receiver_;
   CJSnapshot<CJCArrayTD> input_;
   CJMeasResultsSet results_;
+  CJCArrayTD processed_;
+  CJCArrayTD symbols_;
 };

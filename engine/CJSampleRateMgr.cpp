@@ -46,6 +46,12 @@ CJSampleRateMgr::~CJSampleRateMgr() = default;
 void CJSampleRateMgr::SetSettings(const CJSampleRateMgrSettings* settings) {
   if (settings == nullptr) return;
   const CJSampleRateMgrSettings& s = *settings;
+  // Refused before anything is copied: the previous settings stay whole, and the chain never runs
+  // with a rate its tools did not take.
+  try {
+    s.CheckRates();
+  }
+  CJ_RETHROW_WITH("CJSampleRateMgr::SetSettings")
   CJSampleRateMgrSettings& w = settings_;
   bool changed = false;
   changed |= CopyInSetting(w.freqShiftFirst, s.freqShiftFirst);
@@ -95,8 +101,13 @@ void CJSampleRateMgr::SetUp() {
 
 int CJSampleRateMgr::Configure() {
   const CJSampleRateMgrSettings& s = settings_;
-  if (s.interpolationOn) interpolate_->SetInterpolationRate(s.interpolationRate);
-  if (s.decimationOn) decimate_->SetDecimationRate(s.decimationRate);
+  // The rates were checked when they were set: a tool that refuses one now is a fault of the code.
+  if (s.interpolationOn && !interpolate_->SetInterpolationRate(s.interpolationRate)) {
+    throw CJError(kInvalidInterpolationRateMessage);
+  }
+  if (s.decimationOn && !decimate_->SetDecimationRate(s.decimationRate)) {
+    throw CJError(kInvalidDecimationRateMessage);
+  }
   if (s.arbResampleOn) resample_->SetOutputParameters(s.arbResampleOutputRateHz, 0.0);
   if (s.timeShiftOn) timeShift_->SetTimeDelay(s.timeDelaySec);
   if (s.filterOn) lowPass_->SetFilterType(s.filterType);

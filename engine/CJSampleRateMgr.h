@@ -21,7 +21,8 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   ~CJSampleRateMgr();
 
   // Copy-in with the tolerances of the receiver managers; a real change restarts the next
-  // computation from its set-up. Null does nothing.
+  // computation from its set-up. Null does nothing. A rate that its stage cannot run is refused
+  // (CJSampleRateMgrSettings::CheckRates) and the previous settings stay.
   void SetSettings(const CJSampleRateMgrSettings* settings);
   // The working settings (a limit switched off for a negative maximum reads off).
   [[nodiscard]] const CJSampleRateMgrSettings& GetSettings() const { return settings_; }

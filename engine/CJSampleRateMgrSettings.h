@@ -2,6 +2,9 @@
 
 class CJAppSettings;
 
+inline constexpr char kInvalidInterpolationRateMessage[] = "Invalid interpolation rate.";
+inline constexpr char kInvalidDecimationRateMessage[] = "Invalid decimation rate.";
+
 // The input-processing settings, exchanged whole with the input-processing dialog and remote
 // control (ENGINE_PARAM_INPUT_PROC) and kept under "SampleRateMgr:" keys.
 class CJSampleRateMgrSettings {
@@ -32,6 +35,11 @@ class CJSampleRateMgrSettings {
   [[nodiscard]] static CJSampleRateMgrSettings RecallDefaults();
   // True when any of the ten stages is on.
   [[nodiscard]] bool AnyStageOn() const;
+  // Refuses a stage that is on with a rate the rate changers cannot run (below 1, or with a prime
+  // factor above 7): "Invalid interpolation rate." or "Invalid decimation rate.".
+  void CheckRates() const;
+  // How many samples of a block at inputRateHz the rate-changing stages turn into one; at least 1.
+  [[nodiscard]] double InputSamplesPerOutputSample(double inputRateHz) const;
 
   // The 21 "SampleRateMgr:" lines; a null store does nothing.
   void SaveSettings(CJAppSettings* store) const;

@@ -1,5 +1,6 @@
 #include "engine/CWKroEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -220,6 +221,8 @@ void CWKroEngine::PrepareFileInput() {
   if (repeating && segmentIntervalSec_ < 0.0) throw CJError(kInvalidSegmentIntervalMessage, kExecute);
 
   CWUIThread& dataManager = Required(links_.dataManager);
+  // Taken before the file's information: a file named after this is noticed by the first read.
+  dataManager.GetParam(readRequest_.fileChanges, DATAMGR_PARAM_FILE_CHANGES, kDataMgrInputSlot);
   CJDataFileInfo info;
   dataManager.GetParam(info, DATAMGR_PARAM_IQ_FILE_INFO, kDataMgrInputSlot);
   fileSampleCount_ = info.numSamples;
@@ -309,7 +312,14 @@ void CWKroEngine::CloseInput(int inputType) {
 bool CWKroEngine::RunStep() {
   switch (step_) {
     case ENGINE_STEP_FILE_INPUT:
-      ReadFromFile();
+      if (!ReadFromFile()) {
+        // Another file was named during the run: the run starts again from set-up and opens it, as
+        // after a change of the engine's settings.
+        CloseInput(runInputType_);
+        inputOpen_ = false;
+        Enter(ENGINE_STATE_SETUP);
+        return true;
+      }
       step_ = ENGINE_STEP_INPUT_PLOTS;
       return true;
     case ENGINE_STEP_INSTR_INPUT:
@@ -342,8 +352,7 @@ bool CWKroEngine::RunStep() {
       step_ = RunNRReceiver();
       return true;
     case ENGINE_STEP_PSK:
-      RunPSKReceiver();
-      step_ = berOn_ ? ENGINE_STEP_BER : ENGINE_STEP_END_OF_ITERATION;
+      step_ = RunPSKReceiver();
       return true;
     case ENGINE_STEP_BER:
       CountBitErrors();
@@ -388,10 +397,11 @@ bool CWKroEngine::RunStep() {
   }
 }
 
-void CWKroEngine::ReadFromFile() {
+bool CWKroEngine::ReadFromFile() {
   try {
     CWUIThread& dataManager = Required(links_.dataManager);
-    auto read = [&](std::int64_t from, std::int64_t count) {
+    // Null when the data manager names another file than the one prepared.
+    auto read = [&](std::int64_t from, std::int64_t count) -> std::unique_ptr<CJCArrayTD> {
       // A larger read would be refused by the data manager after the engine had asked for it; the
       // run stops here with the limit named instead of ending the iteration without data.
       if (count > MAX_READ_SAMPLES) throw CJError(kReadLimitMessage);
@@ -399,19 +409,26 @@ void CWKroEngine::ReadFromFile() {
       readRequest_.startSample = from;
       readRequest_.sampleCount = static_cast<std::int32_t>(count);
       dataManager.SetParamInOut(readRequest_, DATAMGR_PARAM_READ_DATA, kDataMgrInputSlot);
+      if (readRequest_.fileReplaced) return nullptr;
       return readRequest_.TakeSamples(recycler_.Take());
     };
     if (repeatType_ == REPEAT_TYPE_SINGLE) {
-      Publish(read(readPosition_, stopSample_ - startSample_ + 1));
+      std::unique_ptr<CJCArrayTD> block = read(readPosition_, stopSample_ - startSample_ + 1);
+      if (!block) return false;
+      Publish(std::move(block));
     } else {
+      // A segment longer than the range wraps round it; it never gathers more than input processing
+      // turns into the largest block the engine keeps.
+      const std::int64_t segment = std::min(segmentSamples_, GatherLimit());
       std::unique_ptr<CJCArrayTD> gathered;
       std::int64_t count = 0;
       std::int64_t p = readPosition_;
       while (true) {
-        std::int64_t wanted = segmentSamples_ - count;
+        std::int64_t wanted = segment - count;
         if (p + wanted > stopSample_ + 1) wanted = stopSample_ - p + 1;
         if (wanted < 1) break;
         std::unique_ptr<CJCArrayTD> piece = read(p, wanted);
+        if (!piece) return false;
         const int got = piece->GetNumPoints();
         // Nothing came back: asking again from the same place would never end.
         if (got < 1) break;
@@ -421,7 +438,7 @@ void CWKroEngine::ReadFromFile() {
           gathered = std::move(piece);
         }
         count += got;
-        if (count >= segmentSamples_) break;
+        if (count >= segment) break;
         p += got;
         if (p > stopSample_) p = startSample_;
       }
@@ -430,8 +447,16 @@ void CWKroEngine::ReadFromFile() {
       if (readPosition_ > stopSample_) readPosition_ = startSample_;
     }
     if (repeatType_ == REPEAT_TYPE_CONTINUOUS_PACED) paceStartMs_ = clock_.TickMs();
+    return true;
   }
   CJ_RETHROW_WITH("CWKroEngine::ReadFromFile")
+}
+
+std::int64_t CWKroEngine::GatherLimit() const {
+  const double perKept = sampleRateMgr_.GetSettings().InputSamplesPerOutputSample(fileSampleRateHz_);
+  const double limit = std::ceil(static_cast<double>(MAX_BLOCK_SAMPLES) * perKept);
+  // Nor more than one read may return.
+  return limit >= static_cast<double>(MAX_READ_SAMPLES) ? MAX_READ_SAMPLES : static_cast<std::int64_t>(limit);
 }
 
 void CWKroEngine::AcquireFromInstrument() {
@@ -583,7 +608,7 @@ void CWKroEngine::SendSpectrumResults() {
   SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
 }
 
-void CWKroEngine::RunPSKReceiver() {
+int CWKroEngine::RunPSKReceiver() {
   CJPSKRcvrMgr& mgr = pskRcvrMgr_;
   // The offset stage is for the dialog's preview only: a measurement never runs it.
   mgr.SwitchOffsetCarrierOff();
@@ -594,8 +619,12 @@ void CWKroEngine::RunPSKReceiver() {
   SendToProcessingPlots(MakeSnapshot(std::move(processed)));
   SendSingleCarrierResults(mgr.GetResults(), MEAS_RESULTS_SINGLE_CARRIER, mgr.GetSymbols(),
                            mgr.GetResults().clockFound);
-  // With bit errors on, the counting step repaints once the counts are in the results.
-  if (!berOn_) SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
+  // With bit errors on, the counting step repaints once the counts are in the results. A block
+  // without a clock line (or, finding frames, without a burst) has no decisions to count: it keeps
+  // the counts so far, and the run goes on.
+  if (berOn_ && mgr.GetIdealSymbols().GetNumPoints() > 0) return ENGINE_STEP_BER;
+  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
+  return ENGINE_STEP_END_OF_ITERATION;
 }
 
 bool CWKroEngine::EndOfIteration() {

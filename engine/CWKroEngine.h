@@ -123,7 +123,11 @@ class CWKroEngine {
   void PrepareInstrumentInput(CWUIThread& manager, bool withRefills);
   void CloseInput(int inputType);
 
-  void ReadFromFile();
+  // The block of this iteration from the input file; false, with nothing read, when the data manager
+  // has been given another file since the run was prepared.
+  bool ReadFromFile();
+  // The most samples a repeating read gathers: what input processing turns into MAX_BLOCK_SAMPLES.
+  [[nodiscard]] std::int64_t GatherLimit() const;
   void AcquireFromInstrument();
   void SendInputPlots();
   void LimitBlock();
@@ -134,7 +138,8 @@ class CWKroEngine {
   void RunUserMath();
   void MeasureSpectrum();
   void SendSpectrumResults();
-  void RunPSKReceiver();
+  // The PSK/QAM block; the next step.
+  int RunPSKReceiver();
   void RunDVBReceiver();
   void RunDocsisReceiver();
   // The single-carrier results to the results set and the Measured Results window (display kind),
@@ -224,8 +229,9 @@ class CWKroEngine {
   int repeatNumber_ = 1000;
   int repeatType_ = REPEAT_TYPE_CONTINUOUS;
   float paceSec_ = 1.0F;
-  double segmentDurationSec_ = 0.0;
-  double segmentIntervalSec_ = 0.0;
+  // A fresh engine reads the whole file, and repeating reads a usable segment.
+  double segmentDurationSec_ = kDefaultSegmentSec;
+  double segmentIntervalSec_ = kDefaultSegmentSec;
   int iterationCount_ = 0;
   std::int64_t timingStartMs_ = 0;
   std::int64_t timingStopMs_ = 0;
@@ -234,7 +240,7 @@ class CWKroEngine {
 
   // The file range.
   bool useFileStartTime_ = true;
-  bool useFileStopTime_ = true;
+  bool useFileStopTime_ = false;
   double fileStartTimeSec_ = 0.0;
   double fileStopTimeSec_ = 0.0;
   bool useFileModInfo_ = true;

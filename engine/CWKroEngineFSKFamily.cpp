@@ -23,6 +23,8 @@ void CWKroEngine::RunFSKFamilyReceiver(Manager& mgr, int displayKind) {
   SendToProcessingPlots(SealFSKFamilyProcessed(mgr.GetProcessed()));
   auto results = std::make_unique<CJMeasResultsSet>();
   results->Set(&mgr.GetResults());
+  // The receiver's set holds no time-domain record: the block's, from the spectrum step, stays.
+  if (results_->td) results->td = CJTDMeasResults::MakeCopy(results_->td.get());
   results_ = MakeSnapshot(std::move(results));
   SetWindow(WindowId::MeasuredResults, displayKind, RESULTS_PARAM_KIND);
   SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);

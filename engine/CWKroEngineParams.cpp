@@ -1,5 +1,6 @@
 // The engine's request interface and its part of the settings file.
 #include <cmath>
+#include <optional>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
@@ -292,7 +293,14 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
   try {
     CJSampleRateMgrSettings inputProcessing = CJSampleRateMgrSettings::RecallDefaults();
     inputProcessing.RecallSettings(&store);
-    sampleRateMgr_.SetSettings(&inputProcessing);
+    // A stored rate that the chain cannot run keeps the input processing as it was; the other
+    // records are still recalled before the refusal is reported.
+    std::optional<CJError> refused;
+    try {
+      sampleRateMgr_.SetSettings(&inputProcessing);
+    } catch (const CJError& error) {
+      refused = error;
+    }
     CJWLANaRcvrMgrSettings wlan;
     wlan.RecallSettings(&store);
     wlanRcvrMgr_.SetSettings(&wlan);
@@ -323,6 +331,7 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
     CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
     record.RecallSettings(&store);
     SetEngineSettings(&record);
+    if (refused) throw *refused;
   }
   CJ_RETHROW_WITH("CWKroEngine::RecallSettings")
 }

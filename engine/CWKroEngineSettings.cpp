@@ -28,8 +28,9 @@ void VisitEngineValues(Record& r, Visit&& visit) {
 CWKroEngineSettings CWKroEngineSettings::RecallDefaults() {
   CWKroEngineSettings record;
   record.paceSec = 1.0F;
+  record.segmentDurationSec = kDefaultSegmentSec;
+  record.segmentIntervalSec = kDefaultSegmentSec;
   record.useFileStartTime = true;
-  record.useFileStopTime = true;
   record.useFileModInfo = true;
   return record;
 }

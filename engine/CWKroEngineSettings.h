@@ -2,6 +2,10 @@
 
 class CJAppSettings;
 
+// The segment a fresh engine reads per iteration when repeating, and its advance: short enough for a
+// quick first look at any capture, long enough for a spectrum of useful resolution.
+inline constexpr double kDefaultSegmentSec = 0.01;
+
 // The engine's own settings, exchanged whole with dialogs and remote control (ENGINE_PARAM_SETTINGS)
 // and kept in the settings file under "Zuvure:" keys. Each of the four groups is applied only when its
 // valid flag is set.
@@ -28,8 +32,9 @@ class CWKroEngineSettings {
   bool userMathOn = false;
   bool userMathDataOn = false;
 
-  // The record a recall starts from: pace 1 s, both file times and the modulation info used,
-  // everything else 0 or off.
+  // The record a recall starts from: pace 1 s, the file start time and the modulation info used, the
+  // file read to its end, segments of kDefaultSegmentSec each, everything else 0 or off. A settings
+  // file without the engine's keys thus measures the whole file.
   [[nodiscard]] static CWKroEngineSettings RecallDefaults();
 
   // Writes the 13 "Zuvure:" lines; a null store does nothing.

@@ -90,6 +90,7 @@ void CJInputProcForm::Apply() {
   settings.noiseOn = state.IsChecked(kAddNoise);
   settings.noiseLeveldBmPerHz = static_cast<float>(state.ReadDouble(kNoiseLevel));
   settings.freqShiftFirst = true;
+  settings.CheckRates();
   CWUIThread* const engine = engine_();
   if (engine != nullptr) engine->SetParam(std::move(settings), ENGINE_PARAM_INPUT_PROC);
 }

@@ -113,6 +113,33 @@ TEST_F(CWMultiDataMgrThreadTest, EveryParameterRoundTripsThroughTheQueue) {
   EXPECT_EQ(read.samplesInFile, 6);
 }
 
+// A reader that prepared for the slot's file is told when another file is named (or the same one
+// again, which makes the reader read its header anew): nothing is read, and no error.
+TEST_F(CWMultiDataMgrThreadTest, AReadForAReplacedFileReadsNothing) {
+  Select(MakeFile("first.iqbin", 6, 0), 0);
+  std::int64_t changes = -1;
+  thread_.GetParam(changes, DATAMGR_PARAM_FILE_CHANGES, 0);
+  CJFileDataRequest request;
+  request.fileChanges = changes;
+  request.sampleCount = 4;
+  thread_.SetParamInOut(request, DATAMGR_PARAM_READ_DATA, 0);
+  EXPECT_FALSE(request.fileReplaced);
+  EXPECT_EQ(request.Samples().GetNumPoints(), 4);
+  for (const char* name : {"second.iqbin", "second.iqbin", ""}) {
+    SCOPED_TRACE(name);
+    thread_.SetParam(*name != '\0' ? MakeFile(name, 8, 100) : std::string(), DATAMGR_PARAM_IQ_FILE_NAME, 0);
+    request.sampleCount = 4;
+    thread_.SetParamInOut(request, DATAMGR_PARAM_READ_DATA, 0);
+    EXPECT_TRUE(request.fileReplaced);
+    EXPECT_EQ(request.Samples().GetNumPoints(), 0);
+    std::int64_t now = -1;
+    thread_.GetParam(now, DATAMGR_PARAM_FILE_CHANGES, 0);
+    EXPECT_GT(now, request.fileChanges);
+    request.fileChanges = now;
+  }
+  EXPECT_TRUE(thread_.Reports().empty());
+}
+
 TEST_F(CWMultiDataMgrThreadTest, ErrorsReachTheCallerWithTheirTrail) {
   const auto trail = [](const std::string& first, const char* handler, const char* sender) {
     return first + "CWMultiDataMgrThread::" + handler + "\nCWUIThread::" + sender + "\n";
@@ -137,7 +164,7 @@ TEST_F(CWMultiDataMgrThreadTest, ErrorsReachTheCallerWithTheirTrail) {
        "No input file selected.", trail("", "OnMsgSetParam", "SetParam")},
       {"get of read", [&] { thread_.GetParam(value, DATAMGR_PARAM_READ_DATA, 0); }, 0,
        "Unknown parameter type.", trail("", "OnMsgGetParam", "GetParam")},
-      {"get of id 12", [&] { thread_.GetParam(value, 12, 0); }, 0, "Unknown parameter type.",
+      {"get of id 13", [&] { thread_.GetParam(value, 13, 0); }, 0, "Unknown parameter type.",
        trail("", "OnMsgGetParam", "GetParam")},
       {"set of id 0", [&] { thread_.SetParam(1, 0, 0); }, 0, "Unknown parameter type.",
        trail("", "OnMsgSetParam", "SetParam")},

@@ -64,6 +64,8 @@ const TextCase kTextCases[] = {
     {Spectrum(1, 2, 3, 1500.0), "C/N 1.0 dB, C/No 2.0 dB-Hz, Carrier power 3.0 dBm, Occ BW 1.500 kHz"},
     {Spectrum(1, 2, 3, 2.4e9), "C/N 1.0 dB, C/No 2.0 dB-Hz, Carrier power 3.0 dBm, Occ BW 2.400 GHz"},
     {Spectrum(1, 2, 3, 0.0), "C/N 1.0 dB, C/No 2.0 dB-Hz, Carrier power 3.0 dBm, Occ BW 0.0 Hz"},
+    // A power just below 0 dBm rounds to zero and reads without a sign.
+    {Spectrum(-0.04F, 2, -0.04F, 0.0), "C/N 0.0 dB, C/No 2.0 dB-Hz, Carrier power 0.0 dBm, Occ BW 0.0 Hz"},
     {PSK({12, 1e6, 2.4e9, 20.0F, 13.9794F, 1.0F, -40.0F, 0.0F, -35.1234F, 0.0456F, -0.5F}),
      "Symbol type 16-QAM, Symbol rate 1000.000 ksps, Carrier freq 2.400000 GHz, Es/No 20.0 dB, "
      "Eb/No 14.0 dB, EVM 1.00 %, 40.0 dB, IQ DC offset -35.123 dB, IQ imbalance 0.046 dB, "
@@ -74,10 +76,10 @@ const TextCase kTextCases[] = {
      "Quadrature error 0.000 Deg"},
     {CJPSKMeasResults{},
      "Symbol type None, Symbol rate 0.0 sps, Carrier freq 0.0 Hz, Es/No 0.0 dB, Eb/No 0.0 dB, "
-     "EVM 0.00 %, -0.0 dB, IQ DC offset 0.000 dB, IQ imbalance 0.000 dB, Quadrature error 0.000 Deg"},
+     "EVM 0.00 %, 0.0 dB, IQ DC offset 0.000 dB, IQ imbalance 0.000 dB, Quadrature error 0.000 Deg"},
     {PSK({2, 1e9, -1.5e6, -1.0F, 0.0F, 100.0F, 0.0F, -1.0F, 1.0F, 2.0F, 3.0F}),
      "Symbol type QPSK, Symbol rate 1000.000000 Msps, Carrier freq -1500000.0 Hz, Es/No -1.0 dB, "
-     "Eb/No 0.0 dB, EVM 100.00 %, -0.0 dB, MER -1.00 %, IQ DC offset 1.000 dB, IQ imbalance 2.000 dB, "
+     "Eb/No 0.0 dB, EVM 100.00 %, 0.0 dB, MER -1.00 %, IQ DC offset 1.000 dB, IQ imbalance 2.000 dB, "
      "Quadrature error 3.000 Deg"},
     {PSK({5, 3e9, 1e9 + 0.5, 5.0F, 0.2F, 0.125F, -58.0618F, 0.001F, 0.0005F, 0.0015F, -0.0005F}),
      "Symbol type 8-PSK, Symbol rate 3.000000 Gsps, Carrier freq 1.000000 GHz, Es/No 5.0 dB, "
@@ -85,7 +87,7 @@ const TextCase kTextCases[] = {
      "Quadrature error -0.001 Deg"},
     {PSK({2, 999.0, 1000.0, 0, 0, 0, 0, 0, 0, 0, 0}),
      "Symbol type QPSK, Symbol rate 999.0 sps, Carrier freq 1000.0 Hz, Es/No 0.0 dB, Eb/No 0.0 dB, "
-     "EVM 0.00 %, -0.0 dB, IQ DC offset 0.000 dB, IQ imbalance 0.000 dB, Quadrature error 0.000 Deg"},
+     "EVM 0.00 %, 0.0 dB, IQ DC offset 0.000 dB, IQ imbalance 0.000 dB, Quadrature error 0.000 Deg"},
 };
 
 std::string Text(const TextCase& c) {

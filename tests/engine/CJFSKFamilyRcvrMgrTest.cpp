@@ -11,6 +11,7 @@
 #include "engine/CJFSKRcvrMgr.h"
 #include "engine/CJGSMRcvrMgr.h"
 #include "support/BluetoothPackets.h"
+#include "support/FskSignals.h"
 #include "support/GsmBursts.h"
 
 namespace {
@@ -66,6 +67,36 @@ TEST(CJFSKFamilyRcvrMgr, AMissingOrEmptyBlockLeavesAnEmptySet) {
     EXPECT_EQ(gsm.GetResults().fsk, nullptr);
     EXPECT_EQ(gsm.GetProcessed().GetNumPoints(), 0);
   }
+}
+
+// Every computation empties the outputs first: an empty block after a packet hands neither the
+// packet's processed block nor its symbols on to the windows.
+TEST(CJFSKFamilyRcvrMgr, AnEmptyBlockAfterASignalLeavesNoOutputs) {
+  const GsmCapture gsmCapture = MakeGsmCapture(GsmCaptureSettings{});
+  // processes: the receiver hands on a processed block (the FSK receiver does only when it had to
+  // move or resample the block).
+  auto check = [](auto& mgr, const CJSnapshot<CJCArrayTD>& signal, bool processes, const char* name) {
+    SCOPED_TRACE(name);
+    mgr.SetInputData(signal);
+    mgr.ComputeAll();
+    ASSERT_GT(mgr.GetSymbols().GetNumPoints(), 0);
+    if (processes) {
+      ASSERT_GT(mgr.GetProcessed().GetNumPoints(), 0);
+    }
+    mgr.SetInputData(MakeSnapshot(std::make_unique<CJCArrayTD>()));
+    EXPECT_FALSE(mgr.ComputeAll());
+    EXPECT_EQ(mgr.GetProcessed().GetNumPoints(), 0);
+    EXPECT_EQ(mgr.GetSymbols().GetNumPoints(), 0);
+    EXPECT_FALSE(mgr.HasValidRecord());
+  };
+  CJBTRcvrMgr bt;
+  check(bt, BasicRatePacket(), true, "Bluetooth");
+  CJFSKRcvrMgr fsk;
+  const CJFSKRcvrMgrSettings fskSettings{true, SYMBOL_FSK2, 1e5};
+  fsk.SetSettings(&fskSettings);
+  check(fsk, SealFSKFamilyBlock(MakeFsk(FskSettings{}).samples, 1e6), false, "FSK");
+  CJGSMRcvrMgr gsm;
+  check(gsm, SealFSKFamilyBlock(gsmCapture.samples, 3.25e6), true, "GSM");
 }
 
 TEST(CJGSMRcvrMgr, MeasuresAGsmCaptureAndKeepsItsTimeslotCount) {

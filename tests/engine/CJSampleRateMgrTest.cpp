@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
+#include "core/CJError.h"
 #include "dsp/CJCDecimate.h"
 #include "dsp/CJCInterpolate.h"
 #include "dsp/CJCLowPassFIR.h"
@@ -165,5 +167,74 @@ TEST(CJSampleRateMgr, EveryStageButNoiseEqualsTheToolsAppliedInOrder) {
     EXPECT_EQ(std::memcmp(out->GetData(), expected.GetData(), sizeof(CJComplex) * expected.GetNumPoints()), 0);
     EXPECT_EQ(out->GetSampleRate(), expected.GetSampleRate());
     EXPECT_EQ(out->GetCenterFreq(), expected.GetCenterFreq());
+  }
+}
+
+// A rate the rate changers cannot run is refused at the set with the stage's message, on a fresh
+// manager as after a run at a good rate, and the manager keeps working at its previous settings.
+TEST(CJSampleRateMgr, ARefusedRateKeepsThePreviousSettings) {
+  struct Case {
+    bool interpolation;
+    int rate;
+    const char* message;
+  };
+  for (const Case c : {Case{true, 11, "Invalid interpolation rate."}, Case{true, 0, "Invalid interpolation rate."},
+                       Case{false, 11, "Invalid decimation rate."}, Case{false, -2, "Invalid decimation rate."}}) {
+    SCOPED_TRACE(c.rate);
+    auto settingsAt = [&](int rate) {
+      CJSampleRateMgrSettings s;
+      (c.interpolation ? s.interpolationOn : s.decimationOn) = true;
+      (c.interpolation ? s.interpolationRate : s.decimationRate) = rate;
+      return s;
+    };
+    CJSampleRateMgr fresh;
+    const CJSampleRateMgrSettings refused = settingsAt(c.rate);
+    try {
+      fresh.SetSettings(&refused);
+      ADD_FAILURE() << "the rate was taken";
+    } catch (const CJError& e) {
+      EXPECT_EQ(e.GetMessage(), c.message);
+      EXPECT_EQ(e.GetCallStack(), "CJSampleRateMgr::SetSettings\n");
+    }
+    EXPECT_EQ(fresh.GetSettings(), CJSampleRateMgrSettings());
+
+    CJSampleRateMgr used;
+    const CJSampleRateMgrSettings two = settingsAt(2);
+    used.SetSettings(&two);
+    used.SetInputData(Constant(400, 1e6));
+    used.ComputeAll();
+    EXPECT_THROW(used.SetSettings(&refused), CJError);
+    EXPECT_EQ(used.GetSettings(), two);
+    used.SetInputData(Constant(400, 1e6));
+    used.ComputeAll();
+    EXPECT_DOUBLE_EQ(used.TakeOutput()->GetSampleRate(), c.interpolation ? 2e6 : 0.5e6);
+  }
+  // An unused rate is no stage's rate: a stage that is off keeps whatever it holds.
+  CJSampleRateMgrSettings off;
+  off.interpolationRate = off.decimationRate = 11;
+  CJSampleRateMgr mgr;
+  EXPECT_NO_THROW(mgr.SetSettings(&off));
+}
+
+// How many input samples the rate stages turn into one output sample: what a repeating read may
+// gather for the largest block the engine keeps.
+TEST(CJSampleRateMgrSettings, InputSamplesPerOutputSample) {
+  struct Case {
+    int interpolation;  // 0: off
+    int decimation;     // 0: off
+    double arbOutputRateHz;  // 0: off
+    double perOutput;
+  };
+  for (const Case c : {Case{0, 0, 0.0, 1.0}, Case{0, 4, 0.0, 4.0}, Case{2, 8, 0.0, 4.0}, Case{4, 0, 0.0, 1.0},
+                       Case{0, 0, 2.5e5, 4.0}, Case{0, 2, 2.5e5, 4.0}, Case{0, 0, 4e6, 1.0}}) {
+    CJSampleRateMgrSettings s;
+    s.interpolationOn = c.interpolation > 0;
+    s.interpolationRate = std::max(c.interpolation, 1);
+    s.decimationOn = c.decimation > 0;
+    s.decimationRate = std::max(c.decimation, 1);
+    s.arbResampleOn = c.arbOutputRateHz > 0.0;
+    s.arbResampleOutputRateHz = c.arbOutputRateHz;
+    EXPECT_DOUBLE_EQ(s.InputSamplesPerOutputSample(1e6), c.perOutput)
+        << c.interpolation << " " << c.decimation << " " << c.arbOutputRateHz;
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -144,6 +145,45 @@ TEST(EngineBitErrors, AShortBitFileComparesTheCommonLength) {
   EXPECT_EQ(counts.symbolsCompared, 200);
   EXPECT_EQ(counts.bitsCompared, 150);
   EXPECT_EQ(counts.bitErrors, 0);
+}
+
+// A block without a clock line (a carrier between two stretches of the signal) has nothing to count: its
+// count is skipped and the run goes on, counting the blocks around it.
+TEST(EngineBitErrors, ABlockWithoutAClockLineIsSkipped) {
+  TempFolder folder;
+  const std::vector<CJComplex> reference = RandomBERSymbols(200, 3);
+  BERCaptureRun run(folder, RepeatedReference(reference, 0), reference);
+  const CJCArrayTD& signal = run.capture.block;
+  const int n = signal.GetNumPoints();
+  std::vector<CJComplex> samples(signal.GetData(), signal.GetData() + n);
+  // A plain carrier: its envelope is flat, so there is no line at the symbol rate.
+  for (int k = 0; k < n; ++k) {
+    const double phase = 0.02 * M_PI * k;
+    samples.emplace_back(static_cast<float>(std::cos(phase)), static_cast<float>(std::sin(phase)));
+  }
+  CJCArrayTD file;
+  file.Set(samples.data(), 2 * n, signal.GetSampleRate(), 0.0);
+  CJIQBinFile writer;
+  writer.SetFileName(CaptureRun::Path(folder, ".iqbin"));
+  writer.WriteToFile(file);
+
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = s.berValid = true;
+  s.repeatType = REPEAT_TYPE_FIXED;
+  s.repeatNumber = 3;
+  s.segmentDurationSec = s.segmentIntervalSec = n / signal.GetSampleRate();
+  s.useFileStartTime = s.useFileStopTime = false;
+  s.berOn = true;
+  run.rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  run.rig.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
+  run.rig.RunToIdle();
+  EXPECT_EQ(run.rig.observer.Iterations(), 3);
+  // The signal, the noise, and the signal again after the wrap: two blocks counted.
+  const CJBERMeasResults counts = run.Counts();
+  EXPECT_EQ(counts.symbolsCompared, 400);
+  EXPECT_EQ(counts.symbolErrors, 0);
+  EXPECT_EQ(counts.bitErrors, 0);
+  EXPECT_TRUE(run.rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14", 3));
 }
 
 // 16-APSK is measured but not counted: the run ends with the counter's refusal on the trail.

@@ -51,6 +51,9 @@ TEST(EngineGSM, MeasuresAGsmCaptureAndShowsItsSymbols) {
   ASSERT_NE(set->fsk, nullptr);
   EXPECT_TRUE(set->fsk->clockFound);
   EXPECT_NEAR(set->fsk->symbolRateSps, 270833.3, 1e-3 * 270833.3);
+  // The block's time-domain values stay beside the receiver's records.
+  ASSERT_NE(set->td, nullptr);
+  EXPECT_TRUE(set->td->valid);
   // GSM sets no layout at set-up; its results show in the single-carrier one.
   EXPECT_EQ(MeasuredResultsOf(run.rig), (std::vector<std::string>{"msg 13", "set 1 1", "set 31 record", "msg 14"}));
   const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();
@@ -108,6 +111,8 @@ TEST(EngineBluetooth, MeasuresABasicRatePacketAndClearsTheConstellationWithoutOn
     EXPECT_EQ(set->kind, MeasResultsKind::Bluetooth);
     ASSERT_NE(set->bluetooth, nullptr);
     EXPECT_EQ(set->bluetooth->clockFound, c.packet);
+    ASSERT_NE(set->td, nullptr);
+    EXPECT_TRUE(set->td->valid);
     const std::string constellation = WindowName(WindowId::Constellation);
     if (c.packet) {
       const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();

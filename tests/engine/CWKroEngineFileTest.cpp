@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CaptureRig.h"
 #include "EngineRig.h"
 #include "PSKTestReceiver.h"
 #include "core/CJAppSettings.h"
@@ -259,12 +260,34 @@ TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
   expected.repeatValid = expected.fileValid = expected.berValid = expected.userMathValid = true;
   expected.repeatNumber = 1000;
   expected.repeatType = REPEAT_TYPE_SINGLE;
+  // A stop time that is not used is not recalled: the one set before stays.
+  expected.fileStopTimeSec = Sample().fileStopTimeSec;
   EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), expected);
+  // Such a file measures: the whole file, and 10 ms segments when repeating.
+  EXPECT_FALSE(expected.useFileStopTime);
+  EXPECT_DOUBLE_EQ(expected.segmentDurationSec, 0.01);
+  EXPECT_DOUBLE_EQ(expected.segmentIntervalSec, 0.01);
   // Input processing recalls its construction values, but with the recall's noise level.
   EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings::RecallDefaults());
   // The DOCSIS receiver takes the record's 64-QAM; the DVB receiver keeps its defaults.
   EXPECT_EQ(rig_.Get<CJDocsisRcvrMgrSettings>(ENGINE_PARAM_DOCSIS).symbolType, SYMBOL_64QAM);
   EXPECT_EQ(rig_.Get<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB), CJDvbRcvrMgrSettings());
+}
+
+// A stored interpolation rate that the chain cannot run (as an earlier program version saved it) is
+// refused: input processing keeps its settings, the other records are still recalled, and the
+// refusal is reported.
+TEST_F(EngineSettingsFile, ARefusedStoredRateKeepsInputProcessingAndRecallsTheRest) {
+  store_.ResetContents();
+  store_.SetValue("SampleRateMgr:Interpolation on", true);
+  store_.SetValue("SampleRateMgr:Interpolation rate", 11);
+  store_.SetValue("Zuvure:Repeat type", int{REPEAT_TYPE_FIXED});
+  const CJSampleRateMgrSettings before = rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC);
+  Recall();
+  ASSERT_TRUE(rig_.engine->WaitForReports(1));
+  EXPECT_EQ(rig_.engine->Reports()[0].GetMessage(), "Invalid interpolation rate.");
+  EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), before);
+  EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS).repeatType, REPEAT_TYPE_FIXED);
 }
 
 TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
@@ -411,4 +434,41 @@ TEST_F(EngineSettingsFile, OFDMReceiverSettingsRoundTrip) {
   EXPECT_EQ(rig_.Get<CJLTERcvrMgrSettings>(ENGINE_PARAM_LTE), lte);
   EXPECT_EQ(rig_.Get<CJNRRcvrMgrSettings>(ENGINE_PARAM_NR), nr);
   EXPECT_TRUE(rig_.engine->Reports().empty());
+}
+
+// A new input file named during a run (as the Input File dialog's Apply and RCVR:PROC:INPUT:FILENAME
+// name it) sends the run back to set-up, which opens the new file: the run goes on with its blocks
+// and nothing is reported.
+TEST(EngineFile, ANewFileDuringARunIsOpenedByANewSetUp) {
+  auto constant = [](float value, int n) {
+    const std::vector<CJComplex> samples(static_cast<std::size_t>(n), CJComplex(value, 0.0F));
+    auto block = std::make_unique<CJCArrayTD>();
+    block->Set(samples.data(), n, 1e6, 0.0);
+    return block;
+  };
+  TempFolder folder;
+  CaptureRig run(folder);
+  run.SetFile(0, *constant(1.0F, 4000));
+  const std::string second = (folder.Path() / "second.iqbin").string();
+  CJIQBinFile writer;
+  writer.SetFileName(second);
+  writer.WriteToFile(*constant(2.0F, 6000));
+  run.Configure(RCVR_TYPE_SPEC_AN, REPEAT_TYPE_CONTINUOUS, 1e-3);
+  EngineRig& rig = run.rig;
+  CWMultiDataMgrThread& dataManager = run.dataManager;
+  rig.Start();
+  ASSERT_TRUE(rig.observer.WaitForIterations(2));
+  const int setUps = rig.observer.Entered(ENGINE_STATE_SETUP);
+  dataManager.SetParam(second, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  ASSERT_TRUE(rig.observer.WaitForEntered(ENGINE_STATE_SETUP, setUps + 1));
+  const int iterations = rig.observer.Iterations();
+  ASSERT_TRUE(rig.observer.WaitForIterations(iterations + 2));
+  rig.engine->PutMessage(MSG_ENGINE_STOP);
+  ASSERT_TRUE(rig.WaitForIdle(1));
+  EXPECT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+  const auto blocks = rig.Window(WindowId::InputWaveform).Blocks();
+  ASSERT_FALSE(blocks.empty());
+  EXPECT_EQ(blocks.back()->GetData()[0].re, 2.0F);
+  // The new run read the new file's range: the status bar names it.
+  EXPECT_EQ(rig.port.StatusTexts().back(), (RecordingWindowPort::StatusText{2, "second.iqbin"}));
 }

@@ -103,7 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"IntervalLongerThanTheRange", 100, 10.0, true, 1.0, true, 2.0, REPEAT_TYPE_FIXED, 2, 0.2,
                  5.0, {"read 10 2", "read 11 2"}},
         ReadCase{"PositionWrapsToTheStart", 10, 10.0, false, 0, false, 0, REPEAT_TYPE_FIXED, 3, 0.4, 0.6,
-                 {"read 0 4", "read 6 4", "read 0 4"}}),
+                 {"read 0 4", "read 6 4", "read 0 4"}},
+        // A segment longer than the file wraps until the largest block the engine keeps.
+        ReadCase{"LongSegmentStopsAtTheKeptBlock", 1000000, 1e6, false, 0, false, 0, REPEAT_TYPE_FIXED, 1, 5.0, 0.0,
+                 {"read 0 1000000", "read 0 1000000", "read 0 1000000", "read 0 1000000", "read 0 194304"}},
+        // Above the read limit too: the block is the kept block, read at once.
+        ReadCase{"SegmentAboveTheReadLimit", std::int64_t{1} << 31, 1e9, false, 0, false, 0, REPEAT_TYPE_FIXED, 1,
+                 2.0, 0.0, {"read 0 4194304"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EngineReadContents, AWrappedSegmentIsGatheredInOrder) {
@@ -188,11 +194,28 @@ INSTANTIATE_TEST_SUITE_P(
                           kReadLimitMessage,
                           "CWKroEngine::ReadFromFile\nCWKroEngine::Execute\n"
                           "CWKroEngineThread::OnMsgEngineContinue\nCWKroEngineThread::OnIdle\n"},
-        FailedPreparation{"SegmentAboveTheReadLimit", (std::int64_t{1} << 31), 1.0e9, REPEAT_TYPE_FIXED,
-                          kReadLimitMessage,
-                          "CWKroEngine::ReadFromFile\nCWKroEngine::Execute\n"
-                          "CWKroEngineThread::OnMsgEngineContinue\nCWKroEngineThread::OnIdle\n"},
         FailedPreparation{"RateOfZero", 100, 0.0, REPEAT_TYPE_SINGLE, kInvalidSampleRateMessage,
                           "CWKroEngine::Execute\nCWKroEngineThread::OnMsgEngineContinue\n"
                           "CWKroEngineThread::OnIdle\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The engine as constructed measures: "Single" reads the whole file, and a repeating run reads
+// segments of 10 ms that advance by 10 ms.
+TEST(EngineReadDefaults, AFreshEngineReadsTheWholeFileAndUsableSegments) {
+  EngineRig rig;
+  rig.recordingDataManager.SetFile(100000, 1e6);
+  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.engine->SetParam(int{REPEAT_TYPE_SINGLE}, ENGINE_PARAM_REPEAT_TYPE);
+  rig.RunToIdle();
+  EXPECT_EQ(Reads(rig.log.LinesOf("data")), std::vector<std::string>{"read 0 100000"});
+  rig.engine->SetParam(int{REPEAT_TYPE_CONTINUOUS}, ENGINE_PARAM_REPEAT_TYPE);
+  rig.Start();
+  ASSERT_TRUE(rig.observer.WaitForIterations(3));
+  rig.engine->PutMessage(MSG_ENGINE_STOP);
+  ASSERT_TRUE(rig.WaitForIdle(2));
+  const auto reads = Reads(rig.log.LinesOf("data"));
+  ASSERT_GE(reads.size(), 3u);
+  EXPECT_EQ(reads[1], "read 0 10000");
+  EXPECT_EQ(reads[2], "read 10000 10000");
+  EXPECT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+}

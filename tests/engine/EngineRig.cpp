@@ -173,6 +173,10 @@ void RecordingDataManager::OnMsgGetParam(CWGetSetData& request) {
     case DATAMGR_PARAM_IQ_FILE_NAME:
       request.SetValue(name_);
       break;
+    case DATAMGR_PARAM_FILE_CHANGES:
+      // The rig's file is never replaced.
+      request.SetValue(std::int64_t{0});
+      break;
     default:
       throw CJError(kUnknownParameterMessage);
   }

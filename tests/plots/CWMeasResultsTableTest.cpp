@@ -33,6 +33,10 @@ std::vector<std::string> CheckTables() {
 
   expect(TableText(MEAS_RESULTS_SPECTRUM, zero) == "C/N\t0.0 dB\nC/No\t0.0 dB-Hz\nCarrier power\t0.0 dBm\nOcc BW\t0.000 Hz\n",
          "spectrum of zeros");
+  MeasResultsDisplay nearZero;
+  nearZero.carrierPowerdBm = -0.04;
+  expect(TableText(MEAS_RESULTS_SPECTRUM, nearZero).find("Carrier power\t0.0 dBm\n") != std::string::npos,
+         "a power that rounds to zero shows no sign");
 
   MeasResultsDisplay wide;
   wide.carrierFreqHz = 2.412e9;

@@ -103,3 +103,22 @@ TEST_F(InputProcForm, EditsCheckTheirStage) {
   EXPECT_DOUBLE_EQ(engine_.inputProc.freqShiftHz, 250e3);
   EXPECT_TRUE(engine_.inputProc.filterOn);
 }
+
+// A rate the rate changers cannot run is refused with its message before anything is sent: the
+// engine keeps its settings and the dialog stays open with the user's entries.
+TEST_F(InputProcForm, ARefusedRateSendsNothing) {
+  const std::pair<int, const char*> refusals[] = {{CJInputProcForm::kInterpolationRate, "Invalid interpolation rate."},
+                                                  {CJInputProcForm::kDecimationRate, "Invalid decimation rate."}};
+  for (const auto& [edit, message] : refusals) {
+    engine_.inputProc = CJSampleRateMgrSettings();
+    form_.OnShow();
+    state_.SetText(edit, "11");
+    form_.OnControlChanged(edit);
+    EXPECT_FALSE(form_.OnApply());
+    EXPECT_EQ(engine_.inputProc, CJSampleRateMgrSettings());
+    EXPECT_EQ(state_.GetText(edit), "11");
+    const std::vector<CJError> reported = errors_.Take();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].GetMessage(), message);
+  }
+}

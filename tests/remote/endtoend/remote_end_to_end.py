@@ -8,29 +8,20 @@ must exit with status 0.
 usage: remote_end_to_end.py <pelta-receiver> <tone writer>
 """
 import os
-import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 import numpy as np
-import pyvisa
 
-LISTENER_WAIT_S = 20.0
+from pelta_remote import check, remote_receiver
+
 RUN_WAIT_S = 20.0
-EXIT_WAIT_S = 10.0
 TONE_SAMPLES = 65536
 TONE_RATE_HZ = 10e6
 TONE_FREQ_HZ = 1e6
 TONE_AMPLITUDE = 0.5
-
-
-def free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def expected_tone():
@@ -40,29 +31,6 @@ def expected_tone():
     tone[0::2] = (TONE_AMPLITUDE * np.cos(phase)).astype(np.float32)
     tone[1::2] = (TONE_AMPLITUDE * np.sin(phase)).astype(np.float32)
     return tone
-
-
-def open_instrument(port):
-    """Connects once the program listens; the first answer is the version query's."""
-    manager = pyvisa.ResourceManager("@py")
-    deadline = time.monotonic() + LISTENER_WAIT_S
-    while True:
-        instrument = manager.open_resource(f"TCPIP0::127.0.0.1::{port}::SOCKET")
-        instrument.read_termination = "\r\n"
-        instrument.write_termination = "\r\n"
-        instrument.timeout = 10000
-        try:
-            return manager, instrument, instrument.query("RCVR:REMOTE:VER?")
-        except (ConnectionError, pyvisa.errors.VisaIOError):  # the listener is not up yet
-            instrument.close()
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.05)
-
-
-def check(condition, what):
-    if not condition:
-        raise AssertionError(what)
 
 
 def run_client(instrument, version, tone_file):
@@ -106,42 +74,11 @@ def run_client(instrument, version, tone_file):
 def main():
     program, tone_writer = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory(prefix="pelta-remote-e2e-") as folder:
-        config = os.path.join(folder, "config")
-        user_folder = os.path.join(config, "Pelta Systems", "Pelta Receiver Pro")
-        os.makedirs(user_folder)
-        port = free_port()
-        with open(os.path.join(user_folder, "Pelta Receiver Pro Startup Settings.config"), "w") as settings:
-            settings.write("Settings File v1\n")
-            settings.write("Remote:Allow connections = 1\n")
-            settings.write(f"Remote:TCP port number = {port}\n")
-            settings.write("Zuvure:Use file stop time = 0\n")
         tone_file = os.path.join(folder, "Mixed Case", "Tone.iqbin")
         os.makedirs(os.path.dirname(tone_file))
         subprocess.run([tone_writer, tone_file], check=True)
-
-        environment = dict(os.environ, XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="offscreen")
-        receiver = subprocess.Popen([program], env=environment)
-        try:
-            manager, instrument, version = open_instrument(port)
-            try:
-                run_client(instrument, version, tone_file)
-            finally:
-                instrument.close()
-                manager.close()
-        except BaseException:
-            log = os.path.join(user_folder, "Error Log.txt")
-            if os.path.exists(log):
-                with open(log, errors="replace") as text:
-                    sys.stderr.write("Error log of the receiver:\n" + text.read())
-            raise
-        finally:
-            receiver.send_signal(signal.SIGTERM)
-            try:
-                status = receiver.wait(EXIT_WAIT_S)
-            except subprocess.TimeoutExpired:
-                receiver.kill()
-                raise
-        check(status == 0, f"the receiver exited with status {status}")
+        with remote_receiver(program, folder) as (instrument, version):
+            run_client(instrument, version, tone_file)
     print("remote end to end: passed")
 
 
