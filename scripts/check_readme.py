@@ -26,7 +26,7 @@ import sys
 FENCE = re.compile(r"^\s*```\s*([A-Za-z]*)")
 INLINE_CODE = re.compile(r"`([^`\n]+)`")
 LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)\)")
-PYTHON_STRING = re.compile(r"""(?:\bf)?"([^"\n]*)"|(?:\bf)?'([^'\n]*)'""")
+PYTHON_STRING = re.compile(r""""([^"\n]*)"|'([^'\n]*)'""")
 FSTRING_FIELD = re.compile(r"\{[^{}]*\}")
 BUILD_TREE = re.compile(r"\bbuild/([\w.-]+)")
 ENV_ASSIGNMENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*=(.*)$")
@@ -65,7 +65,7 @@ def read_readme(readme):
                 if not target.startswith(("http:", "https:", "mailto:", "#")):
                     yield number, "path", target.split("#")[0]
         elif language in SHELL_LANGUAGES:
-            command = line.split(" #")[0].strip().removesuffix("\\")
+            command = line.strip().removesuffix("\\")
             if command.startswith("$ "):
                 command = command[2:]
             for word in path_words(shlex.split(command, comments=True)):
