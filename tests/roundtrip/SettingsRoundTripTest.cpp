@@ -266,11 +266,11 @@ const std::vector<FieldCase>& FieldCases() {
       // Engine: the file range and the modulation-info switch are the Input File dialog's, the bit-error
       // switch the receiver dialogs', the user-math switches the User Math dialog's.
       {"Engine", "useFileStartTime", "0", Dialog::Input, {{Input::kUseStartTime, "0"}}},
-      {"Engine", "useFileStopTime", "0", Dialog::Input, {{Input::kUseStopTime, "0"}}},
+      {"Engine", "useFileStopTime", "1", Dialog::Input, {{Input::kUseStopTime, "1"}}},
       {"Engine", "fileStartTimeSec", "0.0125", Dialog::Input, {{Input::kStartUnits, "msec"}, {Input::kStartTime, "12.5"}},
        {{Input::kStartTime, "12.500"}, {Input::kStartUnits, "msec"}}},
       {"Engine", "fileStopTimeSec", "0.0375", Dialog::Input, {{Input::kStopUnits, "msec"}, {Input::kStopTime, "37.5"}},
-       {{Input::kStopTime, "37.500"}, {Input::kStopUnits, "msec"}}},
+       {{Input::kStopTime, "37.500"}, {Input::kStopUnits, "msec"}}, {{"useFileStopTime", "1"}}},
       {"Engine", "useFileModInfo", "0", Dialog::Input, {{Input::kUseSignalInfo, "0"}}},
       {"Engine", "berOn", "1", Dialog::PSK, {{PSK::kMeasureBER, "1"}}},
       {"Engine", "userMathOn", "1", Dialog::UserMath, {{UserMath::kUseUserMath, "1"}}},
