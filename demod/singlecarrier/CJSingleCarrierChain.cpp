@@ -103,7 +103,6 @@ void CJSingleCarrierChain::RecoverCarrier(CJPSKMeasResults& results) {
     carrierCorrect_.Compute();
     working_.Set(carrierCorrect_.GetOutput());
   }
-  carrierDetect_.FreeMemory();
 }
 
 void CJSingleCarrierChain::Slice() {
