@@ -132,6 +132,24 @@ inline void ReportAnchor(benchmark::State& state, double seconds, std::int64_t i
   state.SetItemsProcessed(items * state.iterations());
 }
 
+// The anchor of a receiver: the duration of a block of samples at sampleRateHz, which a receiver
+// at or under it keeps up with. Registered like the other anchors.
+inline void RealTimeAnchor(benchmark::State& state, std::int64_t samples, double sampleRateHz) {
+  ReportAnchor(state, static_cast<double>(samples) / sampleRateHz, samples);
+}
+
+// The time of block() per iteration, for a benchmark registered with UseManualTime(): a first
+// block, whose set-up (a fresh receiver made inside block) must not be left out.
+template <typename Block>
+void TimeEachBlock(benchmark::State& state, Block&& block) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    block();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+  }
+}
+
 // An anchor timed by numpy_anchors.py with its case and sizes, as BENCHMARK_CAPTURE(NumpyAnchor,
 // name, "case sizes", items).
 inline void NumpyAnchor(benchmark::State& state, const char* arguments, std::int64_t items) {

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -91,14 +90,11 @@ void BM_PSKRcvrMgrFirstBlock(benchmark::State& state) {
   const int samplesPerSymbol = static_cast<int>(state.range(0));
   const CJSnapshot<CJCArrayTD>& block = PSKBenchStream(samplesPerSymbol)[0];
   const CJPSKRcvrMgrSettings settings = PSKBenchSettings(samplesPerSymbol);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+  anchor::TimeEachBlock(state, [&] {
     CJPSKRcvrMgr mgr;
     mgr.SetSettings(&settings);
     RunPSKBlock(mgr, block);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(elapsed.count());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * kPSKBenchSamples);
 }
 BENCHMARK(BM_PSKRcvrMgrFirstBlock)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -148,7 +144,7 @@ BENCHMARK(BM_PSKToolsPlainLoop)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)-
 
 // The duration of one block at 10 MS/s: a receiver at or under it keeps up with that rate.
 void RealTimeAt10MSps(benchmark::State& state) {
-  anchor::ReportAnchor(state, kPSKBenchSamples / kPSKBenchSampleRate, kPSKBenchSamples);
+  anchor::RealTimeAnchor(state, kPSKBenchSamples, kPSKBenchSampleRate);
 }
 BENCHMARK(RealTimeAt10MSps)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
