@@ -101,8 +101,8 @@ inline std::string FormatSeconds(double seconds) {
 }
 
 // The allocator settings the anchors run with. With glibc's defaults every numpy or scipy buffer
-// above the dynamic mmap threshold is mapped afresh and faulted in page by page on every call, a cost
-// that our code, which keeps its buffers, does not pay. No mmap at all (glibc caps the mmap
+// above the dynamic mmap threshold is mapped afresh and faulted in page by page on every call, a
+// cost that our code, which keeps its buffers, does not pay. No mmap at all (glibc caps the mmap
 // threshold at 32 MiB, below the buffers of a 4M-point anchor) and no trimming keep freed buffers in
 // the heap, as a long-running program would.
 inline constexpr const char* kAnchorAllocatorSettings =

@@ -97,7 +97,12 @@ void BM_PSKRcvrMgrFirstBlock(benchmark::State& state) {
   });
   state.SetItemsProcessed(state.iterations() * kPSKBenchSamples);
 }
-BENCHMARK(BM_PSKRcvrMgrFirstBlock)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_PSKRcvrMgrFirstBlock)
+    ->Arg(4)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 // Steady blocks after a warm-up block, fastest of the passes.
 void BM_PSKRcvrMgrBlock(benchmark::State& state) {

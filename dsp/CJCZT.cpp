@@ -67,12 +67,10 @@ void CJCZT::Initialize(Type type, Buffers buffers) {
     const bool ownBuffers = buffers == Buffers::Own;
     // A set-up of the same shape (a stream of equal blocks whose delay or rate moved) keeps its
     // buffers, and its filter too while the quadratic coefficient stays.
-    const bool sameShape = filterSpectrum_ && fftSize == fftSize_ && numInputPoints == numInputPoints_ &&
+    const bool sameShape = filterSpectrum_ && fftSize == fftSize_ &&
+                           numInputPoints == numInputPoints_ &&
                            numOutputPoints == numOutputPoints_ && ownBuffers == ownBuffers_;
-    if (!sameShape) {
-      FreeMemory();
-      filterQuadratic_.reset();
-    }
+    if (!sameShape) FreeMemory();
     numInputPoints_ = numInputPoints;
     numOutputPoints_ = numOutputPoints;
     fftSize_ = fftSize;
