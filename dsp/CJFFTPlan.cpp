@@ -73,6 +73,11 @@ int CJFFTPlan::NextFastSize(int n) {
 
 int CJFFTPlan::CheapSizeFrom(int n) {
   constexpr int kSmallestSearched = 4096;
+  // From this size on only sizes with a factor 1024 are weighed: FFTW's cheapest long sizes have
+  // one (a survey from 4e5 to 9e6 points found no exception), and planning every candidate of a
+  // window of 8M points, each with its twiddle tables, costs seconds on a receiver's first block.
+  constexpr int kFilteredFrom = 1 << 20;
+  constexpr int kLongSizeFactor = 1024;
   if (n < kSmallestSearched) return NextFastSize(n);
   Registry& registry = GetRegistry();
   const std::lock_guard lock(registry.mutex);
@@ -84,7 +89,13 @@ int CJFFTPlan::CheapSizeFrom(int n) {
   // Estimates never touch the arrays, so one untouched scratch array serves every candidate.
   fftwf_complex* scratch = nullptr;
   double bestCost = -1.0;
+  const bool filtered = n >= kFilteredFrom;
+  bool anyWeighed = false;
   for (int size = best; size <= last; size = NextFastSize(size + 1)) {
+    // Without a size of the filter in the window, the last one decides alone.
+    const bool lastChance = !anyWeighed && NextFastSize(size + 1) > last;
+    if (filtered && size % kLongSizeFactor != 0 && !lastChance) continue;
+    anyWeighed = true;
     auto known = registry.sizeCosts.find(size);
     if (known == registry.sizeCosts.end()) {
       if (scratch == nullptr) scratch = fftwf_alloc_complex(static_cast<std::size_t>(last));
