@@ -1,8 +1,10 @@
 #pragma once
-// Our benchmarks beside their anchors (numpy, scipy, plain read()): after every run each
-// comparison prints its ratio, anchor time over ours (above 1: ours is faster), whatever the
-// flags (repetitions, aggregates only) or the filter. A case that the filter skipped runs on its
-// own first, so a ratio never rests on a missing or stale time. Where PELTA_BENCH_SUMMARY names a
+// Our benchmarks beside their anchors (numpy, scipy, plain read(), bare FFTW, real time): after
+// every run each comparison prints its ratio, anchor time over ours (above 1: ours is faster),
+// whatever the flags (repetitions, aggregates only) or the filter. Both sides are timed by the same
+// statistic, the fastest pass: ours through KeepFastestPass, the anchors' scripts as the fastest of
+// their calls. A case that the filter skipped runs on its own first, so a ratio never rests on a
+// missing or stale time. Where PELTA_BENCH_SUMMARY names a
 // file, each comparison also appends a line "case<TAB>size<TAB>ours<TAB>anchor<TAB>ratio" to it
 // for scripts/bench's closing table.
 #include <benchmark/benchmark.h>
@@ -98,11 +100,19 @@ inline std::string FormatSeconds(double seconds) {
   return text;
 }
 
+// The allocator settings the anchors run with. With glibc's defaults every numpy or scipy buffer
+// above the dynamic mmap threshold is mapped afresh and faulted in page by page on every call, a
+// cost that our code, which keeps its buffers, does not pay. No mmap at all (glibc caps the mmap
+// threshold at 32 MiB, below the buffers of a 4M-point anchor) and no trimming keep freed buffers in
+// the heap, as a long-running program would.
+inline constexpr const char* kAnchorAllocatorSettings =
+    "MALLOC_MMAP_MAX_=0 MALLOC_TRIM_THRESHOLD_=4294967296 MALLOC_TOP_PAD_=67108864";
+
 // The best time in seconds that /usr/bin/python3 script (beside the benchmark sources) prints as
-// its last number, 0 when it could not run.
+// its last number, run with kAnchorAllocatorSettings; 0 when it could not run.
 inline double TimePythonScript(const std::string& script, const std::string& arguments) {
-  const std::string command =
-      "/usr/bin/python3 '" + std::string(PELTA_BENCH_DIR) + "/" + script + "' " + arguments;
+  const std::string command = std::string("env ") + kAnchorAllocatorSettings + " /usr/bin/python3 '" +
+                              std::string(PELTA_BENCH_DIR) + "/" + script + "' " + arguments;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return 0.0;
   double seconds = 0.0;
@@ -120,6 +130,24 @@ inline void ReportAnchor(benchmark::State& state, double seconds, std::int64_t i
   }
   for (auto _ : state) state.SetIterationTime(seconds);
   state.SetItemsProcessed(items * state.iterations());
+}
+
+// The anchor of a receiver: the duration of a block of samples at sampleRateHz, which a receiver
+// at or under it keeps up with. Registered like the other anchors.
+inline void RealTimeAnchor(benchmark::State& state, std::int64_t samples, double sampleRateHz) {
+  ReportAnchor(state, static_cast<double>(samples) / sampleRateHz, samples);
+}
+
+// The time of block() per iteration, for a benchmark registered with UseManualTime(): a first
+// block, whose set-up (a fresh receiver made inside block) must not be left out.
+template <typename Block>
+void TimeEachBlock(benchmark::State& state, Block&& block) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    block();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+  }
 }
 
 // An anchor timed by numpy_anchors.py with its case and sizes, as BENCHMARK_CAPTURE(NumpyAnchor,

@@ -18,10 +18,10 @@ void BM_ComplexMultiply(benchmark::State& state) {
   const Buffer<CJComplex> out(CJArrayMath::AllocComplex(n));
   CJArrayMath::ValueFill(1.5f, a.get(), n);
   CJArrayMath::ValueFill(-0.5f, b.get(), n);
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     CJArrayMath::ArrayMult(a.get(), b.get(), out.get(), n);
     benchmark::DoNotOptimize(out.get());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ComplexMultiply)->Arg(1024)->Arg(65536);
@@ -32,10 +32,10 @@ void BM_ComplexDivideInPlace(benchmark::State& state) {
   const Buffer<CJComplex> b(CJArrayMath::AllocComplex(n));
   CJArrayMath::ValueFill(1.5f, a.get(), n);
   CJArrayMath::ValueFill(1.0f, b.get(), n);
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     CJArrayMath::ArrayDiv(a.get(), b.get(), n);
     benchmark::DoNotOptimize(a.get());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ComplexDivideInPlace)->Arg(1024)->Arg(65536);
@@ -45,10 +45,10 @@ void BM_Magnitude(benchmark::State& state) {
   const Buffer<CJComplex> in(CJArrayMath::AllocComplex(n));
   const Buffer<float> out(CJArrayMath::AllocFloat(n));
   CJArrayMath::ValueFill(3.0f, in.get(), n);
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     CJArrayMath::Magnitude(in.get(), out.get(), n);
     benchmark::DoNotOptimize(out.get());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_Magnitude)->Arg(65536);
@@ -58,10 +58,10 @@ void BM_FloatToShort(benchmark::State& state) {
   const Buffer<float> in(CJArrayMath::AllocFloat(n));
   const Buffer<std::int16_t> out(CJArrayMath::AllocShortInt(n));
   CJArrayMath::ValueFill(1234.5f, in.get(), n);
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     CJArrayMath::CopyArray(in.get(), out.get(), n);
     benchmark::DoNotOptimize(out.get());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FloatToShort)->Arg(65536);

@@ -23,10 +23,10 @@ void RunOnPhasor(benchmark::State& state, Routine routine) {
   const int n = static_cast<int>(state.range(0));
   const Buffer<CJComplex> in = Phasor(n);
   const Buffer<float> out(CJArrayMath::AllocFloat(n));
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     routine(in.get(), out.get(), n);
     benchmark::DoNotOptimize(out.get());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -46,10 +46,10 @@ void BM_UnwrapPhaseDeg(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Buffer<CJComplex> in = Phasor(n);
   const Buffer<float> out(CJArrayMath::AllocFloat(n));
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     CJArrayMath::UnwrapPhaseDeg(in.get(), out.get(), n);
     benchmark::DoNotOptimize(out.get());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_UnwrapPhaseDeg)->Arg(65536);
@@ -57,10 +57,10 @@ BENCHMARK(BM_UnwrapPhaseDeg)->Arg(65536);
 void BM_IteratedProduct(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Buffer<CJComplex> out(CJArrayMath::AllocComplex(n));
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     CJArrayMath::CreateIteratedProduct(out.get(), n, CJComplex(1.0f, 0.0f), CJComplex(0.6f, 0.8f));
     benchmark::DoNotOptimize(out.get());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_IteratedProduct)->Arg(65536);
@@ -71,10 +71,10 @@ void BM_SmoothComplex(benchmark::State& state) {
   const int window = static_cast<int>(state.range(0));
   const Buffer<CJComplex> in = Phasor(n);
   const Buffer<CJComplex> out(CJArrayMath::AllocComplex(n));
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     CJArrayMath::Smooth(in.get(), out.get(), n, window);
     benchmark::DoNotOptimize(out.get());
-  }
+  });
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_SmoothComplex)->Arg(5)->Arg(101);
@@ -82,10 +82,10 @@ BENCHMARK(BM_SmoothComplex)->Arg(5)->Arg(101);
 void BM_FindMaxMag(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Buffer<CJComplex> in = Phasor(n);
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     int index = 0;
     benchmark::DoNotOptimize(CJArrayMath::FindMaxMag(in.get(), n, &index));
-  }
+  });
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FindMaxMag)->Arg(65536);

@@ -1,10 +1,14 @@
 // CJFFT forward transforms beside a bare FFTW plan of the same size and flags (FFTW_ESTIMATE, out
-// of place), so that the wrapper's overhead shows directly.
+// of place), so that the wrapper's overhead shows directly; each compares its fastest pass.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
+
+#include "AnchorComparison.h"
 
 #include "core/CJArrayMath.h"
 #include "dsp/CJFFT.h"
@@ -26,11 +30,11 @@ void CJFFTForward(benchmark::State& state) {
   const Buffer input = RandomBuffer(n);
   CJFFT fft;
   fft.Compute(input.get(), n, CJFFT::Type::Forward);
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     fft.Compute(input.get(), n, CJFFT::Type::Forward);
     benchmark::DoNotOptimize(fft.GetOutputData());
     benchmark::ClobberMemory();
-  }
+  });
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -41,16 +45,28 @@ void BareFFTWForward(benchmark::State& state) {
   auto* const in = reinterpret_cast<fftwf_complex*>(input.get());
   auto* const out = reinterpret_cast<fftwf_complex*>(output.get());
   const fftwf_plan plan = fftwf_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_ESTIMATE);
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     fftwf_execute(plan);
     benchmark::DoNotOptimize(output.get());
     benchmark::ClobberMemory();
-  }
+  });
   fftwf_destroy_plan(plan);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+constexpr int kFFTBenchSizes[] = {1024, 65536, 1048576};
+
 }  // namespace
 
-BENCHMARK(CJFFTForward)->Arg(1024)->Arg(65536)->Arg(1048576);
-BENCHMARK(BareFFTWForward)->Arg(1024)->Arg(65536)->Arg(1048576);
+BENCHMARK(CJFFTForward)->Arg(kFFTBenchSizes[0])->Arg(kFFTBenchSizes[1])->Arg(kFFTBenchSizes[2]);
+BENCHMARK(BareFFTWForward)->Arg(kFFTBenchSizes[0])->Arg(kFFTBenchSizes[1])->Arg(kFFTBenchSizes[2]);
+
+int main(int argc, char** argv) {
+  std::vector<anchor::Comparison> comparisons;
+  for (const int n : kFFTBenchSizes) {
+    const std::string size = std::to_string(n);
+    comparisons.push_back({"CJFFT forward / bare FFTW plan", size, "CJFFTForward/" + size,
+                           "BareFFTWForward/" + size});
+  }
+  return anchor::RunWithComparisons(argc, argv, comparisons);
+}

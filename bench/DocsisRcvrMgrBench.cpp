@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "AnchorComparison.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJSnapshot.h"
 #include "demod/singlecarrier/CJDocsisNoiseFilter.h"
@@ -14,13 +15,15 @@
 #include "dsp/CJSymbol.h"
 #include "engine/CJDocsisRcvrMgr.h"
 
-// Continuous DOCSIS 256-QAM blocks of 1M samples at 30.72 MS/s through the DOCSIS receiver, beside
-// the same decimation, resampling, noise filter and single-carrier stages called in a plain loop:
-// the receiver's step machine should cost next to nothing.
+// Continuous DOCSIS 256-QAM blocks of 4M samples at 30.72 MS/s through the DOCSIS receiver: its
+// first block (plans and tables included) and its steady blocks, each beside the block's own
+// duration (real time at the usual capture rate), and the steady receiver beside the same
+// decimation, resampling, noise filter and single-carrier stages called in a plain loop (the
+// receiver's step machine should cost next to nothing); fastest passes.
 
 namespace {
 
-constexpr int kDocsisBenchSamples = 1 << 20;
+constexpr int kDocsisBenchSamples = 1 << 22;
 constexpr double kDocsisBenchSymbolRate = 5360537.0;
 constexpr double kDocsisBenchSampleRate = 30.72e6;
 constexpr float kDocsisBenchRollOff = 0.12F;
@@ -56,23 +59,49 @@ const CJCArrayTD& DocsisBenchBlock() {
   return *shaped;
 }
 
-void BM_DocsisRcvrMgrBlock(benchmark::State& state) {
-  CJDocsisRcvrMgrSettings s;
-  s.symbolType = SYMBOL_256QAM;
-  CJDocsisRcvrMgr mgr;
-  mgr.SetSettings(&s);
-  auto copy = std::make_unique<CJCArrayTD>();
-  copy->Set(&DocsisBenchBlock());
-  const CJSnapshot<CJCArrayTD> block = MakeSnapshot(std::move(copy));
-  // The first block plans the transforms of every size; a continuous run pays that once.
-  mgr.SetInputData(block);
+const CJSnapshot<CJCArrayTD>& DocsisBenchSnapshot() {
+  static const CJSnapshot<CJCArrayTD> block = [] {
+    auto copy = std::make_unique<CJCArrayTD>();
+    copy->Set(&DocsisBenchBlock());
+    return MakeSnapshot(std::move(copy));
+  }();
+  return block;
+}
+
+void RunDocsisBlock(CJDocsisRcvrMgr& mgr) {
+  mgr.SetInputData(DocsisBenchSnapshot());
   mgr.ComputeAll();
-  for (auto _ : state) {
-    mgr.SetInputData(block);
-    mgr.ComputeAll();
-    benchmark::DoNotOptimize(mgr.GetResults().esNodB);
-  }
-  state.SetItemsProcessed(state.iterations());
+  benchmark::DoNotOptimize(mgr.GetResults().esNodB);
+}
+
+const CJDocsisRcvrMgrSettings& DocsisBenchSettings() {
+  static const CJDocsisRcvrMgrSettings settings = [] {
+    CJDocsisRcvrMgrSettings s;
+    s.symbolType = SYMBOL_256QAM;
+    return s;
+  }();
+  return settings;
+}
+
+// The first block of a fresh receiver (registered first, one iteration).
+void BM_DocsisRcvrMgrFirstBlock(benchmark::State& state) {
+  DocsisBenchSnapshot();
+  anchor::TimeEachBlock(state, [] {
+    CJDocsisRcvrMgr mgr;
+    mgr.SetSettings(&DocsisBenchSettings());
+    RunDocsisBlock(mgr);
+  });
+  state.SetItemsProcessed(state.iterations() * kDocsisBenchSamples);
+}
+BENCHMARK(BM_DocsisRcvrMgrFirstBlock)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_DocsisRcvrMgrBlock(benchmark::State& state) {
+  CJDocsisRcvrMgr mgr;
+  mgr.SetSettings(&DocsisBenchSettings());
+  // The first block plans the transforms of every size; a continuous run pays that once.
+  RunDocsisBlock(mgr);
+  anchor::KeepFastestPass(state, [&] { RunDocsisBlock(mgr); });
+  state.SetItemsProcessed(state.iterations() * kDocsisBenchSamples);
 }
 BENCHMARK(BM_DocsisRcvrMgrBlock)->Unit(benchmark::kMillisecond);
 
@@ -98,12 +127,28 @@ void BM_DocsisToolsPlainLoop(benchmark::State& state) {
     chain.Measure(results);
   };
   runBlock();
-  for (auto _ : state) {
+  anchor::KeepFastestPass(state, [&] {
     runBlock();
     benchmark::DoNotOptimize(results.esNodB);
-  }
-  state.SetItemsProcessed(state.iterations());
+  });
+  state.SetItemsProcessed(state.iterations() * kDocsisBenchSamples);
 }
 BENCHMARK(BM_DocsisToolsPlainLoop)->Unit(benchmark::kMillisecond);
 
+void RealTimeAt30_72MSps(benchmark::State& state) {
+  anchor::RealTimeAnchor(state, kDocsisBenchSamples, kDocsisBenchSampleRate);
+}
+BENCHMARK(RealTimeAt30_72MSps)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return anchor::RunWithComparisons(
+      argc, argv,
+      {{"DOCSIS receiver, first block, vs real time at 30.72 MS/s", "4M samples",
+        "BM_DocsisRcvrMgrFirstBlock", "RealTimeAt30_72MSps"},
+       {"DOCSIS receiver, steady block, vs real time at 30.72 MS/s", "4M samples",
+        "BM_DocsisRcvrMgrBlock", "RealTimeAt30_72MSps"},
+       {"DOCSIS receiver vs its stages in a plain loop", "4M samples", "BM_DocsisRcvrMgrBlock",
+        "BM_DocsisToolsPlainLoop"}});
+}

@@ -8,8 +8,8 @@ Usage: numpy_anchors.py CASE SIZE... where CASE is one of
   magnitude N        |x|
   phase N            numpy.angle(x)
   multiply N         x * y
-Prints the best time of one call in seconds, alone on the last line. Import time and data
-generation are not counted.
+Prints the best time of one call in seconds (the fastest of many single calls, as the benchmarks
+keep their fastest pass), alone on the last line. Import time and data generation are not counted.
 """
 import sys
 import timeit
@@ -42,9 +42,9 @@ def main():
         call = lambda: x * y
     else:
         sys.exit("unknown case " + case)
-    # Enough calls per timing that each lasts about 0.1 s, best of five.
-    number = max(1, int(0.1 / max(timeit.timeit(call, number=1), 1e-7)))
-    print(min(timeit.repeat(call, number=number, repeat=5)) / number)
+    # Single calls for about half a second (at least five), the fastest.
+    repeat = max(5, min(100000, int(0.5 / max(timeit.timeit(call, number=1), 1e-7))))
+    print(min(timeit.repeat(call, number=1, repeat=repeat)))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "core/CJArrayStore.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <type_traits>
@@ -51,7 +52,8 @@ void CJArrayStore<T>::Release(T* p) noexcept {
 template <typename T>
 bool CJArrayStore<T>::Overlaps(std::span<const std::byte> range) const noexcept {
   if (data_ == nullptr || range.data() == nullptr) return false;
-  const auto own = std::as_bytes(View());
+  // The whole buffer: a size that grows within it writes beyond the current elements.
+  const auto own = std::as_bytes(std::span<const T>(data_, static_cast<std::size_t>(capacity_)));
   const std::less<const std::byte*> before;
   return before(range.data(), own.data() + own.size()) && before(own.data(), range.data() + range.size());
 }
@@ -61,6 +63,7 @@ void CJArrayStore<T>::Adopt(T* fresh, int n) noexcept {
   Release(data_);
   data_ = fresh;
   size_ = n;
+  capacity_ = n;
 }
 
 template <typename T>
@@ -70,7 +73,11 @@ void CJArrayStore<T>::Clear() noexcept {
 
 template <typename T>
 T* CJArrayStore<T>::Obtain(int n) {
-  if (n != size_ || data_ == nullptr) Adopt(Allocate(n), n);
+  if (Fits(n)) {
+    size_ = n;
+  } else {
+    Adopt(Allocate(n), n);
+  }
   return data_;
 }
 
@@ -135,6 +142,11 @@ void CJArrayStore<T>::AppendZeros(int n, EmptyGrowth empty) {
 
 template <typename T>
 void CJArrayStore<T>::Keep(int first, int count) {
+  if (Fits(count)) {
+    std::memmove(static_cast<void*>(data_), data_ + first, static_cast<std::size_t>(count) * sizeof(T));
+    size_ = count;
+    return;
+  }
   T* fresh = Allocate(count);
   CJArrayMath::CopyArray(data_ + first, fresh, count);
   Adopt(fresh, count);

@@ -6,10 +6,13 @@
 
 // The owned buffer under every sample array class and the size operations they share.
 //
-// The buffer holds exactly Size() elements (none, and a null pointer, when empty) and comes from the
-// aligned allocators of CJArrayMath. Every change of size obtains the new buffer before the old one
-// is released, so a failed allocation leaves the array as it was and a source that lies inside the
-// array stays readable while it is copied. A fill of unchanged size reuses the buffer.
+// The buffer holds Size() elements (none, and a null pointer, when empty) and comes from the
+// aligned allocators of CJArrayMath. A size that fits the buffer held and uses at least half of it
+// keeps the buffer (a receiver's block that loses a few points at its ends, or a stream of blocks
+// of one size, then never reallocates, and never pays the page faults of fresh memory); any other
+// change of size obtains the new buffer before the old one is released, so a failed allocation
+// leaves the array as it was and a source that lies inside the array stays readable while it is
+// copied.
 //
 // Errors carry the family's own messages (code 0) or the allocator's code 1; the owning class appends
 // its "Class::Method" to the trail. Instantiated for CJComplex, CJIComplex, float, double and
@@ -34,14 +37,14 @@ class CJArrayStore {
   // Releases the buffer; the array is empty.
   void Clear() noexcept;
   // Makes room for exactly n elements whose values the caller writes next; the buffer is kept when
-  // n did not change. n < 1 is refused by the allocator (code 1).
+  // n fits it (see above). n < 1 is refused by the allocator (code 1).
   T* Obtain(int n);
   // n zeros ("Invalid number of input points." for n < 0; 0 empties the array).
   void SetSize(int n);
   // Copies n ≥ 1 elements from src, which may lie inside this array.
   void Assign(const T* src, int n);
   // Fills exactly n ≥ 1 elements through fill(T* destination), which reads the given source ranges:
-  // the buffer is reused when n did not change and no source overlaps it.
+  // the buffer is reused when n fits it and no source overlaps it.
   template <typename Fill>
   void Refill(int n, std::initializer_list<std::span<const std::byte>> sources, Fill&& fill);
   // Adds n elements from src (checked by CJArrayMath::CopyArray) behind the current ones; src may lie
@@ -68,22 +71,28 @@ class CJArrayStore {
   [[nodiscard]] bool Overlaps(std::span<const std::byte> range) const noexcept;
   // Replaces the buffer with fresh, which holds n elements.
   void Adopt(T* fresh, int n) noexcept;
+  // True when a size of n may live in the buffer held: not beyond it, nor under half of it.
+  [[nodiscard]] bool Fits(int n) const noexcept {
+    return data_ != nullptr && n >= 1 && n <= capacity_ && n >= capacity_ / 2;
+  }
   // A fresh buffer of count elements starting at element first of the current one.
   void Keep(int first, int count);
   void Grow(int front, int back);
 
   T* data_ = nullptr;
   int size_ = 0;
+  int capacity_ = 0;  // elements the buffer holds
 };
 
 template <typename T>
 template <typename Fill>
 void CJArrayStore<T>::Refill(int n, std::initializer_list<std::span<const std::byte>> sources,
                              Fill&& fill) {
-  bool reuse = n == size_ && data_ != nullptr;
+  bool reuse = Fits(n);
   for (const auto& range : sources) reuse = reuse && !Overlaps(range);
   if (reuse) {
     fill(data_);
+    size_ = n;
     return;
   }
   T* fresh = Allocate(n);

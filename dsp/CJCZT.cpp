@@ -12,13 +12,6 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-// Evaluates count points of a quadratic-phase chirp, each from its own angle in double precision:
-// a single-precision recurrence across the points drifts by parts in 1e5, which resampling to the
-// same rate would show as a loss of exactness. store(i, value) puts point i where it belongs.
-template <typename ValueAngle, typename Store>
-void GenerateChirp(int count, ValueAngle valueAngle, Store store) {
-  for (int i = 0; i < count; ++i) store(i, UnitPhasor(valueAngle(static_cast<double>(i))));
-}
 
 // A chirp made by recurrence runs in this many interleaved lanes and restarts from exact values
 // every kChirpExact points, over which a double-precision recurrence drifts by parts in 1e14.
@@ -37,6 +30,7 @@ void CJCZT::FreeMemory() {
   work_.reset();
   inputWeights_.reset();
   outputWeights_.reset();
+  filterQuadratic_.reset();
   initialised_ = false;
 }
 
@@ -59,30 +53,40 @@ void CJCZT::SetFreqParameters(double startFreq, double freqStep, int numPoints) 
 
 void CJCZT::Initialize(Type type, Buffers buffers) {
   try {
-    FreeMemory();
+    initialised_ = false;
     // Grids that were never set would otherwise surface as a misleading allocation error.
     if (numTimePoints_ < 2) throw CJError("Invalid number of time domain points.");
     if (numFreqPoints_ < 1) throw CJError("Invalid number of frequency domain points.");
     const bool toFreq = type == Type::TimeToFreq;
-    numInputPoints_ = toFreq ? numTimePoints_ : numFreqPoints_;
-    numOutputPoints_ = toFreq ? numFreqPoints_ : numTimePoints_;
+    const int numInputPoints = toFreq ? numTimePoints_ : numFreqPoints_;
+    const int numOutputPoints = toFreq ? numFreqPoints_ : numTimePoints_;
     const std::int64_t total = std::int64_t{numTimePoints_} + numFreqPoints_;
     // Mixed sizes of 2, 3, 5 and 7 lie much closer above N + M than powers of two do.
     if (total > CJFFT::kMaxSize) throw CJError("Invalid number of input points.");
-    fftSize_ = CJFFTPlan::CheapSizeFrom(static_cast<int>(total));
+    const int fftSize = CJFFTPlan::CheapSizeFrom(static_cast<int>(total));
+    const bool ownBuffers = buffers == Buffers::Own;
+    // A set-up of the same shape (a stream of equal blocks whose delay or rate moved) keeps its
+    // buffers, and its filter too while the quadratic coefficient stays.
+    const bool sameShape = filterSpectrum_ && fftSize == fftSize_ &&
+                           numInputPoints == numInputPoints_ &&
+                           numOutputPoints == numOutputPoints_ && ownBuffers == ownBuffers_;
+    if (!sameShape) FreeMemory();
+    numInputPoints_ = numInputPoints;
+    numOutputPoints_ = numOutputPoints;
+    fftSize_ = fftSize;
     fft_.Prepare(fftSize_);
     // The transforms are unscaled: the convolution's 1 / L joins the output weights.
     const double scale =
         (toFreq ? 1.0 / static_cast<double>(numTimePoints_) : 1.0) / static_cast<double>(fftSize_);
 
-    ownBuffers_ = buffers == Buffers::Own;
-    if (ownBuffers_) {
+    ownBuffers_ = ownBuffers;
+    if (ownBuffers_ && !sameShape) {
       output_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
       work_.reset(CJArrayMath::AllocComplex(fftSize_));
       inputWeights_.reset(CJArrayMath::AllocComplex(numInputPoints_));
       outputWeights_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
     }
-    filterSpectrum_.reset(CJArrayMath::AllocComplex(fftSize_));
+    if (!sameShape) filterSpectrum_.reset(CJArrayMath::AllocComplex(fftSize_));
 
     // Bluestein: with k n = (k^2 + n^2 - (k - n)^2) / 2 the sum becomes input chirp, convolution
     // with e^(-j pi a m^2), output chirp. a is the quadratic, b the input-linear, c the
@@ -102,7 +106,11 @@ void CJCZT::Initialize(Type type, Buffers buffers) {
       StoreChirp(inputChirp_, inputWeights_.get(), numInputPoints_);
       StoreChirp(outputChirp_, outputWeights_.get(), numOutputPoints_);
     }
-    ComputeVArray(a);
+    if (filterQuadratic_ != a) {
+      filterQuadratic_.reset();
+      ComputeVArray(a);
+      filterQuadratic_ = a;
+    }
     initialised_ = true;
   }
   CJ_RETHROW_WITH("CJCZT::Initialize")
@@ -112,31 +120,27 @@ void CJCZT::ComputeVArray(double a) {
   try {
     CJComplex* const v = filterSpectrum_.get();
     const int size = fftSize_;
-    // Lags 0 .. numOut-1 at their own index.
-    GenerateChirp(
-        numOutputPoints_, [&](double m) { return -kPi * a * m * m; },
-        [v](int m, const CJComplex& value) { v[m] = value; });
+    // v[m] = e^(-j pi a m^2): lags 0 .. numOut-1 at their own index.
+    const Chirp filter{-a, 0.0, 0.0, 1.0};
+    ForEachChirpPoint(filter, numOutputPoints_, 1.0,
+                      [v](int m, float re, float im) { v[m] = CJComplex(re, im); });
     CJArrayMath::ZeroFill(v, numOutputPoints_, size - numInputPoints_);
-    // Lags -1 .. -(numIn-1) wrap around to the end: lag -m at index L - m.
-    GenerateChirp(
-        numInputPoints_ - 1, [&](double i) { return -kPi * a * (i + 1.0) * (i + 1.0); },
-        [v, size](int i, const CJComplex& value) { v[size - 1 - i] = value; });
+    // Lags -1 .. -(numIn-1) wrap around to the end: lag -m at index L - m (the chirp is even).
+    ForEachChirpPoint(filter, numInputPoints_, 1.0, [v, size](int m, float re, float im) {
+      if (m > 0) v[size - m] = CJComplex(re, im);
+    });
     fft_.Forward(v);
   }
   CJ_RETHROW_WITH("CJCZT::ComputeVArray")
 }
 
 void CJCZT::StoreChirp(const Chirp& chirp, CJComplex* weights, int count) {
-  const CJComplex gain(static_cast<float>(chirp.scale), 0.0f);
-  GenerateChirp(
-      count,
-      [&](double n) { return kPi * (chirp.quadratic * n * n + 2.0 * chirp.linear * n +
-                                    2.0 * chirp.constant); },
-      [weights, gain](int i, const CJComplex& value) { weights[i] = gain * value; });
+  ForEachChirpPoint(chirp, count, 1.0,
+                    [weights](int n, float re, float im) { weights[n] = CJComplex(re, im); });
 }
 
-void CJCZT::ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, int count,
-                       double scale) {
+template <typename Visit>
+void CJCZT::ForEachChirpPoint(const Chirp& chirp, int count, double scale, Visit visit) {
   // kChirpLanes interleaved recurrences, lane r on the points n = r mod kChirpLanes: the phase
   // phi(n) = pi a n^2 + 2 pi l n + 2 pi constant grows by pi a (2 d n + d^2) + 2 pi l d over d =
   // kChirpLanes points, and that step by 2 pi a d^2. The lanes are independent, so they run side
@@ -166,11 +170,7 @@ void CJCZT::ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, 
     for (int n = start; n < end; n += d) {
       const int lanes = std::min(d, end - n);
       for (int r = 0; r < lanes; ++r) {
-        const float wr = static_cast<float>(valueRe[r]);
-        const float wi = static_cast<float>(valueIm[r]);
-        const CJComplex x = in[n + r];
-        out[n + r].re = x.re * wr - x.im * wi;
-        out[n + r].im = x.re * wi + x.im * wr;
+        visit(n + r, static_cast<float>(valueRe[r]), static_cast<float>(valueIm[r]));
       }
       for (int r = 0; r < d; ++r) {
         const double vr = valueRe[r] * stepRe[r] - valueIm[r] * stepIm[r];
@@ -182,6 +182,15 @@ void CJCZT::ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, 
       }
     }
   }
+}
+
+void CJCZT::ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, int count,
+                       double scale) {
+  ForEachChirpPoint(chirp, count, scale, [in, out](int n, float wr, float wi) {
+    const CJComplex x = in[n];
+    out[n].re = x.re * wr - x.im * wi;
+    out[n].im = x.re * wi + x.im * wr;
+  });
 }
 
 void CJCZT::Convolve(CJComplex* work) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/CJArrayMath.h"
 #include "core/CJComplex.h"
@@ -34,7 +35,9 @@ class CJCZT {
   void SetTimeParameters(double startTime, double timeStep, int numPoints);
   // f0 in Hz, df in Hz, M >= 1 ("Invalid number of frequency domain points."); used by Initialize.
   void SetFreqParameters(double startFreq, double freqStep, int numPoints);
-  // Sizes the buffers and computes the chirps for the stored grids and the direction.
+  // Sizes the buffers and computes the chirps for the stored grids and the direction. A set-up of
+  // the same sizes keeps its buffers, and its filter while the product of the steps stays (a
+  // resampler whose delay moved from one block to the next pays only for the chirps).
   void Initialize(Type type, Buffers buffers = Buffers::Own);
   // Transforms GetNumInputPoints() points of input into the output buffer (Buffers::Own).
   void Compute(const CJComplex* input);
@@ -62,10 +65,15 @@ class CJCZT {
   // The convolution filter v[m] = e^(-j pi a m^2) for lags -(numIn-1) .. numOut-1, laid out for a
   // circular convolution of fftSize_ points, transformed into filterSpectrum_.
   void ComputeVArray(double a);
-  // weights[n] = chirp(n) for n < count, each from its own angle.
+  // Hands visit(n, re, im) the weights chirp(n) scale for n < count, in order. Each weight is
+  // exact to double precision before its rounding to float: a double-precision recurrence that
+  // restarts from exact values every few hundred points (a single-precision one across the points
+  // would drift by parts in 1e5; a sine and cosine per point would cost ten times as much).
+  template <typename Visit>
+  static void ForEachChirpPoint(const Chirp& chirp, int count, double scale, Visit visit);
+  // weights[n] = chirp(n) for n < count.
   static void StoreChirp(const Chirp& chirp, CJComplex* weights, int count);
-  // out[n] = in[n] chirp(n) scale for n < count; out may be in. Each weight is exact to double
-  // precision: a single-precision recurrence across the points would drift by parts in 1e5.
+  // out[n] = in[n] chirp(n) scale for n < count; out may be in.
   static void ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, int count,
                          double scale);
   // Convolves the chirped input at the start of work with the chirp filter (circularly, L points).
@@ -83,6 +91,7 @@ class CJCZT {
   double freqStep_ = 0.0;    // df, Hz
   Chirp inputChirp_;         // u, on the input
   Chirp outputChirp_;        // w, on the convolution, scales included
+  std::optional<double> filterQuadratic_;  // a of filterSpectrum_, none when it holds no filter
   bool ownBuffers_ = false;  // output_ and work_ exist
   CJInPlaceFFT fft_;
   Buffer output_;          // numOutputPoints_ (Buffers::Own)

@@ -18,6 +18,9 @@ struct Registry {
   std::mutex mutex;
   std::map<Key, std::weak_ptr<const CJFFTPlan>> plans;
   std::map<int, int> cheapSizes;  // CheapSizeFrom's answers
+  // FFTW's estimated cost of each size CheapSizeFrom weighed: planned once, since the windows of
+  // neighbouring n (a resampler's blocks whose output count moved by a point) share their sizes.
+  std::map<int, double> sizeCosts;
 };
 
 Registry& GetRegistry() {
@@ -70,6 +73,11 @@ int CJFFTPlan::NextFastSize(int n) {
 
 int CJFFTPlan::CheapSizeFrom(int n) {
   constexpr int kSmallestSearched = 4096;
+  // From this size on only sizes with a factor 1024 are weighed: FFTW's cheapest long sizes have
+  // one (a survey from 4e5 to 9e6 points found no exception), and planning every candidate of a
+  // window of 8M points, each with its twiddle tables, costs seconds on a receiver's first block.
+  constexpr int kFilteredFrom = 1 << 20;
+  constexpr int kLongSizeFactor = 1024;
   if (n < kSmallestSearched) return NextFastSize(n);
   Registry& registry = GetRegistry();
   const std::lock_guard lock(registry.mutex);
@@ -79,21 +87,31 @@ int CJFFTPlan::CheapSizeFrom(int n) {
   const std::int64_t last = std::min<std::int64_t>(std::int64_t{n} + n / 16, std::int64_t{1} << 30);
   int best = NextFastSize(n);
   // Estimates never touch the arrays, so one untouched scratch array serves every candidate.
-  if (fftwf_complex* const scratch = fftwf_alloc_complex(static_cast<std::size_t>(last))) {
-    double bestCost = -1.0;
-    for (int size = best; size <= last; size = NextFastSize(size + 1)) {
+  fftwf_complex* scratch = nullptr;
+  double bestCost = -1.0;
+  const bool filtered = n >= kFilteredFrom;
+  bool anyWeighed = false;
+  for (int size = best; size <= last; size = NextFastSize(size + 1)) {
+    // Without a size of the filter in the window, the last one decides alone.
+    const bool lastChance = !anyWeighed && NextFastSize(size + 1) > last;
+    if (filtered && size % kLongSizeFactor != 0 && !lastChance) continue;
+    anyWeighed = true;
+    auto known = registry.sizeCosts.find(size);
+    if (known == registry.sizeCosts.end()) {
+      if (scratch == nullptr) scratch = fftwf_alloc_complex(static_cast<std::size_t>(last));
+      if (scratch == nullptr) break;
       const fftwf_plan plan =
           fftwf_plan_dft_1d(size, scratch, scratch, FFTW_FORWARD, FFTW_ESTIMATE);
       if (plan == nullptr) continue;
-      const double cost = fftwf_estimate_cost(plan);
+      known = registry.sizeCosts.emplace(size, fftwf_estimate_cost(plan)).first;
       fftwf_destroy_plan(plan);
-      if (bestCost < 0.0 || cost < bestCost) {
-        bestCost = cost;
-        best = size;
-      }
     }
-    fftwf_free(scratch);
+    if (bestCost < 0.0 || known->second < bestCost) {
+      bestCost = known->second;
+      best = size;
+    }
   }
+  if (scratch != nullptr) fftwf_free(scratch);
   registry.cheapSizes[n] = best;
   return best;
 }

@@ -33,7 +33,8 @@ class CJFFTPlan {
   static int NextFastSize(int n);
   // For a transform that may be longer than n: of the sizes NextFastSize gives from n to n + n / 16,
   // the one FFTW estimates cheapest (plain counting favours some factorings that run up to twice as
-  // slowly), the same on every run. Below 4096 simply NextFastSize(n). Remembered per n.
+  // slowly), the same on every run; from 2^20 points, of those with a factor 1024 (FFTW's cheapest
+  // long sizes have one). Below 4096 simply NextFastSize(n). Remembered per n.
   static int CheapSizeFrom(int n);
   // True when p has the address alignment that the aligned placements rely on.
   static bool IsAligned(const CJComplex* p);

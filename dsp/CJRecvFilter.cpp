@@ -53,6 +53,11 @@ int CJRecvFilter::CalcNumTaps(int type, float alpha, int oversampleRate) {
   CJ_RETHROW_WITH("CJRecvFilter::CalcNumTaps")
 }
 
+const CJComplex* CJRecvFilter::CopyOfOwnOutput(int count) {
+  CJArrayMath::CopyArray(output_->GetData(), aliasCopy_.Obtain(count), count);
+  return aliasCopy_.Data();
+}
+
 void CJRecvFilter::Compute() {
   try {
     if (input_ == nullptr || input_->GetNumPoints() < 1)
@@ -86,20 +91,21 @@ void CJRecvFilter::Compute() {
       } else {
         fir_.MakeRootRaisedCosineTaps(fs, symbolRate, alpha_, numTaps);
       }
+      overlapSave_.SetTaps(fir_.GetTaps());
       tapsValid_ = true;
     }
-    if (static_cast<int>(workI_.size()) < count) {
-      workI_.resize(static_cast<std::size_t>(count));
-      workQ_.resize(static_cast<std::size_t>(count));
-    }
-    CJArrayMath::CopyArray(input_->GetData(), workI_.data(), workQ_.data(), count);
-    for (std::vector<float>* part : {&workI_, &workQ_}) {
-      fir_.Apply(part->data(), count);
-      CJArrayMath::CopyArray(fir_.GetOutputData(), part->data(), count);
-    }
-    output_->Set(workI_.data(), workQ_.data(), count, fs, input_->GetTimeOrigin());
-    output_->SetCenterFreq(input_->GetCenterFreq());
-    output_->SetBandwidth(input_->GetBandwidth());
+    // The description is read before the output may overwrite it.
+    const double timeOrigin = input_->GetTimeOrigin();
+    const double centerFreq = input_->GetCenterFreq();
+    const double bandwidth = input_->GetBandwidth();
+    const CJComplex* samples = input_->GetData();
+    if (input_ == output_.get()) samples = CopyOfOwnOutput(count);
+    overlapSave_.Filter(samples, count, output_->SetSizeForOverwrite(count));
+    output_->SetIsComplex(true);
+    output_->SetSampleRate(fs);
+    output_->SetTimeOrigin(timeOrigin);
+    output_->SetCenterFreq(centerFreq);
+    output_->SetBandwidth(bandwidth);
   }
   CJ_RETHROW_WITH("CJRecvFilter::Compute")
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
+#include "core/CJArrayStore.h"
 #include "core/CJCArrayTD.h"
 #include "dsp/CJFIR.h"
+#include "dsp/CJOverlapSaveFilter.h"
 
 // The receive (matched) filter of the single-carrier receivers: filters a complex block with a
 // raised-cosine or root-raised-cosine pulse, or passes it through, before carrier and clock
@@ -50,14 +51,17 @@ class CJRecvFilter {
   static int CalcNumTaps(int type, float alpha, int oversampleRate);
 
  private:
+  // The count points of the output, copied aside so that filtering into the output can read them.
+  const CJComplex* CopyOfOwnOutput(int count);
+
   bool tapsValid_ = false;  // the taps of fir_ match the settings
   int oversampleRate_ = 2;
   float alpha_ = 0.0f;
   double symbolRateHz_ = 0.0;
   int filterType_ = kFilterNone;
-  std::vector<float> workI_;  // in-phase parts; grows with the longest block, never shrinks
-  std::vector<float> workQ_;  // quadrature parts
   const CJCArrayTD* input_ = nullptr;
   std::unique_ptr<CJCArrayTD> output_;
-  CJFIR fir_;
+  CJFIR fir_;                          // the design
+  CJOverlapSaveFilter overlapSave_;    // filters with the design's taps
+  CJArrayStore<CJComplex> aliasCopy_;  // the input, when it is this filter's own output
 };

@@ -5,7 +5,7 @@
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
 #include "demod/singlecarrier/ClockLine.h"
-#include "dsp/CJCZT.h"
+#include "dsp/CJZoomDFT.h"
 #include "dsp/CJFFT.h"
 
 namespace {
@@ -37,7 +37,7 @@ void CJBTClockDetect::Compute() {
     // Below this the band would reach past half the sample rate, beyond the spectrum searched.
     if (fs <= 2.0 * kMaxRateHz) throw CJError("Invalid sample rate.");
     if (!fft_) fft_ = std::make_unique<CJFFT>();
-    if (!zoom_) zoom_ = std::make_unique<CJCZT>();
+    if (!zoom_) zoom_ = std::make_unique<CJZoomDFT>();
     const ZoomRelease release(*zoom_);
     if (!hasPower) return;
 

@@ -4,11 +4,11 @@
 
 #include "core/CJFArrayTD.h"
 
-class CJCZT;
+class CJZoomDFT;
 class CJFFT;
 
 // The Bluetooth symbol clock: the strongest line of the squared frequency signal between 0.95 and
-// 1.05 MHz, refined with a 201-point chirp-z zoom. There is no acceptance threshold: any signal
+// 1.05 MHz, refined with a 201-point zoom (CJZoomDFT). There is no acceptance threshold: any signal
 // with power yields a clock.
 class CJBTClockDetect {
  public:
@@ -41,6 +41,6 @@ class CJBTClockDetect {
   double symbolRateHz_ = 0.0;
   double timingOffsetSec_ = 0.0;
   CJFArrayTD input_;
-  std::unique_ptr<CJCZT> zoom_;  // made on first use
+  std::unique_ptr<CJZoomDFT> zoom_;  // made on first use
   std::unique_ptr<CJFFT> fft_;   // made on first use
 };

@@ -3,7 +3,6 @@
 #include "core/CJArrayMath.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
-#include "dsp/CJFrequencyShift.h"
 #include "dsp/DSPMath.h"
 
 namespace {
@@ -29,9 +28,8 @@ void CJCarrierCorrect::Compute() {
     const double phaseRad = phaseDeg_ * kRadPerDeg - kTwoPi12Digits * frequencyShiftHz_ / fs;
     output_->Set(input_);
     CJArrayMath::ArrayScalarMult(output_->GetData(), UnitPhasor(phaseRad), n);
-    CJFrequencyShift shift;
-    shift.Compute(output_->GetData(), n, fs, frequencyShiftHz_);
-    output_->Set(shift.GetOutput());
+    shift_.Compute(output_->GetData(), n, fs, frequencyShiftHz_);
+    output_->Set(shift_.GetOutput());
   }
   CJ_RETHROW_WITH("CJCarrierCorrect::Compute")
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "dsp/CJFrequencyShift.h"
+
 class CJCArrayTD;
 
 // Removes the residual carrier that CJCarrierDetect found: the block is turned by a phase and then
@@ -37,4 +39,5 @@ class CJCarrierCorrect {
   double frequencyShiftHz_ = 0.0;
   const CJCArrayTD* input_ = nullptr;
   std::unique_ptr<CJCArrayTD> output_;
+  CJFrequencyShift shift_;  // kept, so that blocks of one size reuse its output
 };

@@ -5,7 +5,7 @@
 #include "core/CJError.h"
 #include "demod/singlecarrier/SymbolAngle.h"
 #include "demod/singlecarrier/ZoomLine.h"
-#include "dsp/CJCZT.h"
+#include "dsp/CJZoomDFT.h"
 #include "dsp/CJFFT.h"
 #include "dsp/CJSymbol.h"
 
@@ -110,7 +110,6 @@ void CJCarrierDetect::Compute() {
     CJArrayMath::CopyArray(s, spectrum, numSymbols);
     fft_->ComputeInPlace(spectrum, fftSize, CJFFT::Type::Forward);
     CJFFT::PutInAscendingOrder(spectrum, fftSize);
-    fft_->FreeMemory();
 
     // Index i holds (i - L/2 + 1) bins; the window covers -L/8 + 1 .. L/8 + 1 bins.
     const int halfWidth = fftSize / 8;
@@ -136,7 +135,7 @@ void CJCarrierDetect::TakeLine(double lineHz, const CJComplex& line, int power) 
 }
 
 void CJCarrierDetect::Zoom(int numSymbols, double symbolRateHz, int power) {
-  if (!zoom_) zoom_ = std::make_unique<CJCZT>();
+  if (!zoom_) zoom_ = std::make_unique<CJZoomDFT>();
   const double halfWidthHz = kCarrierZoomHalfWidth * symbolRateHz / numSymbols;
   const double centreHz = power * frequencyOffsetHz_;
   const double startHz = centreHz - halfWidthHz;
@@ -144,7 +143,6 @@ void CJCarrierDetect::Zoom(int numSymbols, double symbolRateHz, int power) {
   const ZoomLine line = FindZoomLine(*zoom_, symbols_.data(), numSymbols, 1.0 / symbolRateHz,
                                      startHz, stepHz, kCarrierZoomPoints);
   TakeLine(line.frequencyHz, line.value, power);
-  zoom_->FreeMemory();
 }
 
 void CJCarrierDetect::FreeMemory() {

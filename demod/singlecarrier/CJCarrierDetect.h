@@ -7,7 +7,7 @@
 #include "demod/singlecarrier/SampleCopy.h"
 
 class CJCArrayTD;
-class CJCZT;
+class CJZoomDFT;
 class CJFFT;
 
 // Estimates the residual carrier of a block already resampled to a whole number of samples per
@@ -15,10 +15,11 @@ class CJFFT;
 // strips the modulation (BPSK 2; QPSK, OQPSK and the square QAMs 4; DQPSK and both 8-PSKs 8;
 // 16-APSK 12), which leaves a spectral line at M times the carrier offset. The line is found in
 // an FFT of 4 x NextPowerOf2(symbols) points within +-Rs / (8 M) and refined by a 101-point
-// chirp-z zoom over +-2.5 Rs / (M Ns) in steps of 0.05 Rs / (M Ns), then between the zoom's
+// zoom (CJZoomDFT) over +-2.5 Rs / (M Ns) in steps of 0.05 Rs / (M Ns), then between the zoom's
 // outputs (see FindZoomLine). Its angle over M, measured there, is the constellation phase, known
 // modulo 360 / M degrees.
-// Calling order per block: SetOversample, SetSymbolType, SetInput, Compute, then FreeMemory.
+// Calling order per block: SetOversample, SetSymbolType, SetInput, Compute. The buffers and plans
+// are kept for the next block of the same size until FreeMemory.
 class CJCarrierDetect {
  public:
   CJCarrierDetect();
@@ -26,7 +27,7 @@ class CJCarrierDetect {
   CJCarrierDetect(const CJCarrierDetect&) = delete;
   CJCarrierDetect& operator=(const CJCarrierDetect&) = delete;
 
-  // Refine a detected line with the chirp-z zoom (default true); off, the offset keeps the
+  // Refine a detected line with the zoom (default true); off, the offset keeps the
   // resolution of the FFT bin.
   void SetZoomOn(bool zoomOn) { zoomOn_ = zoomOn; }
   // Samples per symbol of the input, >= 1 (default 1).
@@ -64,7 +65,7 @@ class CJCarrierDetect {
  private:
   // The line's offset (Hz) and phase (degrees) from its position at power M and its angle.
   void TakeLine(double lineHz, const CJComplex& line, int power);
-  // Refines a coarse line with the chirp-z zoom over the powered symbols.
+  // Refines a coarse line with the zoom over the powered symbols.
   void Zoom(int numSymbols, double symbolRateHz, int power);
 
   bool zoomOn_ = true;
@@ -76,6 +77,6 @@ class CJCarrierDetect {
   std::vector<CJComplex> symbols_;   // one sample per symbol, raised to the power M; grows only
   std::vector<CJComplex> spectrum_;  // the powered symbols zero-padded, then their FFT; grows only
   SampleCopy input_;
-  std::unique_ptr<CJCZT> zoom_;  // made on first use
+  std::unique_ptr<CJZoomDFT> zoom_;  // made on first use
   std::unique_ptr<CJFFT> fft_;
 };

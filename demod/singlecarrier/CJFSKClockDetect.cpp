@@ -7,7 +7,7 @@
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
 #include "demod/singlecarrier/ClockLine.h"
-#include "dsp/CJCZT.h"
+#include "dsp/CJZoomDFT.h"
 #include "dsp/CJFFT.h"
 
 namespace {
@@ -53,7 +53,7 @@ void CJFSKClockDetect::Compute() {
     std::vector<float> x;
     const bool hasPower = NormalisedSquares(input_, x);
     if (!fft_) fft_ = std::make_unique<CJFFT>();
-    if (!zoom_) zoom_ = std::make_unique<CJCZT>();
+    if (!zoom_) zoom_ = std::make_unique<CJZoomDFT>();
     const ZoomRelease release(*zoom_);
 
     const int n = input_.GetNumPoints();

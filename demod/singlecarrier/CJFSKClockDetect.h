@@ -5,13 +5,13 @@
 #include "core/CJCArrayFD.h"
 #include "core/CJFArrayTD.h"
 
-class CJCZT;
+class CJZoomDFT;
 class CJFFT;
 
 // Finds the symbol clock of an FSK or GSM frequency signal: its square dips at every symbol
 // change, so its spectrum carries a line at the symbol rate whose phase marks the symbol middles.
 // The line is accepted only when it stands 10 times above its smoothed neighbourhood; of strong
-// lines the lowest (the fundamental, not a harmonic) wins, refined with a 201-point chirp-z zoom.
+// lines the lowest (the fundamental, not a harmonic) wins, refined with a 201-point zoom (CJZoomDFT).
 class CJFSKClockDetect {
  public:
   CJFSKClockDetect();
@@ -55,6 +55,6 @@ class CJFSKClockDetect {
   double timingOffsetSec_ = 0.0;
   CJFArrayTD input_;
   CJCArrayFD clockSpectrum_;
-  std::unique_ptr<CJCZT> zoom_;  // made on first use
+  std::unique_ptr<CJZoomDFT> zoom_;  // made on first use
   std::unique_ptr<CJFFT> fft_;   // made on first use
 };

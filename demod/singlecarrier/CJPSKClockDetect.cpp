@@ -6,7 +6,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "demod/singlecarrier/ClockLine.h"
-#include "dsp/CJCZT.h"
+#include "dsp/CJZoomDFT.h"
 #include "dsp/CJDFT.h"
 #include "dsp/CJFFT.h"
 
@@ -45,10 +45,10 @@ void CJPSKClockDetect::DoSingleFreq() {
     if (knownRateHz_ <= 0.0) throw CJError("Invalid symbol rate.");
     if (!dft_) dft_ = std::make_unique<CJDFT>();
     const int n = GetNumPoints();
-    std::vector<float> magSqr(static_cast<std::size_t>(n));
-    CJArrayMath::MagSqr(input_.GetSamples().data(), magSqr.data(), n);
+    magSqr_.resize(static_cast<std::size_t>(n));
+    CJArrayMath::MagSqr(input_.GetSamples().data(), magSqr_.data(), n);
     dft_->InitForward(n, 0.0, 1.0 / input_.GetSampleRate(), knownRateHz_);
-    dft_->Compute(magSqr.data(), n);
+    dft_->Compute(magSqr_.data(), n);
     symbolRateHz_ = knownRateHz_;
     timingOffsetSec_ = ClockTiming(dft_->GetResult(), knownRateHz_);
     found_ = true;
@@ -85,39 +85,37 @@ void CJPSKClockDetect::DoSearch() {
 
     // The squared magnitude of the block at unit RMS, so the threshold does not depend on level.
     const float rms = CJArrayMath::CalcRMSAverage(input_.GetSamples().data(), n);
-    std::vector<CJComplex> scaled(input_.GetSamples().begin(), input_.GetSamples().end());
-    if (rms > 0.0f) CJArrayMath::ArrayScalarMult(scaled.data(), 1.0f / rms, n);
-    std::vector<float> magSqr(static_cast<std::size_t>(n));
-    CJArrayMath::MagSqr(scaled.data(), magSqr.data(), n);
-    std::vector<CJComplex> lineSpectrum;
-    ClockSpectrum(*fft_, magSqr, lineSpectrum);
+    magSqr_.resize(static_cast<std::size_t>(n));
+    CJArrayMath::MagSqr(input_.GetSamples().data(), magSqr_.data(), n);
+    if (rms > 0.0f) CJArrayMath::ArrayScalarMult(magSqr_.data(), 1.0f / (rms * rms), n);
+    ClockSpectrum(*fft_, magSqr_, lineSpectrum_);
 
-    std::vector<float> power(static_cast<std::size_t>(half) + 1);
-    CJArrayMath::MagSqr(lineSpectrum.data(), power.data(), half + 1);
-    std::vector<float> neighbourhood(power.size());
-    CJArrayMath::Smooth(power.data(), neighbourhood.data(), half + 1, kPSKNeighbourhoodPoints);
+    power_.resize(static_cast<std::size_t>(half) + 1);
+    CJArrayMath::MagSqr(lineSpectrum_.data(), power_.data(), half + 1);
+    neighbourhood_.resize(power_.size());
+    CJArrayMath::Smooth(power_.data(), neighbourhood_.data(), half + 1, kPSKNeighbourhoodPoints);
     int best = lo;
     float bestRatio = -1.0f;
     for (int i = lo; i <= hi; ++i) {
-      const float ratio = power[i] / (neighbourhood[i] + kNeighbourhoodFloor);
+      const float ratio = power_[i] / (neighbourhood_[i] + kNeighbourhoodFloor);
       if (ratio > bestRatio) {
         bestRatio = ratio;
         best = i;
       }
     }
     symbolRateHz_ = best * binHz;
-    timingOffsetSec_ = ClockTiming(lineSpectrum[best], symbolRateHz_);
+    timingOffsetSec_ = ClockTiming(lineSpectrum_[best], symbolRateHz_);
     if (bestRatio <= kPSKLineThreshold) return;
     found_ = true;
-    Zoom(magSqr);
+    Zoom();
   }
   CJ_RETHROW_WITH("CJPSKClockDetect::DoSearch")
 }
 
-void CJPSKClockDetect::Zoom(const std::vector<float>& magSqr) {
-  if (!zoom_) zoom_ = std::make_unique<CJCZT>();
+void CJPSKClockDetect::Zoom() {
+  if (!zoom_) zoom_ = std::make_unique<CJZoomDFT>();
   const ClockLine line =
-      ZoomClockLine(*zoom_, magSqr, input_.GetSampleRate(), symbolRateHz_, kPSKZoomPoints);
+      ZoomClockLine(*zoom_, magSqr_, input_.GetSampleRate(), symbolRateHz_, kPSKZoomPoints);
   symbolRateHz_ = line.rateHz;
   timingOffsetSec_ = line.timingSec;
 }

@@ -7,7 +7,7 @@
 #include "demod/singlecarrier/SampleCopy.h"
 
 class CJCArrayTD;
-class CJCZT;
+class CJZoomDFT;
 class CJDFT;
 class CJFFT;
 
@@ -15,7 +15,7 @@ class CJFFT;
 // band-limited PSK/QAM signal carries a spectral line at the symbol rate, whose phase gives the
 // timing of the symbol instants. With the rate known, DoSingleFreq only measures that line;
 // DoSearch looks for the strongest line against its smoothed neighbourhood (optionally between a
-// minimum and maximum frequency) and refines it with a 101-point chirp-z zoom over +-2.5 fs / N,
+// minimum and maximum frequency) and refines it with a 101-point zoom (CJZoomDFT) over +-2.5 fs / N,
 // then between the zoom's outputs (see FindZoomLine).
 //
 // The timing offset is the phase of the line / (2 pi) / symbol rate: used as the delay of a
@@ -72,7 +72,7 @@ class CJPSKClockDetect {
   void CheckInput() const;
   // Rate and timing of the strongest output of a zoom around symbolRateHz_ over the squared
   // magnitudes.
-  void Zoom(const std::vector<float>& magSqr);
+  void Zoom();
 
   bool constrained_ = false;
   bool useExactRate_ = false;
@@ -83,7 +83,12 @@ class CJPSKClockDetect {
   double maxFrequencyHz_ = 0.0;
   double knownRateHz_ = 0.0;
   SampleCopy input_;
-  std::unique_ptr<CJCZT> zoom_;  // made on first use
+  std::unique_ptr<CJZoomDFT> zoom_;  // made on first use
   std::unique_ptr<CJFFT> fft_;
   std::unique_ptr<CJDFT> dft_;
+  // The search's work, kept so that blocks of one size allocate nothing.
+  std::vector<float> magSqr_;             // |x|^2 at unit RMS, N
+  std::vector<CJComplex> lineSpectrum_;   // its spectrum, L
+  std::vector<float> power_;              // |spectrum|^2, L / 2 + 1
+  std::vector<float> neighbourhood_;      // power_ smoothed
 };

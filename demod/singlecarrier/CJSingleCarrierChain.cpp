@@ -37,7 +37,7 @@ void CJSingleCarrierChain::Configure(int symbolType, double symbolRateHz, bool e
 }
 
 void CJSingleCarrierChain::Clear() {
-  for (CJCArrayTD* block : {&working_, &symbols_, &idealSymbols_}) block->Clear();
+  for (CJCArrayTD* block : {&symbols_, &idealSymbols_}) block->Clear();
 }
 
 void CJSingleCarrierChain::Decimate(int rate) {
@@ -103,7 +103,6 @@ void CJSingleCarrierChain::RecoverCarrier(CJPSKMeasResults& results) {
     carrierCorrect_.Compute();
     working_.Set(carrierCorrect_.GetOutput());
   }
-  carrierDetect_.FreeMemory();
 }
 
 void CJSingleCarrierChain::Slice() {

@@ -28,7 +28,8 @@ class CJSingleCarrierChain {
   void Configure(int symbolType, double symbolRateHz, bool exactRate, int filterType, float rollOff,
                  double clockSearchSpan = kDefaultClockSearchSpan);
 
-  // Empties the working block and the symbols.
+  // Empties the symbols. The working block keeps its samples and buffer: every receiver fills it
+  // from its input before any stage reads it, and a block of the same size then reuses the buffer.
   void Clear();
 
   // The working block; the stages replace it.

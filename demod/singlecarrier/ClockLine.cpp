@@ -4,8 +4,8 @@
 #include "core/CJError.h"
 #include "core/CJFArrayTD.h"
 #include "demod/singlecarrier/ZoomLine.h"
-#include "dsp/CJCZT.h"
 #include "dsp/CJFFT.h"
+#include "dsp/CJZoomDFT.h"
 #include "dsp/DSPMath.h"
 
 namespace {
@@ -29,14 +29,12 @@ void ClockSpectrum(CJFFT& fft, std::span<const float> values, std::vector<CJComp
                                fftSize);
 }
 
-ClockLine ZoomClockLine(CJCZT& zoom, std::span<const float> values, double sampleRateHz,
+ClockLine ZoomClockLine(CJZoomDFT& zoom, std::span<const float> values, double sampleRateHz,
                         double centreHz, int numPoints) {
   const int n = static_cast<int>(values.size());
   const double halfWidthHz = kClockLineZoomHalfWidth * sampleRateHz / n;
   const double stepHz = 2.0 * halfWidthHz / (numPoints - 1);
-  std::vector<CJComplex> input(values.size());
-  CJArrayMath::CopyArray(values.data(), input.data(), n);
-  const ZoomLine zoomed = FindZoomLine(zoom, input.data(), n, 1.0 / sampleRateHz,
+  const ZoomLine zoomed = FindZoomLine(zoom, values.data(), n, 1.0 / sampleRateHz,
                                        centreHz - halfWidthHz, stepHz, numPoints);
   return ClockLine{zoomed.frequencyHz, ClockTiming(zoomed.value, zoomed.frequencyHz)};
 }

@@ -5,7 +5,7 @@
 
 #include "core/CJComplex.h"
 
-class CJCZT;
+class CJZoomDFT;
 class CJFFT;
 class CJFArrayTD;
 
@@ -26,23 +26,23 @@ double ClockTiming(const CJComplex& line, double rateHz);
 // line of amplitude A has magnitude A / 2. values must not be empty.
 void ClockSpectrum(CJFFT& fft, std::span<const float> values, std::vector<CJComplex>& spectrum);
 
-// Refines a line near centreHz: a chirp-z zoom of values (taken at sampleRateHz) over numPoints
+// Refines a line near centreHz: a zoom (CJZoomDFT) of values (taken at sampleRateHz) over numPoints
 // frequencies spanning +-2.5 sampleRate / size; the strongest, refined between the outputs
 // (FindZoomLine), is returned.
-ClockLine ZoomClockLine(CJCZT& zoom, std::span<const float> values, double sampleRateHz,
+ClockLine ZoomClockLine(CJZoomDFT& zoom, std::span<const float> values, double sampleRateHz,
                         double centreHz, int numPoints);
 
 // Frees a zoom's working memory when it leaves scope, whatever the outcome: the FSK detectors
 // keep none between blocks.
 class ZoomRelease {
  public:
-  explicit ZoomRelease(CJCZT& zoom) : zoom_(zoom) {}
+  explicit ZoomRelease(CJZoomDFT& zoom) : zoom_(zoom) {}
   ~ZoomRelease();
   ZoomRelease(const ZoomRelease&) = delete;
   ZoomRelease& operator=(const ZoomRelease&) = delete;
 
  private:
-  CJCZT& zoom_;
+  CJZoomDFT& zoom_;
 };
 
 // The squared frequency signal scaled to mean 1, which the FSK clock detectors search: false when

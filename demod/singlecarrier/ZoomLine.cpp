@@ -1,7 +1,9 @@
 #include "demod/singlecarrier/ZoomLine.h"
 
+#include <vector>
+
 #include "core/CJArrayMath.h"
-#include "dsp/CJCZT.h"
+#include "dsp/CJZoomDFT.h"
 
 namespace {
 
@@ -13,26 +15,37 @@ double ParabolaVertex(float before, float peak, float after) {
   return 0.5 * (static_cast<double>(before) - after) / bend;
 }
 
-}  // namespace
-
-ZoomLine FindZoomLine(CJCZT& zoom, const CJComplex* values, int numPoints, double timeStepSec,
-                      double startHz, double stepHz, int numOutputs) {
-  zoom.SetTimeParameters(0.0, timeStepSec, numPoints);
-  zoom.SetFreqParameters(startHz, stepHz, numOutputs);
-  zoom.Initialize(CJCZT::Type::TimeToFreq);
-  zoom.Compute(values);
-  const CJComplex* const outputs = zoom.GetOutputData();
+// The strongest output of the zoom's grid, moved to the parabola's vertex (see FindZoomLine).
+ZoomLine PeakOfGrid(CJZoomDFT& zoom, double startHz, double stepHz, int numOutputs) {
+  const std::vector<CJComplex>& outputs = zoom.EvaluateGrid(startHz, stepHz, numOutputs);
   int k = 0;
-  CJArrayMath::FindMaxMag(outputs, numOutputs, &k);
+  CJArrayMath::FindMaxMag(outputs.data(), numOutputs, &k);
   ZoomLine line{startHz + k * stepHz, outputs[k]};
   if (k == 0 || k == numOutputs - 1) return line;
   const double vertex =
       ParabolaVertex(outputs[k - 1].Mag(), outputs[k].Mag(), outputs[k + 1].Mag());
   if (vertex == 0.0) return line;
   line.frequencyHz += vertex * stepHz;
-  zoom.SetFreqParameters(line.frequencyHz, stepHz, 1);
-  zoom.Initialize(CJCZT::Type::TimeToFreq);
-  zoom.Compute(values);
-  line.value = zoom.GetOutputData()[0];
+  line.value = zoom.Evaluate(line.frequencyHz);
   return line;
+}
+
+template <typename T>
+ZoomLine FindZoomLineOf(CJZoomDFT& zoom, const T* values, int numPoints, double timeStepSec,
+                        double startHz, double stepHz, int numOutputs) {
+  const double halfSpanHz = 0.5 * (numOutputs - 1) * stepHz;
+  zoom.Prepare(values, numPoints, timeStepSec, startHz + halfSpanHz, halfSpanHz);
+  return PeakOfGrid(zoom, startHz, stepHz, numOutputs);
+}
+
+}  // namespace
+
+ZoomLine FindZoomLine(CJZoomDFT& zoom, const CJComplex* values, int numPoints, double timeStepSec,
+                      double startHz, double stepHz, int numOutputs) {
+  return FindZoomLineOf(zoom, values, numPoints, timeStepSec, startHz, stepHz, numOutputs);
+}
+
+ZoomLine FindZoomLine(CJZoomDFT& zoom, const float* values, int numPoints, double timeStepSec,
+                      double startHz, double stepHz, int numOutputs) {
+  return FindZoomLineOf(zoom, values, numPoints, timeStepSec, startHz, stepHz, numOutputs);
 }

@@ -2,9 +2,9 @@
 
 #include "core/CJComplex.h"
 
-class CJCZT;
+class CJZoomDFT;
 
-// A spectral line located by a chirp-z zoom.
+// A spectral line located by a zoom into a narrow band.
 struct ZoomLine {
   double frequencyHz = 0.0;  // of the line
   CJComplex value;           // the zoom's output at that frequency
@@ -16,5 +16,7 @@ struct ZoomLine {
 // constellation cannot afford; so a peak inside the grid moves to the vertex of the parabola
 // through the magnitudes of its neighbours and itself, and the value is measured again there. The
 // zoom keeps its working memory.
-ZoomLine FindZoomLine(CJCZT& zoom, const CJComplex* values, int numPoints, double timeStepSec,
+ZoomLine FindZoomLine(CJZoomDFT& zoom, const CJComplex* values, int numPoints, double timeStepSec,
+                      double startHz, double stepHz, int numOutputs);
+ZoomLine FindZoomLine(CJZoomDFT& zoom, const float* values, int numPoints, double timeStepSec,
                       double startHz, double stepHz, int numOutputs);

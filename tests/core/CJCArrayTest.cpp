@@ -49,6 +49,32 @@ TEST(CJCArrayTest, SetOfUnchangedSizeReusesTheBuffer) {
   EXPECT_EQ(ArrayPoints(a), std::vector<CJComplex>(hundred.begin(), hundred.begin() + 50));
 }
 
+// A receiver's working block loses a few points at its ends and is refilled at its full size for
+// the next block: within the buffer it holds (down to half of it) nothing is reallocated.
+TEST(CJCArrayTest, SizesWithinTheHeldBufferKeepIt) {
+  const auto hundred = ArrayRamp(100);
+  CJCArray a;
+  a.Set(hundred.data(), 100);
+  const CJComplex* buffer = a.GetData();
+  a.RemoveData(3, 5);
+  EXPECT_EQ(a.GetData(), buffer);
+  EXPECT_EQ(ArrayPoints(a), std::vector<CJComplex>(hundred.begin() + 3, hundred.end() - 5));
+  a.Set(hundred.data() + 10, 80);
+  EXPECT_EQ(a.GetData(), buffer);
+  EXPECT_EQ(ArrayPoints(a), std::vector<CJComplex>(hundred.begin() + 10, hundred.begin() + 90));
+  a.Set(hundred.data(), 100);
+  EXPECT_EQ(a.GetData(), buffer);
+  EXPECT_EQ(ArrayPoints(a), hundred);
+  // Its own points, shifted inside the buffer, are read before they are overwritten.
+  a.Set(a.GetData() + 20, 70);
+  EXPECT_EQ(ArrayPoints(a), std::vector<CJComplex>(hundred.begin() + 20, hundred.begin() + 90));
+  // Beyond the buffer, or under half of it, the array takes a buffer of its size.
+  a.Set(hundred.data(), 20);
+  EXPECT_EQ(ArrayPoints(a), std::vector<CJComplex>(hundred.begin(), hundred.begin() + 20));
+  a.Set(hundred.data(), 100);
+  EXPECT_EQ(ArrayPoints(a), hundred);
+}
+
 TEST(CJCArrayTest, MissingSourceEmptiesOnlyWhenTheCountChanges) {
   const auto fifty = ArrayRamp(50);
   struct Case {
