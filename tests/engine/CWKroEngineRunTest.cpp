@@ -97,7 +97,8 @@ TEST_F(EngineRun, PauseHoldsTheRunAndAStopActsOnlyAfterTheResume) {
   rig_->engine->PutMessage(MSG_ENGINE_STOP);
   EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
   const int held = rig_->observer.Iterations();
-  // A running engine takes a step between any two requests it serves; a paused one takes none.
+  // A running engine keeps its next step queued, so it takes one between any two requests it serves;
+  // a paused one takes none.
   for (int request = 0; request < 10; ++request) {
     EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
   }
