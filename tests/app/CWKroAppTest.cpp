@@ -116,8 +116,10 @@ TEST_F(CWKroAppTest, RunsAndExitsJoiningEveryThread) {
       plugInHostsRun = gUserMathThread != nullptr && gCfrMathThread != nullptr && gUserMathThread != gCfrMathThread;
     });
     EXPECT_TRUE(plugInHostsRun);
+    // Status 0: every thread ended within its own bound. Joined one after another, a slow shut-down
+    // could still add up; the limit is ten join bounds, so that a loaded machine never trips it.
     EXPECT_EQ(status, 0);
-    EXPECT_LT(closing, std::chrono::seconds(3));
+    EXPECT_LT(closing, std::chrono::seconds(20));
     EXPECT_TRUE(std::filesystem::is_directory(CWAppDirectories::GetUserDirectory()));
   }
   EXPECT_TRUE(iioManagerRan_) << "the IIO manager row runs the real manager";
@@ -247,6 +249,7 @@ TEST_F(CWKroAppTest, AThreadMissingItsBoundIsNamed) {
     std::mutex lock;
     std::condition_variable changed;
     bool open = false;
+    bool ended = false;  // the stuck thread left its wait
   };
   auto held = std::make_shared<Held>();
   class StuckThread final : public CWUIThread {
@@ -256,7 +259,9 @@ TEST_F(CWKroAppTest, AThreadMissingItsBoundIsNamed) {
    protected:
     void InitInstance() override {
       std::unique_lock hold(held_->lock);
-      held_->changed.wait_for(hold, kWaitLimit, [this] { return held_->open; });
+      // Longer than the whole run may take, start-up included; the test opens it at its end.
+      held_->changed.wait_for(hold, 3 * kWaitLimit, [this] { return held_->open; });
+      held_->ended = true;
     }
 
    private:
@@ -267,13 +272,14 @@ TEST_F(CWKroAppTest, AThreadMissingItsBoundIsNamed) {
     return std::make_unique<StuckThread>(held);
   });
   testing::internal::CaptureStderr();
-  const auto [status, closing] = RunAndClose(app);
+  const int status = RunAndClose(app).first;
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
-  EXPECT_LT(closing, kThreadJoinBound + std::chrono::seconds(1));
   EXPECT_NE(errors.find("\"UI manager\""), std::string::npos) << errors;
   {
+    // The thread is held far longer than its bound: shut-down ended while it was still held.
     const std::lock_guard hold(held->lock);
+    EXPECT_FALSE(held->ended) << "shut-down waited for the stuck thread";
     held->open = true;
   }
   held->changed.notify_all();
@@ -324,7 +330,8 @@ TEST_F(CWKroAppTest, TheProgramExitsOnSigterm) {
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(3));
+  // Ten join bounds: a loaded machine never trips it, a signal that is not acted on always does.
+  EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(20));
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

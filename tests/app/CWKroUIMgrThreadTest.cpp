@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/UIDialogIds.h"
 #include "core/CJAppSettings.h"
@@ -76,15 +80,39 @@ TEST_F(UIMgrThread, RefreshServesOnlyTheInstrumentBoardDialogs) {
   }
 }
 
-// The arrangement is posted a second later, and the queue is served meanwhile.
-TEST_F(UIMgrThread, ArrangeWindowsPostsASecondLaterWithoutHoldingTheQueue) {
+// The arrangement is posted a second later, and the queue is served meanwhile: with one port for the
+// main window and the dialog host, a dialog asked for after the arrangement is routed before it.
+TEST(UIMgrThreadArrange, ArrangeWindowsPostsASecondLaterWithoutHoldingTheQueue) {
+  CapturedErrors errors;
+  RecordingWindowPort port;
+  CWKroUIMgrThread thread{port};
+  thread.Start(port);
+  // Both requests wait in the queue together, however slowly this thread puts them.
+  std::mutex lock;
+  std::condition_variable released;
+  bool go = false;
+  thread.PostGuiEvent([&] {
+    std::unique_lock hold(lock);
+    released.wait(hold, [&] { return go; });
+  });
   const UIMgrClock::time_point asked = UIMgrClock::now();
-  thread_.PutMessage(MSG_ARRANGE_WINDOWS);
-  EXPECT_TRUE(Routed(MSG_SHOW_DIALOG, DLG_ACTIVE_PLOTS));
-  EXPECT_LT(UIMgrClock::now() - asked, CWKroUIMgrThread::kArrangeDelay);
-  EXPECT_EQ(mainWindow_.Count(WM_ARRANGE_WINDOWS, 0), 0u);
-  ASSERT_TRUE(mainWindow_.WaitFor(WM_ARRANGE_WINDOWS, 0));
+  thread.PutMessage(MSG_ARRANGE_WINDOWS);
+  thread.PutMessage(MSG_SHOW_DIALOG, DLG_ACTIVE_PLOTS);
+  {
+    const std::lock_guard hold(lock);
+    go = true;
+  }
+  released.notify_all();
+  ASSERT_TRUE(port.WaitFor(WM_ARRANGE_WINDOWS, 0));
   EXPECT_GE(UIMgrClock::now() - asked, CWKroUIMgrThread::kArrangeDelay);
+  const std::vector<RecordingWindowPort::Posted> posted = port.Messages();
+  const auto at = [&](unsigned message, std::uintptr_t wParam) {
+    return std::find_if(posted.begin(), posted.end(), [&](const RecordingWindowPort::Posted& p) {
+      return p.message == message && p.wParam == wParam;
+    });
+  };
+  EXPECT_LT(at(MSG_SHOW_DIALOG, DLG_ACTIVE_PLOTS), at(WM_ARRANGE_WINDOWS, 0));
+  EXPECT_TRUE(errors.Take().empty());
 }
 
 // The UI manager keeps no settings and never answers the settings chain; other messages are refused.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -178,6 +181,49 @@ TEST_F(Reporting, ClearEmptiesTheLogBetweenRecords) {
   std::filesystem::create_symlink(victim, logFile_);
   EXPECT_FALSE(CJErrorLog::Clear());
   EXPECT_EQ(TempFolder::Read(victim), "keep");
+}
+
+// A client that keeps sending bad commands cannot fill the disk: the log stays under its cap, the
+// newest records at its end and the ones just before them in the one older file; Clear empties both.
+TEST_F(Reporting, TheLogStaysUnderItsCapKeepingOneOlderFile) {
+  CJErrorLog::SetFileName(logFile_);
+  gRemoteClientConnected = true;
+  const std::filesystem::path older = folder_.Path() / "Error Log.old.txt";
+  EXPECT_EQ(CJErrorLog::GetOlderFileName(logFile_), older);
+  const std::string padding(10000, 'p');
+  constexpr int kRecords = 300;  // nearly three caps' worth
+  for (int i = 1; i <= kRecords; ++i) {
+    ReportError(MakeError(("Bad command " + std::to_string(i) + " " + padding + ".").c_str(), "A::f"));
+    ASSERT_LE(std::filesystem::file_size(logFile_), CJErrorLog::kMaxFileBytes) << i;
+  }
+  const std::string log = TempFolder::Read(logFile_);
+  const std::string olderLog = TempFolder::Read(older);
+  EXPECT_LE(olderLog.size(), CJErrorLog::kMaxFileBytes);
+  EXPECT_GT(olderLog.size() + log.size(), CJErrorLog::kMaxFileBytes) << "the older file was full when it was moved";
+  EXPECT_TRUE(log.ends_with("Error: Bad command 300 " + padding + ".\nCall Stack: A::f\n\n\n\n"));
+  // Every record whole, and the two files hold one unbroken run of the newest ones.
+  const std::size_t inLog = Count(log, "Time: ");
+  const std::size_t inOlder = Count(olderLog, "Time: ");
+  ASSERT_GT(inOlder, 0u);
+  EXPECT_EQ(Count(log, "\nCall Stack: A::f\n\n\n\n"), inLog);
+  EXPECT_EQ(Count(olderLog, "\nCall Stack: A::f\n\n\n\n"), inOlder);
+  const int firstInLog = kRecords - static_cast<int>(inLog) + 1;
+  const auto numbered = [](int i) { return "Error: Bad command " + std::to_string(i) + " "; };
+  EXPECT_NE(log.substr(0, log.find("Time: ", 1)).find(numbered(firstInLog)), std::string::npos);
+  EXPECT_NE(olderLog.substr(olderLog.rfind("Time: ")).find(numbered(firstInLog - 1)), std::string::npos)
+      << "the older file ends with the record before the log's first";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 2) << "one older file only";
+
+  // A record longer than the cap alone keeps its start and its trail.
+  ReportError(MakeError(std::string(3 << 20, 'h').c_str(), "A::f"));
+  const std::string huge = TempFolder::Read(logFile_);
+  EXPECT_LE(huge.size(), CJErrorLog::kMaxFileBytes);
+  EXPECT_TRUE(huge.starts_with("Time: ") && huge.ends_with("hhh\nCall Stack: A::f\n\n\n\n"));
+  EXPECT_NE(TempFolder::Read(older).find("Error: Bad command 300 "), std::string::npos);
+
+  EXPECT_TRUE(CJErrorLog::Clear());
+  EXPECT_TRUE(TempFolder::Read(logFile_).empty());
+  EXPECT_FALSE(std::filesystem::exists(older));
 }
 
 TEST_F(Reporting, LogIsNamedOnceInTheUserFolder) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,11 @@ TEST_F(EngineParams, ATypeChangeDuringARunRestartsItAndClosesAReplacedInput) {
   EXPECT_TRUE(rig_.engine->Reports().empty());
   rig_.engine->SetParamNoWait(int{INPUT_TYPE_IIO}, ENGINE_PARAM_INPUT_TYPE);
   ASSERT_TRUE(rig_.log.WaitFor("iio", "msg 25"));
+  // The close was put into the data manager's queue before the instrument was opened: one turn of
+  // that queue has served it, however slowly the data manager runs.
+  const auto turned = std::make_shared<std::promise<void>>();
+  rig_.recordingDataManager.PostGuiEvent([turned] { turned->set_value(); });
+  ASSERT_EQ(turned->get_future().wait_for(kRigTimeLimit), std::future_status::ready);
   const auto data = rig_.log.LinesOf("data");
   ASSERT_FALSE(data.empty());
   EXPECT_EQ(data.back(), "msg 16");

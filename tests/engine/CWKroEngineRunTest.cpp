@@ -5,7 +5,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "EngineRig.h"
 #include "engine/CWKroEngine.h"
@@ -98,8 +97,11 @@ TEST_F(EngineRun, PauseHoldsTheRunAndAStopActsOnlyAfterTheResume) {
   rig_->engine->PutMessage(MSG_ENGINE_STOP);
   EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
   const int held = rig_->observer.Iterations();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
+  // A running engine keeps its next step queued, so it takes one between any two requests it serves;
+  // a paused one takes none.
+  for (int request = 0; request < 10; ++request) {
+    EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
+  }
   EXPECT_LE(rig_->observer.Iterations(), held + 1);
   rig_->engine->PutMessage(MSG_ENGINE_PAUSE, 0);
   ASSERT_TRUE(rig_->WaitForIdle(1));
@@ -142,13 +144,22 @@ TEST_F(EngineRun, AStartDuringARunReopensTheInputWithoutClosingIt) {
   ExpectClosedOnce();
 }
 
-TEST_F(EngineRun, PacedReadsKeepThePaceWhileRequestsAreServed) {
-  Configure(Repeats(REPEAT_TYPE_CONTINUOUS_PACED, 3, 0.2F));
+// A pace far longer than the test: the engine waits for its next read while requests and the stop
+// are served.
+TEST_F(EngineRun, APacedWaitServesRequestsAndTheStop) {
+  Configure(Repeats(REPEAT_TYPE_CONTINUOUS_PACED, 3, 3600.0F));
   rig_->Start();
   ASSERT_TRUE(rig_->log.WaitFor("data", "read 0 10"));
-  const auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(50));
+  rig_->engine->PutMessage(MSG_ENGINE_STOP);
+  ASSERT_TRUE(rig_->WaitForIdle(1));
+  EXPECT_EQ(CountReads(Data()), 1u);
+  ExpectClosedOnce();
+}
+
+TEST_F(EngineRun, PacedReadsKeepThePace) {
+  Configure(Repeats(REPEAT_TYPE_CONTINUOUS_PACED, 3, 0.2F));
+  rig_->Start();
   ASSERT_TRUE(rig_->log.WaitFor("data", "read 200 10"));
   rig_->engine->PutMessage(MSG_ENGINE_STOP);
   ASSERT_TRUE(rig_->WaitForIdle(1));

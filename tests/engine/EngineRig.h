@@ -32,8 +32,10 @@ class CJOFDMEVMArray;
 // instrument managers and (unless a test gives the real one) the data manager. Every stand-in writes
 // what it serves into one shared log, so tests read the order in which the engine reached them.
 
-// Waits on a condition with a generous time-out; tests never sleep to wait for a thread.
-constexpr std::chrono::seconds kRigTimeLimit{20};
+// Waits on a condition with a generous time-out; tests never sleep to wait for a thread. A run of the
+// heavier receivers takes up to 20 s under ThreadSanitizer on an idle machine, and several times that
+// with every core busy; the limit only turns a hang into a failure.
+constexpr std::chrono::seconds kRigTimeLimit{120};
 
 // "<who>: <what>" lines in the order the stand-ins served them.
 class RigLog {

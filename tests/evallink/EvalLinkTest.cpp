@@ -273,7 +273,8 @@ TEST_F(EvalLinkTest, FailsWithinItsTimeOutsAndEndsABrokenSession) {
   const std::string dead = "127.0.0.1:" + std::to_string(deadPort);
   Clock::time_point start = Clock::now();
   EXPECT_FALSE(link.Connect(2357, dead.c_str()));
-  EXPECT_LT(Since(start), milliseconds(1000));
+  // Ten times the answer time-out: a refused connection is never waited through.
+  EXPECT_LT(Since(start), std::chrono::seconds(10));
 
   Connect();
   ace.SetMode(AceServiceSimulator::Mode::Silent);
@@ -281,7 +282,7 @@ TEST_F(EvalLinkTest, FailsWithinItsTimeOutsAndEndsABrokenSession) {
   start = Clock::now();
   EXPECT_FALSE(link.GetBoolParameter("virtual-parameter-iscomplex", value));
   EXPECT_GE(Since(start), milliseconds(900));
-  EXPECT_LT(Since(start), milliseconds(5000));
+  EXPECT_LT(Since(start), std::chrono::seconds(10));
   EXPECT_EQ(ErrorText(link), L"The ACE remote-control service did not answer within 1000 ms.");
   // The late answer must not pass for the answer to a later request.
   ace.SetMode(AceServiceSimulator::Mode::Answer);

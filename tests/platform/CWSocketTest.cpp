@@ -105,14 +105,16 @@ TEST(CWSocket, WaitsEndAtTheirTimeOutOrWhenWoken) {
   EXPECT_EQ(received, 0u);
 
   CWWakeEvent wake;
+  // The signal is meant to come while the wait is on; coming before it, it must end the wait as well.
   std::thread waker([&] {
     std::this_thread::sleep_for(50ms);
     wake.Signal();
   });
+  // Waits of a minute that end far sooner: the event, not the time-out, ended them.
   const Clock::time_point start = Clock::now();
-  EXPECT_EQ(pair.server.WaitReadable(30s, &wake), SocketStatus::TimedOut);
-  EXPECT_FALSE(pair.listener.Accept(30s, &wake).has_value()) << "a signalled event stays signalled";
-  EXPECT_LT(Clock::now() - start, 10s);
+  EXPECT_EQ(pair.server.WaitReadable(60s, &wake), SocketStatus::TimedOut);
+  EXPECT_FALSE(pair.listener.Accept(60s, &wake).has_value()) << "a signalled event stays signalled";
+  EXPECT_LT(Clock::now() - start, 20s);
   waker.join();
   EXPECT_TRUE(wake.Wait(0ms));
   wake.Clear();

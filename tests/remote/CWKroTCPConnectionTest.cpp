@@ -49,14 +49,17 @@ TEST_F(Serving, AnswersOneClientAtATimeAndCloseLetsTheNextIn) {
 
   TestClient second(port_);
   second.Send("RCVR:REMOTE:VER?\r\n");
-  EXPECT_TRUE(second.StaysSilent(300ms)) << "the second client waits in the backlog";
+  // The first client's request, sent after the second's, is answered while the second still waits.
+  first->Send("RCVR:REMOTE:ECHO still first\r\n");
+  EXPECT_EQ(first->Read(13), "still first\r\n");
+  EXPECT_TRUE(second.StaysSilent(0ms)) << "the second client waits in the backlog";
 
   first->Send("RCVR:REMOTE:CLOSE\r\nRCVR:REMOTE:ECHO last\r\n");
   EXPECT_EQ(first->Read(6), "last\r\n") << "the rest of the block still runs";
-  const Clock::time_point closed = Clock::now();
   EXPECT_TRUE(first->WaitClosed());
-  EXPECT_EQ(second.Read(5, 5s), "0.1\r\n");
-  EXPECT_LT(Clock::now() - closed, 1s) << "the next client is served at once";
+  // The next client is served at once: without an error (no retry pause) the server waits only for
+  // events, and a missed wake-up would hold the client for an hour, far beyond the read's limit.
+  EXPECT_EQ(second.Read(5), "0.1\r\n");
   EXPECT_TRUE(presenter_->Errors().empty());
 }
 

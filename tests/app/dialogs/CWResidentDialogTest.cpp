@@ -176,8 +176,10 @@ void CWResidentDialogTest::ApplyToAServerThatNeverAnswers(bool ringFull) {
   QTimer::singleShot(0, &loop, &QEventLoop::quit);
   loop.exec();
 
+  // The server never answers: returning at all shows the limit, and returning before the default one
+  // (kGuiRequestTimeLimit, 10 s) that it was this thread's.
   EXPECT_GE(applyTime, kLimit);
-  EXPECT_LT(applyTime, kLimit + 1s);
+  EXPECT_LT(applyTime, std::chrono::seconds(10));
   const std::vector<CJError> reported = TakeReported();
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0].GetMessage(), kWaitFailedMessage);

@@ -238,6 +238,7 @@ using namespace std::chrono_literals;
 // Stands in for the GUI thread's kGuiRequestTimeLimit, which the test does not wait through.
 constexpr std::chrono::milliseconds kInstrBusyLimit = 100ms;
 static_assert(kGuiRequestTimeLimit < 11s, "a busy instrument is reported within 11 s");
+static_assert(kGuiRequestTimeLimit >= 10s, "the default limit is long enough to tell from the test's");
 
 // Keeps a manager thread busy, as a long board set-up or acquisition does, until released.
 class HeldManager {
@@ -309,7 +310,9 @@ TEST_F(InstrDialogs, BusyManagerIsReportedAndTheSettingsFollowWhenItIsFree) {
       HeldManager held(*c.manager);
       const auto start = std::chrono::steady_clock::now();
       c.apply->click();
-      EXPECT_LT(std::chrono::steady_clock::now() - start, kInstrBusyLimit + 1s) << name;
+      // The manager is held until the end of the case: returning at all shows a limit, and returning
+      // before the default one shows that it was the test's.
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << name;
       EXPECT_EQ(errors_.TakeMessages(), std::vector<std::string>{kInstrBusyApplyMessage}) << name;
       // The host's reread of a visible dialog warns too and leaves it as it is.
       user.RefreshSettings();

@@ -168,7 +168,10 @@ TEST_F(UtilityDialogs, ErrorLogPacesItsReloadsAndEndsCurrent) {
     while (second.elapsed() < k) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
   }
   QTRY_COMPARE_WITH_TIMEOUT(dialog.list->item(dialog.list->count() - 1)->text(), QString("Error 1000"), 20000);
-  EXPECT_LE(reloads.count(), 6);
+  // One reload each interval at most, and one after the last notice: a loaded machine that stretches
+  // the second allows more, never a thousand.
+  const qint64 spreadMs = second.elapsed();
+  EXPECT_LE(reloads.count(), spreadMs / CWKroErrorLogDlg::kReloadInterval.count() + 2);
   EXPECT_EQ(dialog.list->count(), 200);
   EXPECT_EQ(dialog.list->item(0)->text(), "Error 801");
   SaveShotIfAsked(dialog, "RemoteErrorLog");

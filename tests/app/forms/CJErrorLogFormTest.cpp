@@ -58,3 +58,30 @@ TEST_F(ErrorLogForm, ClearEmptiesTheLogAndTheList) {
   EXPECT_EQ(errors[0].GetMessage(), "Error while writing to a file.");
   EXPECT_EQ(errors[0].GetCallStack(), "CWKroErrorLogDlg::OnClearButton\n");
 }
+
+// Just after the log was started anew the list still shows the newest 200 lines, the first of them from
+// the older file.
+TEST_F(ErrorLogForm, ListsTheNewestLinesAcrossTheOlderFile) {
+  const auto numberedLines = [](int first, int last) {
+    std::string text;
+    for (int k = first; k <= last; ++k) text += "Line " + std::to_string(k) + "\n";
+    return text;
+  };
+  CJErrorLog::SetFileName(log_);
+  TempFolder::Write(CJErrorLog::GetOlderFileName(log_), numberedLines(1, 250));
+  TempFolder::Write(log_, numberedLines(251, 300));
+  form_.LoadErrorLog();
+  ASSERT_EQ(List().size(), 200u);
+  EXPECT_EQ(List().front(), "Line 101");
+  EXPECT_EQ(List()[149], "Line 250");
+  EXPECT_EQ(List().back(), "Line 300");
+
+  TempFolder::Write(log_, numberedLines(251, 500));
+  form_.LoadErrorLog();
+  ASSERT_EQ(List().size(), 200u);
+  EXPECT_EQ(List().front(), "Line 301");
+
+  form_.OnClearButton();
+  EXPECT_TRUE(List().empty());
+  EXPECT_FALSE(std::filesystem::exists(CJErrorLog::GetOlderFileName(log_)));
+}

@@ -169,13 +169,17 @@ TEST_F(CWThreadQueueTest, CloseAnswersWaitingRequestsAndRefusesPuts) {
 
 TEST_F(CWThreadQueueTest, ATimedMessageWaitsForItsTimeWhileOthersAreServed) {
   queue_.BindToCallingThread();
-  const auto start = std::chrono::steady_clock::now();
-  queue_.PutMessageAt(34, start + std::chrono::milliseconds(60));
+  // Due well after the wait limit: the message waiting meanwhile is handed out without waiting for it.
+  auto start = std::chrono::steady_clock::now();
+  queue_.PutMessageAt(34, start + 2 * kTestWaitLimit);
   queue_.PutMessage(2, 5);
   CWThreadMessage message;
   ASSERT_TRUE(queue_.WaitForMessage(message));
   EXPECT_EQ(message.id, 2);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kTestWaitLimit);
+  // A later time replaces it; it arrives at that time and not before.
+  start = std::chrono::steady_clock::now();
+  queue_.PutMessageAt(34, start + std::chrono::milliseconds(60));
   ASSERT_TRUE(queue_.WaitForMessage(message));
   EXPECT_EQ(message.id, 34);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
