@@ -114,6 +114,8 @@ TEST(EngineDvb, ClearsTheCorrelationOfABlockWithoutAFrame) {
   CJSnapshot<CJMeasResultsSet> set;
   EXPECT_FALSE(SingleCarrierResults(run, set).clockFound);
   EXPECT_TRUE(run.rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
+  // The windows' threads serve in their own time: wait for the clear of the block, not for the order.
+  EXPECT_TRUE(run.rig.log.WaitFor(WindowName(WindowId::Correlation), "msg 10", 2));
   EXPECT_EQ(run.rig.log.LinesOf(WindowName(WindowId::Correlation)),
             (std::vector<std::string>{"msg 10", "msg 10"}));
   EXPECT_TRUE(run.rig.Window(WindowId::Correlation).Blocks().empty());
