@@ -137,7 +137,7 @@ void WriteDemoStartupSettings(const std::filesystem::path& file, const std::file
   engine.segmentDurationSec = kDemoSegmentSec;
   engine.segmentIntervalSec = kDemoSegmentSec;
   engine.useFileStopTime = false;
-  engine.SaveSettings(&settings);
+  engine.SaveSettings(settings);
 
   // The windows that show what a spectrum measurement of the sample has to show, side by side.
   for (const auto& [window, rect] : kDemoShownWindows) {

@@ -3,10 +3,19 @@
 #include "core/CJError.h"
 #include "core/SettingsRecord.h"
 
-namespace {
+CJSampleRateMgrSettings CJSampleRateMgrSettings::RecallDefaults() {
+  CJSampleRateMgrSettings record;
+  record.noiseLeveldBmPerHz = -100.0F;
+  return record;
+}
 
-template <typename Record, typename Visit>
-void VisitSampleRateValues(Record& r, Visit&& visit) {
+bool CJSampleRateMgrSettings::AnyStageOn() const {
+  return interpolationOn || decimationOn || arbResampleOn || freqShiftOn || timeShiftOn ||
+         phaseAdjustOn || filterOn || gainAdjustOn || noiseOn || samplesLimitOn;
+}
+
+template <typename Self, typename Visit>
+void CJSampleRateMgrSettings::VisitValues(Self& r, Visit&& visit) {
   visit("SampleRateMgr:Do freq shift first", r.freqShiftFirst);
   visit("SampleRateMgr:Interpolation on", r.interpolationOn);
   visit("SampleRateMgr:Interpolation rate", r.interpolationRate);
@@ -30,32 +39,4 @@ void VisitSampleRateValues(Record& r, Visit&& visit) {
   visit("SampleRateMgr:Max samples", r.maxSamples);
 }
 
-}  // namespace
-
-CJSampleRateMgrSettings CJSampleRateMgrSettings::RecallDefaults() {
-  CJSampleRateMgrSettings record;
-  record.noiseLeveldBmPerHz = -100.0F;
-  return record;
-}
-
-bool CJSampleRateMgrSettings::AnyStageOn() const {
-  return interpolationOn || decimationOn || arbResampleOn || freqShiftOn || timeShiftOn ||
-         phaseAdjustOn || filterOn || gainAdjustOn || noiseOn || samplesLimitOn;
-}
-
-void CJSampleRateMgrSettings::SaveSettings(CJAppSettings* store) const {
-  if (store == nullptr) return;
-  try {
-    SaveSettingsRecord(*store, [this](auto visit) { VisitSampleRateValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CJSampleRateMgrSettings::SaveSettings")
-}
-
-void CJSampleRateMgrSettings::RecallSettings(CJAppSettings* store) {
-  if (store == nullptr) return;
-  try {
-    RecallSettingsRecord(*store, "SampleRateMgr:",
-                         [this](auto visit) { VisitSampleRateValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CJSampleRateMgrSettings::RecallSettings")
-}
+template class CJSettingsRecord<CJSampleRateMgrSettings>;

@@ -1,10 +1,10 @@
 #pragma once
 
-class CJAppSettings;
+#include "core/SettingsRecord.h"
 
 // The input-processing settings, exchanged whole with the input-processing dialog and remote
 // control (ENGINE_PARAM_INPUT_PROC) and kept under "SampleRateMgr:" keys.
-class CJSampleRateMgrSettings {
+class CJSampleRateMgrSettings : public CJSettingsRecord<CJSampleRateMgrSettings> {
  public:
   bool freqShiftFirst = false;
   bool interpolationOn = false;
@@ -33,10 +33,13 @@ class CJSampleRateMgrSettings {
   // True when any of the ten stages is on.
   [[nodiscard]] bool AnyStageOn() const;
 
-  // The 21 "SampleRateMgr:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Every key found replaces its field. A null store does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "SampleRateMgr:";
+  static constexpr char kSettingsClass[] = "CJSampleRateMgrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CJSampleRateMgrSettings&, const CJSampleRateMgrSettings&) = default;
 };
+
+extern template class CJSettingsRecord<CJSampleRateMgrSettings>;
