@@ -1,8 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <utility>
 
 #include "core/CJError.h"
 #include "core/CWGetSetData.h"
@@ -15,13 +13,14 @@ class CJAppSettings;
 // thread touches it. Get, set, no-wait set, save and recall go to the worker's GetParam, SetParam,
 // SetParamNoWait, SaveSettings and RecallSettings, their errors trailed "<Thread>::OnMsgX"; a worker
 // without SetParamNoWait serves no id without a wait, which is then reported as the base reports an
-// unhandled message. A derived thread serves its own messages (OnThreadMessage) on GetWorker().
+// unhandled message. A derived thread serves its own messages (OnThreadMessage) on GetWorker(), and
+// calls Shutdown() in its own destructor, since its handlers are its own.
 //
 // The members are defined outside the class, so that a thread's header can forward-declare its
 // worker: it declares the class's instantiation extern, and its source, where the worker is complete,
 // instantiates it:
 //
-//   extern template class CWWorkerThread<CWKroEngine>;  // header, after the thread class
+//   extern template class CWWorkerThread<CWKroEngine>;  // header, before the thread class
 //   template class CWWorkerThread<CWKroEngine>;         // source
 template <class Worker>
 class CWWorkerThread : public CWUIThread {
