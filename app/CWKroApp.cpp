@@ -47,7 +47,7 @@ CWKroApp::CWKroApp(CWKroThreadOverride override)
 CWKroApp::~CWKroApp() {
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGINT, SIG_DFL);
-  delete stopSignals_;
+  stopSignals_.reset();
   const bool abandoned = status_ != 0 && shutDown_;
   threads_.reset();
   if (abandoned) {
@@ -99,21 +99,21 @@ bool CWKroApp::InitInstance() {
 
   frameCore_ = std::make_unique<CWKroFrameCore>(threads_->GetAll(), std::filesystem::current_path() / "Baseband");
   // The shut-down deletes the main window, so it runs after the close that asked for it.
-  mainWindow_ = new CWKroMainWndw(*frameCore_, [this] {
+  mainWindow_ = std::make_unique<CWKroMainWndw>(*frameCore_, [this] {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { ShutDown(); }, Qt::QueuedConnection);
   });
-  presenter->SetParent(mainWindow_);
+  presenter->SetParent(mainWindow_.get());
   mainPort_->Attach(
       *mainWindow_,
-      [window = mainWindow_](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+      [window = mainWindow_.get()](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
         window->OnMessage(message, wParam, lParam);
       },
-      [window = mainWindow_](const std::string& text, int pane) { window->OnStatusText(text, pane); });
+      [window = mainWindow_.get()](const std::string& text, int pane) { window->OnStatusText(text, pane); });
   gMainWnd = mainPort_.get();
   mainWindow_->show();
   CWDialogContext dialogs;
-  dialogs.mainWindow = mainWindow_;
-  dialogs.raiseMainWindow = [window = mainWindow_] {
+  dialogs.mainWindow = mainWindow_.get();
+  dialogs.raiseMainWindow = [window = mainWindow_.get()] {
     window->raise();
     window->activateWindow();
   };
@@ -137,8 +137,8 @@ void CWKroApp::CheckUserDirectory() {
 
 void CWKroApp::WatchStopSignals() {
   if (gStopSignalPipe[0] < 0) return;
-  stopSignals_ = new QSocketNotifier(gStopSignalPipe[0], QSocketNotifier::Read);
-  QObject::connect(stopSignals_, &QSocketNotifier::activated, mainWindow_, [this] {
+  stopSignals_ = std::make_unique<QSocketNotifier>(gStopSignalPipe[0], QSocketNotifier::Read);
+  QObject::connect(stopSignals_.get(), &QSocketNotifier::activated, mainWindow_.get(), [this] {
     char byte = 0;
     [[maybe_unused]] const ssize_t got = read(gStopSignalPipe[0], &byte, 1);
     if (mainWindow_ != nullptr) mainWindow_->close();
@@ -153,8 +153,7 @@ void CWKroApp::ShutDown() {
   mainPort_->Detach();
   dialogHost_->Detach();
   windowWidgets_.reset();
-  delete mainWindow_;
-  mainWindow_ = nullptr;
+  mainWindow_.reset();
   for (const std::string& name : threads_->JoinAll()) {
     std::cerr << "The thread \"" << name << "\" did not end in time.\n";
     status_ = 1;

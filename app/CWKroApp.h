@@ -39,10 +39,10 @@ class CWKroApp {
   std::unique_ptr<CWKroThreadTable> threads_;
   std::unique_ptr<CWGuiWindowPort> mainPort_;
   std::unique_ptr<CWKroFrameCore> frameCore_;
-  CWKroMainWndw* mainWindow_ = nullptr;
+  std::unique_ptr<CWKroMainWndw> mainWindow_;
   std::unique_ptr<CWWindowWidgetSet> windowWidgets_;
   std::unique_ptr<CWKroDialogHost> dialogHost_;
-  QSocketNotifier* stopSignals_ = nullptr;
+  std::unique_ptr<QSocketNotifier> stopSignals_;
   bool shutDown_ = false;
   int status_ = 0;
 };

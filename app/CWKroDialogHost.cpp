@@ -108,8 +108,7 @@ void CWKroDialogHost::ShowDialog(int dialog) {
       shown->ShowResident();
     }
   } catch (CJError& error) {
-    error.AddToCallStack("CWKroUIMgr::ShowDialog");
-    ReportError(error);
+    ReportErrorWith(error, "CWKroUIMgr::ShowDialog");
   }
 }
 

@@ -78,9 +78,7 @@ constexpr char kBlankPane[] = " ";
 
 // Ends an error of a command handler with the handler's name on its trail.
 void ReportWith(const CJError& error, const char* handler) {
-  CJError reported(error);
-  reported.AddToCallStack(handler);
-  ReportError(reported);
+  ReportErrorWith(error, handler);
 }
 
 // Whether the settings file can be read; a recall of a file that cannot is silently nothing.

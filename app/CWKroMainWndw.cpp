@@ -263,8 +263,6 @@ void CWKroMainWndw::SaveWindowImage() {
   try {
     CWImageExport::Save(GrabFreeArea(), chosen->path, CWImageSaveRequest::FormatOfFilter(chosen->filterIndex));
   } catch (const CJError& error) {
-    CJError reported(error);
-    reported.AddToCallStack("CWKroMainWndw::DoMenuWindowsSaveWindowImage");
-    ReportError(reported);
+    ReportErrorWith(error, "CWKroMainWndw::DoMenuWindowsSaveWindowImage");
   }
 }

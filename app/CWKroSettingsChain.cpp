@@ -44,9 +44,7 @@ bool CWKroSettingsChain::AskFrom(std::size_t position) {
     } catch (const CJError& error) {
       // A thread that cannot take the message will not answer: the chain ends here.
       position_.reset();
-      CJError reported(error);
-      reported.AddToCallStack("CWKroSettingsChain::AskFrom");
-      ReportError(reported);
+      ReportErrorWith(error, "CWKroSettingsChain::AskFrom");
       return false;
     }
     return false;

@@ -61,9 +61,7 @@ void CWKroThreadTable::StartRow(AppThreadId id, CWWindowPort& mainWindow, CWWind
     threads_[Index(id)] = thread.get();
     owned_[Index(id)] = std::move(thread);
   } catch (const CJError& error) {
-    CJError reported(error);
-    reported.AddToCallStack("CWKroApp::InitInstance");
-    ReportError(reported);
+    ReportErrorWith(error, "CWKroApp::InitInstance");
   }
   if (id == AppThreadId::DataManager) gDataMgrThread = dynamic_cast<CWMultiDataMgrThread*>(Get(id));
   if (id == AppThreadId::IIOInstrumentManager) {

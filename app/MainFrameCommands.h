@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-// The commands of the main window: menus, toolbar and tooltips. Command ids are those of the
-// Windows program, which remote-control users and settings files know.
+// The commands of the main window: menus, toolbar and tooltips. Command ids are fixed numbers:
+// remote-control users and settings files know them.
 enum MainFrameCommand : int {
   ID_START = 32700,
   ID_STOP = 32701,

@@ -1,7 +1,7 @@
 #pragma once
 
 // The dialogs of the UI manager by number: the parameter of MSG_SHOW_DIALOG and MSG_REFRESH_DIALOG.
-// The numbers are those of the Windows program, which the menu commands send.
+// The numbers are fixed: the menu commands send them, and the dialogs answer to them.
 enum UI_DIALOG : int {
   DLG_ACTIVE_PLOTS = 1,
   DLG_INPUT_PROC = 2,

@@ -13,5 +13,5 @@ extern std::atomic<CWWindowPort*> gMainWnd;
 extern std::atomic<CWWindowPort*> gErrorLogDlg;
 
 // Posted to the error-log dialog, both parameters 0, after each record appended to the error log: the
-// dialog reads the log again. The number is the Windows program's (WM_USER + 300).
+// dialog reads the log again. The number (WM_USER + 300) lies clear of the main window's messages.
 enum : unsigned { WM_ERROR_LOG_UPDATED = 0x52C };

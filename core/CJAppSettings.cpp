@@ -56,7 +56,8 @@ std::ifstream OpenFileForReading(const std::filesystem::path& fileName) {
   CJ_RETHROW_WITH("CJAppSettings::OpenFileForReading")
 }
 
-// Reads a whole line of any length without its LF, or CR LF as files of the Windows program end.
+// Reads a whole line of any length without its LF, or its CR LF, so that a settings file written with
+// CR LF line ends reads the same.
 bool ReadLine(std::istream& in, std::string& line) {
   if (!std::getline(in, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();

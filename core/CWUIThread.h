@@ -150,6 +150,8 @@ class CWUIThread {
   void PutMessageAt(int id, std::chrono::steady_clock::time_point due) { queue_.PutMessageAt(id, due); }
   // The main window given to Start.
   [[nodiscard]] CWWindowPort& MainWindow() const { return *mainWindow_; }
+  // "<thread class>::<method>", for error trails.
+  [[nodiscard]] std::string Trail(const char* method) const { return className_ + "::" + method; }
 
  private:
   void Run();

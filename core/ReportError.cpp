@@ -59,3 +59,8 @@ void ReportError(const CJError& error) {
     std::fprintf(stderr, "An error could not be reported: %s\n", error.GetMessage().c_str());
   }
 }
+
+void ReportErrorWith(CJError error, const std::string& trail) {
+  error.AddToCallStack(trail);
+  ReportError(error);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class CJError;
 class CJErrorPresenter;
@@ -11,6 +12,9 @@ class CJPendingErrors;
 // error-log dialog; without a log name it drops the error. Otherwise it queues the error for the
 // presenter, which shows pending errors one at a time. Never throws and never waits for the GUI thread.
 void ReportError(const CJError& error);
+// The outermost handler's form: appends trail ("Class::Method") to the error's call trail and reports
+// it as ReportError does.
+void ReportErrorWith(CJError error, const std::string& trail);
 
 // Installs the presenter of errors and messages; null restores the one that writes to standard error.
 void SetErrorPresenter(std::shared_ptr<CJErrorPresenter> presenter);

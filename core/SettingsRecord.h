@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/CJAppSettings.h"
+#include "core/CJError.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,4 +63,68 @@ template <typename VisitValues>
 void RecallSettingsRecord(CJAppSettings& store, std::string_view prefix, VisitValues visitValues) {
   const CJAppSettings::ScopedSection section(store, prefix);
   RecallSettingsValues(store, visitValues);
+}
+
+// Base of a record kept under one section of the settings file, which gives it SaveSettings and
+// RecallSettings from its one visit list. Record provides:
+//
+//   static constexpr char kSettingsSection[] = "PSKRcvr:";            // where its keys are recalled from
+//   static constexpr char kSettingsClass[] = "CJPSKRcvrMgrSettings";  // its name in error trails
+//   template <typename Self, typename Visit>
+//   static void VisitValues(Self& r, Visit&& visit);  // as above; Self is const while saving
+//
+// and may add, for the base only (befriend it): PrepareRecall() runs before the keys are read,
+// FinishRecall() after them; kHoldsPassLock = true holds CJAppSettings::ScopedPassLock around a save
+// or recall that runs outside the settings chain. The visit list stays in the record's source, which
+// instantiates the base (template class CJSettingsRecord<Record>;) that its header declares extern.
+// A record stays an aggregate, whose first initializer is this empty base:
+// CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK4, 2.5e5}.
+template <typename Record>
+class CJSettingsRecord {
+ public:
+  // Appends the record's lines; a text that is not set writes none.
+  void SaveSettings(CJAppSettings& store) const;
+  // Every key found replaces its field; a missing key leaves its field as it was.
+  void RecallSettings(CJAppSettings& store);
+
+  friend bool operator==(const CJSettingsRecord&, const CJSettingsRecord&) = default;
+
+ protected:
+  static constexpr bool kHoldsPassLock = false;
+  void PrepareRecall() {}
+  void FinishRecall() {}
+
+ private:
+  // The store's pass lock for a record that asks for it.
+  class HeldPassLock {
+   public:
+    explicit HeldPassLock(CJAppSettings& store) {
+      if constexpr (Record::kHoldsPassLock) lock_.emplace(store);
+    }
+
+   private:
+    std::optional<CJAppSettings::ScopedPassLock> lock_;
+  };
+};
+
+template <typename Record>
+void CJSettingsRecord<Record>::SaveSettings(CJAppSettings& store) const {
+  try {
+    const HeldPassLock lock(store);
+    const Record& self = static_cast<const Record&>(*this);
+    SaveSettingsRecord(store, [&self](auto visit) { Record::VisitValues(self, visit); });
+  }
+  CJ_RETHROW_WITH(std::string(Record::kSettingsClass) + "::SaveSettings")
+}
+
+template <typename Record>
+void CJSettingsRecord<Record>::RecallSettings(CJAppSettings& store) {
+  try {
+    const HeldPassLock lock(store);
+    Record& self = static_cast<Record&>(*this);
+    self.PrepareRecall();
+    RecallSettingsRecord(store, Record::kSettingsSection, [&self](auto visit) { Record::VisitValues(self, visit); });
+    self.FinishRecall();
+  }
+  CJ_RETHROW_WITH(std::string(Record::kSettingsClass) + "::RecallSettings")
 }

@@ -29,9 +29,6 @@ class CJAtomicFileWriter {
   // Closes the file and renames it to the target; a failure throws as Write does.
   void Commit(const char* failureMessage);
 
-  // The temporary file's path while the write is open (for tests).
-  [[nodiscard]] const std::string& GetTemporaryPath() const { return temporary_; }
-
  private:
   // Closes and removes the temporary file, then throws CJError(failureMessage, code 4).
   [[noreturn]] void Fail(const char* failureMessage, const char* context);

@@ -42,7 +42,6 @@ class CJGenericTxtIQInputFile {
 
   [[nodiscard]] std::int64_t GetNumSamples() const { return numSamples_; }
   [[nodiscard]] double GetFoundSampleRate() const { return foundSampleRateHz_; }
-  [[nodiscard]] double GetFirstTime() const { return firstTimeSec_; }
 
  private:
   [[nodiscard]] int Columns() const { return format_ == GENERIC_TXT_FORMAT_TIQ ? 3 : 2; }

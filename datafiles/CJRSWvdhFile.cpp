@@ -44,8 +44,7 @@ CJRSWvdhFile::~CJRSWvdhFile() {
   try {
     CloseOpenDataFile();
   } catch (CJError& error) {
-    error.AddToCallStack("CJRSWvdhFile::~CJRSWvdhFile");
-    ReportError(error);
+    ReportErrorWith(error, "CJRSWvdhFile::~CJRSWvdhFile");
   } catch (const std::bad_alloc&) {
     ReportError(CJError(QERR_ALLOC, "CJRSWvdhFile::~CJRSWvdhFile"));
   }

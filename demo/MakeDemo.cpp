@@ -150,12 +150,12 @@ void WriteDemoStartupSettings(const std::filesystem::path& file, const std::file
   engine.segmentIntervalSec = kDemoSegmentSec;
   engine.useFileStartTime = true;
   engine.useFileStopTime = false;
-  engine.SaveSettings(&settings);
+  engine.SaveSettings(settings);
 
   // The receiver set from the capture's own description, as the Input File dialog presets it.
   CJPSKRcvrMgrSettings psk;
   CJReceiverPreset::PresetPsk(description, psk);
-  psk.SaveSettings(&settings);
+  psk.SaveSettings(settings);
 
   for (const auto& [window, rect] : kDemoShownWindows) {
     const std::string prefix(GetWindowTableEntry(window).settingsPrefix);

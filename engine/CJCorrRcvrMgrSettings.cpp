@@ -3,10 +3,8 @@
 #include "core/CJError.h"
 #include "core/SettingsRecord.h"
 
-namespace {
-
-template <typename Record, typename Visit>
-void VisitCorrRcvrValues(Record& r, Visit&& visit) {
+template <typename Self, typename Visit>
+void CJCorrRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
   visit("CorrRcvrMgr:Interpolation on", r.interpolationOn);
   visit("CorrRcvrMgr:Interpolation rate", r.interpolationRate);
   visit("CorrRcvrMgr:JTF on", r.jtfOn);
@@ -15,20 +13,4 @@ void VisitCorrRcvrValues(Record& r, Visit&& visit) {
   visit("CorrRcvrMgr:JTF delta freq", r.jtfDeltaFreqHz);
 }
 
-}  // namespace
-
-void CJCorrRcvrMgrSettings::SaveSettings(CJAppSettings* store) const {
-  if (store == nullptr) return;
-  try {
-    SaveSettingsRecord(*store, [this](auto visit) { VisitCorrRcvrValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CJCorrRcvrMgrSettings::SaveSettings")
-}
-
-void CJCorrRcvrMgrSettings::RecallSettings(CJAppSettings* store) {
-  if (store == nullptr) return;
-  try {
-    RecallSettingsRecord(*store, "CorrRcvrMgr:", [this](auto visit) { VisitCorrRcvrValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CJCorrRcvrMgrSettings::RecallSettings")
-}
+template class CJSettingsRecord<CJCorrRcvrMgrSettings>;

@@ -1,10 +1,10 @@
 #pragma once
 
-class CJAppSettings;
+#include "core/SettingsRecord.h"
 
 // The correlating receiver's settings, exchanged whole with its dialog and remote control
 // (ENGINE_PARAM_CORR) and kept under "CorrRcvrMgr:" keys.
-class CJCorrRcvrMgrSettings {
+class CJCorrRcvrMgrSettings : public CJSettingsRecord<CJCorrRcvrMgrSettings> {
  public:
   bool interpolationOn = false;  // interpolate the correlation output
   int interpolationRate = 1;
@@ -13,10 +13,13 @@ class CJCorrRcvrMgrSettings {
   double jtfStopFreqHz = 0.0;
   double jtfDeltaFreqHz = 0.0;
 
-  // The six "CorrRcvrMgr:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Every key found replaces its field. A null store does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "CorrRcvrMgr:";
+  static constexpr char kSettingsClass[] = "CJCorrRcvrMgrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CJCorrRcvrMgrSettings&, const CJCorrRcvrMgrSettings&) = default;
 };
+
+extern template class CJSettingsRecord<CJCorrRcvrMgrSettings>;

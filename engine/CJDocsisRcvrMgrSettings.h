@@ -1,11 +1,11 @@
 #pragma once
 
-class CJAppSettings;
+#include "core/SettingsRecord.h"
 
 // The DOCSIS receiver settings, exchanged whole with its dialog and remote control
 // (ENGINE_PARAM_DOCSIS) and kept under "DOCSISRcvr:" keys. The modulation fixes the symbol rate and
 // the receive filter.
-class CJDocsisRcvrMgrSettings {
+class CJDocsisRcvrMgrSettings : public CJSettingsRecord<CJDocsisRcvrMgrSettings> {
  public:
   static constexpr int kSignalUpstream = 1;
   static constexpr int kSignalDownstream = 2;
@@ -20,10 +20,13 @@ class CJDocsisRcvrMgrSettings {
   // from 64-QAM.
   static constexpr int kManagerSymbolType = 14;
 
-  // The 5 "DOCSISRcvr:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Every key found replaces its field. A null store does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "DOCSISRcvr:";
+  static constexpr char kSettingsClass[] = "CJDocsisRcvrMgrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CJDocsisRcvrMgrSettings&, const CJDocsisRcvrMgrSettings&) = default;
 };
+
+extern template class CJSettingsRecord<CJDocsisRcvrMgrSettings>;

@@ -5,10 +5,8 @@
 #include "core/CJError.h"
 #include "core/SettingsRecord.h"
 
-namespace {
-
-template <typename Record, typename Visit>
-void VisitDvbRcvrValues(Record& r, Visit&& visit) {
+template <typename Self, typename Visit>
+void CJDvbRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
   visit("DVBRcvr:Standard", r.standard);
   visit("DVBRcvr:Symbol type", r.symbolType);
   for (std::size_t i = 0; i < r.gammas.size(); ++i) {
@@ -25,20 +23,4 @@ void VisitDvbRcvrValues(Record& r, Visit&& visit) {
   visit("DVBRcvr:Avg EVM on", r.avgEvmOn);
 }
 
-}  // namespace
-
-void CJDvbRcvrMgrSettings::SaveSettings(CJAppSettings* store) const {
-  if (store == nullptr) return;
-  try {
-    SaveSettingsRecord(*store, [this](auto visit) { VisitDvbRcvrValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CJDvbRcvrMgrSettings::SaveSettings")
-}
-
-void CJDvbRcvrMgrSettings::RecallSettings(CJAppSettings* store) {
-  if (store == nullptr) return;
-  try {
-    RecallSettingsRecord(*store, "DVBRcvr:", [this](auto visit) { VisitDvbRcvrValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CJDvbRcvrMgrSettings::RecallSettings")
-}
+template class CJSettingsRecord<CJDvbRcvrMgrSettings>;

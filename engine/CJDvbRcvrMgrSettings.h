@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/SettingsRecord.h"
 #include "demod/singlecarrier/DvbApskRings.h"
-
-class CJAppSettings;
 
 // The DVB receiver settings, exchanged whole with its dialog and remote control (ENGINE_PARAM_DVB)
 // and kept under "DVBRcvr:" keys. The defaults leave the receiver refusing to run until a symbol
 // rate is supplied.
-class CJDvbRcvrMgrSettings {
+class CJDvbRcvrMgrSettings : public CJSettingsRecord<CJDvbRcvrMgrSettings> {
  public:
   // The APSK ring ratios a new receiver and a record start from.
   static constexpr DvbRingRatios kDefaultGammas = {1.791F, 2.405F, 2.98F, 3.569F, 4.235F, 5.078F, 6.536F};
@@ -25,10 +24,13 @@ class CJDvbRcvrMgrSettings {
   bool adaptiveEqOn = false;
   bool avgEvmOn = false;
 
-  // The 18 "DVBRcvr:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Every key found replaces its field. A null store does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "DVBRcvr:";
+  static constexpr char kSettingsClass[] = "CJDvbRcvrMgrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CJDvbRcvrMgrSettings&, const CJDvbRcvrMgrSettings&) = default;
 };
+
+extern template class CJSettingsRecord<CJDvbRcvrMgrSettings>;

@@ -1,21 +1,28 @@
 #pragma once
 
+#include "core/SettingsRecord.h"
 #include "dsp/CJSymbol.h"
-
-class CJAppSettings;
 
 // The FSK receiver's settings, exchanged with its dialog and remote control (ENGINE_PARAM_FSK) and
 // kept under "FSKRcvr:" keys. A record is applied only when valid.
-class CJFSKRcvrMgrSettings {
+class CJFSKRcvrMgrSettings : public CJSettingsRecord<CJFSKRcvrMgrSettings> {
  public:
   bool valid = false;
   int symbolType = SYMBOL_FSK2;  // SymbolType: 2-, 4- or 8-level FSK
   double symbolRateSps = 1e6;
 
-  // The two "FSKRcvr:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Every key found replaces its field, then the record is valid. A null store does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "FSKRcvr:";
+  static constexpr char kSettingsClass[] = "CJFSKRcvrMgrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CJFSKRcvrMgrSettings&, const CJFSKRcvrMgrSettings&) = default;
+
+ private:
+  friend class CJSettingsRecord<CJFSKRcvrMgrSettings>;
+  // A recalled record is applied.
+  void FinishRecall() { valid = true; }
 };
+
+extern template class CJSettingsRecord<CJFSKRcvrMgrSettings>;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/SettingsRecord.h"
 #include "demod/ofdm/NumerologyCodes.h"
-
-class CJAppSettings;
 
 // The LTE receiver settings, exchanged whole with its dialog and remote control (ENGINE_PARAM_LTE)
 // and kept under "LTERcvr:" keys. The receiver works from this record itself.
-class CJLTERcvrMgrSettings {
+class CJLTERcvrMgrSettings : public CJSettingsRecord<CJLTERcvrMgrSettings> {
  public:
   bool valid = false;
   int signal = LTE_SIGNAL_PUSCH;     // LTESignalType; the receiver measures PUSCH only
@@ -16,11 +15,18 @@ class CJLTERcvrMgrSettings {
   bool eqOn = false;                 // saved, never recalled
   int eqType = LTE_EQ_REF_SEQ_ONLY;  // LTEEqualizationType
 
-  // The 6 "LTERcvr:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Every key found but "Eq on" replaces its field; the record is valid afterwards. A null store
-  // does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "LTERcvr:";
+  static constexpr char kSettingsClass[] = "CJLTERcvrMgrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CJLTERcvrMgrSettings&, const CJLTERcvrMgrSettings&) = default;
+
+ private:
+  friend class CJSettingsRecord<CJLTERcvrMgrSettings>;
+  // A recalled record is applied.
+  void FinishRecall() { valid = true; }
 };
+
+extern template class CJSettingsRecord<CJLTERcvrMgrSettings>;

@@ -1,13 +1,13 @@
 #include "engine/CJNRRcvrMgrSettings.h"
 
+#include <type_traits>
+
 #include "core/CJError.h"
 #include "core/SettingsRecord.h"
 
-namespace {
-
 // The equaliser switch is written for the dialog's benefit but a recall leaves it as it is.
-template <typename Record, typename Visit>
-void VisitNRRcvrValues(Record& r, bool recalling, Visit&& visit) {
+template <typename Self, typename Visit>
+void CJNRRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
   visit("NRRcvr:Signal", r.signal);
   visit("NRRcvr:Subcarrier spacing type", r.subcarrierSpacingType);
   visit("NRRcvr:Cyclic prefix type", r.cyclicPrefixType);
@@ -16,25 +16,8 @@ void VisitNRRcvrValues(Record& r, bool recalling, Visit&& visit) {
   visit("NRRcvr:Num resource blocks", r.numResourceBlocks);
   visit("NRRcvr:Auto point A", r.autoPointA);
   visit("NRRcvr:Point A", r.pointAHz);
-  if (!recalling) visit("NRRcvr:Eq on", r.eqOn);
+  if constexpr (std::is_const_v<Self>) visit("NRRcvr:Eq on", r.eqOn);
   visit("NRRcvr:Eq type", r.eqType);
 }
 
-}  // namespace
-
-void CJNRRcvrMgrSettings::SaveSettings(CJAppSettings* store) const {
-  if (store == nullptr) return;
-  try {
-    SaveSettingsRecord(*store, [this](auto visit) { VisitNRRcvrValues(*this, false, visit); });
-  }
-  CJ_RETHROW_WITH("CJNRRcvrMgrSettings::SaveSettings")
-}
-
-void CJNRRcvrMgrSettings::RecallSettings(CJAppSettings* store) {
-  if (store == nullptr) return;
-  try {
-    RecallSettingsRecord(*store, "NRRcvr:", [this](auto visit) { VisitNRRcvrValues(*this, true, visit); });
-    valid = true;
-  }
-  CJ_RETHROW_WITH("CJNRRcvrMgrSettings::RecallSettings")
-}
+template class CJSettingsRecord<CJNRRcvrMgrSettings>;

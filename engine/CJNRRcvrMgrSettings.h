@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/SettingsRecord.h"
 #include "demod/ofdm/NumerologyCodes.h"
-
-class CJAppSettings;
 
 // The 5G NR receiver settings, exchanged whole with its dialog and remote control (ENGINE_PARAM_NR)
 // and kept under "NRRcvr:" keys. The receiver works from this record itself.
-class CJNRRcvrMgrSettings {
+class CJNRRcvrMgrSettings : public CJSettingsRecord<CJNRRcvrMgrSettings> {
  public:
   bool valid = false;
   int signal = NR_SIGNAL_PUSCH;            // NRSignalType; both are received as PUSCH
@@ -20,11 +19,18 @@ class CJNRRcvrMgrSettings {
   bool eqOn = false;                       // saved, never recalled
   int eqType = NR_EQ_SMOOTHED;             // NREqualizationType
 
-  // The 10 "NRRcvr:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Every key found but "Eq on" replaces its field; the record is valid afterwards. A null store
-  // does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "NRRcvr:";
+  static constexpr char kSettingsClass[] = "CJNRRcvrMgrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CJNRRcvrMgrSettings&, const CJNRRcvrMgrSettings&) = default;
+
+ private:
+  friend class CJSettingsRecord<CJNRRcvrMgrSettings>;
+  // A recalled record is applied.
+  void FinishRecall() { valid = true; }
 };
+
+extern template class CJSettingsRecord<CJNRRcvrMgrSettings>;

@@ -3,10 +3,8 @@
 #include "core/CJError.h"
 #include "core/SettingsRecord.h"
 
-namespace {
-
-template <typename Record, typename Visit>
-void VisitPSKRcvrValues(Record& r, Visit&& visit) {
+template <typename Self, typename Visit>
+void CJPSKRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
   visit("PSKRcvr:Offset carrier on", r.offsetCarrierOn);
   visit("PSKRcvr:Offset span", r.offsetSpanHz);
   visit("PSKRcvr:Offset freq shift", r.offsetFreqShiftHz);
@@ -21,20 +19,4 @@ void VisitPSKRcvrValues(Record& r, Visit&& visit) {
   visit("PSKRcvr:Find frame on", r.findFrameOn);
 }
 
-}  // namespace
-
-void CJPSKRcvrMgrSettings::SaveSettings(CJAppSettings* store) const {
-  if (store == nullptr) return;
-  try {
-    SaveSettingsRecord(*store, [this](auto visit) { VisitPSKRcvrValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CJPSKRcvrMgrSettings::SaveSettings")
-}
-
-void CJPSKRcvrMgrSettings::RecallSettings(CJAppSettings* store) {
-  if (store == nullptr) return;
-  try {
-    RecallSettingsRecord(*store, "PSKRcvr:", [this](auto visit) { VisitPSKRcvrValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CJPSKRcvrMgrSettings::RecallSettings")
-}
+template class CJSettingsRecord<CJPSKRcvrMgrSettings>;

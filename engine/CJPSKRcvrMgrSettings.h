@@ -1,11 +1,11 @@
 #pragma once
 
-class CJAppSettings;
+#include "core/SettingsRecord.h"
 
 // The PSK/QAM receiver settings, exchanged whole with its dialog and remote control
 // (ENGINE_PARAM_PSK) and kept under "PSKRcvr:" keys. The defaults leave the receiver refusing to
 // run until a symbol rate and type are supplied.
-class CJPSKRcvrMgrSettings {
+class CJPSKRcvrMgrSettings : public CJSettingsRecord<CJPSKRcvrMgrSettings> {
  public:
   bool offsetCarrierOn = false;
   double offsetSpanHz = 0.0;
@@ -24,10 +24,13 @@ class CJPSKRcvrMgrSettings {
   // key keeps 0.
   static constexpr float kManagerRollOff = 0.5F;
 
-  // The 12 "PSKRcvr:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Every key found replaces its field. A null store does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "PSKRcvr:";
+  static constexpr char kSettingsClass[] = "CJPSKRcvrMgrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CJPSKRcvrMgrSettings&, const CJPSKRcvrMgrSettings&) = default;
 };
+
+extern template class CJSettingsRecord<CJPSKRcvrMgrSettings>;

@@ -1,13 +1,13 @@
 #pragma once
 
-class CJAppSettings;
+#include "core/SettingsRecord.h"
 
 inline constexpr char kInvalidInterpolationRateMessage[] = "Invalid interpolation rate.";
 inline constexpr char kInvalidDecimationRateMessage[] = "Invalid decimation rate.";
 
 // The input-processing settings, exchanged whole with the input-processing dialog and remote
 // control (ENGINE_PARAM_INPUT_PROC) and kept under "SampleRateMgr:" keys.
-class CJSampleRateMgrSettings {
+class CJSampleRateMgrSettings : public CJSettingsRecord<CJSampleRateMgrSettings> {
  public:
   bool freqShiftFirst = false;
   bool interpolationOn = false;
@@ -41,10 +41,13 @@ class CJSampleRateMgrSettings {
   // How many samples of a block at inputRateHz the rate-changing stages turn into one; at least 1.
   [[nodiscard]] double InputSamplesPerOutputSample(double inputRateHz) const;
 
-  // The 21 "SampleRateMgr:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Every key found replaces its field. A null store does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "SampleRateMgr:";
+  static constexpr char kSettingsClass[] = "CJSampleRateMgrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CJSampleRateMgrSettings&, const CJSampleRateMgrSettings&) = default;
 };
+
+extern template class CJSettingsRecord<CJSampleRateMgrSettings>;

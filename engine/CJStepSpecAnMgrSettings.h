@@ -1,11 +1,11 @@
 #pragma once
 
-class CJAppSettings;
+#include "core/SettingsRecord.h"
 
 // The stepped spectrum analyser's settings, exchanged with its dialog and remote control
 // (ENGINE_PARAM_STEP_SA) in two groups, each applied only when valid. Only the sweep's start and
 // stop are kept, under "StepSpecAn:" keys.
-class CJStepSpecAnMgrSettings {
+class CJStepSpecAnMgrSettings : public CJSettingsRecord<CJStepSpecAnMgrSettings> {
  public:
   // The sweep.
   bool sweepValid = false;
@@ -19,10 +19,18 @@ class CJStepSpecAnMgrSettings {
   int analysisCount = 100;
   double rbwHz = 1e6;
 
-  // The two "StepSpecAn:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Each key found replaces its field, then the sweep group is valid. A null store does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "StepSpecAn:";
+  static constexpr char kSettingsClass[] = "CJStepSpecAnMgrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CJStepSpecAnMgrSettings&, const CJStepSpecAnMgrSettings&) = default;
+
+ private:
+  friend class CJSettingsRecord<CJStepSpecAnMgrSettings>;
+  // A recalled sweep is applied.
+  void FinishRecall() { sweepValid = true; }
 };
+
+extern template class CJSettingsRecord<CJStepSpecAnMgrSettings>;

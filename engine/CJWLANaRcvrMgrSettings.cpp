@@ -3,10 +3,8 @@
 #include "core/CJError.h"
 #include "core/SettingsRecord.h"
 
-namespace {
-
-template <typename Record, typename Visit>
-void VisitWLANaRcvrValues(Record& r, Visit&& visit) {
+template <typename Self, typename Visit>
+void CJWLANaRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
   visit("WLANaRcvr:Auto detect SIGNAL", r.autoDetectSignal);
   visit("WLANaRcvr:Bit rate", r.bitRate);
   visit("WLANaRcvr:Num symbols per frame", r.numSymbolsPerFrame);
@@ -16,21 +14,4 @@ void VisitWLANaRcvrValues(Record& r, Visit&& visit) {
   visit("WLANaRcvr:BER bit location", r.berBitLocation);
 }
 
-}  // namespace
-
-void CJWLANaRcvrMgrSettings::SaveSettings(CJAppSettings* store) const {
-  if (store == nullptr) return;
-  try {
-    SaveSettingsRecord(*store, [this](auto visit) { VisitWLANaRcvrValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CJWLANaRcvrMgrSettings::SaveSettings")
-}
-
-void CJWLANaRcvrMgrSettings::RecallSettings(CJAppSettings* store) {
-  if (store == nullptr) return;
-  try {
-    RecallSettingsRecord(*store, "WLANaRcvr:", [this](auto visit) { VisitWLANaRcvrValues(*this, visit); });
-    valid = true;
-  }
-  CJ_RETHROW_WITH("CJWLANaRcvrMgrSettings::RecallSettings")
-}
+template class CJSettingsRecord<CJWLANaRcvrMgrSettings>;

@@ -1,11 +1,11 @@
 #pragma once
 
-class CJAppSettings;
+#include "core/SettingsRecord.h"
 
 // The 802.11a receiver settings, exchanged whole with its dialog and remote control
 // (ENGINE_PARAM_WLAN) and kept under "WLANaRcvr:" keys. The receiver copies a record in only when
 // it is valid.
-class CJWLANaRcvrMgrSettings {
+class CJWLANaRcvrMgrSettings : public CJSettingsRecord<CJWLANaRcvrMgrSettings> {
  public:
   // Where the bits that the bit-error counter compares come from.
   static constexpr int kBERUserBits = 0;     // decoded DATA-field bits
@@ -20,10 +20,18 @@ class CJWLANaRcvrMgrSettings {
   bool berOn = false;
   int berBitLocation = kBERChannelBits;
 
-  // The 7 "WLANaRcvr:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Every key found replaces its field; the record is valid afterwards. A null store does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "WLANaRcvr:";
+  static constexpr char kSettingsClass[] = "CJWLANaRcvrMgrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CJWLANaRcvrMgrSettings&, const CJWLANaRcvrMgrSettings&) = default;
+
+ private:
+  friend class CJSettingsRecord<CJWLANaRcvrMgrSettings>;
+  // A recalled record is applied.
+  void FinishRecall() { valid = true; }
 };
+
+extern template class CJSettingsRecord<CJWLANaRcvrMgrSettings>;

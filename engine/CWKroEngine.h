@@ -101,9 +101,7 @@ class CWKroEngine {
   // can go on; 0 when it may run at once.
   [[nodiscard]] std::int64_t GetPacedWaitMs() const { return pacedWaitMs_; }
 
-  // The latest published block, spectrum and results.
-  [[nodiscard]] CJSnapshot<CJCArrayTD> GetCurrentBlock() const { return block_; }
-  [[nodiscard]] CJSnapshot<CJFArrayFD> GetCurrentSpectrum() const { return spectrum_; }
+  // The latest published results.
   [[nodiscard]] CJSnapshot<CJMeasResultsSet> GetResults() const { return results_; }
 
  private:

@@ -273,18 +273,18 @@ const CWKroEngineSettings& CWKroEngine::GetEngineSettings() {
 
 void CWKroEngine::SaveSettings(CJAppSettings& store) {
   try {
-    sampleRateMgr_.GetSettings().SaveSettings(&store);
-    wlanRcvrMgr_.GetSettings().SaveSettings(&store);
-    lteRcvrMgr_.GetSettings().SaveSettings(&store);
-    nrRcvrMgr_.GetSettings().SaveSettings(&store);
-    pskRcvrMgr_.GetSettings().SaveSettings(&store);
-    dvbRcvrMgr_.GetSettings().SaveSettings(&store);
-    docsisRcvrMgr_.GetSettings().SaveSettings(&store);
+    sampleRateMgr_.GetSettings().SaveSettings(store);
+    wlanRcvrMgr_.GetSettings().SaveSettings(store);
+    lteRcvrMgr_.GetSettings().SaveSettings(store);
+    nrRcvrMgr_.GetSettings().SaveSettings(store);
+    pskRcvrMgr_.GetSettings().SaveSettings(store);
+    dvbRcvrMgr_.GetSettings().SaveSettings(store);
+    docsisRcvrMgr_.GetSettings().SaveSettings(store);
     // Bluetooth has nothing to save, and the GSM timeslot count is not kept.
-    fskRcvrMgr_.GetSettings().SaveSettings(&store);
-    stepSpecAnMgr_.GetSettings().SaveSettings(&store);
-    corrRcvrMgr_.GetSettings().SaveSettings(&store);
-    GetEngineSettings().SaveSettings(&store);
+    fskRcvrMgr_.GetSettings().SaveSettings(store);
+    stepSpecAnMgr_.GetSettings().SaveSettings(store);
+    corrRcvrMgr_.GetSettings().SaveSettings(store);
+    GetEngineSettings().SaveSettings(store);
   }
   CJ_RETHROW_WITH("CWKroEngine::SaveSettings")
 }
@@ -292,7 +292,7 @@ void CWKroEngine::SaveSettings(CJAppSettings& store) {
 void CWKroEngine::RecallSettings(CJAppSettings& store) {
   try {
     CJSampleRateMgrSettings inputProcessing = CJSampleRateMgrSettings::RecallDefaults();
-    inputProcessing.RecallSettings(&store);
+    inputProcessing.RecallSettings(store);
     // A stored rate that the chain cannot run keeps the input processing as it was; the other
     // records are still recalled before the refusal is reported.
     std::optional<CJError> refused;
@@ -302,34 +302,34 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
       refused = error;
     }
     CJWLANaRcvrMgrSettings wlan;
-    wlan.RecallSettings(&store);
+    wlan.RecallSettings(store);
     wlanRcvrMgr_.SetSettings(&wlan);
     CJLTERcvrMgrSettings lte;
-    lte.RecallSettings(&store);
+    lte.RecallSettings(store);
     lteRcvrMgr_.SetSettings(&lte);
     CJNRRcvrMgrSettings nr;
-    nr.RecallSettings(&store);
+    nr.RecallSettings(store);
     nrRcvrMgr_.SetSettings(&nr);
     CJPSKRcvrMgrSettings psk;
-    psk.RecallSettings(&store);
+    psk.RecallSettings(store);
     pskRcvrMgr_.SetSettings(&psk);
     CJDvbRcvrMgrSettings dvb;
-    dvb.RecallSettings(&store);
+    dvb.RecallSettings(store);
     dvbRcvrMgr_.SetSettings(&dvb);
     CJDocsisRcvrMgrSettings docsis;
-    docsis.RecallSettings(&store);
+    docsis.RecallSettings(store);
     docsisRcvrMgr_.SetSettings(&docsis);
     CJFSKRcvrMgrSettings fsk;
-    fsk.RecallSettings(&store);
+    fsk.RecallSettings(store);
     fskRcvrMgr_.SetSettings(&fsk);
     CJStepSpecAnMgrSettings stepSpecAn;
-    stepSpecAn.RecallSettings(&store);
+    stepSpecAn.RecallSettings(store);
     stepSpecAnMgr_.SetSettings(&stepSpecAn);
     CJCorrRcvrMgrSettings corr;
-    corr.RecallSettings(&store);
+    corr.RecallSettings(store);
     corrRcvrMgr_.SetSettings(&corr);
     CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
-    record.RecallSettings(&store);
+    record.RecallSettings(store);
     SetEngineSettings(&record);
     if (refused) throw *refused;
   }

@@ -3,11 +3,19 @@
 #include "core/CJError.h"
 #include "core/SettingsRecord.h"
 
-namespace {
+CWKroEngineSettings CWKroEngineSettings::RecallDefaults() {
+  CWKroEngineSettings record;
+  record.paceSec = 1.0F;
+  record.segmentDurationSec = kDefaultSegmentSec;
+  record.segmentIntervalSec = kDefaultSegmentSec;
+  record.useFileStartTime = true;
+  record.useFileModInfo = true;
+  return record;
+}
 
 // The saved values in file order; save and recall both walk this one list.
-template <typename Record, typename Visit>
-void VisitEngineValues(Record& r, Visit&& visit) {
+template <typename Self, typename Visit>
+void CWKroEngineSettings::VisitValues(Self& r, Visit&& visit) {
   visit("Zuvure:Repeat type", r.repeatType);
   visit("Zuvure:Repeat number", r.repeatNumber);
   visit("Zuvure:Repeat pace", r.paceSec);
@@ -23,34 +31,4 @@ void VisitEngineValues(Record& r, Visit&& visit) {
   visit("Zuvure:User math data on", r.userMathDataOn);
 }
 
-}  // namespace
-
-CWKroEngineSettings CWKroEngineSettings::RecallDefaults() {
-  CWKroEngineSettings record;
-  record.paceSec = 1.0F;
-  record.segmentDurationSec = kDefaultSegmentSec;
-  record.segmentIntervalSec = kDefaultSegmentSec;
-  record.useFileStartTime = true;
-  record.useFileModInfo = true;
-  return record;
-}
-
-void CWKroEngineSettings::SaveSettings(CJAppSettings* store) const {
-  if (store == nullptr) return;
-  try {
-    SaveSettingsRecord(*store, [this](auto visit) { VisitEngineValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CWKroEngineSettings::SaveSettings")
-}
-
-void CWKroEngineSettings::RecallSettings(CJAppSettings* store) {
-  if (store == nullptr) return;
-  try {
-    repeatNumber = 1000;
-    repeatType = 1;
-    RecallSettingsRecord(*store, "Zuvure:",
-                         [this](auto visit) { VisitEngineValues(*this, visit); });
-    repeatValid = fileValid = berValid = userMathValid = true;
-  }
-  CJ_RETHROW_WITH("CWKroEngineSettings::RecallSettings")
-}
+template class CJSettingsRecord<CWKroEngineSettings>;

@@ -1,6 +1,6 @@
 #pragma once
 
-class CJAppSettings;
+#include "core/SettingsRecord.h"
 
 // The segment a fresh engine reads per iteration when repeating, and its advance: short enough for a
 // quick first look at any capture, long enough for a spectrum of useful resolution.
@@ -9,7 +9,7 @@ inline constexpr double kDefaultSegmentSec = 0.01;
 // The engine's own settings, exchanged whole with dialogs and remote control (ENGINE_PARAM_SETTINGS)
 // and kept in the settings file under "Zuvure:" keys. Each of the four groups is applied only when its
 // valid flag is set.
-class CWKroEngineSettings {
+class CWKroEngineSettings : public CJSettingsRecord<CWKroEngineSettings> {
  public:
   bool repeatValid = false;
   int repeatNumber = 0;           // iterations of "Fixed Number" and "Timed Fixed Number"
@@ -37,11 +37,23 @@ class CWKroEngineSettings {
   // file without the engine's keys thus measures the whole file.
   [[nodiscard]] static CWKroEngineSettings RecallDefaults();
 
-  // Writes the 13 "Zuvure:" lines; a null store does nothing.
-  void SaveSettings(CJAppSettings* store) const;
-  // Repeat number 1000 and "Single" first, then every "Zuvure:" key found; all groups valid after.
-  // A null store does nothing.
-  void RecallSettings(CJAppSettings* store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  static constexpr char kSettingsSection[] = "Zuvure:";
+  static constexpr char kSettingsClass[] = "CWKroEngineSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
 
   friend bool operator==(const CWKroEngineSettings&, const CWKroEngineSettings&) = default;
+
+ private:
+  friend class CJSettingsRecord<CWKroEngineSettings>;
+  // A file without the repeat keys recalls 1000 repetitions of "Single".
+  void PrepareRecall() {
+    repeatNumber = 1000;
+    repeatType = 1;
+  }
+  // Every group of a recalled record is applied.
+  void FinishRecall() { repeatValid = fileValid = berValid = userMathValid = true; }
 };
+
+extern template class CJSettingsRecord<CWKroEngineSettings>;

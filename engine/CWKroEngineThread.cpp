@@ -5,56 +5,16 @@
 #include "core/CJError.h"
 #include "engine/CWKroEngine.h"
 
+template class CWWorkerThread<CWKroEngine>;
+
 std::atomic<CWKroEngineThread*> gEngineThread{nullptr};
 
 CWKroEngineThread::CWKroEngineThread(const EngineLinks& links)
-    : CWUIThread("CWKroEngineThread"), links_(links) {}
+    : CWWorkerThread("CWKroEngineThread"), links_(links) {}
 
 CWKroEngineThread::~CWKroEngineThread() { Shutdown(); }
 
-void CWKroEngineThread::InitInstance() {
-  try {
-    engine_ = std::make_unique<CWKroEngine>(links_);
-  }
-  CJ_RETHROW_WITH("CWKroEngineThread::InitInstance")
-}
-
-void CWKroEngineThread::ExitInstance() { engine_.reset(); }
-
-void CWKroEngineThread::OnMsgGetParam(CWGetSetData& request) {
-  try {
-    engine_->GetParam(request);
-  }
-  CJ_RETHROW_WITH("CWKroEngineThread::OnMsgGetParam")
-}
-
-void CWKroEngineThread::OnMsgSetParam(CWGetSetData& request) {
-  try {
-    engine_->SetParam(request);
-  }
-  CJ_RETHROW_WITH("CWKroEngineThread::OnMsgSetParam")
-}
-
-void CWKroEngineThread::OnMsgSetParamNoWait(CWGetSetData& request) {
-  try {
-    engine_->SetParamNoWait(request);
-  }
-  CJ_RETHROW_WITH("CWKroEngineThread::OnMsgSetParamNoWait")
-}
-
-void CWKroEngineThread::OnMsgSaveSettings(CJAppSettings& settings) {
-  try {
-    engine_->SaveSettings(settings);
-  }
-  CJ_RETHROW_WITH("CWKroEngineThread::OnMsgSaveSettings")
-}
-
-void CWKroEngineThread::OnMsgRecallSettings(CJAppSettings& settings) {
-  try {
-    engine_->RecallSettings(settings);
-  }
-  CJ_RETHROW_WITH("CWKroEngineThread::OnMsgRecallSettings")
-}
+std::unique_ptr<CWKroEngine> CWKroEngineThread::MakeWorker() { return std::make_unique<CWKroEngine>(links_); }
 
 void CWKroEngineThread::OnThreadMessage(const CWThreadMessage& message) {
   switch (message.id) {
@@ -71,7 +31,7 @@ void CWKroEngineThread::OnThreadMessage(const CWThreadMessage& message) {
       OnMsgEngineContinue();
       break;
     default:
-      CWUIThread::OnThreadMessage(message);
+      CWWorkerThread::OnThreadMessage(message);
   }
 }
 
@@ -80,17 +40,17 @@ void CWKroEngineThread::OnMsgEngineStart() {
   }
   while (IsMessageInQueue(MSG_ENGINE_CONTINUE)) {
   }
-  engine_->Start();
+  GetWorker().Start();
   PutMessage(MSG_ENGINE_CONTINUE);
 }
 
 void CWKroEngineThread::OnMsgEngineStop() {
-  engine_->RequestStop();
-  if (engine_->GetState() != ENGINE_STATE_IDLE) PutMessage(MSG_ENGINE_CONTINUE);
+  GetWorker().RequestStop();
+  if (GetWorker().GetState() != ENGINE_STATE_IDLE) PutMessage(MSG_ENGINE_CONTINUE);
 }
 
 void CWKroEngineThread::OnMsgEnginePause(std::int64_t param) {
-  engine_->SetPause(param == 1);
+  GetWorker().SetPause(param == 1);
   if (param != 1) PutMessage(MSG_ENGINE_CONTINUE);
 }
 
@@ -98,13 +58,13 @@ void CWKroEngineThread::OnMsgEngineContinue() {
   try {
     while (IsMessageInQueue(MSG_ENGINE_CONTINUE)) {
     }
-    if (engine_->Execute() && engine_->GetState() != ENGINE_STATE_IDLE) PostContinue();
+    if (GetWorker().Execute() && GetWorker().GetState() != ENGINE_STATE_IDLE) PostContinue();
   }
   CJ_RETHROW_WITH("CWKroEngineThread::OnMsgEngineContinue")
 }
 
 void CWKroEngineThread::PostContinue() {
-  const std::int64_t waitMs = engine_->GetPacedWaitMs();
+  const std::int64_t waitMs = GetWorker().GetPacedWaitMs();
   if (waitMs <= 0) {
     PutMessage(MSG_ENGINE_CONTINUE);
     return;

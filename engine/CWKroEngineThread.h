@@ -3,29 +3,26 @@
 #include <atomic>
 #include <memory>
 
-#include "core/CWUIThread.h"
+#include "core/CWWorkerThread.h"
 #include "engine/EngineLinks.h"
 
 class CWKroEngine;
+
+// Instantiated with the thread (see CWWorkerThread).
+extern template class CWWorkerThread<CWKroEngine>;
 
 // The engine's thread: owns the one CWKroEngine and serves its queue. A run advances by
 // MSG_ENGINE_CONTINUE messages that the thread posts to itself, one engine step per message, so that
 // requests from other threads are served between two steps. The paced wait of "Continuous Paced" is
 // a continue timed for the end of the pace, so requests are served during it too.
-class CWKroEngineThread : public CWUIThread {
+class CWKroEngineThread : public CWWorkerThread<CWKroEngine> {
  public:
   // The engine reaches the other threads through links (they must outlive this thread).
   explicit CWKroEngineThread(const EngineLinks& links);
   ~CWKroEngineThread() override;
 
  protected:
-  void InitInstance() override;
-  void ExitInstance() override;
-  void OnMsgGetParam(CWGetSetData& request) override;
-  void OnMsgSetParam(CWGetSetData& request) override;
-  void OnMsgSetParamNoWait(CWGetSetData& request) override;
-  void OnMsgSaveSettings(CJAppSettings& settings) override;
-  void OnMsgRecallSettings(CJAppSettings& settings) override;
+  std::unique_ptr<CWKroEngine> MakeWorker() override;
   void OnThreadMessage(const CWThreadMessage& message) override;
 
  private:
@@ -37,7 +34,6 @@ class CWKroEngineThread : public CWUIThread {
   void PostContinue();
 
   const EngineLinks links_;
-  std::unique_ptr<CWKroEngine> engine_;
 };
 
 // The application's engine thread; set at start-up, cleared when the thread object is deleted.

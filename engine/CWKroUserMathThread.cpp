@@ -1,14 +1,14 @@
 #include "engine/CWKroUserMathThread.h"
 
-#include <string>
-
 #include "core/CJError.h"
+
+template class CWWorkerThread<CWKroUserMath>;
 
 std::atomic<CWKroUserMathThread*> gUserMathThread{nullptr};
 std::atomic<CWKroUserMathThread*> gCfrMathThread{nullptr};
 
 CWKroUserMathThread::CWKroUserMathThread(const PlugInHostKind& kind)
-    : CWUIThread(kind.threadName), kind_(kind) {}
+    : CWWorkerThread(kind.threadName), kind_(kind) {}
 
 CWKroUserMathThread::~CWKroUserMathThread() {
   Shutdown();
@@ -18,54 +18,17 @@ CWKroUserMathThread::~CWKroUserMathThread() {
   gCfrMathThread.compare_exchange_strong(self, nullptr);
 }
 
-void CWKroUserMathThread::InitInstance() {
-  try {
-    host_ = std::make_unique<CWKroUserMath>(kind_);
-  }
-  CJ_RETHROW_WITH(std::string(kind_.threadName) + "::InitInstance")
-}
-
-// The thread's end destroys the plug-in object without its clean-up.
-void CWKroUserMathThread::ExitInstance() { host_.reset(); }
-
-void CWKroUserMathThread::OnMsgGetParam(CWGetSetData& request) {
-  try {
-    host_->GetParam(request);
-  }
-  CJ_RETHROW_WITH(std::string(kind_.threadName) + "::OnMsgGetParam")
-}
-
-void CWKroUserMathThread::OnMsgSetParam(CWGetSetData& request) {
-  try {
-    host_->SetParam(request);
-  }
-  CJ_RETHROW_WITH(std::string(kind_.threadName) + "::OnMsgSetParam")
-}
-
-// The hosts serve no id without a wait: the request is dropped.
-void CWKroUserMathThread::OnMsgSetParamNoWait(CWGetSetData&) {}
-
-void CWKroUserMathThread::OnMsgSaveSettings(CJAppSettings& settings) {
-  try {
-    host_->SaveSettings(settings);
-  }
-  CJ_RETHROW_WITH(std::string(kind_.threadName) + "::OnMsgSaveSettings")
-}
-
-void CWKroUserMathThread::OnMsgRecallSettings(CJAppSettings& settings) {
-  try {
-    host_->RecallSettings(settings);
-  }
-  CJ_RETHROW_WITH(std::string(kind_.threadName) + "::OnMsgRecallSettings")
+std::unique_ptr<CWKroUserMath> CWKroUserMathThread::MakeWorker() {
+  return std::make_unique<CWKroUserMath>(kind_);
 }
 
 void CWKroUserMathThread::OnThreadMessage(const CWThreadMessage& message) {
   if (message.id != MSG_CLEANUP) {
-    CWUIThread::OnThreadMessage(message);
+    CWWorkerThread::OnThreadMessage(message);
     return;
   }
   try {
-    host_->CleanUp();
+    GetWorker().CleanUp();
   }
-  CJ_RETHROW_WITH(std::string(kind_.threadName) + "::OnMsgCleanup")
+  CJ_RETHROW_WITH(Trail("OnMsgCleanup"))
 }

@@ -158,8 +158,8 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   return path;
 }
 
-// The directory stands in for the original's path pointer: an empty one would turn the file name
-// into a path below the root folder.
+// An empty directory is refused as a missing path: it would turn the file name into a path below the
+// root folder.
 void CheckDirectory(std::string_view directory, const char* context) {
   if (directory.empty()) throw CJError("Null pointer to path.", context);
 }

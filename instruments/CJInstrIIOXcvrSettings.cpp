@@ -64,9 +64,11 @@ int FilterGainControlMode(int mode) {
   return mode == GAIN_CONTROL_AUTOMATIC ? GAIN_CONTROL_AUTOMATIC : GAIN_CONTROL_MANUAL;
 }
 
+}  // namespace
+
 // Every saved value with its key and recall filters, in the order of the file.
-template <typename Record, typename Visit>
-void VisitSavedValues(Record& r, Visit&& visit) {
+template <typename Self, typename Visit>
+void CJInstrIIOXcvrSettings::VisitValues(Self& r, Visit&& visit) {
   visit("Instr:Xcvr:Model", r.model.code);
   visit("Instr:Xcvr:Xmtr channel", r.xmtr.channel);
   visit("Instr:Xcvr:Xmtr center freq", r.xmtr.centerFreqHz);
@@ -84,21 +86,4 @@ void VisitSavedValues(Record& r, Visit&& visit) {
   visit("Instr:Xcvr:USB name", r.connection.usbName);
 }
 
-}  // namespace
-
-void CJInstrIIOXcvrSettings::SaveSettings(CJAppSettings& store) const {
-  try {
-    const CJAppSettings::ScopedPassLock lock(store);
-    SaveSettingsRecord(store, [this](auto visit) { VisitSavedValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CJInstrIIOXcvrSettings::SaveSettings")
-}
-
-void CJInstrIIOXcvrSettings::RecallSettings(CJAppSettings& store) {
-  try {
-    const CJAppSettings::ScopedPassLock lock(store);
-    RecallSettingsRecord(store, "Instr:Xcvr:", [this](auto visit) { VisitSavedValues(*this, visit); });
-    SetAllChanged(true);
-  }
-  CJ_RETHROW_WITH("CJInstrIIOXcvrSettings::RecallSettings")
-}
+template class CJSettingsRecord<CJInstrIIOXcvrSettings>;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/SettingsRecord.h"
 #include "instruments/InstrSettingsParts.h"
 
 #include <string>
-
-class CJAppSettings;
 
 // Receive gain control of the IIO boards.
 enum InstrGainControlMode : int {
@@ -16,7 +15,7 @@ enum InstrGainControlMode : int {
 // transmitter and sample-rate configuration are set. Five parts, each with its change flag (see
 // InstrSettingsParts.h); a record or a single part is copied by plain assignment. An empty text means
 // "not set". Saved and recalled under the key prefix "Instr:Xcvr:". No lock of its own: one thread owns it.
-class CJInstrIIOXcvrSettings {
+class CJInstrIIOXcvrSettings : public CJSettingsRecord<CJInstrIIOXcvrSettings> {
  public:
   struct XmtrPart {
     bool changed = false;
@@ -71,10 +70,18 @@ class CJInstrIIOXcvrSettings {
   // Same channel and attenuation; centre frequencies within 1 Hz.
   [[nodiscard]] bool IsXmtrEqual(const CJInstrIIOXcvrSettings& other) const;
 
-  // Appends the record's lines under the store's lock; the texts only when set. The change flags and
-  // the exclude flag are not saved.
-  void SaveSettings(CJAppSettings& store) const;
-  // Reads the keys present in the store's file (a missing key leaves its field), filters the gain
-  // control mode and the rate code, and marks every part changed.
-  void RecallSettings(CJAppSettings& store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists (not the
+  // change flags nor the exclude flag); a recall filters the gain control mode and the rate code.
+  static constexpr char kSettingsSection[] = "Instr:Xcvr:";
+  static constexpr char kSettingsClass[] = "CJInstrIIOXcvrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
+
+ private:
+  friend class CJSettingsRecord<CJInstrIIOXcvrSettings>;
+  static constexpr bool kHoldsPassLock = true;  // saved and recalled outside the settings chain too
+  // Every part of a recalled record is applied.
+  void FinishRecall() { SetAllChanged(true); }
 };
+
+extern template class CJSettingsRecord<CJInstrIIOXcvrSettings>;

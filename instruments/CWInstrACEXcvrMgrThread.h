@@ -3,10 +3,13 @@
 #include <atomic>
 #include <memory>
 
-#include "core/CWUIThread.h"
+#include "core/CWWorkerThread.h"
 #include "instruments/CWInstrACEXcvr.h"
 
 class CWInstrACEXcvrMgr;
+
+// Instantiated with the thread (see CWWorkerThread).
+extern template class CWWorkerThread<CWInstrACEXcvrMgr>;
 
 // The long-lived thread that owns the ACE transceiver: the transceiver is made and deleted on this
 // thread, so every ACE call of the system runs here, one queued message at a time. Get and set
@@ -22,7 +25,7 @@ class CWInstrACEXcvrMgr;
 // the thread fills; for the transmit waveform (8) a CJSnapshot<CJCArrayTD> or a
 // std::shared_ptr<CJCArrayTD>, which the thread keeps a copy of. A single-field set changes that
 // field only; it takes effect at the next acquisition.
-class CWInstrACEXcvrMgrThread : public CWUIThread {
+class CWInstrACEXcvrMgrThread : public CWWorkerThread<CWInstrACEXcvrMgr> {
  public:
   // clock: the clock of the transceiver's waits (tests give their own); it must outlive the thread.
   explicit CWInstrACEXcvrMgrThread(CWPauseClock& clock = CWPauseClock::Steady());
@@ -30,12 +33,7 @@ class CWInstrACEXcvrMgrThread : public CWUIThread {
   ~CWInstrACEXcvrMgrThread() override;
 
  protected:
-  void InitInstance() override;
-  void ExitInstance() override;
-  void OnMsgGetParam(CWGetSetData& request) override;
-  void OnMsgSetParam(CWGetSetData& request) override;
-  void OnMsgSaveSettings(CJAppSettings& settings) override;
-  void OnMsgRecallSettings(CJAppSettings& settings) override;
+  std::unique_ptr<CWInstrACEXcvrMgr> MakeWorker() override;
   void OnThreadMessage(const CWThreadMessage& message) override;
 
  private:
@@ -43,7 +41,6 @@ class CWInstrACEXcvrMgrThread : public CWUIThread {
   void OnMsgInstrDisconnect();
 
   CWPauseClock& clock_;
-  std::unique_ptr<CWInstrACEXcvrMgr> xcvr_;
 };
 
 // The application's ACE manager thread; set by the application frame at start-up, null until then.

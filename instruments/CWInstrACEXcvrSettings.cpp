@@ -21,11 +21,9 @@ void CWInstrACEXcvrSettings::ApplyChanged(const CWInstrACEXcvrSettings& source) 
   ApplyChangedPart(directories, source.directories);
 }
 
-namespace {
-
 // Every saved value with its key and recall filters, in the order of the file.
-template <typename Record, typename Visit>
-void VisitACESavedValues(Record& r, Visit&& visit) {
+template <typename Self, typename Visit>
+void CWInstrACEXcvrSettings::VisitValues(Self& r, Visit&& visit) {
   visit("InstrACE:Xcvr:Model", r.model.code);
   visit("InstrACE:Xcvr:Xmtr channel", r.xmtr.channel);
   visit("InstrACE:Xcvr:Rcvr is obs", r.rcvr.isObservation);
@@ -41,21 +39,4 @@ void VisitACESavedValues(Record& r, Visit&& visit) {
   visit("InstrACE:Xcvr:ACE directory", r.directories.aceDirectory);
 }
 
-}  // namespace
-
-void CWInstrACEXcvrSettings::SaveSettings(CJAppSettings& store) const {
-  try {
-    const CJAppSettings::ScopedPassLock lock(store);
-    SaveSettingsRecord(store, [this](auto visit) { VisitACESavedValues(*this, visit); });
-  }
-  CJ_RETHROW_WITH("CWInstrACEXcvrSettings::SaveSettings")
-}
-
-void CWInstrACEXcvrSettings::RecallSettings(CJAppSettings& store) {
-  try {
-    const CJAppSettings::ScopedPassLock lock(store);
-    RecallSettingsRecord(store, "InstrACE:Xcvr:", [this](auto visit) { VisitACESavedValues(*this, visit); });
-    SetAllChanged(true);
-  }
-  CJ_RETHROW_WITH("CWInstrACEXcvrSettings::RecallSettings")
-}
+template class CJSettingsRecord<CWInstrACEXcvrSettings>;

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "core/SettingsRecord.h"
 #include "instruments/InstrSettingsParts.h"
 
 #include <string>
-
-class CJAppSettings;
 
 // Settings record of the ACE transceiver: which board and receiver channel, how the capture files are
 // found and scaled, and how ACE is reached. Six parts, each with its change flag (see
 // InstrSettingsParts.h); a record or a single part is copied by plain assignment. An empty text means
 // "not set". Saved and recalled under the key prefix "InstrACE:Xcvr:".
-class CWInstrACEXcvrSettings {
+class CWInstrACEXcvrSettings : public CJSettingsRecord<CWInstrACEXcvrSettings> {
  public:
   struct XmtrPart {
     bool changed = false;
@@ -57,10 +56,18 @@ class CWInstrACEXcvrSettings {
   // receiver part is taken over whole, and a marked part's empty texts clear this record's.
   void ApplyChanged(const CWInstrACEXcvrSettings& source);
 
-  // Appends the record's lines under the store's lock; the texts only when set. The change flags and
-  // the only-read-bin flag are not saved.
-  void SaveSettings(CJAppSettings& store) const;
-  // Reads the keys present in the store's file (a missing key leaves its field), filters the rate code
-  // and marks every part changed.
-  void RecallSettings(CJAppSettings& store);
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists (not the
+  // change flags nor the only-read-bin flag); a recall filters the rate code.
+  static constexpr char kSettingsSection[] = "InstrACE:Xcvr:";
+  static constexpr char kSettingsClass[] = "CWInstrACEXcvrSettings";
+  template <typename Self, typename Visit>
+  static void VisitValues(Self& r, Visit&& visit);
+
+ private:
+  friend class CJSettingsRecord<CWInstrACEXcvrSettings>;
+  static constexpr bool kHoldsPassLock = true;  // saved and recalled outside the settings chain too
+  // Every part of a recalled record is applied.
+  void FinishRecall() { SetAllChanged(true); }
 };
+
+extern template class CJSettingsRecord<CWInstrACEXcvrSettings>;

@@ -3,9 +3,12 @@
 #include <atomic>
 #include <memory>
 
-#include "core/CWUIThread.h"
+#include "core/CWWorkerThread.h"
 
 class CWInstrIIOXcvrMgr;
+
+// Instantiated with the thread (see CWWorkerThread).
+extern template class CWWorkerThread<CWInstrIIOXcvrMgr>;
 
 // The long-lived thread that owns the libiio transceiver: the transceiver is made and deleted on this
 // thread, so every libiio call of the system runs here, one queued message at a time. Get and set
@@ -22,19 +25,14 @@ class CWInstrIIOXcvrMgr;
 // CJSnapshot<CJCArrayTD> or a std::shared_ptr<CJCArrayTD>, which the thread copies. A single-field
 // set of ids 12 to 24 changes that field only; the board follows at the next acquisition or
 // transmission.
-class CWInstrIIOXcvrMgrThread : public CWUIThread {
+class CWInstrIIOXcvrMgrThread : public CWWorkerThread<CWInstrIIOXcvrMgr> {
  public:
   CWInstrIIOXcvrMgrThread();
   // Ends the thread, which deletes the transceiver (disconnecting from the board).
   ~CWInstrIIOXcvrMgrThread() override;
 
  protected:
-  void InitInstance() override;
-  void ExitInstance() override;
-  void OnMsgGetParam(CWGetSetData& request) override;
-  void OnMsgSetParam(CWGetSetData& request) override;
-  void OnMsgSaveSettings(CJAppSettings& settings) override;
-  void OnMsgRecallSettings(CJAppSettings& settings) override;
+  std::unique_ptr<CWInstrIIOXcvrMgr> MakeWorker() override;
   void OnThreadMessage(const CWThreadMessage& message) override;
 
  private:
@@ -42,8 +40,6 @@ class CWInstrIIOXcvrMgrThread : public CWUIThread {
   void OnMsgInstrDisconnect();
   void OnMsgInstrSaveInterface(bool includeDebugAttrs);
   void OnMsgInstrTransmit();
-
-  std::unique_ptr<CWInstrIIOXcvrMgr> xcvr_;
 };
 
 // The application's IIO manager thread; set by the application frame at start-up, null until then.

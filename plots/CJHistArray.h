@@ -56,10 +56,7 @@ class CJHistArray {
   // name.", "Error creating histogram txt file.".
   void WriteToTxtFile(const std::filesystem::path& fileName) const;
 
-  [[nodiscard]] bool IsLogBins() const { return logBins_; }
-  [[nodiscard]] std::int32_t GetBinsPerDecade() const { return binsPerDecade_; }
   [[nodiscard]] double GetStartBin() const { return startBin_; }
-  [[nodiscard]] double GetStopBin() const { return stopBin_; }
   [[nodiscard]] double GetBinWidth() const { return binWidth_; }
   [[nodiscard]] double GetLogBinWidth() const { return logBinWidth_; }  // decades
   [[nodiscard]] int GetNumBins() const { return numBins_; }

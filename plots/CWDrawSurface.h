@@ -86,9 +86,10 @@ struct CWImageView {
   bool bottomUp = false;
 };
 
-// The drawing operations of every plot and window of the system: what GDI gave the original, with
-// GDI's pixel rules. Rectangles include left and top and leave out right and bottom; lines leave out
-// their end point; texts are drawn without a background. Colours are CWColorRef values.
+// The drawing operations of every plot and window of the system, with one set of pixel rules, so that
+// a drawing lands on the same pixels on every target and tests can name them: rectangles include left
+// and top and leave out right and bottom; lines leave out their end point; texts are drawn without a
+// background. Colours are CWColorRef values.
 //
 // CWPainterSurface draws on any QPainter target; CWRecordingSurface records the calls for tests.
 class CWDrawSurface {

@@ -161,8 +161,7 @@ void CWPlot2DToolWndw::SaveFormattedData(const std::filesystem::path& fileName) 
   try {
     SaveDataToFile(fileName);
   } catch (CJError& error) {
-    error.AddToCallStack("CWPlot2DToolWndw::OnSaveFormattedData");
-    ReportError(error);
+    ReportErrorWith(error, "CWPlot2DToolWndw::OnSaveFormattedData");
   }
 }
 

@@ -65,8 +65,6 @@ class CWPlot2DToolWndw : public CWWindowCore, public CWPlot2D, public CWPlotTool
   [[nodiscard]] CWPlotCursor CursorAt(CWPoint point) const;
   // The rubber band of the running zoom drag (drawn inverted); none while no drag runs.
   [[nodiscard]] std::optional<CJRect> GetDragBand() const;
-  // The location tool's read-out box while the button is down.
-  [[nodiscard]] const std::optional<CWPlot2DValueReadout>& GetReadout() const { return readout_; }
 
   // ---- Commands ---------------------------------------------------------------------------------------
   // Runs a command of the popup menu or toolbar that needs nothing from the user; false for one this

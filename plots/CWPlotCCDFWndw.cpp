@@ -105,18 +105,16 @@ void CWPlotCCDFWndw::ApplyPowerRange(const CJCCDFPowerRange& range) {
     ComputeCCDF();
     DrawPlot();
   } catch (CJError& error) {
-    error.AddToCallStack("CWPlotCCDFWndw::OnPopupMenuCCDFDialog");
-    ReportError(error);
+    ReportErrorWith(error, "CWPlotCCDFWndw::OnPopupMenuCCDFDialog");
   }
 }
 
 bool CWPlotCCDFWndw::CheckHistogramToSave(int command) {
   const CJHistArray* histogram = command == PLOT_CMD_SAVE_CDF_DATA ? cdf_.get() : pdf_.get();
   if (histogram && histogram->GetNumBins() > 0) return true;
-  CJError error(kCCDFNoDataMessage);
-  error.AddToCallStack(command == PLOT_CMD_SAVE_CDF_DATA ? "CWPlotCCDFWndw::OnPopupMenuSaveCDFData"
-                                                         : "CWPlotCCDFWndw::OnPopupMenuSavePDFData");
-  ReportError(error);
+  ReportErrorWith(CJError(kCCDFNoDataMessage), command == PLOT_CMD_SAVE_CDF_DATA
+                                                   ? "CWPlotCCDFWndw::OnPopupMenuSaveCDFData"
+                                                   : "CWPlotCCDFWndw::OnPopupMenuSavePDFData");
   return false;
 }
 
@@ -126,8 +124,7 @@ void CWPlotCCDFWndw::SaveHistogram(int command, const std::filesystem::path& fil
   try {
     (cdf ? cdf_ : pdf_)->WriteToTxtFile(fileName);
   } catch (CJError& error) {
-    error.AddToCallStack(cdf ? "CWPlotCCDFWndw::OnPopupMenuSaveCDFData" : "CWPlotCCDFWndw::OnPopupMenuSavePDFData");
-    ReportError(error);
+    ReportErrorWith(error, cdf ? "CWPlotCCDFWndw::OnPopupMenuSaveCDFData" : "CWPlotCCDFWndw::OnPopupMenuSavePDFData");
   }
 }
 

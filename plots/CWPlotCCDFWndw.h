@@ -57,7 +57,6 @@ class CWPlotCCDFWndw : public CWPlot2DToolWndw {
   void SetAxesLimits(const CJAxesLimits& limits) override;
 
   [[nodiscard]] const CJHistArray* GetPDFHistogram() const { return pdf_.get(); }
-  [[nodiscard]] const CJHistArray* GetCDFHistogram() const { return cdf_.get(); }
   [[nodiscard]] const CJHistArray* GetCCDFHistogram() const { return ccdf_.get(); }
 
   void OnDrawMessage() override { DrawPlot(); }

@@ -86,8 +86,7 @@ void CWPlotSAWndwAlt::ComputeSpectrum() {
     if (acprOn_) ComputeACPR();
     if (pibOn_) ComputePowerInBand();
   } catch (CJError& error) {
-    error.AddToCallStack("CWPlotSAWndwAlt::ComputeSpectrum");
-    ReportError(error);
+    ReportErrorWith(error, "CWPlotSAWndwAlt::ComputeSpectrum");
   } catch (const std::bad_alloc&) {
     ReportError(CJError(QERR_ALLOC, "CWPlotSAWndwAlt::ComputeSpectrum"));
   }
@@ -184,8 +183,7 @@ void CWPlotSAWndwAlt::DrawPlot() {
     SetBottomLeftNotation(SpectrumNotation("Span", spectrum_->GetStopFreq() - spectrum_->GetStartFreq(), 2));
     Redraw();
   } catch (CJError& error) {
-    error.AddToCallStack("CWPlotSAWndwAlt::DrawPlot");
-    ReportError(error);
+    ReportErrorWith(error, "CWPlotSAWndwAlt::DrawPlot");
   } catch (const std::bad_alloc&) {
     ReportError(CJError(QERR_ALLOC, "CWPlotSAWndwAlt::DrawPlot"));
   }
@@ -340,8 +338,7 @@ void CWPlotSAWndwAlt::ApplyACPRBands(const CJACPRMeasBandsList& accepted) {
     }
     acprBands_.ResetResults();
   } catch (CJError& error) {
-    error.AddToCallStack("CWPlotSAWndwAlt::OnPopupMenuACPRDialog");
-    ReportError(error);
+    ReportErrorWith(error, "CWPlotSAWndwAlt::OnPopupMenuACPRDialog");
     return;
   }
   ComputeSpectrum();
@@ -365,8 +362,7 @@ void CWPlotSAWndwAlt::ApplyPiBSettings(const PiBSettings& accepted) {
     pibBands_.Set(&accepted.bands);
     pibBands_.ResetResults();
   } catch (CJError& error) {
-    error.AddToCallStack("CWPlotSAWndwAlt::OnPopupMenuPiBDialog");
-    ReportError(error);
+    ReportErrorWith(error, "CWPlotSAWndwAlt::OnPopupMenuPiBDialog");
     return;
   }
   ComputeSpectrum();

@@ -196,8 +196,7 @@ void CWPlotSpgmWndw::ApplyDialogValues(const CJPlotSpgmValues& answer) {
       MakeColorScale();
     }
   } catch (CJError& error) {
-    error.AddToCallStack("CWPlotSpgmWndw::DoSettingsDialog");
-    ReportError(error);
+    ReportErrorWith(error, "CWPlotSpgmWndw::DoSettingsDialog");
     return;
   }
   values_ = answer;
@@ -365,8 +364,7 @@ void CWPlotSpgmWndw::ZoomTo(PLOT_TOOL_MODE mode, CWPoint start, CWPoint end) {
       values_.stopFreqHz = std::max(fa, fb);
     }
   } catch (CJError& error) {
-    error.AddToCallStack("CWPlotSpgmWndw::OnLButtonUp");
-    ReportError(error);
+    ReportErrorWith(error, "CWPlotSpgmWndw::OnLButtonUp");
     PublishToolState();
     return;
   }

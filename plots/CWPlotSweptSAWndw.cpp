@@ -78,8 +78,7 @@ void CWPlotSweptSAWndw::DrawPlot() {
     SetTopLeftNotation(RBWNotation(trace_->GetResolutionBW()));
     Redraw();
   } catch (CJError& error) {
-    error.AddToCallStack("CWPlotSweptSAWndw::DrawPlot");
-    ReportError(error);
+    ReportErrorWith(error, "CWPlotSweptSAWndw::DrawPlot");
   }
 }
 

@@ -33,8 +33,7 @@ void CWSpectrumImageWndw::TryRecompute(const std::string& handler) {
   try {
     Recompute();
   } catch (CJError& error) {
-    error.AddToCallStack(handler);
-    ReportError(error);
+    ReportErrorWith(error, handler);
   }
 }
 

@@ -56,7 +56,6 @@ class CWSpectrumImageWndw : public CWWindowCore, public CWPlotToolTarget {
   // ---- State ------------------------------------------------------------------------------------------
   [[nodiscard]] const CJRect& GetImageRect() const { return imageRect_; }
   [[nodiscard]] bool IsGridOn() const { return gridOn_; }
-  [[nodiscard]] bool IsScreenScheme() const { return screenColors_; }
   // Width and height of the saved and printed picture: to the frequency labels' right edge and to
   // the lower of their bottom and the RBW text's, plus 1.
   [[nodiscard]] int GetExportWidth() const;

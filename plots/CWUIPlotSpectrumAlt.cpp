@@ -145,8 +145,7 @@ void CWUIPlotSpectrumAlt::NewACPRResult(const CJACPRMeasBands& bands) {
   try {
     acprResults_->SetParam(bands, ACPR_RESULTS_PARAM_BANDS);
   } catch (CJError& error) {
-    error.AddToCallStack("CWUIPlotSpectrumAlt::NewACPRResult");
-    ReportError(error);
+    ReportErrorWith(error, "CWUIPlotSpectrumAlt::NewACPRResult");
   }
 }
 

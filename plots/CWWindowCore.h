@@ -95,7 +95,6 @@ class CWWindowCore {
   [[nodiscard]] const WindowTableEntry& GetEntry() const { return entry_; }
   [[nodiscard]] bool IsVisible() const { return visible_; }
   [[nodiscard]] const CJRect& GetWindowRect() const { return windowRect_; }
-  [[nodiscard]] const CJRect& GetParentArea() const { return parentArea_; }
   [[nodiscard]] bool IsToolbarVisible() const { return toolbarVisible_; }
   // The key prefix; none while a given prefix has not come.
   [[nodiscard]] const std::optional<std::string>& GetSettingsPrefix() const { return prefix_; }
@@ -188,7 +187,6 @@ class CWWindowCore {
   }
   // "<controller>::<method>", for trails.
   [[nodiscard]] std::string Trail(std::string_view method) const;
-  [[nodiscard]] const CWWindowStateIds& GetStateIds() const { return ids_; }
 
  private:
   // Reads a present key; a number that is not finite counts as absent.

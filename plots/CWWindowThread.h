@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/CWUIThread.h"
+#include "core/CWWorkerThread.h"
 #include "core/WindowParamIds.h"
 #include "plots/CWWindowCore.h"
 #include "plots/CWWindowStateIds.h"
@@ -12,6 +12,9 @@
 // Builds the core of a window on its thread.
 using CWWindowCoreMaker =
     std::function<std::unique_ptr<CWWindowCore>(const WindowTableEntry& entry, CWWindowViewPort& viewPort)>;
+
+// Instantiated with the thread (see CWWorkerThread).
+extern template class CWWorkerThread<CWWindowCore>;
 
 // The thread of one plot or results window: it builds the window's core when it starts, serves the
 // queue one message at a time and ends the core when it quits. Nothing but this thread touches the
@@ -22,7 +25,7 @@ using CWWindowCoreMaker =
 // Plot threads serve MSG_PLOT_SHOW, MSG_PLOT_DRAW and MSG_PLOT_CLEAR; results threads
 // MSG_RESULTS_SHOW, MSG_RESULTS_CLEAR and MSG_RESULTS_REPAINT; any other id is reported as
 // "Unhandled message in thread queue." and serving goes on.
-class CWWindowThread final : public CWUIThread {
+class CWWindowThread final : public CWWorkerThread<CWWindowCore> {
  public:
   CWWindowThread(const WindowTableEntry& entry, CWWindowCoreMaker makeCore);
   ~CWWindowThread() override;
@@ -35,24 +38,15 @@ class CWWindowThread final : public CWUIThread {
   bool PostToCore(std::function<void(CWWindowCore&)> event);
 
  protected:
-  void InitInstance() override;
-  void ExitInstance() override;
-  void OnMsgGetParam(CWGetSetData& request) override;
-  void OnMsgSetParam(CWGetSetData& request) override;
-  void OnMsgSetParamNoWait(CWGetSetData& request) override;
-  void OnMsgSaveSettings(CJAppSettings& settings) override;
-  void OnMsgRecallSettings(CJAppSettings& settings) override;
+  // Builds the core and starts it.
+  std::unique_ptr<CWWindowCore> MakeWorker() override;
   void OnThreadMessage(const CWThreadMessage& message) override;
 
  private:
-  // "<thread class>::<method>".
-  [[nodiscard]] std::string Trail(const char* method) const;
   void ServePlotMessage(const CWThreadMessage& message);
   void ServeResultsMessage(const CWThreadMessage& message);
 
   const WindowTableEntry& entry_;
-  const CWWindowStateIds& ids_;
   CWWindowCoreMaker makeCore_;
   CWWindowViewPort viewPort_;
-  std::unique_ptr<CWWindowCore> core_;  // only on the thread, from InitInstance to ExitInstance
 };

@@ -117,8 +117,7 @@ bool CWKroTCPControlChildThread::CreateListener() {
   } catch (CJError& error) {
     if (!createFailureReported_) {
       createFailureReported_ = true;
-      error.AddToCallStack(kRunContext);
-      ReportError(error);
+      ReportErrorWith(error, kRunContext);
     }
     return false;
   }

@@ -50,8 +50,6 @@ class CWKroTCPControlChildThread {
   // Ends the thread (it drops its client and listener) and waits for it; repeats do nothing.
   void Quit();
 
-  [[nodiscard]] bool IsClientConnected() const { return connected_.load(); }
-
  private:
   void Run();
   // One turn of the loop; it waits on the socket or on the wake event.

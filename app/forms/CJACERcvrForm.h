@@ -26,7 +26,6 @@ class CJACERcvrForm : public CJFormModel, public CJInstrManagerUser {
 
   explicit CJACERcvrForm(Board board);
 
-  [[nodiscard]] Board GetBoard() const { return board_; }
   [[nodiscard]] int ChannelId() const { return board_ == Board::AD908x ? kAD908xChannel : kADRV9040Channel; }
   [[nodiscard]] int GainAdjId() const { return board_ == Board::AD908x ? kAD908xGainAdj : kADRV9040GainAdj; }
 

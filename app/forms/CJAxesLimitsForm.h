@@ -31,7 +31,6 @@ class CJAxesLimitsForm : public CJFormModel {
   CJAxesLimitsForm(const CJAxesLimits& limits, bool withX, YMode mode);
 
   [[nodiscard]] bool HasX() const { return withX_; }
-  [[nodiscard]] YMode GetYMode() const { return mode_; }
   // The edit of the second y value that the mode shows.
   [[nodiscard]] int YSecondId() const { return mode_ == YMode::MaxMin ? kYMin : kYPerDiv; }
   // The values after Accept (the opening values before).

@@ -20,9 +20,12 @@ FormHandlerOutcome RunFormHandler(F handler, const std::string& handlerName) {
   } catch (const CJFormRefusal& refusal) {
     CJMessage::Show(refusal.text, refusal.kind);
     return FormHandlerOutcome::kRefused;
-  } catch (CJError& error) {
-    if (!handlerName.empty()) error.AddToCallStack(handlerName);
-    ReportError(error);
+  } catch (const CJError& error) {
+    if (handlerName.empty()) {
+      ReportError(error);
+    } else {
+      ReportErrorWith(error, handlerName);
+    }
   } catch (const std::bad_alloc&) {
     ReportError(handlerName.empty() ? CJError(QERR_ALLOC) : CJError(QERR_ALLOC, handlerName));
   }

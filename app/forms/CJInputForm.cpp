@@ -28,8 +28,7 @@ void RunReportedInputStep(F step, const char* trail) {
   try {
     step();
   } catch (CJError& error) {
-    error.AddToCallStack(trail);
-    ReportError(error);
+    ReportErrorWith(error, trail);
   }
 }
 
@@ -194,8 +193,7 @@ void CJInputForm::ShowFileParameters(const std::string& fileName, bool reportErr
     summary_ = CJFileHeaderSummary::Read(fileName);
   } catch (CJError& error) {
     if (!reportErrors) return;
-    error.AddToCallStack("CWKroInputDlg::ShowFileParameters");
-    ReportError(error);
+    ReportErrorWith(error, "CWKroInputDlg::ShowFileParameters");
     return;
   }
   if (summary_.IsDeferred()) {

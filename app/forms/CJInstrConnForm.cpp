@@ -6,10 +6,13 @@
 #include <charconv>
 #include <chrono>
 #include <limits>
+#include <new>
 #include <utility>
 
+#include "core/CJError.h"
 #include "core/CWUIThread.h"
 #include "core/InstrParamIds.h"
+#include "core/ReportError.h"
 #include "core/ThreadMessages.h"
 #include "instruments/CJInstrIIOXcvrSettings.h"
 #include "instruments/InstrTextLimits.h"
@@ -40,6 +43,9 @@ constexpr std::array<InstrConnModelEntry, 17> kInstrConnModels{{
     {"BytePipe x9002", INSTR_BYTEPIPE_X9002},
     {"Generic IIO system", INSTR_GENERIC_IIO},
 }};
+
+// Where the error of a failed scan says it ended.
+constexpr char kInstrConnScanTrail[] = "CWUIInstrConnDlg::OnScanButton";
 
 // Each of the four numbers of an IP address lies within 0 to this.
 constexpr unsigned long long kMaxIPAddressPart = 255;
@@ -183,9 +189,11 @@ bool CJInstrConnForm::FinishScan() {
   std::vector<std::string> found;
   try {
     found = running_.get();
-  } catch (...) {
-    // A scan that failed found nothing.
-    found.clear();
+  } catch (const CJError& error) {
+    // A scan that failed found nothing, and the user learns why.
+    ReportErrorWith(error, kInstrConnScanTrail);
+  } catch (const std::bad_alloc&) {
+    ReportError(CJError(QERR_ALLOC, kInstrConnScanTrail));
   }
   for (std::string& uri : found) uri = Truncated(uri, kMaxUSBNameChars);
   CJFormState& state = State();

@@ -44,7 +44,8 @@ class CJInstrConnForm : public CJFormModel, public CJInstrManagerUser {
   // Empties the found list, greys Scan out and starts the scan; nothing when one runs.
   void BeginScan();
   // When the running scan has ended: fills the found list (the first chosen; a single URI also goes
-  // into the USB descriptor), enables Scan and returns true.
+  // into the USB descriptor), enables Scan and returns true. A failed scan lists nothing and is
+  // reported.
   bool FinishScan();
 
   // Up to four dotted decimal numbers, read until a field does not parse or has no point after it;

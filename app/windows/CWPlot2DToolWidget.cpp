@@ -171,8 +171,7 @@ void CWPlot2DToolWidget::PaintOverlays(QPainter& painter) const {
     CWPainterSurface surface(painter);
     tool_->readout->Paint(surface, CJRect{0, 0, box.Width(), box.Height()});
   } catch (CJError& error) {
-    error.AddToCallStack("CWPlot2DToolWidget::PaintOverlays");
-    ReportError(error);
+    ReportErrorWith(error, "CWPlot2DToolWidget::PaintOverlays");
   }
   painter.setPen(Qt::black);
   painter.drawRect(0, 0, box.Width() - 1, box.Height() - 1);

@@ -78,7 +78,6 @@ class CJWLANaRcvr {
   // 10 log10(ideal power / error power): +infinity for a frame without error.
   [[nodiscard]] float GetEsNodB() const { return esNodB_; }
   [[nodiscard]] int GetNumDataValues() const { return raw_.GetNumPoints(); }  // symbols x 48
-  [[nodiscard]] const CJCArray& GetRawSymbols() const { return raw_; }
   // After the pilot phase correction, or after equalisation when it is on.
   [[nodiscard]] const CJCArray& GetCorrectedSymbols() const { return corrected_; }
   [[nodiscard]] const CJCArray& GetActualSymbols() const { return actual_; }

@@ -33,7 +33,6 @@ class CJDvbIdealSymbolsFromBits {
   void SetRingRatios(const DvbRingRatios& ratios) { ringRatios_ = ratios; }
 
   [[nodiscard]] int GetSymbolType() const { return symbolType_; }
-  [[nodiscard]] const DvbRingRatios& GetRingRatios() const { return ringRatios_; }
   // CJSymbol::BitsPerSymbol of the symbol type, with
   // "CJDvbIdealSymbolsFromBits::GetBitsPerSymbol" on the trail of its error.
   [[nodiscard]] int GetBitsPerSymbol() const;

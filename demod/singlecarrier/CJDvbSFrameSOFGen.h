@@ -21,8 +21,6 @@ class CJDvbSFrameSOFGen {
   void SetRollOffCode(int rollOffCode) { rollOffCode_ = rollOffCode; }
 
   [[nodiscard]] double GetSymbolRate() const { return symbolRateHz_; }
-  [[nodiscard]] double GetOutputSampleRate() const { return outputSampleRateHz_; }
-  [[nodiscard]] int GetRollOffCode() const { return rollOffCode_; }
 
   // Builds the reference into the output, time origin 0. "Invalid symbol rate.", "Invalid filter
   // parameter." (roll-off code outside 1 .. 6) and the errors of the filter and the resampler

@@ -40,8 +40,8 @@ TEST(OFDMRcvrDialogRows, EachOpensFromTheHostByItsNumber) {
   RecordingWindowPort mainPort;
   ParamStoreThread engine("engine");
   engine.Start(mainPort);
-  engine.Preset(ENGINE_PARAM_WLAN, CJWLANaRcvrMgrSettings{true});
-  engine.Preset(ENGINE_PARAM_LTE, CJLTERcvrMgrSettings{true});
+  engine.Preset(ENGINE_PARAM_WLAN, CJWLANaRcvrMgrSettings{{}, true});
+  engine.Preset(ENGINE_PARAM_LTE, CJLTERcvrMgrSettings{{}, true});
   CJNRRcvrMgrSettings nr;
   nr.valid = true;
   nr.numResourceBlocks = 52;

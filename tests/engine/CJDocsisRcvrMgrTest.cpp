@@ -135,7 +135,7 @@ TEST(CJDocsisRcvrMgrSettings, SavesFiveLinesInOrderAndRecallsThem) {
   store.ResetContents();
   CJDocsisRcvrMgrSettings s = DownstreamReceiver(SYMBOL_256QAM);
   s.iqOffsetCorrectionOn = true;
-  s.SaveSettings(&store);
+  s.SaveSettings(store);
   EXPECT_EQ(TempFolder::Read(store.GetFileName()),
             "Settings File v1\n"
             "DOCSISRcvr:Version = 1\n"
@@ -144,6 +144,6 @@ TEST(CJDocsisRcvrMgrSettings, SavesFiveLinesInOrderAndRecallsThem) {
             "DOCSISRcvr:IQ offset corxn on = 1\n"
             "DOCSISRcvr:IQ imbalance corxn on = 0\n");
   CJDocsisRcvrMgrSettings recalled;
-  recalled.RecallSettings(&store);
+  recalled.RecallSettings(store);
   EXPECT_EQ(recalled, s);
 }

@@ -196,7 +196,7 @@ TEST(CJDvbRcvrMgrSettings, SavesEighteenLinesInOrderAndRecallsThem) {
   CJDvbRcvrMgrSettings s = DvbSReceiver(SYMBOL_16APSK);
   s.gammas[6] = 7.5F;
   s.avgEvmOn = true;
-  s.SaveSettings(&store);
+  s.SaveSettings(store);
   EXPECT_EQ(TempFolder::Read(store.GetFileName()),
             "Settings File v1\n"
             "DVBRcvr:Standard = 1\n"
@@ -218,7 +218,7 @@ TEST(CJDvbRcvrMgrSettings, SavesEighteenLinesInOrderAndRecallsThem) {
             "DVBRcvr:Adaptive eq on = 0\n"
             "DVBRcvr:Avg EVM on = 1\n");
   CJDvbRcvrMgrSettings recalled;
-  recalled.RecallSettings(&store);
+  recalled.RecallSettings(store);
   EXPECT_EQ(recalled, s);
   CJDvbRcvrMgr mgr;
   mgr.SetSettings(&recalled);

@@ -128,10 +128,10 @@ TEST(CJGSMRcvrMgr, MeasuresAGsmCaptureAndKeepsItsTimeslotCount) {
 
 TEST(CJFSKRcvrMgr, AValidRecordWritesIntoTheReceiver) {
   CJFSKRcvrMgr mgr;
-  EXPECT_EQ(mgr.GetSettings(), (CJFSKRcvrMgrSettings{true, SYMBOL_FSK2, 1e6}));
-  CJFSKRcvrMgrSettings s{false, SYMBOL_FSK4, 2.5e5};
+  EXPECT_EQ(mgr.GetSettings(), (CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK2, 1e6}));
+  CJFSKRcvrMgrSettings s{{}, false, SYMBOL_FSK4, 2.5e5};
   mgr.SetSettings(&s);
-  EXPECT_EQ(mgr.GetSettings(), (CJFSKRcvrMgrSettings{true, SYMBOL_FSK2, 1e6}));
+  EXPECT_EQ(mgr.GetSettings(), (CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK2, 1e6}));
   s.valid = true;
   mgr.SetSettings(&s);
   EXPECT_EQ(mgr.GetSettings(), s);

@@ -32,7 +32,7 @@ TEST_F(OFDMSettingsFile, WLANaSavesSevenLinesAndRecallsThemValid) {
   s.eqOn = true;
   s.berOn = true;
   s.berBitLocation = CJWLANaRcvrMgrSettings::kBERUserBits;
-  s.SaveSettings(&store);
+  s.SaveSettings(store);
   EXPECT_EQ(Text(),
             "Settings File v1\n"
             "WLANaRcvr:Auto detect SIGNAL = 0\n"
@@ -43,7 +43,7 @@ TEST_F(OFDMSettingsFile, WLANaSavesSevenLinesAndRecallsThemValid) {
             "WLANaRcvr:BER on = 1\n"
             "WLANaRcvr:BER bit location = 0\n");
   CJWLANaRcvrMgrSettings recalled;
-  recalled.RecallSettings(&store);
+  recalled.RecallSettings(store);
   EXPECT_TRUE(recalled.valid);
   recalled.valid = false;
   EXPECT_EQ(recalled, s);
@@ -57,7 +57,7 @@ TEST_F(OFDMSettingsFile, LTESavesSixLinesAndRecallsAllButTheEqualiserSwitch) {
   s.modulationType = LTE_MOD_64QAM;
   s.eqOn = true;
   s.eqType = LTE_EQ_WHOLE_SLOT;
-  s.SaveSettings(&store);
+  s.SaveSettings(store);
   EXPECT_EQ(Text(),
             "Settings File v1\n"
             "LTERcvr:Signal = 2\n"
@@ -67,7 +67,7 @@ TEST_F(OFDMSettingsFile, LTESavesSixLinesAndRecallsAllButTheEqualiserSwitch) {
             "LTERcvr:Eq on = 1\n"
             "LTERcvr:Eq type = 0\n");
   CJLTERcvrMgrSettings recalled;
-  recalled.RecallSettings(&store);
+  recalled.RecallSettings(store);
   EXPECT_TRUE(recalled.valid);
   EXPECT_FALSE(recalled.eqOn);
   recalled.valid = false;
@@ -86,7 +86,7 @@ TEST_F(OFDMSettingsFile, NRSavesTenLinesAndRecallsAllButTheEqualiserSwitch) {
   s.pointAHz = -9.18e6;
   s.eqOn = true;
   s.eqType = NR_EQ_PER_SUBCARRIER;
-  s.SaveSettings(&store);
+  s.SaveSettings(store);
   EXPECT_EQ(Text(),
             "Settings File v1\n"
             "NRRcvr:Signal = 2\n"
@@ -100,7 +100,7 @@ TEST_F(OFDMSettingsFile, NRSavesTenLinesAndRecallsAllButTheEqualiserSwitch) {
             "NRRcvr:Eq on = 1\n"
             "NRRcvr:Eq type = 0\n");
   CJNRRcvrMgrSettings recalled;
-  recalled.RecallSettings(&store);
+  recalled.RecallSettings(store);
   EXPECT_TRUE(recalled.valid);
   EXPECT_FALSE(recalled.eqOn);
   recalled.valid = false;
@@ -110,11 +110,11 @@ TEST_F(OFDMSettingsFile, NRSavesTenLinesAndRecallsAllButTheEqualiserSwitch) {
 
 TEST_F(OFDMSettingsFile, AFileWithoutTheKeysKeepsTheDefaults) {
   CJWLANaRcvrMgrSettings wlan;
-  wlan.RecallSettings(&store);
+  wlan.RecallSettings(store);
   EXPECT_TRUE(wlan.autoDetectSignal);
   EXPECT_EQ(wlan.berBitLocation, CJWLANaRcvrMgrSettings::kBERChannelBits);
   CJNRRcvrMgrSettings nr;
-  nr.RecallSettings(&store);
+  nr.RecallSettings(store);
   EXPECT_EQ(nr.modulationType, NR_MOD_QPSK);
   EXPECT_EQ(nr.eqType, NR_EQ_SMOOTHED);
   EXPECT_TRUE(nr.autoPointA);

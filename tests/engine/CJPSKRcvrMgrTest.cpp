@@ -203,7 +203,7 @@ TEST(CJPSKRcvrMgrSettings, SavesTwelveLinesInOrderAndRecallsThem) {
   CJPSKRcvrMgrSettings s = PSKTestReceiver();
   s.useExactSymbolRate = s.findFrameOn = true;
   s.offsetSpanHz = 2.5e6;
-  s.SaveSettings(&store);
+  s.SaveSettings(store);
   EXPECT_EQ(TempFolder::Read(store.GetFileName()),
             "Settings File v1\n"
             "PSKRcvr:Offset carrier on = 0\n"
@@ -219,10 +219,10 @@ TEST(CJPSKRcvrMgrSettings, SavesTwelveLinesInOrderAndRecallsThem) {
             "PSKRcvr:Adaptive eq on = 0\n"
             "PSKRcvr:Find frame on = 1\n");
   CJPSKRcvrMgrSettings recalled;
-  recalled.RecallSettings(&store);
+  recalled.RecallSettings(store);
   EXPECT_EQ(recalled, s);
   store.ResetContents();
   CJPSKRcvrMgrSettings empty;
-  empty.RecallSettings(&store);
+  empty.RecallSettings(store);
   EXPECT_FLOAT_EQ(empty.receiveFilterParameter, 0.0F);
 }

@@ -306,13 +306,13 @@ TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
 // The Bluetooth, FSK, GSM, correlating and stepped-analyser records: what each request stores, the
 // lines each saves, and what a recall brings back.
 TEST_F(EngineSettingsFile, ReceiverRecordsOfTheFrequencyShiftCorrelationAndSweepManagers) {
-  const CJFSKRcvrMgrSettings fsk{true, SYMBOL_FSK4, 2.5e5};
-  rig_.engine->SetParam(CJFSKRcvrMgrSettings{false, SYMBOL_FSK8, 1e3}, ENGINE_PARAM_FSK);
-  EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), (CJFSKRcvrMgrSettings{true, SYMBOL_FSK2, 1e6}));
+  const CJFSKRcvrMgrSettings fsk{{}, true, SYMBOL_FSK4, 2.5e5};
+  rig_.engine->SetParam(CJFSKRcvrMgrSettings{{}, false, SYMBOL_FSK8, 1e3}, ENGINE_PARAM_FSK);
+  EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), (CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK2, 1e6}));
   rig_.engine->SetParam(fsk, ENGINE_PARAM_FSK);
   EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), fsk);
   rig_.engine->SetParam(CJGSMRcvrMgrSettings{true, 3}, ENGINE_PARAM_GSM);
-  const CJCorrRcvrMgrSettings corr{true, 4, true, -1e4, 1e4, 500.0};
+  const CJCorrRcvrMgrSettings corr{{}, true, 4, true, -1e4, 1e4, 500.0};
   rig_.engine->SetParam(corr, ENGINE_PARAM_CORR);
   rig_.engine->SetParam(CJBTRcvrMgrSettings{}, ENGINE_PARAM_BT);
   EXPECT_TRUE(rig_.Get<CJBTRcvrMgrSettings>(ENGINE_PARAM_BT).valid);
@@ -351,10 +351,10 @@ TEST_F(EngineSettingsFile, ReceiverRecordsOfTheFrequencyShiftCorrelationAndSweep
                                              "CorrRcvrMgr:JTF stop freq = 1.0000000000000000e+04",
                                              "CorrRcvrMgr:JTF delta freq = 5.0000000000000000e+02"}));
 
-  rig_.engine->SetParam(CJFSKRcvrMgrSettings{true, SYMBOL_FSK2, 1e6}, ENGINE_PARAM_FSK);
+  rig_.engine->SetParam(CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK2, 1e6}, ENGINE_PARAM_FSK);
   rig_.engine->SetParam(CJCorrRcvrMgrSettings{}, ENGINE_PARAM_CORR);
   rig_.engine->SetParam(CJGSMRcvrMgrSettings{true, 5}, ENGINE_PARAM_GSM);
-  rig_.engine->SetParam(CJStepSpecAnMgrSettings{true, 1e8, 2e8}, ENGINE_PARAM_STEP_SA);
+  rig_.engine->SetParam(CJStepSpecAnMgrSettings{{}, true, 1e8, 2e8}, ENGINE_PARAM_STEP_SA);
   Recall();
   EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), fsk);
   EXPECT_EQ(rig_.Get<CJCorrRcvrMgrSettings>(ENGINE_PARAM_CORR), corr);
@@ -425,9 +425,9 @@ TEST_F(EngineSettingsFile, OFDMReceiverSettingsRoundTrip) {
   rig_.engine->SetParam(lte, ENGINE_PARAM_LTE);
   rig_.engine->SetParam(nr, ENGINE_PARAM_NR);
   Save();
-  rig_.engine->SetParam(CJWLANaRcvrMgrSettings{.valid = true}, ENGINE_PARAM_WLAN);
-  rig_.engine->SetParam(CJLTERcvrMgrSettings{.valid = true}, ENGINE_PARAM_LTE);
-  rig_.engine->SetParam(CJNRRcvrMgrSettings{.valid = true}, ENGINE_PARAM_NR);
+  rig_.engine->SetParam(CJWLANaRcvrMgrSettings{{}, true}, ENGINE_PARAM_WLAN);
+  rig_.engine->SetParam(CJLTERcvrMgrSettings{{}, true}, ENGINE_PARAM_LTE);
+  rig_.engine->SetParam(CJNRRcvrMgrSettings{{}, true}, ENGINE_PARAM_NR);
   Recall();
   EXPECT_EQ(rig_.Get<CJWLANaRcvrMgrSettings>(ENGINE_PARAM_WLAN), wlan);
   lte.eqOn = nr.eqOn = false;

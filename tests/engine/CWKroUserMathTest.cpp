@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "core/CWGetSetData.h"
 #include "engine/CWKroUserMathThread.h"
 #include "platform/CWSharedLibrary.h"
+#include "support/CapturedErrors.h"
 #include "support/RecordingWindowPort.h"
 #include "support/TempFolder.h"
 
@@ -229,5 +231,24 @@ TEST(CWKroUserMathThreadTest, NewNameTakesEffectAfterCleanUp) {
     EXPECT_EQ(error.GetMessage(), kUnknownParameterMessage);
     EXPECT_NE(error.GetCallStack().find("CWKroUserMathThread::OnMsgGetParam"), std::string::npos);
   }
+  thread.Shutdown();
+}
+
+// The hosts serve no id without a wait: a no-wait set is reported as any thread reports a message it
+// does not serve, and the thread goes on serving.
+TEST(CWKroUserMathThreadTest, NoWaitSetIsReportedAsUnhandled) {
+  CapturedErrors errors;
+  RecordingWindowPort mainWindow;
+  CWKroUserMathThread thread(kUserMathHost);
+  thread.Start(mainWindow);
+  thread.SetParamNoWait(std::string("UsrCalcInitFails.so"), USERMATH_PARAM_DLL_NAME);
+  ASSERT_TRUE(errors.WaitFor(1));
+  const std::vector<CJError> reported = errors.Take();
+  ASSERT_EQ(reported.size(), 1U);
+  EXPECT_EQ(reported[0].GetMessage(), kUnhandledMessageMessage);
+  EXPECT_EQ(reported[0].GetCallStack(), "CWKroUserMathThread::OnIdle\n");
+  std::string name;
+  thread.GetParam(name, USERMATH_PARAM_DLL_NAME);
+  EXPECT_NE(name, "UsrCalcInitFails.so");
   thread.Shutdown();
 }

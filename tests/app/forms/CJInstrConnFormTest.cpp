@@ -168,6 +168,22 @@ TEST_F(InstrConnForm, ScanRunsOffTheCallingThread) {
   EXPECT_EQ(scans, 1);
 }
 
+// A scan that fails lists nothing, gives Scan back, and says why with the button's trail.
+TEST_F(InstrConnForm, FailedScanReportsItsError) {
+  CJInstrConnForm form([]() -> std::vector<std::string> { throw CJError("No USB access.", "CJIIOUSBScanner::ListURIs"); });
+  form.BeginScan();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!form.FinishScan() && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(form.State().IsEnabled(CJInstrConnForm::kScan));
+  EXPECT_TRUE(form.State().GetItems(CJInstrConnForm::kFoundURIs).empty());
+  const std::vector<CJError> reported = errors_.Take();
+  ASSERT_EQ(reported.size(), 1U);
+  EXPECT_EQ(reported[0].GetMessage(), "No USB access.");
+  EXPECT_EQ(reported[0].GetCallStack(), "CJIIOUSBScanner::ListURIs\nCWUIInstrConnDlg::OnScanButton\n");
+}
+
 TEST_F(InstrConnForm, DisconnectPostsWithoutWaiting) {
   form_.OnControlChanged(CJInstrConnForm::kDisconnect);
   EXPECT_EQ(manager_.Served(), (ParamStoreThread::Log{"iio msg " + std::to_string(MSG_INSTR_DISCONNECT) + " 0"}));
