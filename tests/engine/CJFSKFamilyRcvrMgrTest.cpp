@@ -92,7 +92,7 @@ TEST(CJFSKFamilyRcvrMgr, AnEmptyBlockAfterASignalLeavesNoOutputs) {
   CJBTRcvrMgr bt;
   check(bt, BasicRatePacket(), true, "Bluetooth");
   CJFSKRcvrMgr fsk;
-  const CJFSKRcvrMgrSettings fskSettings{true, SYMBOL_FSK2, 1e5};
+  const CJFSKRcvrMgrSettings fskSettings{{}, true, SYMBOL_FSK2, 1e5};
   fsk.SetSettings(&fskSettings);
   check(fsk, SealFSKFamilyBlock(MakeFsk(FskSettings{}).samples, 1e6), false, "FSK");
   CJGSMRcvrMgr gsm;
