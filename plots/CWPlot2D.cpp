@@ -121,7 +121,7 @@ std::span<float> CWPlot2D::ShareDatasetX(std::shared_ptr<const std::vector<doubl
     hasData = true;
     return y;
   }
-  CJ_RETHROW_WITH("CWPlot2D::SetDatasetData")
+  CJ_RETHROW_WITH("CWPlot2D::ShareDatasetX")
 }
 
 void CWPlot2D::SetDatasetData(const double* x, const float* y, int count, int k) { SetDataset(x, y, count, k); }
