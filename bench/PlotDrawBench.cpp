@@ -1,7 +1,8 @@
 // Frames per second of the waveform window's drawing: a trace of 4M points (time as doubles, values
 // as floats) with automatic limits, grid and labels, into a 1000 x 600 off-screen image, by the plot
-// engine alone and by the window with its derived arrays. The window redraws on every block, so this
-// must stay well above 30 frames per second.
+// engine alone and by the window as a whole (its derived values, the plot's data, the drawing into
+// its image), steady state. The window redraws on every block, so this must stay well above 30
+// frames per second.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -60,8 +61,9 @@ void BM_DrawWaveform(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawWaveform)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The waveform window's whole drawing of a 4M-sample block in "Log Mag vs Time": the magnitudes and
-// times derived into arrays kept between drawings, the plot's copies and the drawing.
+// The waveform window's whole drawing of a 4M-sample block, steady state: in "Log Mag vs Time" (one
+// derived trace) and "Real && Imaginary vs Time" (two traces), the block's values derived into the
+// plot's data and drawn into the window's image, which the view port holds as a widget would.
 void BM_WaveformWindowDrawPlot(benchmark::State& state) {
   EnsureGuiApplication();
   const auto count = static_cast<int>(state.range(0));
@@ -76,12 +78,19 @@ void BM_WaveformWindowDrawPlot(benchmark::State& state) {
   block->Set(samples.data(), count, 100e6, 0.0);
   CWWindowViewPort port;
   CWPlotCTDWndw window(GetWindowTableEntry(WindowId::InputWaveform), port);
+  window.SetPlotType(static_cast<int>(state.range(1)));
   window.OnClientSized(1000, 600);
   window.SetData(MakeSnapshot(std::move(block)));
+  window.DrawPlot();
   for (auto _ : state) window.DrawPlot();
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                            benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WaveformWindowDrawPlot)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WaveformWindowDrawPlot)
+    ->ArgNames({"points", "plot_type"})
+    ->Args({4 << 20, WAVEFORM_PLOT_LOG_MAG})
+    ->Args({4 << 20, WAVEFORM_PLOT_I_AND_Q})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -112,6 +112,18 @@ void CWPlot2D::SetDataset(const X* x, const float* y, int count, int k) {
 
 void CWPlot2D::SetDatasetData(const float* x, const float* y, int count, int k) { SetDataset(x, y, count, k); }
 
+std::span<float> CWPlot2D::ShareDatasetX(std::shared_ptr<const std::vector<double>> x, int k) {
+  try {
+    if (x == nullptr) throw CJError("Null pointer to input data.");
+    if (x->empty()) throw CJError("Invalid number of input points.");
+    CheckDatasetNumber(k, numDatasets);
+    const std::span<float> y = datasets_[static_cast<std::size_t>(k - 1)].ShareX(std::move(x));
+    hasData = true;
+    return y;
+  }
+  CJ_RETHROW_WITH("CWPlot2D::ShareDatasetX")
+}
+
 void CWPlot2D::SetDatasetData(const double* x, const float* y, int count, int k) { SetDataset(x, y, count, k); }
 
 template <typename X, typename Y>
@@ -343,7 +355,8 @@ void CWPlot2D::PlotDataWithLines(CWDrawSurface& surface, bool printer) {
     if (!hasData) return;
     const int penWidth = printer ? 1 : 0;
     ForEachDrawnTrace(lineOn, true, [&](const CWPlotDataset& trace, CWColorRef color) {
-      trace.VisitValues([&](auto x, auto y) { DrawLines(surface, x, y, {color, penWidth}); });
+      const bool xNondecreasing = trace.IsXNondecreasing();
+      trace.VisitValues([&](auto x, auto y) { DrawLines(surface, x, y, {color, penWidth}, xNondecreasing); });
     });
   }
   CJ_RETHROW_WITH("CWPlot2D::PlotDataWithLines")
@@ -378,8 +391,8 @@ CWAxisProjection CWPlot2D::YProjection() const {
 }
 
 template <typename X, typename Y>
-void CWPlot2D::DrawLines(CWDrawSurface& surface, std::span<const X> x, std::span<const Y> y,
-                         const CWPen& pen) {
+void CWPlot2D::DrawLines(CWDrawSurface& surface, std::span<const X> x, std::span<const Y> y, const CWPen& pen,
+                         bool xNondecreasing) {
   const CWAxisProjection mapX = XProjection();
   const CWAxisProjection mapY = YProjection();
   const std::size_t count = x.size();
@@ -388,10 +401,47 @@ void CWPlot2D::DrawLines(CWDrawSurface& surface, std::span<const X> x, std::span
   for (std::size_t start = 0; start < count; start += kMaxPolylinePoints) {
     const std::size_t n = std::min<std::size_t>(count - start, kMaxPolylinePoints);
     if (n < 2) continue;
-    mapX.Map(x.subspan(start, n), pixelX_.data());
     mapY.Map(y.subspan(start, n), pixelY_.data());
-    CWPolylineReducer::Reduce({pixelX_.data(), n}, {pixelY_.data(), n}, points_);
+    if (xNondecreasing) {
+      ReduceByColumnSearch(mapX, x.subspan(start, n));
+    } else {
+      mapX.Map(x.subspan(start, n), pixelX_.data());
+      CWPolylineReducer::Reduce({pixelX_.data(), n}, {pixelY_.data(), n}, points_);
+    }
     surface.DrawPolyline(points_, pen);
+  }
+}
+
+template <typename X>
+void CWPlot2D::ReduceByColumnSearch(const CWAxisProjection& mapX, std::span<const X> x) {
+  // The projection keeps the order of the values, so the points of one column lie together. The end
+  // of each run is searched for around the length of the run before (evenly spaced samples give runs
+  // of about one length), by galloping, then halving; each probe may be a cache miss.
+  points_.clear();
+  const std::size_t n = x.size();
+  std::size_t start = 0;
+  std::size_t previousRun = 1;
+  while (start < n) {
+    const int column = mapX(x[start]);
+    const auto inColumn = [&](std::size_t i) { return mapX(x[i]) == column; };
+    std::size_t inside = start;  // the last index known to lie in the column
+    std::size_t outside = n;     // an index known to lie beyond it (or the end)
+    const std::size_t guess = start + previousRun - 1;
+    if (guess > start && guess < n) (inColumn(guess) ? inside : outside) = guess;
+    for (std::size_t step = 1; inside + step < outside; step *= 2) {
+      if (!inColumn(inside + step)) {
+        outside = inside + step;
+        break;
+      }
+      inside += step;
+    }
+    while (outside - inside > 1) {
+      const std::size_t middle = inside + (outside - inside) / 2;
+      (inColumn(middle) ? inside : outside) = middle;
+    }
+    CWPolylineReducer::AppendRun(column, {pixelY_.data() + start, outside - start}, points_);
+    previousRun = outside - start;
+    start = outside;
   }
 }
 

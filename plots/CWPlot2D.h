@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -141,6 +142,11 @@ class CWPlot2D {
   // data.", "Invalid number of input points." (count < 1), "Invalid data set number.".
   void SetDatasetData(const float* x, const float* y, int count, int k);
   void SetDatasetData(const double* x, const float* y, int count, int k);
+  // Dataset k (1 to numDatasets) drawn over x values shared with the caller, who never writes them
+  // again, and sets has-data; returns its x->size() y values for the caller to write (kept from the
+  // last call while the count stays). "Null pointer to input data.", "Invalid number of input
+  // points.", "Invalid data set number.".
+  std::span<float> ShareDatasetX(std::shared_ptr<const std::vector<double>> x, int k);
   // Copies count points into memory trace m and sets has-data; the trace's flag stays as it is.
   // "Null pointer to input data.", "Invalid number of input points.", "Invalid data set number.".
   void SetMemoryDatasetData(const float* x, const float* y, int count, int m);
@@ -176,7 +182,8 @@ class CWPlot2D {
   void PlotData(CWDrawSurface& surface, bool printer);
   void PlotDataWithBars(CWDrawSurface& surface);
   // Each trace in unjoined polylines of at most kMaxPolylinePoints points; within a polyline the
-  // points of one pixel column are thinned to those that change a pixel.
+  // points of one pixel column are thinned to those that change a pixel. Where x never decreases the
+  // columns' runs are found by search, so only the y values are mapped point by point.
   void PlotDataWithLines(CWDrawSurface& surface, bool printer);
   void PlotDataWithSymbols(CWDrawSurface& surface);
   void PaintFrame(CWDrawSurface& surface);
@@ -234,7 +241,12 @@ class CWPlot2D {
   [[nodiscard]] CWAxisProjection XProjection() const;
   [[nodiscard]] CWAxisProjection YProjection() const;
   template <typename X, typename Y>
-  void DrawLines(CWDrawSurface& surface, std::span<const X> x, std::span<const Y> y, const CWPen& pen);
+  void DrawLines(CWDrawSurface& surface, std::span<const X> x, std::span<const Y> y, const CWPen& pen,
+                 bool xNondecreasing);
+  // The kept points of one polyline whose x values never decrease and whose rows are mapped already
+  // (pixelY_), run by run of one pixel column, into points_.
+  template <typename X>
+  void ReduceByColumnSearch(const CWAxisProjection& mapX, std::span<const X> x);
   template <typename X, typename Y>
   void DrawSymbols(CWDrawSurface& surface, std::span<const X> x, std::span<const Y> y, const CWPen& pen);
   template <typename X, typename Y>

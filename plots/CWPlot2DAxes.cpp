@@ -202,13 +202,18 @@ std::optional<std::pair<double, double>> CWPlot2D::DataRange(bool xValues, bool 
   for (int k = 0; k < n; ++k) {
     const CWPlotDataset& dataset = datasets_[static_cast<std::size_t>(k)];
     if (dataset.IsEmpty()) continue;
-    dataset.VisitValues([&](auto x, auto y) {
-      if (xValues) {
-        TakeIn(x, positiveOnly, lo, hi);
-      } else {
-        TakeIn(y, positiveOnly, lo, hi);
-      }
-    });
+    if (xValues) {
+      const auto [xLo, xHi] = dataset.CachedXRange(positiveOnly, [&] {
+        double first = kInfinity;
+        double last = -kInfinity;
+        dataset.VisitValues([&](auto x, auto) { TakeIn(x, positiveOnly, first, last); });
+        return std::pair{first, last};
+      });
+      lo = std::min(lo, xLo);
+      hi = std::max(hi, xHi);
+    } else {
+      dataset.VisitValues([&](auto, auto y) { TakeIn(y, positiveOnly, lo, hi); });
+    }
   }
   if (!(lo <= hi)) return std::nullopt;
   return std::pair{lo, hi};

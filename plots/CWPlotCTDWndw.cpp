@@ -43,10 +43,6 @@ std::string CWPlotCTDWndw::PlotTypeText(const CWPlotTypeItem& item) const {
   return std::string(item.text);
 }
 
-void CWPlotCTDWndw::LoadTimeDataset(const CJDArray& times, const CJFArray& values, int k) {
-  SetDatasetData(times.GetData(), values.GetData(), values.GetNumPoints(), k);
-}
-
 void CWPlotCTDWndw::LoadPlot(const CJCArrayTD& block) {
   const int type = GetPlotType();
   const int n = block.GetNumPoints();
@@ -55,21 +51,22 @@ void CWPlotCTDWndw::LoadPlot(const CJCArrayTD& block) {
   legendOn = false;
   SetNumDatasets(type == WAVEFORM_PLOT_I_AND_Q ? 2 : 1);
   xAxisType = AXIS_TYPE::Time;
+  // The time plots write their values straight into the datasets, over the kept sample times.
   switch (type) {
     case WAVEFORM_PLOT_LOG_MAG:
-      CJArrayMath::LogMagdBm(samples, first_.SetSizeForOverwrite(n), n, CJCArray::kLogFloordB);
+      CJArrayMath::LogMagdBm(samples, TimeDataset(block, 1).data(), n, CJCArray::kLogFloordB);
       yAxisType = AXIS_TYPE::MagnitudedBm;
       break;
     case WAVEFORM_PLOT_PHASE:
-      CJArrayMath::PhaseDeg(samples, first_.SetSizeForOverwrite(n), n);
+      CJArrayMath::PhaseDeg(samples, TimeDataset(block, 1).data(), n);
       yAxisType = AXIS_TYPE::Phase;
       break;
     case WAVEFORM_PLOT_UNWRAPPED_PHASE:
-      CJArrayMath::UnwrapPhaseDeg(samples, first_.SetSizeForOverwrite(n), n);
+      CJArrayMath::UnwrapPhaseDeg(samples, TimeDataset(block, 1).data(), n);
       yAxisType = AXIS_TYPE::Phase;
       break;
     case WAVEFORM_PLOT_FREQUENCY:
-      CJArrayMath::DerivUnwrapPhaseDeg(samples, first_.SetSizeForOverwrite(n), n, block.GetSampleRate());
+      CJArrayMath::DerivUnwrapPhaseDeg(samples, TimeDataset(block, 1).data(), n, block.GetSampleRate());
       yAxisType = AXIS_TYPE::Frequency;
       break;
     case WAVEFORM_PLOT_Q_VS_I:
@@ -77,18 +74,15 @@ void CWPlotCTDWndw::LoadPlot(const CJCArrayTD& block) {
       SetDatasetData(first_.GetData(), second_.GetData(), n, 1);
       xAxisType = iqNaming_ ? AXIS_TYPE::I : AXIS_TYPE::Real;
       yAxisType = iqNaming_ ? AXIS_TYPE::Q : AXIS_TYPE::Imaginary;
-      return;
+      break;
     default:
-      CJArrayMath::CopyArray(samples, first_.SetSizeForOverwrite(n), second_.SetSizeForOverwrite(n), n);
+      CJArrayMath::CopyArray(samples, TimeDataset(block, 1).data(), TimeDataset(block, 2).data(), n);
       yAxisType = AXIS_TYPE::Amplitude;
       SetDatasetLabel(iqNaming_ ? "I" : "Real", 1);
       SetDatasetLabel(iqNaming_ ? "Q" : "Imaginary", 2);
       legendOn = true;
       break;
   }
-  const CJDArray& times = SampleTimes(block);
-  LoadTimeDataset(times, first_, 1);
-  if (type == WAVEFORM_PLOT_I_AND_Q) LoadTimeDataset(times, second_, 2);
 }
 
 void CWPlotCTDWndw::OnPlotTypeChanged() { memoryOn.fill(false); }

@@ -52,10 +52,8 @@ class CWPlotCTDWndw : public CWPlotSamplesWndw {
   [[nodiscard]] std::string PlotTypeText(const CWPlotTypeItem& item) const override;
 
  private:
-  // The values of one part or measure of the samples, in one of the two kept arrays.
-  void LoadTimeDataset(const CJDArray& times, const CJFArray& values, int k);
-
   bool iqNaming_ = false;
+  // The parts of the samples for "Q vs I", kept between drawings.
   CJFArray first_;
   CJFArray second_;
 };

@@ -56,7 +56,8 @@ std::string CWPlotCorrWndw::MaxNotation(const CJCArray& coefficient) {
 void CWPlotCorrWndw::LoadPlot(const CJCArrayTD& block) {
   const int n = block.GetNumPoints();
   const CJComplex* samples = block.GetData();
-  float* values = values_.SetSizeForOverwrite(n);
+  SetNumDatasets(1);
+  float* values = TimeDataset(block, 1).data();
   switch (GetPlotType()) {
     case CORR_PLOT_LOG_MAG:
       CJArrayMath::LogMagdB20(samples, values, n, CJCArray::kLogFloordB);
@@ -71,8 +72,6 @@ void CWPlotCorrWndw::LoadPlot(const CJCArrayTD& block) {
       yAxisType = AXIS_TYPE::Phase;
       break;
   }
-  SetNumDatasets(1);
-  SetDatasetData(SampleTimes(block).GetData(), values_.GetData(), n, 1);
   xAxisType = AXIS_TYPE::Time;
   topLeftNotationOn = true;
   SetTopLeftNotation(MaxNotation(block));

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/CJFArray.h"
 #include "plots/CWPlotSamplesWndw.h"
 
 // Popup-menu commands of the correlation window.
@@ -42,5 +41,4 @@ class CWPlotCorrWndw : public CWPlotSamplesWndw {
 
  private:
   bool freqNotationOn_ = false;
-  CJFArray values_;
 };

@@ -1,12 +1,20 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // The values of one dataset or memory trace of a plot: x and y each held as floats or as doubles,
 // both of the same count. Empty until set.
+//
+// What the drawing needs to know of the x values (their range, whether they never decrease) is found
+// once per x array and kept with it: a window that hands the same shared x array to every drawing
+// (the sample times of a waveform) pays for it once.
 class CWPlotDataset {
  public:
   enum class Precision { Float = 0, Double = 1 };
@@ -14,6 +22,10 @@ class CWPlotDataset {
   // Copies count values of each; the previous values stay until the copies exist.
   template <typename X, typename Y>
   void Set(const X* x, const Y* y, int count);
+  // Double x values shared with their maker, who never writes them again, and float y values for the
+  // caller to write: the returned span (x->size() values, zero when new) is kept while the count
+  // stays. Nothing is copied.
+  std::span<float> ShareX(std::shared_ptr<const std::vector<double>> x);
   void Clear();
 
   [[nodiscard]] int GetNumPoints() const { return numPoints_; }
@@ -25,7 +37,20 @@ class CWPlotDataset {
   template <typename Visit>
   decltype(auto) VisitValues(Visit&& visit) const;
 
+  // Whether every x value is at least the one before it (false with a NaN).
+  [[nodiscard]] bool IsXNondecreasing() const;
+  // The x range that compute() gives for the current x values, made once per x array and per
+  // positiveOnly.
+  template <typename Compute>
+  std::pair<double, double> CachedXRange(bool positiveOnly, Compute&& compute) const;
+
  private:
+  // Facts of the current x values, found when first asked.
+  struct XFacts {
+    std::optional<bool> nondecreasing;
+    std::array<std::optional<std::pair<double, double>>, 2> range;  // all finite, positive finite
+  };
+
   template <typename T>
   static std::vector<T> Copy(const T* values, int count) {
     return std::vector<T>(values, values + count);
@@ -38,6 +63,9 @@ class CWPlotDataset {
   std::vector<float> yFloats_;
   std::vector<double> xDoubles_;
   std::vector<double> yDoubles_;
+  // Double x values shared with their maker; when present they are the x values (xDoubles_ is empty).
+  std::shared_ptr<const std::vector<double>> xShared_;
+  mutable XFacts xFacts_;
 };
 
 template <typename X, typename Y>
@@ -46,8 +74,9 @@ void CWPlotDataset::Set(const X* x, const Y* y, int count) {
   static_assert(std::is_same_v<Y, float> || std::is_same_v<Y, double>);
   const Precision xPrecision = std::is_same_v<X, float> ? Precision::Float : Precision::Double;
   const Precision yPrecision = std::is_same_v<Y, float> ? Precision::Float : Precision::Double;
+  xFacts_ = {};
   // A trace of the same count and precisions is copied over the old one: nothing to allocate.
-  if (count == numPoints_ && count > 0 && xPrecision == xPrecision_ && yPrecision == yPrecision_) {
+  if (count == numPoints_ && count > 0 && xPrecision == xPrecision_ && yPrecision == yPrecision_ && !xShared_) {
     if constexpr (std::is_same_v<X, float>) std::copy(x, x + count, xFloats_.begin()); else std::copy(x, x + count, xDoubles_.begin());
     if constexpr (std::is_same_v<Y, float>) std::copy(y, y + count, yFloats_.begin()); else std::copy(y, y + count, yDoubles_.begin());
     return;
@@ -65,11 +94,18 @@ void CWPlotDataset::Set(const X* x, const Y* y, int count) {
 template <typename Visit>
 decltype(auto) CWPlotDataset::VisitValues(Visit&& visit) const {
   const std::span<const float> xf(xFloats_);
-  const std::span<const double> xd(xDoubles_);
+  const std::span<const double> xd = xShared_ ? std::span<const double>(*xShared_) : std::span<const double>(xDoubles_);
   const std::span<const float> yf(yFloats_);
   const std::span<const double> yd(yDoubles_);
   if (xPrecision_ == Precision::Float) {
     return yPrecision_ == Precision::Float ? visit(xf, yf) : visit(xf, yd);
   }
   return yPrecision_ == Precision::Float ? visit(xd, yf) : visit(xd, yd);
+}
+
+template <typename Compute>
+std::pair<double, double> CWPlotDataset::CachedXRange(bool positiveOnly, Compute&& compute) const {
+  std::optional<std::pair<double, double>>& range = xFacts_.range[positiveOnly ? 1 : 0];
+  if (!range) range = compute();
+  return *range;
 }

@@ -49,18 +49,23 @@ void CWPlotSamplesWndw::ClearPlot() {
   CJ_RETHROW_WITH(Method("ClearPlot"))
 }
 
-const CJDArray& CWPlotSamplesWndw::SampleTimes(const CJCArrayTD& block) {
+const std::shared_ptr<const std::vector<double>>& CWPlotSamplesWndw::SampleTimes(const CJCArrayTD& block) {
   const double rateHz = block.GetSampleRate();
   if (!(rateHz > 0.0)) throw CJError("Invalid sample rate.");
-  const int n = block.GetNumPoints();
+  const auto n = static_cast<std::size_t>(block.GetNumPoints());
   const double originSec = block.GetTimeOrigin();
   // The times depend on these three alone: a block like the last one has the same times.
-  if (n == times_.GetNumPoints() && rateHz == timesRateHz_ && originSec == timesOriginSec_) return times_;
-  double* times = times_.SetSizeForOverwrite(n);
-  for (int i = 0; i < n; ++i) times[i] = i / rateHz + originSec;
+  if (times_ && n == times_->size() && rateHz == timesRateHz_ && originSec == timesOriginSec_) return times_;
+  auto times = std::make_shared<std::vector<double>>(n);
+  for (std::size_t i = 0; i < n; ++i) (*times)[i] = static_cast<double>(i) / rateHz + originSec;
+  times_ = std::move(times);
   timesRateHz_ = rateHz;
   timesOriginSec_ = originSec;
   return times_;
+}
+
+std::span<float> CWPlotSamplesWndw::TimeDataset(const CJCArrayTD& block, int k) {
+  return ShareDatasetX(SampleTimes(block), k);
 }
 
 double CWPlotSamplesWndw::DatasetValue(int k, int index) const {

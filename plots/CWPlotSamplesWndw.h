@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
-#include "core/CJDArray.h"
 #include "core/CJSnapshot.h"
 #include "datafiles/CJIQDataFileWriter.h"
 #include "plots/CWPlot2DToolWndw.h"
@@ -86,8 +86,11 @@ class CWPlotSamplesWndw : public CWPlot2DToolWndw {
 
   // Writes the held block with the window's file kinds; nothing while nothing is drawn or held.
   void WriteHeldBlock(const std::string& name) const;
-  // The time of every sample, in an array kept between drawings: "Invalid sample rate.".
-  [[nodiscard]] const CJDArray& SampleTimes(const CJCArrayTD& block);
+  // The time of every sample, in an array kept between drawings and shared with the datasets drawn
+  // over it (so never written again): "Invalid sample rate.".
+  [[nodiscard]] const std::shared_ptr<const std::vector<double>>& SampleTimes(const CJCArrayTD& block);
+  // Dataset k drawn over the block's sample times; its values, for the caller to write.
+  [[nodiscard]] std::span<float> TimeDataset(const CJCArrayTD& block, int k);
   // The value of dataset k at index.
   [[nodiscard]] double DatasetValue(int k, int index) const;
   [[nodiscard]] std::string Method(std::string_view name) const;
@@ -106,7 +109,7 @@ class CWPlotSamplesWndw : public CWPlot2DToolWndw {
   int plotType_ = 0;
   double gridOriginSec_ = 0.0;
   double gridStepSec_ = 0.0;
-  CJDArray times_;
+  std::shared_ptr<const std::vector<double>> times_;
   double timesRateHz_ = 0.0;
   double timesOriginSec_ = 0.0;
 };

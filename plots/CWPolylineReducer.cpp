@@ -83,13 +83,17 @@ void KeepRun(int x, std::span<const int> rows, KeptPoints& kept) {
 
 void CWPolylineReducer::Reduce(std::span<const int> x, std::span<const int> y, std::vector<CWPoint>& out) {
   out.clear();
-  KeptPoints kept(out);
   std::size_t start = 0;
   while (start < x.size()) {
     const int column = x[start];
     std::size_t end = start + 1;
     while (end < x.size() && x[end] == column) ++end;
-    KeepRun(column, y.subspan(start, end - start), kept);
+    AppendRun(column, y.subspan(start, end - start), out);
     start = end;
   }
+}
+
+void CWPolylineReducer::AppendRun(int x, std::span<const int> y, std::vector<CWPoint>& out) {
+  KeptPoints kept(out);
+  KeepRun(x, y, kept);
 }

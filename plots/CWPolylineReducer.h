@@ -18,4 +18,7 @@ class CWPolylineReducer {
   // The kept points of the polyline through (x[i], y[i]) (spans of one length), into out (emptied
   // first).
   static void Reduce(std::span<const int> x, std::span<const int> y, std::vector<CWPoint>& out);
+  // The kept points of one run: consecutive points of the polyline in pixel column x, at rows y,
+  // appended to out (which holds the kept points of the polyline before the run).
+  static void AppendRun(int x, std::span<const int> y, std::vector<CWPoint>& out);
 };

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <span>
 #include <random>
 #include <vector>
 
@@ -82,55 +85,90 @@ TEST_F(PlotPixels, BandBlocksAndBarsFillTheirPixels) {
 
 TEST_F(PlotPixels, ThinnedTracesPaintExactlyTheFullTrace) {
   // Traces of 40000 points over 303 pixel columns cross two piece boundaries; each shape stresses
-  // another part of the thinning: noise, a random walk, plateaus of equal pixels and short runs.
+  // another part of the thinning: noise, a random walk, plateaus of equal pixels, short runs, a tone,
+  // one spike in a flat trace, points out of time order (searched point by point) and a NaN in x. Each
+  // is drawn whole and zoomed into a part, where the points beyond the x limits pile up on the edges.
   constexpr int kCount = 40000;
-  std::mt19937 random(7);
-  std::uniform_real_distribution<float> uniform(0.0f, 10.0f);
-  std::normal_distribution<float> step(0.0f, 0.05f);
-  enum class Shape { Noise, Walk, Plateaus, Scatter, Overshoot };
-  for (const Shape shape : {Shape::Noise, Shape::Walk, Shape::Plateaus, Shape::Scatter, Shape::Overshoot}) {
-    std::vector<double> x(kCount);
-    std::vector<float> y(kCount);
-    float walk = 5.0f;
-    for (int i = 0; i < kCount; ++i) {
-      x[static_cast<std::size_t>(i)] = 10.0 * i / (kCount - 1);
-      walk = std::clamp(walk + step(random), 0.0f, 10.0f);
-      float v = 0.0f;
-      switch (shape) {
-        case Shape::Noise: v = uniform(random); break;
-        case Shape::Walk: v = walk; break;
-        case Shape::Plateaus: v = std::round(std::sin(i * 0.001f) * 4.0f) + 5.0f; break;
-        case Shape::Scatter:
-          x[static_cast<std::size_t>(i)] = uniform(random);
-          v = uniform(random);
-          break;
-        case Shape::Overshoot: v = walk * 3.0f - 10.0f; break;  // runs along the plot edges
+  enum class Shape { Noise, Walk, Plateaus, Scatter, Overshoot, Tone, Spike, NaNTime };
+  for (const bool zoomed : {false, true}) {
+    for (const Shape shape : {Shape::Noise, Shape::Walk, Shape::Plateaus, Shape::Scatter, Shape::Overshoot,
+                              Shape::Tone, Shape::Spike, Shape::NaNTime}) {
+      std::mt19937 random(7);
+      std::uniform_real_distribution<float> uniform(0.0f, 10.0f);
+      std::normal_distribution<float> step(0.0f, 0.05f);
+      std::vector<double> x(kCount);
+      std::vector<float> y(kCount);
+      float walk = 5.0f;
+      for (int i = 0; i < kCount; ++i) {
+        x[static_cast<std::size_t>(i)] = 10.0 * i / (kCount - 1);
+        walk = std::clamp(walk + step(random), 0.0f, 10.0f);
+        float v = 0.0f;
+        switch (shape) {
+          case Shape::Noise: v = uniform(random); break;
+          case Shape::Walk: v = walk; break;
+          case Shape::Plateaus: v = std::round(std::sin(i * 0.001f) * 4.0f) + 5.0f; break;
+          case Shape::Scatter:
+            x[static_cast<std::size_t>(i)] = uniform(random);
+            v = uniform(random);
+            break;
+          case Shape::Overshoot: v = walk * 3.0f - 10.0f; break;  // runs along the plot edges
+          case Shape::Tone: v = 5.0f + 4.0f * std::sin(i * 0.0037f); break;
+          case Shape::Spike: v = i == 21111 ? 9.5f : 2.0f; break;
+          case Shape::NaNTime:
+            v = walk;
+            if (i == 17000) x[static_cast<std::size_t>(i)] = std::nan("");
+            break;
+        }
+        y[static_cast<std::size_t>(i)] = v;
       }
-      y[static_cast<std::size_t>(i)] = v;
-    }
-    plot.lineOn[0] = true;
-    plot.SetDatasetData(x.data(), y.data(), kCount, 1);
-    const QImage thinned = Draw();
+      plot.xMin = zoomed ? 5.2 : 0.0;
+      plot.xMax = zoomed ? 5.6 : 10.0;
+      plot.lineOn[0] = true;
+      plot.SetDatasetData(x.data(), y.data(), kCount, 1);
+      const QImage thinned = Draw();
 
-    // The same picture with the trace drawn point by point in the unjoined pieces.
-    plot.lineOn[0] = false;
-    QImage full = Draw();
-    std::vector<int> px(kCount);
-    std::vector<int> py(kCount);
-    plot.MapToPoints(x.data(), y.data(), px.data(), py.data(), kCount);
-    {
-      CWPainterSurface surface(full);
-      for (int start = 0; start < kCount; start += CWPlot2D::kMaxPolylinePoints) {
-        const int end = std::min(kCount, start + CWPlot2D::kMaxPolylinePoints);
-        std::vector<CWPoint> piece;
-        for (int i = start; i < end; ++i) piece.push_back({px[static_cast<std::size_t>(i)], py[static_cast<std::size_t>(i)]});
-        surface.DrawPolyline(piece, {CWColors::GetRGBColor(9), 0});
+      // The same picture with the trace drawn point by point in the unjoined pieces.
+      plot.lineOn[0] = false;
+      QImage full = Draw();
+      std::vector<int> px(kCount);
+      std::vector<int> py(kCount);
+      plot.MapToPoints(x.data(), y.data(), px.data(), py.data(), kCount);
+      {
+        CWPainterSurface surface(full);
+        for (int start = 0; start < kCount; start += CWPlot2D::kMaxPolylinePoints) {
+          const int end = std::min(kCount, start + CWPlot2D::kMaxPolylinePoints);
+          std::vector<CWPoint> piece;
+          for (int i = start; i < end; ++i) piece.push_back({px[static_cast<std::size_t>(i)], py[static_cast<std::size_t>(i)]});
+          surface.DrawPolyline(piece, {CWColors::GetRGBColor(9), 0});
+        }
       }
+      int differing = 0;
+      for (int row = 0; row < 300; ++row) {
+        for (int column = 0; column < 400; ++column) differing += thinned.pixel(column, row) != full.pixel(column, row);
+      }
+      EXPECT_EQ(differing, 0) << "shape " << static_cast<int>(shape) << (zoomed ? " zoomed" : "");
     }
-    int differing = 0;
-    for (int row = 0; row < 300; ++row) {
-      for (int column = 0; column < 400; ++column) differing += thinned.pixel(column, row) != full.pixel(column, row);
-    }
-    EXPECT_EQ(differing, 0) << "shape " << static_cast<int>(shape);
   }
+}
+
+TEST_F(PlotPixels, SharedTimesDrawAsCopiedOnesAndKeepTheirValues) {
+  // A dataset over shared x values paints what the same values copied in paint, and its y buffer is
+  // the one the caller wrote.
+  constexpr int kCount = 30000;
+  auto times = std::make_shared<std::vector<double>>(kCount);
+  std::vector<float> values(kCount);
+  for (int i = 0; i < kCount; ++i) {
+    (*times)[static_cast<std::size_t>(i)] = 10.0 * i / kCount;
+    values[static_cast<std::size_t>(i)] = 5.0f + 4.5f * std::sin(i * 0.01f) * std::cos(i * 0.0003f);
+  }
+  plot.SetDatasetData(times->data(), values.data(), kCount, 1);
+  const QImage copied = Draw();
+  const std::span<float> y = plot.ShareDatasetX(times, 1);
+  ASSERT_EQ(y.size(), static_cast<std::size_t>(kCount));
+  std::copy(values.begin(), values.end(), y.begin());
+  EXPECT_EQ(Draw(), copied);
+  plot.GetDataset(1).VisitValues([&](auto x, auto yValues) {
+    EXPECT_EQ(static_cast<const void*>(x.data()), static_cast<const void*>(times->data()));
+    EXPECT_EQ(yValues[1234], values[1234]);
+  });
 }

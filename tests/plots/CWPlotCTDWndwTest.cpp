@@ -320,4 +320,44 @@ TEST_F(WaveformWindow, QVsICannotHoldTheMarkerAndIAndQReadsOutTheSample) {
   EXPECT_TRUE(window_.IsCommandServed(PLOT_CMD_PLACE_MARKER));
 }
 
+TEST_F(WaveformWindow, ALongBlockKeepsEverySampleForTheMarkerAndEachNewBlocksValues) {
+  // 100000 samples put hundreds in each pixel column; the drawing thins them, the datasets do not.
+  constexpr int kCount = 100000;
+  constexpr int kSpike = 54321;
+  const auto longBlock = [](float level) {
+    std::vector<CJComplex> points(kCount, CJComplex(level, -level));
+    points[kSpike] = CJComplex(0.9F, 0.4F);
+    return WaveformBlock(points);
+  };
+  window_.OnClientSized(500, 300);
+  Choose(WAVEFORM_CMD_I_AND_Q);
+  for (const float level : {0.01F, 0.02F}) {
+    window_.SetData(longBlock(level));
+    window_.markerOn = true;
+    window_.markerX = kWaveformOriginSec + kSpike / kWaveformRateHz;
+    window_.DrawPlot();
+    ASSERT_TRUE(window_.markerOn);
+    EXPECT_EQ(window_.markerReal, 0.9F);
+    EXPECT_EQ(window_.markerImag, 0.4F);
+    window_.OnKeyDown(CWPlotKey::RightArrow);
+    EXPECT_EQ(window_.markerReal, level);
+    EXPECT_EQ(window_.markerImag, -level);
+    for (const int k : {1, 2}) {
+      ASSERT_EQ(window_.GetDataset(k).GetNumPoints(), kCount);
+      EXPECT_EQ(XValue(window_.GetDataset(k), kCount - 1), kWaveformOriginSec + (kCount - 1) / kWaveformRateHz);
+    }
+  }
+  Choose(WAVEFORM_CMD_LOG_MAG);
+  window_.markerOn = true;
+  window_.markerX = kWaveformOriginSec + kSpike / kWaveformRateHz;
+  window_.DrawPlot();
+  EXPECT_NEAR(window_.markerY, 10.0 * std::log10((0.81 + 0.16) / 100.0) + 30.0, 1e-4);
+  // A shorter block brings its own times and values.
+  window_.SetData(WaveformBlock());
+  window_.DrawPlot();
+  EXPECT_EQ(window_.GetDataset(1).GetNumPoints(), static_cast<int>(kWaveformPoints.size()));
+  EXPECT_EQ(XValue(window_.GetDataset(1), 7), kWaveformOriginSec + 7 / kWaveformRateHz);
+  EXPECT_NEAR(YValue(window_.GetDataset(1), 0), 10.0 * std::log10((0.25 + 0.0625) / 100.0) + 30.0, 1e-4);
+}
+
 }  // namespace
