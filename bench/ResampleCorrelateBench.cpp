@@ -96,6 +96,8 @@ BENCHMARK(BM_ResampleBy1_25)->Unit(kUnit);
 BENCHMARK(BM_ResampleBy3_7)->Unit(kUnit);
 BENCHMARK(BM_CorrelateWithReference)->Unit(kUnit);
 // The 3/7 output count is ours: 1e6 points less the delay's 0.3 input samples, at 3/7 the rate.
+// scipy.signal.resample applies no delay, so its anchor has none; ours does the same work with or
+// without one (the delay moves only the constants of the chirps), so the two compare equal work.
 BENCHMARK_CAPTURE(NumpyAnchor, ScipyResampleBy1_25, "resample 1000000 1250000", kBlockPoints)
     ->Unit(kUnit)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(NumpyAnchor, ScipyResampleBy3_7, "resample 1000000 428571", kBlockPoints)

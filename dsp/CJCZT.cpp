@@ -17,6 +17,8 @@ constexpr double kPi = 3.141592653589793;
 // every kChirpExact points, over which a double-precision recurrence drifts by parts in 1e14.
 constexpr int kChirpLanes = 8;
 constexpr int kChirpExact = 512;
+// The kChirpLanes values of one quantity, one per lane, computed as one vector.
+using ChirpLanes = double __attribute__((vector_size(kChirpLanes * sizeof(double))));
 
 }  // namespace
 
@@ -122,11 +124,11 @@ void CJCZT::ComputeVArray(double a) {
     const int size = fftSize_;
     // v[m] = e^(-j pi a m^2): lags 0 .. numOut-1 at their own index.
     const Chirp filter{-a, 0.0, 0.0, 1.0};
-    ForEachChirpPoint(filter, numOutputPoints_, 1.0,
+    ForEachChirpPoint(filter, 0, numOutputPoints_, 1.0,
                       [v](int m, float re, float im) { v[m] = CJComplex(re, im); });
     CJArrayMath::ZeroFill(v, numOutputPoints_, size - numInputPoints_);
     // Lags -1 .. -(numIn-1) wrap around to the end: lag -m at index L - m (the chirp is even).
-    ForEachChirpPoint(filter, numInputPoints_, 1.0, [v, size](int m, float re, float im) {
+    ForEachChirpPoint(filter, 0, numInputPoints_, 1.0, [v, size](int m, float re, float im) {
       if (m > 0) v[size - m] = CJComplex(re, im);
     });
     fft_.Forward(v);
@@ -135,12 +137,13 @@ void CJCZT::ComputeVArray(double a) {
 }
 
 void CJCZT::StoreChirp(const Chirp& chirp, CJComplex* weights, int count) {
-  ForEachChirpPoint(chirp, count, 1.0,
+  ForEachChirpPoint(chirp, 0, count, 1.0,
                     [weights](int n, float re, float im) { weights[n] = CJComplex(re, im); });
 }
 
 template <typename Visit>
-void CJCZT::ForEachChirpPoint(const Chirp& chirp, int count, double scale, Visit visit) {
+void CJCZT::ForEachChirpPoint(const Chirp& chirp, int first, int count, double scale,
+                              Visit visit) {
   // kChirpLanes interleaved recurrences, lane r on the points n = r mod kChirpLanes: the phase
   // phi(n) = pi a n^2 + 2 pi l n + 2 pi constant grows by pi a (2 d n + d^2) + 2 pi l d over d =
   // kChirpLanes points, and that step by 2 pi a d^2. The lanes are independent, so they run side
@@ -155,8 +158,9 @@ void CJCZT::ForEachChirpPoint(const Chirp& chirp, int count, double scale, Visit
   const double growthAngle = 2.0 * kPi * a * d * d;
   const double growthRe = std::cos(growthAngle);
   const double growthIm = std::sin(growthAngle);
-  for (int start = 0; start < count; start += kChirpExact) {
-    double valueRe[d], valueIm[d], stepRe[d], stepIm[d];
+  const int last = first + count;
+  for (int start = first; start < last; start += kChirpExact) {
+    ChirpLanes valueRe, valueIm, stepRe, stepIm;
     for (int r = 0; r < d; ++r) {
       const double n = start + r;
       const double valueAngle = phase(n);
@@ -166,31 +170,41 @@ void CJCZT::ForEachChirpPoint(const Chirp& chirp, int count, double scale, Visit
       stepRe[r] = std::cos(stepAngle);
       stepIm[r] = std::sin(stepAngle);
     }
-    const int end = std::min(start + kChirpExact, count);
-    for (int n = start; n < end; n += d) {
-      const int lanes = std::min(d, end - n);
+    const auto visitLanes = [&](int n, int lanes) {
       for (int r = 0; r < lanes; ++r) {
         visit(n + r, static_cast<float>(valueRe[r]), static_cast<float>(valueIm[r]));
       }
-      for (int r = 0; r < d; ++r) {
-        const double vr = valueRe[r] * stepRe[r] - valueIm[r] * stepIm[r];
-        valueIm[r] = valueRe[r] * stepIm[r] + valueIm[r] * stepRe[r];
-        valueRe[r] = vr;
-        const double sr = stepRe[r] * growthRe - stepIm[r] * growthIm;
-        stepIm[r] = stepRe[r] * growthIm + stepIm[r] * growthRe;
-        stepRe[r] = sr;
+    };
+    const int end = std::min(start + kChirpExact, last);
+    for (int n = start; n < end; n += d) {
+      // Whole groups with a constant count, which the compiler turns into vector code.
+      if (end - n >= d) {
+        visitLanes(n, d);
+      } else {
+        visitLanes(n, end - n);
       }
+      const ChirpLanes nextRe = valueRe * stepRe - valueIm * stepIm;
+      valueIm = valueRe * stepIm + valueIm * stepRe;
+      valueRe = nextRe;
+      const ChirpLanes nextStepRe = stepRe * growthRe - stepIm * growthIm;
+      stepIm = stepRe * growthIm + stepIm * growthRe;
+      stepRe = nextStepRe;
     }
   }
 }
 
 void CJCZT::ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, int count,
                        double scale) {
-  ForEachChirpPoint(chirp, count, scale, [in, out](int n, float wr, float wi) {
-    const CJComplex x = in[n];
-    out[n].re = x.re * wr - x.im * wi;
-    out[n].im = x.re * wi + x.im * wr;
-  });
+  // A stretch of weights at a time goes to a small table that stays in the cache: made apart from
+  // the products, both loops run as vector code, about twice as fast as one loop doing both.
+  alignas(64) CJComplex weights[kChirpExact];
+  for (int first = 0; first < count; first += kChirpExact) {
+    const int stretch = std::min(kChirpExact, count - first);
+    ForEachChirpPoint(chirp, first, stretch, scale, [&weights, first](int n, float re, float im) {
+      weights[n - first] = CJComplex(re, im);
+    });
+    CJArrayMath::ArrayMult(in + first, weights, out + first, stretch);
+  }
 }
 
 void CJCZT::Convolve(CJComplex* work) const {

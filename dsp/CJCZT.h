@@ -65,12 +65,14 @@ class CJCZT {
   // The convolution filter v[m] = e^(-j pi a m^2) for lags -(numIn-1) .. numOut-1, laid out for a
   // circular convolution of fftSize_ points, transformed into filterSpectrum_.
   void ComputeVArray(double a);
-  // Hands visit(n, re, im) the weights chirp(n) scale for n < count, in order. Each weight is
-  // exact to double precision before its rounding to float: a double-precision recurrence that
-  // restarts from exact values every few hundred points (a single-precision one across the points
-  // would drift by parts in 1e5; a sine and cosine per point would cost ten times as much).
+  // Hands visit(n, re, im) the weights chirp(n) scale for first <= n < first + count, in order.
+  // Each weight is exact to double precision before its rounding to float: a double-precision
+  // recurrence that restarts from exact values at first and every few hundred points after it (a
+  // single-precision one across the points would drift by parts in 1e5; a sine and cosine per
+  // point would cost ten times as much).
   template <typename Visit>
-  static void ForEachChirpPoint(const Chirp& chirp, int count, double scale, Visit visit);
+  static void ForEachChirpPoint(const Chirp& chirp, int first, int count, double scale,
+                                Visit visit);
   // weights[n] = chirp(n) for n < count.
   static void StoreChirp(const Chirp& chirp, CJComplex* weights, int count);
   // out[n] = in[n] chirp(n) scale for n < count; out may be in.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/CJArrayMath.h"
 #include "dsp/CJCZT.h"
 #include "support/ErrorExpectations.h"
 #include "support/TestSignals.h"
@@ -40,23 +43,24 @@ std::complex<double> DirectSum(const Grid& g, Type type, const std::vector<CJCom
 }
 
 // The largest error over the given output indices, relative to the largest reference magnitude.
-double PeakRelativeError(CJCZT& czt, const Grid& g, Type type, const std::vector<CJComplex>& input,
-                         const std::vector<int>& indices) {
+double PeakRelativeError(const CJComplex* output, const Grid& g, Type type,
+                         const std::vector<CJComplex>& input, const std::vector<int>& indices) {
   double error = 0.0;
   double peak = 0.0;
   for (const int index : indices) {
     const std::complex<double> expected = DirectSum(g, type, input, index);
-    const CJComplex actual = czt.GetOutputData()[index];
+    const CJComplex actual = output[index];
     error = std::max(error, std::abs(std::complex<double>(actual.re, actual.im) - expected));
     peak = std::max(peak, std::abs(expected));
   }
   return error / peak;
 }
 
-void InitializeFor(CJCZT& czt, const Grid& g, Type type) {
+void InitializeFor(CJCZT& czt, const Grid& g, Type type,
+                   CJCZT::Buffers buffers = CJCZT::Buffers::Own) {
   czt.SetTimeParameters(g.startTime, g.timeStep, g.numTimePoints);
   czt.SetFreqParameters(g.startFreq, g.freqStep, g.numFreqPoints);
-  czt.Initialize(type);
+  czt.Initialize(type, buffers);
 }
 
 std::vector<int> AllIndices(int n) {
@@ -67,7 +71,9 @@ std::vector<int> AllIndices(int n) {
 
 }  // namespace
 
-// Both directions on assorted grids (one object re-initialised for each) against direct sums.
+// Both directions on assorted grids (one object re-initialised for each) against direct sums, in
+// the transform's own buffers and in place in the caller's (with an output scale), where the
+// chirps are made stretch by stretch as they are applied: counts that end a stretch early.
 TEST(CJCZT, MatchesDirectSumsOnArbitraryGrids) {
   const Grid grids[] = {
       {500, 300, 0.0123, 1e-6, -3e5, 700.0},
@@ -75,22 +81,38 @@ TEST(CJCZT, MatchesDirectSumsOnArbitraryGrids) {
       {2, 5, 0.0, 1.0, -0.5, 0.2},
       {1024, 1024, 0.0, 1e-6, 0.0, 1e6 / 1024},
       {333, 777, 4.2e-4, 1.0 / 7.68e6, -2.1e6, 5123.0},
+      {2501, 1071, -3e-7, 1e-6, -5e5, 1e6 / 2501},
   };
+  constexpr double kOutputScale = 0.25;
   CJCZT czt;
   for (const Grid& g : grids) {
     for (const Type type : {Type::TimeToFreq, Type::FreqToTime}) {
-      SCOPED_TRACE("N " + std::to_string(g.numTimePoints) + " M " +
-                   std::to_string(g.numFreqPoints) +
-                   (type == Type::TimeToFreq ? " to frequency" : " to time"));
-      InitializeFor(czt, g, type);
-      const int numIn = type == Type::TimeToFreq ? g.numTimePoints : g.numFreqPoints;
-      const int numOut = type == Type::TimeToFreq ? g.numFreqPoints : g.numTimePoints;
-      ASSERT_EQ(czt.GetNumInputPoints(), numIn);
-      ASSERT_EQ(czt.GetNumOutputPoints(), numOut);
-      const std::vector<CJComplex> input =
-          RandomComplex(numIn, static_cast<std::uint32_t>(numIn + numOut));
-      czt.Compute(input.data());
-      EXPECT_LE(PeakRelativeError(czt, g, type, input, AllIndices(numOut)), 1e-5);
+      for (const CJCZT::Buffers buffers : {CJCZT::Buffers::Own, CJCZT::Buffers::Caller}) {
+        const bool own = buffers == CJCZT::Buffers::Own;
+        SCOPED_TRACE("N " + std::to_string(g.numTimePoints) + " M " +
+                     std::to_string(g.numFreqPoints) +
+                     (type == Type::TimeToFreq ? " to frequency" : " to time") +
+                     (own ? "" : ", in place"));
+        InitializeFor(czt, g, type, buffers);
+        const int numIn = type == Type::TimeToFreq ? g.numTimePoints : g.numFreqPoints;
+        const int numOut = type == Type::TimeToFreq ? g.numFreqPoints : g.numTimePoints;
+        ASSERT_EQ(czt.GetNumInputPoints(), numIn);
+        ASSERT_EQ(czt.GetNumOutputPoints(), numOut);
+        const std::vector<CJComplex> input =
+            RandomComplex(numIn, static_cast<std::uint32_t>(numIn + numOut));
+        const std::unique_ptr<CJComplex[], CJArrayMath::Deleter> work(
+            CJArrayMath::AllocComplex(czt.GetFFTSize()));
+        const CJComplex* output = czt.GetOutputData();
+        if (own) {
+          czt.Compute(input.data());
+        } else {
+          std::copy(input.begin(), input.end(), work.get());
+          czt.ComputeInPlace(work.get(), kOutputScale);
+          for (int m = 0; m < numOut; ++m) work[m] = work[m] * CJComplex(1.0f / kOutputScale, 0.0f);
+          output = work.get();
+        }
+        EXPECT_LE(PeakRelativeError(output, g, type, input, AllIndices(numOut)), 1e-5);
+      }
     }
   }
 }
@@ -108,7 +130,7 @@ TEST(CJCZT, LargeTransformAtRandomBins) {
   std::uniform_int_distribution<int> bin(0, g.numFreqPoints - 1);
   std::vector<int> bins(64);
   for (int& b : bins) b = bin(engine);
-  EXPECT_LE(PeakRelativeError(czt, g, Type::TimeToFreq, input, bins), 1e-5);
+  EXPECT_LE(PeakRelativeError(czt.GetOutputData(), g, Type::TimeToFreq, input, bins), 1e-5);
 }
 
 // To frequency and back on grids with df = 1/(N dt) returns the input: the 1/N of the forward form
