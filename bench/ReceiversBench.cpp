@@ -3,7 +3,8 @@
 // first block (a fresh receiver, plans and tables included: what a user waits after pressing
 // Single) and its steady blocks after a warm-up (fastest pass), each beside the block's own duration
 // (real time). The blocks repeat a test signal of the receiver's kind; a receiver that did not find
-// its signal skips its row, so that every time is of real work.
+// its signal skips its row, so that every time is of real work. Each receiver measures the span of
+// the block that it measures in a run (GSM, for one, its timeslots), not always every sample.
 //   FSK          2-FSK at 100 ksym/s, 10 samples per symbol: 1 MS/s
 //   GSM          GMSK bursts in adjacent slots, 12 samples per symbol: 3.25 MS/s
 //   Bluetooth    basic-rate packets, 8 samples per symbol: 8 MS/s
@@ -13,6 +14,8 @@
 //   DVB-S2       QPSK short frames at 1 Msym/s, 4 samples per symbol: 4 MS/s
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,24 +261,24 @@ void BM_ReceiverRealTime(benchmark::State& state) {
   anchor::RealTimeAnchor(state, kReceiversBenchSamples, Receiver::kRateHz);
 }
 
-#define PELTA_RECEIVER_BENCH(Receiver)                                                            \
-  BENCHMARK_TEMPLATE(BM_ReceiverFirstBlock, Receiver)                                            \
-      ->Unit(benchmark::kMillisecond)                                                            \
-      ->UseManualTime()                                                                          \
-      ->Iterations(1);                                                                           \
+// Every first block before any steady one, so that each first block finds as little as possible
+// made ready by the others.
+#define PELTA_RECEIVER_FIRST_BLOCK(Receiver) \
+  BENCHMARK_TEMPLATE(BM_ReceiverFirstBlock, Receiver)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)
+#define PELTA_RECEIVER_STEADY_BLOCK(Receiver)                                                   \
   BENCHMARK_TEMPLATE(BM_ReceiverBlock, Receiver)->Unit(benchmark::kMillisecond)->MinTime(2.0); \
-  BENCHMARK_TEMPLATE(BM_ReceiverRealTime, Receiver)                                              \
-      ->Unit(benchmark::kMillisecond)                                                            \
-      ->UseManualTime()                                                                          \
-      ->Iterations(1)
+  BENCHMARK_TEMPLATE(BM_ReceiverRealTime, Receiver)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)
+#define PELTA_EVERY_BENCH_RECEIVER(Register) \
+  Register(FSKBenchReceiver);                \
+  Register(GSMBenchReceiver);                \
+  Register(BluetoothBenchReceiver);          \
+  Register(WLANaBenchReceiver);              \
+  Register(LTEBenchReceiver);                \
+  Register(NRBenchReceiver);                 \
+  Register(DvbBenchReceiver)
 
-PELTA_RECEIVER_BENCH(FSKBenchReceiver);
-PELTA_RECEIVER_BENCH(GSMBenchReceiver);
-PELTA_RECEIVER_BENCH(BluetoothBenchReceiver);
-PELTA_RECEIVER_BENCH(WLANaBenchReceiver);
-PELTA_RECEIVER_BENCH(LTEBenchReceiver);
-PELTA_RECEIVER_BENCH(NRBenchReceiver);
-PELTA_RECEIVER_BENCH(DvbBenchReceiver);
+PELTA_EVERY_BENCH_RECEIVER(PELTA_RECEIVER_FIRST_BLOCK);
+PELTA_EVERY_BENCH_RECEIVER(PELTA_RECEIVER_STEADY_BLOCK);
 
 // The first-block and steady rows of a receiver against real time at its rate.
 void AddReceiverRows(std::vector<anchor::Comparison>& rows, const std::string& receiver,
