@@ -6,34 +6,33 @@
 #include <optional>
 #include <string_view>
 
-#include "core/WindowParamIds.h"
+#include "core/WindowOrders.h"
 
-// The application's 22 long-lived threads, in the order in which they are started.
+// The application's long-lived threads, in the order in which they are started: the window threads
+// stand between remote control and the data manager, in the window table's order.
 enum class AppThreadId : int {
   UIManager = 0,
   RemoteControl,
-  InputWaveform,
-  InputSpectrum,
-  InputSpectrum2,
-  ProcessingWaveform,
-  ProcessingSpectrum,
-  Constellation,
-  OFDMEVM,
-  Correlation,
-  InputCCDF,
-  InputSpectrogram,
-  InputPersistenceSpectrum,
-  InputSweptSpectrum,
-  MeasuredResults,
-  ACPRResults,
-  DataManager,
+  FirstWindow,  // the thread of the window table's first row; ThreadOfWindow names each
+  DataManager = FirstWindow + static_cast<int>(kNumWindows),
   IIOInstrumentManager,
   UserMath,
   ACEInstrumentManager,
   CrestFactorMath,
   Engine,
 };
-inline constexpr std::size_t kNumAppThreads = 22;
+inline constexpr std::size_t kNumAppThreads = static_cast<std::size_t>(AppThreadId::Engine) + 1;
+
+inline constexpr std::size_t Index(AppThreadId id) { return static_cast<std::size_t>(id); }
+
+inline constexpr AppThreadId ThreadOfWindow(WindowId window) {
+  return static_cast<AppThreadId>(static_cast<int>(window) + static_cast<int>(AppThreadId::FirstWindow));
+}
+inline constexpr std::optional<WindowId> WindowOfThread(AppThreadId id) {
+  const int window = static_cast<int>(id) - static_cast<int>(AppThreadId::FirstWindow);
+  if (window < 0 || window >= static_cast<int>(kNumWindows)) return std::nullopt;
+  return static_cast<WindowId>(window);
+}
 
 // How long shut-down waits for a thread to end after asking it to quit. The instrument managers may
 // be inside a libiio call, which gives up only after its own 5 s time-out.
@@ -46,23 +45,10 @@ struct AppThreadRow {
   std::chrono::milliseconds joinBound;
 };
 
-inline constexpr std::array<AppThreadRow, kNumAppThreads> kAppThreadTable{{
+// The threads that are not windows; the window rows come from the window table.
+inline constexpr std::array<AppThreadRow, kNumAppThreads - kNumWindows> kWorkerThreadRows{{
     {AppThreadId::UIManager, "UI manager", kThreadJoinBound},
     {AppThreadId::RemoteControl, "Remote control", kThreadJoinBound},
-    {AppThreadId::InputWaveform, "Input Waveform", kThreadJoinBound},
-    {AppThreadId::InputSpectrum, "Input Spectrum", kThreadJoinBound},
-    {AppThreadId::InputSpectrum2, "Input Spectrum 2", kThreadJoinBound},
-    {AppThreadId::ProcessingWaveform, "Processing Waveform", kThreadJoinBound},
-    {AppThreadId::ProcessingSpectrum, "Processing Spectrum", kThreadJoinBound},
-    {AppThreadId::Constellation, "Constellation", kThreadJoinBound},
-    {AppThreadId::OFDMEVM, "OFDM EVM", kThreadJoinBound},
-    {AppThreadId::Correlation, "Correlation", kThreadJoinBound},
-    {AppThreadId::InputCCDF, "Input CCDF", kThreadJoinBound},
-    {AppThreadId::InputSpectrogram, "Input Spectrogram", kThreadJoinBound},
-    {AppThreadId::InputPersistenceSpectrum, "Input Persistence Spectrum", kThreadJoinBound},
-    {AppThreadId::InputSweptSpectrum, "Input Swept Spectrum", kThreadJoinBound},
-    {AppThreadId::MeasuredResults, "Measured Results", kThreadJoinBound},
-    {AppThreadId::ACPRResults, "ACPR Results", kThreadJoinBound},
     {AppThreadId::DataManager, "Data manager", kThreadJoinBound},
     {AppThreadId::IIOInstrumentManager, "IIO instrument manager", kInstrumentJoinBound},
     {AppThreadId::UserMath, "User math", kThreadJoinBound},
@@ -71,45 +57,48 @@ inline constexpr std::array<AppThreadRow, kNumAppThreads> kAppThreadTable{{
     {AppThreadId::Engine, "Engine", kThreadJoinBound},
 }};
 
+// Every thread's row at its index; a window thread is named by its window's title.
+inline constexpr std::array<AppThreadRow, kNumAppThreads> kAppThreadTable = [] {
+  std::array<AppThreadRow, kNumAppThreads> rows{};
+  for (const AppThreadRow& row : kWorkerThreadRows) rows[Index(row.id)] = row;
+  for (const WindowTableEntry& entry : kWindowTable) {
+    rows[Index(ThreadOfWindow(entry.id))] = {ThreadOfWindow(entry.id), entry.title, kThreadJoinBound};
+  }
+  return rows;
+}();
+
+// The threads before, then the windows in the given order, then the threads after.
+template <std::size_t NumBefore, std::size_t NumWindows, std::size_t NumAfter>
+constexpr std::array<AppThreadId, NumBefore + NumWindows + NumAfter> ThreadsAroundWindows(
+    const std::array<AppThreadId, NumBefore>& before, const std::array<WindowId, NumWindows>& windows,
+    const std::array<AppThreadId, NumAfter>& after) {
+  std::array<AppThreadId, NumBefore + NumWindows + NumAfter> order{};
+  std::size_t next = 0;
+  for (const AppThreadId id : before) order[next++] = id;
+  for (const WindowId window : windows) order[next++] = ThreadOfWindow(window);
+  for (const AppThreadId id : after) order[next++] = id;
+  return order;
+}
+
 // Shut-down asks the workers first, the engine after them, then the windows in start-up order.
-inline constexpr std::array<AppThreadId, kNumAppThreads> kQuitOrder{
-    AppThreadId::UIManager, AppThreadId::DataManager, AppThreadId::RemoteControl, AppThreadId::UserMath,
-    AppThreadId::IIOInstrumentManager, AppThreadId::ACEInstrumentManager, AppThreadId::CrestFactorMath,
-    AppThreadId::Engine, AppThreadId::InputWaveform, AppThreadId::InputSpectrum, AppThreadId::InputSpectrum2,
-    AppThreadId::ProcessingWaveform, AppThreadId::ProcessingSpectrum, AppThreadId::Constellation,
-    AppThreadId::OFDMEVM, AppThreadId::Correlation, AppThreadId::InputCCDF, AppThreadId::InputSpectrogram,
-    AppThreadId::InputPersistenceSpectrum, AppThreadId::InputSweptSpectrum, AppThreadId::MeasuredResults,
-    AppThreadId::ACPRResults};
+inline constexpr std::array<AppThreadId, kNumAppThreads> kQuitOrder = ThreadsAroundWindows(
+    std::array{AppThreadId::UIManager, AppThreadId::DataManager, AppThreadId::RemoteControl, AppThreadId::UserMath,
+               AppThreadId::IIOInstrumentManager, AppThreadId::ACEInstrumentManager, AppThreadId::CrestFactorMath,
+               AppThreadId::Engine},
+    kWindowsInTableOrder, std::array<AppThreadId, 0>{});
 
 // Thread objects are deleted suppliers first: the engine goes after its data sources, the windows
 // after the engine that feeds them.
-inline constexpr std::array<AppThreadId, kNumAppThreads> kDeleteOrder{
-    AppThreadId::DataManager, AppThreadId::IIOInstrumentManager, AppThreadId::ACEInstrumentManager,
-    AppThreadId::Engine, AppThreadId::InputWaveform, AppThreadId::InputSpectrum, AppThreadId::InputSpectrum2,
-    AppThreadId::ProcessingWaveform, AppThreadId::ProcessingSpectrum, AppThreadId::Constellation,
-    AppThreadId::OFDMEVM, AppThreadId::Correlation, AppThreadId::InputCCDF, AppThreadId::InputSpectrogram,
-    AppThreadId::InputPersistenceSpectrum, AppThreadId::InputSweptSpectrum, AppThreadId::MeasuredResults,
-    AppThreadId::ACPRResults, AppThreadId::RemoteControl, AppThreadId::UserMath, AppThreadId::CrestFactorMath,
-    AppThreadId::UIManager};
-
-inline constexpr std::size_t Index(AppThreadId id) { return static_cast<std::size_t>(id); }
-
-// The window rows sit in the window table's order.
-inline constexpr AppThreadId ThreadOfWindow(WindowId window) {
-  return static_cast<AppThreadId>(static_cast<int>(window) + static_cast<int>(AppThreadId::InputWaveform));
-}
-inline constexpr std::optional<WindowId> WindowOfThread(AppThreadId id) {
-  const int window = static_cast<int>(id) - static_cast<int>(AppThreadId::InputWaveform);
-  if (window < 0 || window >= static_cast<int>(kNumWindows)) return std::nullopt;
-  return static_cast<WindowId>(window);
-}
+inline constexpr std::array<AppThreadId, kNumAppThreads> kDeleteOrder = ThreadsAroundWindows(
+    std::array{AppThreadId::DataManager, AppThreadId::IIOInstrumentManager, AppThreadId::ACEInstrumentManager,
+               AppThreadId::Engine},
+    kWindowsInTableOrder,
+    std::array{AppThreadId::RemoteControl, AppThreadId::UserMath, AppThreadId::CrestFactorMath,
+               AppThreadId::UIManager});
 
 static_assert([] {
   for (std::size_t i = 0; i < kAppThreadTable.size(); ++i) {
     if (Index(kAppThreadTable[i].id) != i) return false;
-  }
-  for (const WindowTableEntry& entry : kWindowTable) {
-    if (kAppThreadTable[Index(ThreadOfWindow(entry.id))].displayName != entry.title) return false;
   }
   return true;
 }());

@@ -59,14 +59,6 @@ struct InputCommand {
 constexpr std::array<InputCommand, 3> kInputCommands{{
     {ID_INPUT_FILE, INPUT_TYPE_FILE}, {ID_INPUT_IIO, INPUT_TYPE_IIO}, {ID_INPUT_ACE, INPUT_TYPE_ACE}}};
 
-// The windows in the order in which they get the parent area.
-constexpr std::array<WindowId, kNumWindows> kParentAreaOrder{
-    WindowId::InputWaveform,      WindowId::InputSpectrum,      WindowId::InputSpectrum2,
-    WindowId::InputSpectrogram,   WindowId::InputPersistenceSpectrum, WindowId::ProcessingWaveform,
-    WindowId::ProcessingSpectrum, WindowId::Constellation,      WindowId::OFDMEVM,
-    WindowId::Correlation,        WindowId::InputCCDF,          WindowId::InputSweptSpectrum,
-    WindowId::MeasuredResults,    WindowId::ACPRResults};
-
 // The spectrum windows that measure adjacent channels for the ACPR results window.
 constexpr std::array<WindowId, 3> kACPRSources{WindowId::InputSpectrum, WindowId::InputSpectrum2,
                                                 WindowId::ProcessingSpectrum};
@@ -257,7 +249,7 @@ void CWKroFrameCore::OnSizeChanged(const CJRect& freeArea) {
 void CWKroFrameCore::SendParentArea() const {
   // Through each thread's GUI channel: a window thread with a full queue never holds up the GUI, and
   // the area is served before any message put after it (the recall that places the window).
-  for (const WindowId window : kParentAreaOrder) {
+  for (const WindowId window : kWindowsByRank<&WindowRanks::parentArea>) {
     CWUIThread* thread = Thread(ThreadOfWindow(window));
     if (thread != nullptr) {
       thread->PostParamNoWait(freeArea_, GetWindowStateIds(GetWindowTableEntry(window).controller).parentArea);
@@ -304,7 +296,7 @@ void CWKroFrameCore::ConfigureThread(AppThreadId id) {
 }
 
 void CWKroFrameCore::OnAllThreadsReady() {
-  CWUIThread* acprResults = Thread(AppThreadId::ACPRResults);
+  CWUIThread* acprResults = Thread(ThreadOfWindow(WindowId::ACPRResults));
   try {
     for (const WindowId window : kACPRSources) {
       Thread(ThreadOfWindow(window))->SetParam(acprResults, SPECTRUM_PARAM_ACPR_THREAD);

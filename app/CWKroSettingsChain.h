@@ -19,14 +19,10 @@ inline constexpr char kSettingsChainSilentMessage[] = "The settings chain stoppe
 // The threads a save or recall hands the settings store to, one after the other (the UI manager
 // takes no part). The windows follow the order of their keys in a settings file, which differs from
 // their start-up order.
-inline constexpr std::array<AppThreadId, 21> kSettingsChainOrder{
-    AppThreadId::Engine,           AppThreadId::InputWaveform,        AppThreadId::InputSpectrum,
-    AppThreadId::InputSpectrum2,   AppThreadId::InputSpectrogram,     AppThreadId::InputPersistenceSpectrum,
-    AppThreadId::ProcessingWaveform, AppThreadId::ProcessingSpectrum, AppThreadId::Constellation,
-    AppThreadId::OFDMEVM,          AppThreadId::Correlation,          AppThreadId::InputCCDF,
-    AppThreadId::InputSweptSpectrum, AppThreadId::MeasuredResults,    AppThreadId::ACPRResults,
-    AppThreadId::DataManager,      AppThreadId::RemoteControl,        AppThreadId::UserMath,
-    AppThreadId::IIOInstrumentManager, AppThreadId::ACEInstrumentManager, AppThreadId::CrestFactorMath};
+inline constexpr std::array<AppThreadId, kNumAppThreads - 1> kSettingsChainOrder = ThreadsAroundWindows(
+    std::array{AppThreadId::Engine}, kWindowsByRank<&WindowRanks::settings>,
+    std::array{AppThreadId::DataManager, AppThreadId::RemoteControl, AppThreadId::UserMath,
+               AppThreadId::IIOInstrumentManager, AppThreadId::ACEInstrumentManager, AppThreadId::CrestFactorMath});
 
 // Runs one settings save or recall at a time through the threads of kSettingsChainOrder: each thread
 // gets MSG_SAVE_SETTINGS or MSG_RECALL_SETTINGS with the store and answers with its DONE post, upon

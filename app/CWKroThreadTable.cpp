@@ -156,7 +156,7 @@ void CWKroThreadTable::DeleteAll() {
     if (id == AppThreadId::RemoteControl) gTCPControlThread = nullptr;
     if (id == AppThreadId::Engine) gEngineThread = nullptr;
     threads_[Index(id)] = nullptr;
-    if (id == AppThreadId::ACPRResults) windowThreads_.reset();  // the last of the windows
+    if (WindowOfThread(id) == kWindowsInTableOrder.back()) windowThreads_.reset();  // the last of the windows
     owned_[Index(id)].reset();
   }
 }

@@ -5,20 +5,6 @@
 #include "core/ThreadMessages.h"
 #include "plots/CWWindowStateIds.h"
 
-const std::array<WindowId, kNumWindows> CWKroWindowArranger::kQueryOrder{
-    WindowId::InputWaveform,    WindowId::InputSpectrum,      WindowId::InputSpectrum2,
-    WindowId::InputCCDF,        WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum,
-    WindowId::Constellation,    WindowId::OFDMEVM,            WindowId::Correlation,
-    WindowId::InputSpectrogram, WindowId::InputPersistenceSpectrum, WindowId::InputSweptSpectrum,
-    WindowId::MeasuredResults,  WindowId::ACPRResults};
-
-const std::array<WindowId, kNumWindows> CWKroWindowArranger::kPlacementOrder{
-    WindowId::InputWaveform,      WindowId::InputSpectrum,      WindowId::InputSpectrum2,
-    WindowId::InputCCDF,          WindowId::InputSpectrogram,   WindowId::InputPersistenceSpectrum,
-    WindowId::InputSweptSpectrum, WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum,
-    WindowId::Constellation,      WindowId::OFDMEVM,            WindowId::Correlation,
-    WindowId::MeasuredResults,    WindowId::ACPRResults};
-
 void CWKroWindowArranger::Arrange(const CJRect& freeArea) const {
   std::array<bool, kNumWindows> shown{};
   int numShown = 0;

@@ -15,9 +15,10 @@ class CWUIThread;
 class CWKroWindowArranger {
  public:
   // The order in which the windows are asked whether they are shown.
-  static const std::array<WindowId, kNumWindows> kQueryOrder;
+  static constexpr const std::array<WindowId, kNumWindows>& kQueryOrder = kWindowsByRank<&WindowRanks::arrangeQuery>;
   // The order in which the shown windows take the grid's cells.
-  static const std::array<WindowId, kNumWindows> kPlacementOrder;
+  static constexpr const std::array<WindowId, kNumWindows>& kPlacementOrder =
+      kWindowsByRank<&WindowRanks::arrangePlace>;
 
   // threads: the application's threads by row, null where a thread does not run.
   explicit CWKroWindowArranger(const std::array<CWUIThread*, kNumAppThreads>& threads) : threads_(threads) {}

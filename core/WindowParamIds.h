@@ -65,7 +65,28 @@ enum PLOT_TOOL_MODE : int {
   PLOT_TOOL_MARKER = 4,
 };
 
-// One row of the window table.
+// Where a window stands in the orderings that other parts keep, 0 first. Each column numbers its
+// windows 0, 1, 2, ... once each (checked below the table); core/WindowOrders.h turns a column into
+// its order at compile time.
+struct WindowRanks {
+  int arrangeQuery;   // "Arrange Windows" asks the window whether it is shown
+  int arrangePlace;   // "Arrange Windows" gives the shown windows the grid's cells
+  int settings;       // save and recall hand the settings store on; thus the order of a settings file's keys
+  int parentArea;     // the main window hands its free area on
+  int setUpClear;     // the engine's fixed-frequency set-up clears the window; kSweepWindowRank: only the
+                      // stepped sweep's set-up clears it
+  int activeWindows;  // the window's box in the "Active Windows" dialog, which reads and writes in this order
+};
+inline constexpr int kSweepWindowRank = -1;
+
+// The window's box in the "Active Windows" dialog.
+struct ActiveWindowsBox {
+  int controlId;
+  std::string_view label;
+};
+
+// One row of the window table. The rows stand in the order in which the windows' threads are started,
+// and ended and deleted.
 struct WindowTableEntry {
   WindowId id;
   std::string_view title;           // the caption, also the window's name in ACPR band sets
@@ -75,7 +96,10 @@ struct WindowTableEntry {
   int prefixParamId;                // the set request that carries a given prefix; 0 when fixed
   CJRect createdAt;                 // in the main window's client coordinates
   PLOT_TOOLBAR_KIND toolbarKind;
-  bool isResultsWindow;             // shown with MSG_RESULTS_SHOW, else MSG_PLOT_SHOW
+  bool isResultsWindow;             // shown with MSG_RESULTS_SHOW and cleared with MSG_RESULTS_CLEAR, else the
+                                    // MSG_PLOT_ messages
+  WindowRanks ranks;
+  ActiveWindowsBox activeWindowsBox;
 };
 
 // ---- Parameter ids -------------------------------------------------------------------------------
@@ -226,37 +250,56 @@ enum PERSISTENCE_TYPE : int {
 };
 
 // ---- The window table ----------------------------------------------------------------------------
-
+// A new window kind is a row here (its ranks after the others', or the others moved up), its id
+// above, and its own controller, core and widget; a new controller also takes a row in the plots'
+// and the widgets' registries (plots/WindowCores.cpp, app/windows/CWWindowWidgetSet.cpp), which
+// fail to compile without it.
+// Columns: id, title, controller, key prefix, prefix given, its request, created at, toolbar, results
+// window; ranks {arrange query, arrange place, settings, parent area, set-up clear, Active Windows};
+// the Active Windows box {control id, label}.
 inline constexpr std::array<WindowTableEntry, kNumWindows> kWindowTable{{
     {WindowId::InputWaveform, "Input Waveform", WindowController::PlotIQ, "PlotInput:", true,
-     SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_XY_MIN_MAX, false},
+     SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_XY_MIN_MAX, false,
+     {0, 0, 0, 0, 0, 0}, {1029, "Input Waveforms"}},
     {WindowId::InputSpectrum, "Input Spectrum", WindowController::PlotSpectrumAlt, "PlotSpectrum:", true,
-     SPECTRUM_PARAM_SETTINGS_PREFIX, {200, 200, 600, 600}, PLOT_TOOLBAR_Y_PER_DIV, false},
+     SPECTRUM_PARAM_SETTINGS_PREFIX, {200, 200, 600, 600}, PLOT_TOOLBAR_Y_PER_DIV, false,
+     {1, 1, 1, 1, 1, 1}, {1031, "Input Spectrum"}},
     {WindowId::InputSpectrum2, "Input Spectrum 2", WindowController::PlotSpectrumAlt, "PlotSpectrum2:", true,
-     SPECTRUM_PARAM_SETTINGS_PREFIX, {200, 200, 600, 600}, PLOT_TOOLBAR_Y_PER_DIV, false},
+     SPECTRUM_PARAM_SETTINGS_PREFIX, {200, 200, 600, 600}, PLOT_TOOLBAR_Y_PER_DIV, false,
+     {2, 2, 2, 2, 2, 2}, {1040, "Input Spectrum 2"}},
     {WindowId::ProcessingWaveform, "Processing Waveform", WindowController::PlotIQ, "PlotProc:", true,
-     SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_XY_MIN_MAX, false},
+     SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_XY_MIN_MAX, false,
+     {4, 7, 5, 5, 4, 7}, {1036, "Processing Waveforms"}},
     {WindowId::ProcessingSpectrum, "Processing Spectrum", WindowController::PlotSpectrumAlt,
      "PlotProcSpectrum:", true, SPECTRUM_PARAM_SETTINGS_PREFIX, {200, 200, 600, 600}, PLOT_TOOLBAR_Y_PER_DIV,
-     false},
+     false, {5, 8, 6, 6, 5, 8}, {1039, "Processing Spectrum"}},
     {WindowId::Constellation, "Constellation", WindowController::PlotConst, "PlotConst:", false, 0,
-     {150, 150, 550, 550}, PLOT_TOOLBAR_XY_MIN_MAX, false},
+     {150, 150, 550, 550}, PLOT_TOOLBAR_XY_MIN_MAX, false,
+     {6, 9, 7, 7, 6, 9}, {1032, "Constellation"}},
     {WindowId::OFDMEVM, "OFDM EVM", WindowController::PlotEVM, "PlotEVM:", false, 0, {150, 150, 550, 550},
-     PLOT_TOOLBAR_Y_MIN_MAX, false},
+     PLOT_TOOLBAR_Y_MIN_MAX, false,
+     {7, 10, 8, 8, 8, 10}, {1033, "OFDM EVM"}},
     {WindowId::Correlation, "Correlation", WindowController::PlotCorr, "PlotCorr:", true,
-     SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_XY_MIN_MAX, false},
+     SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_XY_MIN_MAX, false,
+     {8, 11, 9, 9, 7, 11}, {1037, "Correlation"}},
     {WindowId::InputCCDF, "Input CCDF", WindowController::PlotCCDF, "PlotCCDF:", true,
-     SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_Y_MIN_MAX, false},
+     SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_Y_MIN_MAX, false,
+     {3, 3, 10, 10, 3, 5}, {1038, "Input CCDF"}},
     {WindowId::InputSpectrogram, "Input Spectrogram", WindowController::PlotSpgm, "PlotSpgm:", true,
-     SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_NONE, false},
+     SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_NONE, false,
+     {9, 4, 3, 3, 9, 3}, {1041, "Input Spectrogram"}},
     {WindowId::InputPersistenceSpectrum, "Input Persistence Spectrum", WindowController::PlotPersSpec,
-     "PlotPersSpec:", true, SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_NONE, false},
+     "PlotPersSpec:", true, SPGM_PARAM_SETTINGS_PREFIX, {150, 150, 550, 550}, PLOT_TOOLBAR_NONE, false,
+     {10, 5, 4, 4, 10, 4}, {1043, "Input Persistence Spectrum"}},
     {WindowId::InputSweptSpectrum, "Input Swept Spectrum", WindowController::PlotSweptSA, "PlotSweptSA:", true,
-     SWEPT_PARAM_SETTINGS_PREFIX, {200, 200, 600, 600}, PLOT_TOOLBAR_XY_PER_DIV, false},
+     SWEPT_PARAM_SETTINGS_PREFIX, {200, 200, 600, 600}, PLOT_TOOLBAR_XY_PER_DIV, false,
+     {11, 6, 11, 11, kSweepWindowRank, 6}, {1042, "Input Swept Spectrum"}},
     {WindowId::MeasuredResults, "Measured Results", WindowController::MeasResults, "Results:", false, 0,
-     {100, 100, 500, 500}, PLOT_TOOLBAR_NONE, true},
+     {100, 100, 500, 500}, PLOT_TOOLBAR_NONE, true,
+     {12, 12, 12, 12, 11, 12}, {1034, "Measured Results"}},
     {WindowId::ACPRResults, "ACPR Results", WindowController::ACPRResults, "ACPRResults:", false, 0,
-     {100, 100, 500, 500}, PLOT_TOOLBAR_NONE, true},
+     {100, 100, 500, 500}, PLOT_TOOLBAR_NONE, true,
+     {13, 13, 13, 13, 12, 13}, {1044, "ACPR Results"}},
 }};
 
 // The row of a window.

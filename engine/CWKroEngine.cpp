@@ -13,6 +13,7 @@
 #include "core/CJMessage.h"
 #include "core/CWUIThread.h"
 #include "core/InstrParamIds.h"
+#include "core/WindowOrders.h"
 #include "datafiles/CJDataFileInfo.h"
 #include "datafiles/CJFileUtils.h"
 #include "datafiles/CWMultiDataMgrThread.h"
@@ -27,14 +28,6 @@
 namespace {
 
 constexpr char kExecute[] = "CWKroEngine::Execute";
-
-// The windows that set-up clears in fixed-frequency mode, in this order.
-constexpr WindowId kClearedPlots[] = {
-    WindowId::InputWaveform,      WindowId::InputSpectrum,   WindowId::InputSpectrum2,
-    WindowId::InputCCDF,          WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum,
-    WindowId::Constellation,      WindowId::Correlation,     WindowId::OFDMEVM,
-    WindowId::InputSpectrogram,   WindowId::InputPersistenceSpectrum,
-};
 
 // The Measured Results layout of a receiver type; 0 for the types that set none.
 int DisplayKindOf(int rcvrType) {
@@ -168,15 +161,17 @@ bool CWKroEngine::SetUp() {
 
 void CWKroEngine::ClearWindows(int sweepMode) {
   if (sweepMode == 2) {
-    SendWindow(WindowId::InputSweptSpectrum, MSG_PLOT_CLEAR);
+    for (const WindowTableEntry& entry : kWindowTable) {
+      if (entry.ranks.setUpClear == kSweepWindowRank) SendWindow(entry.id, MSG_PLOT_CLEAR);
+    }
     return;
   }
-  for (const WindowId window : kClearedPlots) SendWindow(window, MSG_PLOT_CLEAR);
-  if (const int kind = DisplayKindOf(runRcvrType_); kind != 0) {
-    SetWindow(WindowId::MeasuredResults, kind, RESULTS_PARAM_KIND);
+  const int kind = DisplayKindOf(runRcvrType_);
+  for (const WindowId window : kWindowsByRank<&WindowRanks::setUpClear>) {
+    // The results table takes the receiver's layout before it is cleared.
+    if (window == WindowId::MeasuredResults && kind != 0) SetWindow(window, kind, RESULTS_PARAM_KIND);
+    SendWindow(window, GetWindowTableEntry(window).isResultsWindow ? MSG_RESULTS_CLEAR : MSG_PLOT_CLEAR);
   }
-  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_CLEAR);
-  SendWindow(WindowId::ACPRResults, MSG_RESULTS_CLEAR);
 }
 
 bool CWKroEngine::Prepare() {

@@ -17,5 +17,5 @@ struct CWWindowStateIds {
   int toolbar;                      // set, get: bool; 0 when the window has no toolbar
 };
 
-// The state ids of the windows of a controller.
+// The state ids of the windows of a controller, kept beside the makers of their cores (WindowCores.cpp).
 [[nodiscard]] const CWWindowStateIds& GetWindowStateIds(WindowController controller);

@@ -4,26 +4,19 @@
 
 #include "core/CWUIThread.h"
 #include "core/ThreadMessages.h"
+#include "core/WindowOrders.h"
 
 namespace {
 
-constexpr std::array<CJActivePlotsForm::Row, kNumWindows> kActivePlotsRows{{
-    {CJActivePlotsForm::kInputWaveform, "Input Waveforms", WindowId::InputWaveform},
-    {CJActivePlotsForm::kInputSpectrum, "Input Spectrum", WindowId::InputSpectrum},
-    {CJActivePlotsForm::kInputSpectrum2, "Input Spectrum 2", WindowId::InputSpectrum2},
-    {CJActivePlotsForm::kInputSpectrogram, "Input Spectrogram", WindowId::InputSpectrogram},
-    {CJActivePlotsForm::kInputPersistenceSpectrum, "Input Persistence Spectrum",
-     WindowId::InputPersistenceSpectrum},
-    {CJActivePlotsForm::kInputCCDF, "Input CCDF", WindowId::InputCCDF},
-    {CJActivePlotsForm::kInputSweptSpectrum, "Input Swept Spectrum", WindowId::InputSweptSpectrum},
-    {CJActivePlotsForm::kProcessingWaveform, "Processing Waveforms", WindowId::ProcessingWaveform},
-    {CJActivePlotsForm::kProcessingSpectrum, "Processing Spectrum", WindowId::ProcessingSpectrum},
-    {CJActivePlotsForm::kConstellation, "Constellation", WindowId::Constellation},
-    {CJActivePlotsForm::kOFDMEVM, "OFDM EVM", WindowId::OFDMEVM},
-    {CJActivePlotsForm::kCorrelation, "Correlation", WindowId::Correlation},
-    {CJActivePlotsForm::kMeasuredResults, "Measured Results", WindowId::MeasuredResults},
-    {CJActivePlotsForm::kACPRResults, "ACPR Results", WindowId::ACPRResults},
-}};
+constexpr std::array<CJActivePlotsForm::Row, kNumWindows> kActivePlotsRows = [] {
+  std::array<CJActivePlotsForm::Row, kNumWindows> rows{};
+  for (std::size_t i = 0; i < kNumWindows; ++i) {
+    const WindowId window = kWindowsByRank<&WindowRanks::activeWindows>[i];
+    const ActiveWindowsBox& box = GetWindowTableEntry(window).activeWindowsBox;
+    rows[i] = {box.controlId, box.label.data(), window};
+  }
+  return rows;
+}();
 
 }  // namespace
 

@@ -21,24 +21,8 @@ struct CJWindowLink {
 // arrangement.
 class CJActivePlotsForm : public CJFormModel {
  public:
-  // Control ids of the dialog: the window boxes in the dialog's order, then the arrangement box.
-  enum : int {
-    kInputWaveform = 1029,
-    kInputSpectrum = 1031,
-    kInputSpectrum2 = 1040,
-    kInputSpectrogram = 1041,
-    kInputPersistenceSpectrum = 1043,
-    kInputCCDF = 1038,
-    kInputSweptSpectrum = 1042,
-    kProcessingWaveform = 1036,
-    kProcessingSpectrum = 1039,
-    kConstellation = 1032,
-    kOFDMEVM = 1033,
-    kCorrelation = 1037,
-    kMeasuredResults = 1034,
-    kACPRResults = 1044,
-    kAutoArrange = 1035,
-  };
+  // The arrangement box's control id; the window boxes' come from the window table.
+  enum : int { kAutoArrange = 1035 };
 
   struct Row {
     int checkId;

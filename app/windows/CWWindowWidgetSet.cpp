@@ -8,32 +8,59 @@
 #include "app/windows/CWPlotSpgmWidget.h"
 #include "app/windows/CWSpectrumWindowDialogs.h"
 #include "app/windows/CWWindowWidget.h"
+#include "core/WindowOrders.h"
 #include "plots/CWPlotCTDWndw.h"
 #include "plots/CWPlotCorrWndw.h"
 #include "plots/CWWindowThreadSet.h"
 
+namespace {
+
+// Builds a window's widget; the area owns it.
+using WidgetMakerFunction = CWWindowWidget* (*)(CWWindowThread&, QMdiArea&);
+
+template <typename Widget>
+CWWindowWidget* MakeWidgetOf(CWWindowThread& thread, QMdiArea& area) {
+  return new Widget(thread, area);
+}
+
+template <const CWSaveDataItem& SaveItem>
+CWWindowWidget* MakeSamplesWidget(CWWindowThread& thread, QMdiArea& area) {
+  return new CWPlotSamplesWidget(thread, area, SaveItem);
+}
+
+CWWindowWidget* MakeSpectrumWidget(CWWindowThread& thread, QMdiArea& area) {
+  auto* widget = new CWPlot2DToolWidget(thread, area);
+  CWSpectrumWindowDialogs::Install(*widget);
+  return widget;
+}
+
+// The widget of each controller's windows: the x-y plot windows and the spectrum images get their
+// toolbar and tools, the results windows a plain sub-window.
+struct WindowWidgetRow {
+  WindowController controller;
+  WidgetMakerFunction makeWidget;
+};
+
+constexpr std::array<WindowWidgetRow, 11> kWindowWidgetRows{{
+    {WindowController::PlotIQ, &MakeSamplesWidget<CWPlotCTDWndw::kSaveItem>},
+    {WindowController::PlotSpectrumAlt, &MakeSpectrumWidget},
+    {WindowController::PlotConst, &MakeWidgetOf<CWPlot2DToolWidget>},
+    {WindowController::PlotEVM, &MakeWidgetOf<CWPlotOFDMEVMWidget>},
+    {WindowController::PlotCorr, &MakeSamplesWidget<CWPlotCorrWndw::kSaveItem>},
+    {WindowController::PlotCCDF, &MakeWidgetOf<CWPlotCCDFWidget>},
+    {WindowController::PlotSpgm, &MakeWidgetOf<CWPlotSpgmWidget>},
+    {WindowController::PlotPersSpec, &MakeWidgetOf<CWPlotPersSpecWidget>},
+    {WindowController::PlotSweptSA, &MakeWidgetOf<CWPlot2DToolWidget>},
+    {WindowController::MeasResults, &MakeWidgetOf<CWWindowWidget>},
+    {WindowController::ACPRResults, &MakeWidgetOf<CWWindowWidget>},
+}};
+static_assert(ServesEveryWindow(kWindowWidgetRows), "a window of the table has no widget in app/windows/");
+
+}  // namespace
+
 CWWindowWidgetSet::CWWindowWidgetSet(CWWindowThreadSet& threads, QMdiArea& area) {
   for (std::size_t i = 0; i < kNumWindows; ++i) {
-    // Owned by the area; the x-y plot windows and the spectrum images get their toolbar and tools.
-    CWWindowThread& thread = threads.Get(kWindowTable[i].id);
-    if (kWindowTable[i].controller == WindowController::PlotSpgm) {
-      widgets_[i] = new CWPlotSpgmWidget(thread, area);
-    } else if (kWindowTable[i].controller == WindowController::PlotPersSpec) {
-      widgets_[i] = new CWPlotPersSpecWidget(thread, area);
-    } else if (kWindowTable[i].toolbarKind == PLOT_TOOLBAR_NONE) {
-      widgets_[i] = new CWWindowWidget(thread, area);
-    } else if (kWindowTable[i].controller == WindowController::PlotCCDF) {
-      widgets_[i] = new CWPlotCCDFWidget(thread, area);
-    } else if (kWindowTable[i].controller == WindowController::PlotEVM) {
-      widgets_[i] = new CWPlotOFDMEVMWidget(thread, area);
-    } else if (kWindowTable[i].controller == WindowController::PlotIQ) {
-      widgets_[i] = new CWPlotSamplesWidget(thread, area, CWPlotCTDWndw::kSaveItem);
-    } else if (kWindowTable[i].controller == WindowController::PlotCorr) {
-      widgets_[i] = new CWPlotSamplesWidget(thread, area, CWPlotCorrWndw::kSaveItem);
-    } else {
-      auto* widget = new CWPlot2DToolWidget(thread, area);
-      if (kWindowTable[i].controller == WindowController::PlotSpectrumAlt) CWSpectrumWindowDialogs::Install(*widget);
-      widgets_[i] = widget;
-    }
+    const WindowTableEntry& entry = kWindowTable[i];
+    widgets_[i] = FindControllerRow(kWindowWidgetRows, entry.controller)->makeWidget(threads.Get(entry.id), area);
   }
 }

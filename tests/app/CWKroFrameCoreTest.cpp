@@ -153,13 +153,13 @@ TEST_F(CWKroFrameCoreTest, SizeForwardingWaitsForAllThreads) {
   }
   EXPECT_TRUE(core.AreAllThreadsReady());
   const std::vector<std::pair<AppThreadId, int>> expected{
-      {AppThreadId::InputWaveform, 5},       {AppThreadId::InputSpectrum, 8},
-      {AppThreadId::InputSpectrum2, 8},      {AppThreadId::InputSpectrogram, 5},
-      {AppThreadId::InputPersistenceSpectrum, 5}, {AppThreadId::ProcessingWaveform, 5},
-      {AppThreadId::ProcessingSpectrum, 8},  {AppThreadId::Constellation, 4},
-      {AppThreadId::OFDMEVM, 6},             {AppThreadId::Correlation, 5},
-      {AppThreadId::InputCCDF, 5},           {AppThreadId::InputSweptSpectrum, 7},
-      {AppThreadId::MeasuredResults, 34},    {AppThreadId::ACPRResults, 4}};
+      {ThreadOfWindow(WindowId::InputWaveform), 5}, {ThreadOfWindow(WindowId::InputSpectrum), 8},
+      {ThreadOfWindow(WindowId::InputSpectrum2), 8}, {ThreadOfWindow(WindowId::InputSpectrogram), 5},
+      {ThreadOfWindow(WindowId::InputPersistenceSpectrum), 5}, {ThreadOfWindow(WindowId::ProcessingWaveform), 5},
+      {ThreadOfWindow(WindowId::ProcessingSpectrum), 8}, {ThreadOfWindow(WindowId::Constellation), 4},
+      {ThreadOfWindow(WindowId::OFDMEVM), 6}, {ThreadOfWindow(WindowId::Correlation), 5},
+      {ThreadOfWindow(WindowId::InputCCDF), 5}, {ThreadOfWindow(WindowId::InputSweptSpectrum), 7},
+      {ThreadOfWindow(WindowId::MeasuredResults), 34}, {ThreadOfWindow(WindowId::ACPRResults), 4}};
   const auto rectOf = [](int param, const CJRect& r) {
     return "rect " + std::to_string(param) + " " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
            std::to_string(r.right) + " " + std::to_string(r.bottom);
@@ -171,7 +171,7 @@ TEST_F(CWKroFrameCoreTest, SizeForwardingWaitsForAllThreads) {
     EXPECT_EQ(std::ranges::count(log, rectOf(param, early)), 1) << ::testing::PrintToString(log);
     EXPECT_TRUE(!log.empty() && log.back() == rectOf(param, early)) << ::testing::PrintToString(log);
   }
-  EXPECT_EQ(all[Index(AppThreadId::InputSweptSpectrum)]->Drain(), Log{});
+  EXPECT_EQ(all[Index(ThreadOfWindow(WindowId::InputSweptSpectrum))]->Drain(), Log{});
   EXPECT_EQ(all[Index(AppThreadId::IIOInstrumentManager)]->Drain(), Log{});
 
   const CJRect later{0, 60, 1000, 700};
@@ -189,7 +189,7 @@ TEST_F(CWKroFrameCoreTest, AResizeNeverWaitsOnAFullWindowQueue) {
   std::array<CWUIThread*, kNumAppThreads> threads{};
   for (std::size_t i = 0; i < kNumAppThreads; ++i) {
     all[i] = std::make_unique<RecordingThread>();
-    if (i == Index(AppThreadId::Constellation)) all[i]->onGet = [&getTaken](int) { getTaken = true; };
+    if (i == Index(ThreadOfWindow(WindowId::Constellation))) all[i]->onGet = [&getTaken](int) { getTaken = true; };
     all[i]->Start(port_);
     threads[i] = all[i].get();
   }
@@ -199,7 +199,7 @@ TEST_F(CWKroFrameCoreTest, AResizeNeverWaitsOnAFullWindowQueue) {
   for (auto& thread : all) thread->Drain();
   errors.Take();  // of the start-up recall, which has no settings store here
 
-  RecordingThread& busy = *all[Index(AppThreadId::Constellation)];
+  RecordingThread& busy = *all[Index(ThreadOfWindow(WindowId::Constellation))];
   busy.HoldGets(true);
   std::atomic<bool> getServed{false};
   std::thread asker([&] {

@@ -50,13 +50,27 @@ class ScreenPlacement final : public CWKroWindowPlacement {
 
 // The chain order as the settings file lists the threads' keys.
 const std::vector<AppThreadId> kChainOrderOfTheFile{
-    AppThreadId::Engine,           AppThreadId::InputWaveform,         AppThreadId::InputSpectrum,
-    AppThreadId::InputSpectrum2,   AppThreadId::InputSpectrogram,      AppThreadId::InputPersistenceSpectrum,
-    AppThreadId::ProcessingWaveform, AppThreadId::ProcessingSpectrum,  AppThreadId::Constellation,
-    AppThreadId::OFDMEVM,          AppThreadId::Correlation,           AppThreadId::InputCCDF,
-    AppThreadId::InputSweptSpectrum, AppThreadId::MeasuredResults,     AppThreadId::ACPRResults,
-    AppThreadId::DataManager,      AppThreadId::RemoteControl,         AppThreadId::UserMath,
-    AppThreadId::IIOInstrumentManager, AppThreadId::ACEInstrumentManager, AppThreadId::CrestFactorMath};
+    AppThreadId::Engine,
+    ThreadOfWindow(WindowId::InputWaveform),
+    ThreadOfWindow(WindowId::InputSpectrum),
+    ThreadOfWindow(WindowId::InputSpectrum2),
+    ThreadOfWindow(WindowId::InputSpectrogram),
+    ThreadOfWindow(WindowId::InputPersistenceSpectrum),
+    ThreadOfWindow(WindowId::ProcessingWaveform),
+    ThreadOfWindow(WindowId::ProcessingSpectrum),
+    ThreadOfWindow(WindowId::Constellation),
+    ThreadOfWindow(WindowId::OFDMEVM),
+    ThreadOfWindow(WindowId::Correlation),
+    ThreadOfWindow(WindowId::InputCCDF),
+    ThreadOfWindow(WindowId::InputSweptSpectrum),
+    ThreadOfWindow(WindowId::MeasuredResults),
+    ThreadOfWindow(WindowId::ACPRResults),
+    AppThreadId::DataManager,
+    AppThreadId::RemoteControl,
+    AppThreadId::UserMath,
+    AppThreadId::IIOInstrumentManager,
+    AppThreadId::ACEInstrumentManager,
+    AppThreadId::CrestFactorMath};
 
 // The frame core over 22 recording threads, with the per-user folder in a fresh folder and a clock
 // the test moves.
@@ -182,16 +196,16 @@ TEST_F(SettingsChainTest, NoticesConfigureOnceAndTheLastStartsTheRecall) {
         if (!extra.empty()) log.push_back(extra);
         return log;
       };
-      EXPECT_EQ(logOf(AppThreadId::InputWaveform), (Log{"set 3 PlotInput:"})) << seed;
-      EXPECT_EQ(logOf(AppThreadId::InputSpectrum), with({"set 6 PlotSpectrum:"}, link)) << seed;
-      EXPECT_EQ(logOf(AppThreadId::InputSpectrum2), with({"set 6 PlotSpectrum2:"}, link)) << seed;
-      EXPECT_EQ(logOf(AppThreadId::ProcessingSpectrum), with({"set 6 PlotProcSpectrum:"}, link)) << seed;
-      EXPECT_EQ(logOf(AppThreadId::InputSpectrogram), (Log{"set 3 PlotSpgm:"})) << seed;
-      EXPECT_EQ(logOf(AppThreadId::InputPersistenceSpectrum), (Log{"set 3 PlotPersSpec:"})) << seed;
-      EXPECT_EQ(logOf(AppThreadId::ProcessingWaveform), (Log{"set 3 PlotProc:"})) << seed;
-      EXPECT_EQ(logOf(AppThreadId::Correlation), (Log{"set 3 PlotCorr:"})) << seed;
-      EXPECT_EQ(logOf(AppThreadId::InputCCDF), (Log{"set 3 PlotCCDF:"})) << seed;
-      EXPECT_EQ(logOf(AppThreadId::InputSweptSpectrum), (Log{"set 5 PlotSweptSA:"})) << seed;
+      EXPECT_EQ(logOf(ThreadOfWindow(WindowId::InputWaveform)), (Log{"set 3 PlotInput:"})) << seed;
+      EXPECT_EQ(logOf(ThreadOfWindow(WindowId::InputSpectrum)), with({"set 6 PlotSpectrum:"}, link)) << seed;
+      EXPECT_EQ(logOf(ThreadOfWindow(WindowId::InputSpectrum2)), with({"set 6 PlotSpectrum2:"}, link)) << seed;
+      EXPECT_EQ(logOf(ThreadOfWindow(WindowId::ProcessingSpectrum)), with({"set 6 PlotProcSpectrum:"}, link)) << seed;
+      EXPECT_EQ(logOf(ThreadOfWindow(WindowId::InputSpectrogram)), (Log{"set 3 PlotSpgm:"})) << seed;
+      EXPECT_EQ(logOf(ThreadOfWindow(WindowId::InputPersistenceSpectrum)), (Log{"set 3 PlotPersSpec:"})) << seed;
+      EXPECT_EQ(logOf(ThreadOfWindow(WindowId::ProcessingWaveform)), (Log{"set 3 PlotProc:"})) << seed;
+      EXPECT_EQ(logOf(ThreadOfWindow(WindowId::Correlation)), (Log{"set 3 PlotCorr:"})) << seed;
+      EXPECT_EQ(logOf(ThreadOfWindow(WindowId::InputCCDF)), (Log{"set 3 PlotCCDF:"})) << seed;
+      EXPECT_EQ(logOf(ThreadOfWindow(WindowId::InputSweptSpectrum)), (Log{"set 5 PlotSweptSA:"})) << seed;
       EXPECT_EQ(logOf(AppThreadId::IIOInstrumentManager), (Log{"set 10 /data/Baseband"})) << seed;
       // The recall begins with the engine.
       EXPECT_EQ(logOf(AppThreadId::Engine), oneMissing ? Log{} : Log{"recall"}) << seed;
@@ -337,7 +351,7 @@ TEST_F(SettingsChainTest, OneChainAtATimeAndASilentThreadEndsIt) {
 // A thread whose recall fails reports its error and still hands the chain on.
 TEST_F(SettingsChainTest, AFailingRecallDoesNotStopTheChain) {
   TempFolder::Write(StartupFile(), "Settings File v1\n");
-  Thread(AppThreadId::Correlation).failRecall = true;
+  Thread(ThreadOfWindow(WindowId::Correlation)).failRecall = true;
   EXPECT_TRUE(core_->OnCommand(ID_FILE_RECALL_STARTUP_SETTINGS));
   Pump();
   EXPECT_FALSE(core_->IsSettingsChainRunning());

@@ -87,7 +87,7 @@ TEST_F(CWKroWindowArrangerTest, AllWindowsAreQueriedThenPlacedInputsFirst) {
 // Hidden windows are only asked; a window without a thread counts as shown and its cell stays empty;
 // the processing waveform, asked before the spectrogram, is placed after it.
 TEST_F(CWKroWindowArrangerTest, HiddenWindowsStayAndAMissingThreadKeepsItsCellEmpty) {
-  threads_[Index(AppThreadId::InputCCDF)] = nullptr;
+  threads_[Index(ThreadOfWindow(WindowId::InputCCDF))] = nullptr;
   Show({WindowId::ProcessingWaveform, WindowId::InputSpectrogram, WindowId::MeasuredResults});
   core_.ArrangeWindows(kArrangeArea);
   const std::vector<CJRect> cells = CJWindowGrid::GetCells(4, kArrangeArea);

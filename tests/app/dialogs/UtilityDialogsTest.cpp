@@ -105,8 +105,9 @@ TEST_F(UtilityDialogs, ActiveWindowsAsksForTheArrangementAfterItsDelay) {
   for (auto& window : windows) window->Preset(2, true);
   dialog.ShowResident();
   EXPECT_EQ(dialog.windowTitle(), "Active Windows");
-  EXPECT_TRUE(dialog.Box(CJActivePlotsForm::kInputWaveform)->isChecked());
-  EXPECT_EQ(dialog.Box(CJActivePlotsForm::kProcessingWaveform)->text(), "Processing Waveforms");
+  EXPECT_TRUE(dialog.Box(GetWindowTableEntry(WindowId::InputWaveform).activeWindowsBox.controlId)->isChecked());
+  EXPECT_EQ(dialog.Box(GetWindowTableEntry(WindowId::ProcessingWaveform).activeWindowsBox.controlId)->text(),
+            "Processing Waveforms");
   EXPECT_TRUE(dialog.Box(CJActivePlotsForm::kAutoArrange)->isChecked());
   SaveShotIfAsked(dialog, "ActiveWindows");
 

@@ -26,6 +26,7 @@ class ActivePlotsForm : public ::testing::Test {
     }
   }
   ParamStoreThread& Window(WindowId id) { return *windows_[static_cast<std::size_t>(id)]; }
+  static int BoxOf(WindowId id) { return GetWindowTableEntry(id).activeWindowsBox.controlId; }
 
   CapturedErrors errors_;
   RecordingWindowPort mainWindow_;
@@ -105,8 +106,8 @@ TEST_F(ActivePlotsForm, AFailingWindowStopsTheReading) {
   Window(WindowId::InputWaveform).Preset(kActivePlotsVisibleId, true);
   Window(WindowId::InputSpectrum).Preset(kActivePlotsVisibleId, true);
   form_.OnShow();
-  EXPECT_TRUE(state_.IsChecked(CJActivePlotsForm::kInputWaveform));
-  EXPECT_TRUE(state_.IsChecked(CJActivePlotsForm::kInputSpectrum));
+  EXPECT_TRUE(state_.IsChecked(BoxOf(WindowId::InputWaveform)));
+  EXPECT_TRUE(state_.IsChecked(BoxOf(WindowId::InputSpectrum)));
   EXPECT_EQ(Window(WindowId::InputSpectrogram).Gets(), 0);
   const std::vector<CJError> errors = errors_.Take();
   ASSERT_EQ(errors.size(), 1u);
