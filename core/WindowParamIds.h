@@ -66,8 +66,8 @@ enum PLOT_TOOL_MODE : int {
 };
 
 // Where a window stands in the orderings that other parts keep, 0 first. Each column numbers its
-// windows 0, 1, 2, ... once each (checked below the table); core/WindowOrders.h turns a column into
-// its order at compile time.
+// windows 0, 1, 2, ... once each; core/WindowOrders.h checks that and turns a column into its order
+// at compile time.
 struct WindowRanks {
   int arrangeQuery;   // "Arrange Windows" asks the window whether it is shown
   int arrangePlace;   // "Arrange Windows" gives the shown windows the grid's cells
