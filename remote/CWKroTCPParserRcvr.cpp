@@ -71,15 +71,16 @@ bool CWKroTCPParser::ExecuteRcvrField(std::string_view keyword, Record& record, 
   });
   if (!command) return false;
   if (keyword.substr(command->keyword.size()).starts_with('?')) {
-    std::string reply;
+    // The first field answers; switches that share the command answer together.
+    std::optional<std::string> reply;
     bool anyOn = false;
     Record::VisitValues(record, [&](std::string_view, const auto& field, const auto&... description) {
       const RemoteField* remote = SettingsDescriptionAmong<RemoteField>(description...);
       if (remote == nullptr || remote->keyword != command->keyword) return;
       anyOn = anyOn || static_cast<bool>(field);
-      if (reply.empty()) reply = RcvrFieldText(*command, field);
+      if (!reply) reply = RcvrFieldText(*command, field);
     });
-    SendText(command->format == RemoteFormat::OnOff ? (anyOn ? "ON" : "OFF") : reply);
+    SendText(command->format == RemoteFormat::OnOff ? RcvrFieldText(*command, anyOn) : *reply);
     return true;
   }
   // The argument is read once, for the first field of the command, and then given to all of them.
@@ -102,25 +103,27 @@ bool CWKroTCPParser::ExecuteRcvrField(std::string_view keyword, Record& record, 
 
 template <class T>
 std::string CWKroTCPParser::RcvrFieldText(const RemoteField& remote, T value) const {
-  const int code = static_cast<int>(value);
-  switch (remote.format) {
-    case RemoteFormat::OnOff:
-      return value ? "ON" : "OFF";
-    case RemoteFormat::Integer:
-      return std::to_string(code);
-    case RemoteFormat::SymbolType:
-      return std::string(CJSymbol::TypeToString(code));
-    case RemoteFormat::FilterType:
-      return std::string(RemoteWordOf(code, kRcvrFilterWords, "unknown"));
-    case RemoteFormat::DvbStandard:
-      return std::string(RemoteWordOf(code, kRcvrDvbStandardWords, "unknown"));
-    case RemoteFormat::DvbRollOff:
-      for (const DvbRollOff& rollOff : kRcvrDvbRollOffs) {
-        if (rollOff.code == value) return std::string(rollOff.text);
-      }
-      return "unknown";
-    case RemoteFormat::Number:
-      break;
+  if constexpr (std::is_integral_v<T>) {
+    const int code = static_cast<int>(value);
+    switch (remote.format) {
+      case RemoteFormat::OnOff:
+        return code != 0 ? "ON" : "OFF";
+      case RemoteFormat::Integer:
+        return std::to_string(code);
+      case RemoteFormat::SymbolType:
+        return std::string(CJSymbol::TypeToString(code));
+      case RemoteFormat::FilterType:
+        return std::string(RemoteWordOf(code, kRcvrFilterWords, "unknown"));
+      case RemoteFormat::DvbStandard:
+        return std::string(RemoteWordOf(code, kRcvrDvbStandardWords, "unknown"));
+      case RemoteFormat::DvbRollOff:
+        for (const DvbRollOff& rollOff : kRcvrDvbRollOffs) {
+          if (rollOff.code == code) return std::string(rollOff.text);
+        }
+        return "unknown";
+      case RemoteFormat::Number:
+        break;
+    }
   }
   return RemoteNumberText(remote.numberFormat, static_cast<double>(value));
 }
