@@ -69,7 +69,7 @@ void CJDvbRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
         RemoteField{"IQCORXN", RemoteFormat::OnOff, "<ON or OFF>", "",
                     "`ON` or `OFF` (IQ offset and imbalance correction)"});
   visit("DVBRcvr:Adaptive eq on", r.adaptiveEqOn);
-  // Copied in by the receiver itself: switching averaging on starts a fresh average, not a new run.
+  // The receiver copies it in ahead of the rest: switching averaging on starts a fresh average, not a new run.
   visit("DVBRcvr:Avg EVM on", r.avgEvmOn);
 }
 
