@@ -88,7 +88,7 @@ void BM_DocsisRcvrMgrFirstBlock(benchmark::State& state) {
   DocsisBenchSnapshot();
   anchor::TimeEachBlock(state, [] {
     CJDocsisRcvrMgr mgr;
-    mgr.SetSettings(&DocsisBenchSettings());
+    mgr.SetSettings(DocsisBenchSettings());
     RunDocsisBlock(mgr);
   });
   state.SetItemsProcessed(state.iterations() * kDocsisBenchSamples);
@@ -97,7 +97,7 @@ BENCHMARK(BM_DocsisRcvrMgrFirstBlock)->Unit(benchmark::kMillisecond)->UseManualT
 
 void BM_DocsisRcvrMgrBlock(benchmark::State& state) {
   CJDocsisRcvrMgr mgr;
-  mgr.SetSettings(&DocsisBenchSettings());
+  mgr.SetSettings(DocsisBenchSettings());
   // The first block plans the transforms of every size; a continuous run pays that once.
   RunDocsisBlock(mgr);
   anchor::KeepFastestPass(state, [&] { RunDocsisBlock(mgr); });

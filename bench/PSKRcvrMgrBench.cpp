@@ -92,7 +92,7 @@ void BM_PSKRcvrMgrFirstBlock(benchmark::State& state) {
   const CJPSKRcvrMgrSettings settings = PSKBenchSettings(samplesPerSymbol);
   anchor::TimeEachBlock(state, [&] {
     CJPSKRcvrMgr mgr;
-    mgr.SetSettings(&settings);
+    mgr.SetSettings(settings);
     RunPSKBlock(mgr, block);
   });
   state.SetItemsProcessed(state.iterations() * kPSKBenchSamples);
@@ -110,7 +110,7 @@ void BM_PSKRcvrMgrBlock(benchmark::State& state) {
   const PSKBenchBlocks& blocks = PSKBenchStream(samplesPerSymbol);
   const CJPSKRcvrMgrSettings settings = PSKBenchSettings(samplesPerSymbol);
   CJPSKRcvrMgr mgr;
-  mgr.SetSettings(&settings);
+  mgr.SetSettings(settings);
   RunPSKBlock(mgr, blocks[0]);
   std::size_t next = 1;
   anchor::KeepFastestPass(state, [&] {

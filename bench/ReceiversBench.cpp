@@ -80,7 +80,7 @@ struct FSKBenchReceiver {
   }
   static void Configure(Mgr& mgr) {
     static const CJFSKRcvrMgrSettings settings{{}, true, SYMBOL_FSK2, 1e5};
-    mgr.SetSettings(&settings);
+    mgr.SetSettings(settings);
   }
   static bool Measured(const Mgr& mgr) {
     return mgr.GetResults().fsk != nullptr && mgr.GetResults().fsk->clockFound;
@@ -153,7 +153,7 @@ struct LTEBenchReceiver {
     samples.resize(samples.size() + 700);
     return RepeatToBlock(samples, kRateHz);
   }
-  static void Configure(Mgr& mgr) { mgr.SetSettings(&Settings()); }
+  static void Configure(Mgr& mgr) { mgr.SetSettings(Settings()); }
   static bool Measured(const Mgr& mgr) { return mgr.GetResults().refSeqFound; }
 };
 
@@ -183,7 +183,7 @@ struct NRBenchReceiver {
     for (std::size_t i = 0; i < slot.size(); i += kStep) samples.push_back(slot[i]);
     return RepeatToBlock(samples, kRateHz);
   }
-  static void Configure(Mgr& mgr) { mgr.SetSettings(&Settings()); }
+  static void Configure(Mgr& mgr) { mgr.SetSettings(Settings()); }
   static bool Measured(const Mgr& mgr) { return mgr.GetResults().refSeqFound; }
 };
 
@@ -210,7 +210,7 @@ struct DvbBenchReceiver {
       s.frameLength = 2;             // short frames
       return s;
     }();
-    mgr.SetSettings(&settings);
+    mgr.SetSettings(settings);
   }
   static bool Measured(const Mgr& mgr) { return mgr.GetResults().clockFound; }
 };

@@ -108,7 +108,7 @@ void BM_WLANaRcvrMgrContinuous(benchmark::State& state) {
   s.autoDetectSignal = false;
   s.bitRate = WLANA_RATE_54MBPS;
   s.numSymbolsPerFrame = kWLANaBenchSymbols;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   const double best = TimeBlockPasses(state, kWLANaBenchBlocksPerPass, [&] {
     for (int b = 0; b < kWLANaBenchBlocksPerPass; ++b) {
       mgr.SetInputData(block);

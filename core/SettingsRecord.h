@@ -6,15 +6,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // Settings records: a class lists each value it saves once, in file order, as a function
-// visitValues(visit) that calls visit(key, field, recall filters...) for every value; save and recall
+// visitValues(visit) that calls visit(key, field, descriptions...) for every value; save and recall
 // walk that one list, so a key can never be saved under one name and recalled under another. Engine
-// managers, window controllers, dialogs and the instrument records use it:
+// managers, window controllers, dialogs and the instrument records use it. A description that can be
+// called with the value is a recall filter; any other (a receiver manager's copy-in tolerance, the
+// field's remote command) serves the code that walks the list for it and leaves save and recall alone:
 //
 //   template <typename Record, typename Visit>
 //   void VisitSavedValues(Record& r, Visit&& visit) {
-//     visit("PSKRcvr:Symbol rate", r.symbolRateHz);
+//     visit("PSKRcvr:Symbol rate", r.symbolRateSps, CopyTolerance::Hz);
 //     visit("PSKRcvr:Symbol type", r.symbolType, FilterSymbolType);  // filters run on recall only
 //   }
 //   SaveSettingsRecord(store, [this](auto visit) { VisitSavedValues(*this, visit); });
@@ -32,13 +35,37 @@ inline void SaveSettingsValue(CJAppSettings& store, std::string_view key, const 
   if (!text.empty()) store.SetValue(key, text);
 }
 
-// Reads one value when its key is present, passing it through the recall filters in order; a
-// missing key leaves the field as it was. True when the key was found.
-template <typename T, typename... Filter>
-bool RecallSettingsValue(CJAppSettings& store, std::string_view key, T& field, Filter... filter) {
+// The description of type Wanted among a field's descriptions in a visit list; null when it has none.
+template <typename Wanted, typename... Description>
+const Wanted* SettingsDescriptionAmong(const Description&... description) {
+  const Wanted* found = nullptr;
+  (
+      [&found](const auto& one) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(one)>, Wanted>) {
+          if (found == nullptr) found = &one;
+        }
+      }(description),
+      ...);
+  return found;
+}
+
+// value passed through a recall filter; a description that is none passes it unchanged.
+template <typename T, typename Description>
+T FilterSettingsValue(const T& value, const Description& description) {
+  if constexpr (std::is_invocable_r_v<T, const Description&, T>) {
+    return description(value);
+  } else {
+    return value;
+  }
+}
+
+// Reads one value when its key is present, passing it through the recall filters among the field's
+// descriptions in order; a missing key leaves the field as it was. True when the key was found.
+template <typename T, typename... Description>
+bool RecallSettingsValue(CJAppSettings& store, std::string_view key, T& field, const Description&... description) {
   T value{};
   if (!store.GetValue(key, value)) return false;
-  ((value = filter(value)), ...);
+  ((value = FilterSettingsValue(value, description)), ...);
   field = value;
   return true;
 }
@@ -46,14 +73,14 @@ bool RecallSettingsValue(CJAppSettings& store, std::string_view key, T& field, F
 // Appends the listed values.
 template <typename VisitValues>
 void SaveSettingsRecord(CJAppSettings& store, VisitValues visitValues) {
-  visitValues([&store](std::string_view key, const auto& field, auto...) { SaveSettingsValue(store, key, field); });
+  visitValues([&store](std::string_view key, const auto& field, const auto&...) { SaveSettingsValue(store, key, field); });
 }
 
 // Reads the listed values where the store searches now (inside a caller's section, or the file).
 template <typename VisitValues>
 void RecallSettingsValues(CJAppSettings& store, VisitValues visitValues) {
-  visitValues([&store](std::string_view key, auto& field, auto... filter) {
-    RecallSettingsValue(store, key, field, filter...);
+  visitValues([&store](std::string_view key, auto& field, const auto&... description) {
+    RecallSettingsValue(store, key, field, description...);
   });
 }
 
@@ -75,8 +102,10 @@ void RecallSettingsRecord(CJAppSettings& store, std::string_view prefix, VisitVa
 //
 // and may add, for the base only (befriend it): PrepareRecall() runs before the keys are read,
 // FinishRecall() after them; kHoldsPassLock = true holds CJAppSettings::ScopedPassLock around a save
-// or recall that runs outside the settings chain. The visit list stays in the record's source, which
-// instantiates the base (template class CJSettingsRecord<Record>;) that its header declares extern.
+// or recall that runs outside the settings chain. The record's source instantiates the base
+// (template class CJSettingsRecord<Record>;) that its header declares extern; the visit list stays in
+// that source too, unless other code walks it (a receiver's copy-in, remote control): then the header
+// defines it below the class.
 // A record stays an aggregate, whose first initializer is this empty base:
 // CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK4, 2.5e5}.
 template <typename Record>

@@ -24,16 +24,8 @@ CJCorrRcvrMgr::CJCorrRcvrMgr()
 
 CJCorrRcvrMgr::~CJCorrRcvrMgr() = default;
 
-void CJCorrRcvrMgr::SetSettings(const CJCorrRcvrMgrSettings* settings) {
-  if (settings == nullptr) return;
-  const CJCorrRcvrMgrSettings& s = *settings;
-  CJCorrRcvrMgrSettings& w = settings_;
-  CopyInSetting(w.interpolationOn, s.interpolationOn);
-  CopyInSetting(w.interpolationRate, s.interpolationRate);
-  CopyInSetting(w.jtfOn, s.jtfOn);
-  CopyInSetting(w.jtfStartFreqHz, s.jtfStartFreqHz, CopyTolerance::Hz);
-  CopyInSetting(w.jtfStopFreqHz, s.jtfStopFreqHz, CopyTolerance::Hz);
-  CopyInSetting(w.jtfDeltaFreqHz, s.jtfDeltaFreqHz, CopyTolerance::Hz);
+void CJCorrRcvrMgr::SetSettings(const CJCorrRcvrMgrSettings& settings) {
+  CopyInSettings(settings_, settings);
 }
 
 bool CJCorrRcvrMgr::SwitchInterpolationOff() { return CopyInSetting(settings_.interpolationOn, false); }

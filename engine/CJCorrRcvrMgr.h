@@ -24,8 +24,8 @@ class CJCorrRcvrMgr : private CJRcvrStepMachine {
   using CJRcvrStepMachine::ComputeIncremental;
   using CJRcvrStepMachine::GetState;
 
-  // Copy-in: the three frequencies within 1.0 Hz are no change. Null does nothing.
-  void SetSettings(const CJCorrRcvrMgrSettings* settings);
+  // Copy-in: the three frequencies within 1.0 Hz are no change.
+  void SetSettings(const CJCorrRcvrMgrSettings& settings);
   [[nodiscard]] const CJCorrRcvrMgrSettings& GetSettings() const { return settings_; }
   // The engine switches interpolation off when it prepares a measurement; true when it was on.
   bool SwitchInterpolationOff();

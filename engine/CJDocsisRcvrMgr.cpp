@@ -56,17 +56,8 @@ CJDocsisRcvrMgr::CJDocsisRcvrMgr()
 
 CJDocsisRcvrMgr::~CJDocsisRcvrMgr() = default;
 
-void CJDocsisRcvrMgr::SetSettings(const CJDocsisRcvrMgrSettings* settings) {
-  if (settings == nullptr) return;
-  const CJDocsisRcvrMgrSettings& s = *settings;
-  CJDocsisRcvrMgrSettings& w = settings_;
-  bool changed = false;
-  changed |= CopyInSetting(w.version, s.version);
-  changed |= CopyInSetting(w.signal, s.signal);
-  changed |= CopyInSetting(w.symbolType, s.symbolType);
-  changed |= CopyInSetting(w.iqOffsetCorrectionOn, s.iqOffsetCorrectionOn);
-  changed |= CopyInSetting(w.iqImbalanceCorrectionOn, s.iqImbalanceCorrectionOn);
-  if (changed) Restart();
+void CJDocsisRcvrMgr::SetSettings(const CJDocsisRcvrMgrSettings& settings) {
+  if (CopyInSettings(settings_, settings)) Restart();
 }
 
 const CJCArrayTD& CJDocsisRcvrMgr::GetSymbols() const { return chain_->GetSymbols(); }

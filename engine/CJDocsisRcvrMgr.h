@@ -19,8 +19,8 @@ class CJDocsisRcvrMgr : public CJRcvrStepMachine {
   ~CJDocsisRcvrMgr();
 
   // Copy-in: the five values compare exactly; a real change restarts the next computation from its
-  // set-up. Null does nothing.
-  void SetSettings(const CJDocsisRcvrMgrSettings* settings);
+  // set-up.
+  void SetSettings(const CJDocsisRcvrMgrSettings& settings);
   [[nodiscard]] const CJDocsisRcvrMgrSettings& GetSettings() const { return settings_; }
 
   // Outputs of the last computation, valid until the next.

@@ -20,7 +20,8 @@ class CJDocsisRcvrMgrSettings : public CJSettingsRecord<CJDocsisRcvrMgrSettings>
   // from 64-QAM.
   static constexpr int kManagerSymbolType = 14;
 
-  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists, which
+  // the receiver's copy-in compares exactly.
   static constexpr char kSettingsSection[] = "DOCSISRcvr:";
   static constexpr char kSettingsClass[] = "CJDocsisRcvrMgrSettings";
   template <typename Self, typename Visit>
@@ -28,5 +29,14 @@ class CJDocsisRcvrMgrSettings : public CJSettingsRecord<CJDocsisRcvrMgrSettings>
 
   friend bool operator==(const CJDocsisRcvrMgrSettings&, const CJDocsisRcvrMgrSettings&) = default;
 };
+
+template <typename Self, typename Visit>
+void CJDocsisRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
+  visit("DOCSISRcvr:Version", r.version);
+  visit("DOCSISRcvr:Signal", r.signal);
+  visit("DOCSISRcvr:Symbol type", r.symbolType);
+  visit("DOCSISRcvr:IQ offset corxn on", r.iqOffsetCorrectionOn);
+  visit("DOCSISRcvr:IQ imbalance corxn on", r.iqImbalanceCorrectionOn);
+}
 
 extern template class CJSettingsRecord<CJDocsisRcvrMgrSettings>;

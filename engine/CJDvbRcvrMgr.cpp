@@ -85,27 +85,10 @@ CJDvbRcvrMgr::CJDvbRcvrMgr()
 
 CJDvbRcvrMgr::~CJDvbRcvrMgr() = default;
 
-void CJDvbRcvrMgr::SetSettings(const CJDvbRcvrMgrSettings* settings) {
-  if (settings == nullptr) return;
-  const CJDvbRcvrMgrSettings& s = *settings;
-  CJDvbRcvrMgrSettings& w = settings_;
-  bool changed = false;
-  changed |= CopyInSetting(w.standard, s.standard);
-  changed |= CopyInSetting(w.symbolType, s.symbolType);
-  for (std::size_t i = 0; i < w.gammas.size(); ++i) {
-    changed |= CopyInSetting(w.gammas[i], s.gammas[i], CopyTolerance::Float);
-  }
-  changed |= CopyInSetting(w.symbolRateSps, s.symbolRateSps, CopyTolerance::Hz);
-  changed |= CopyInSetting(w.useExactSymbolRate, s.useExactSymbolRate);
-  changed |= CopyInSetting(w.receiveFilterType, s.receiveFilterType);
-  changed |= CopyInSetting(w.receiveFilterParameter, s.receiveFilterParameter);
-  changed |= CopyInSetting(w.frameLength, s.frameLength);
-  changed |= CopyInSetting(w.waveformId, s.waveformId);
-  changed |= CopyInSetting(w.zifCorrectionOn, s.zifCorrectionOn);
-  changed |= CopyInSetting(w.adaptiveEqOn, s.adaptiveEqOn);
-  if (s.avgEvmOn && !w.avgEvmOn) evmAverage_.Restart();
-  w.avgEvmOn = s.avgEvmOn;
-  if (changed) Restart();
+void CJDvbRcvrMgr::SetSettings(const CJDvbRcvrMgrSettings& settings) {
+  if (settings.avgEvmOn && !settings_.avgEvmOn) evmAverage_.Restart();
+  settings_.avgEvmOn = settings.avgEvmOn;
+  if (CopyInSettings(settings_, settings)) Restart();
 }
 
 const CJCArrayTD& CJDvbRcvrMgr::GetSymbols() const { return chain_->GetSymbols(); }

@@ -28,8 +28,8 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
 
   // Copy-in: the symbol rate within 1.0 Hz and the gammas within 0.01 are no change; a real change
   // restarts the next computation from its set-up. "Avg EVM on" restarts nothing, and turning it on
-  // starts a new average at the next block. Null does nothing.
-  void SetSettings(const CJDvbRcvrMgrSettings* settings);
+  // starts a new average at the next block.
+  void SetSettings(const CJDvbRcvrMgrSettings& settings);
   // DVB-RCS2 shows the symbol type its waveform set.
   [[nodiscard]] const CJDvbRcvrMgrSettings& GetSettings() const { return settings_; }
 

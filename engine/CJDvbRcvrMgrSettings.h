@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "core/SettingsRecord.h"
 #include "demod/singlecarrier/DvbApskRings.h"
+#include "engine/CopyInSetting.h"
+#include "engine/RemoteField.h"
 
 // The DVB receiver settings, exchanged whole with its dialog and remote control (ENGINE_PARAM_DVB)
 // and kept under "DVBRcvr:" keys. The defaults leave the receiver refusing to run until a symbol
@@ -24,7 +29,8 @@ class CJDvbRcvrMgrSettings : public CJSettingsRecord<CJDvbRcvrMgrSettings> {
   bool adaptiveEqOn = false;
   bool avgEvmOn = false;
 
-  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists, each
+  // with the tolerance of the receiver's copy-in and, where remote control reaches it, its command.
   static constexpr char kSettingsSection[] = "DVBRcvr:";
   static constexpr char kSettingsClass[] = "CJDvbRcvrMgrSettings";
   template <typename Self, typename Visit>
@@ -32,5 +38,39 @@ class CJDvbRcvrMgrSettings : public CJSettingsRecord<CJDvbRcvrMgrSettings> {
 
   friend bool operator==(const CJDvbRcvrMgrSettings&, const CJDvbRcvrMgrSettings&) = default;
 };
+
+template <typename Self, typename Visit>
+void CJDvbRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
+  visit("DVBRcvr:Standard", r.standard,
+        RemoteField{"SUBSTD", RemoteFormat::DvbStandard, "<standard>", "`DVB-S` (also `DVB-S2`) or `DVB-RCS2`",
+                    "`DVB-S`, `DVB-RCS2` or `unknown`"});
+  visit("DVBRcvr:Symbol type", r.symbolType,
+        RemoteField{"SYMBOLTYPE", RemoteFormat::SymbolType, "<type>", "as for PSK/QAM", "as for PSK/QAM"});
+  for (std::size_t i = 0; i < r.gammas.size(); ++i) {
+    visit("DVBRcvr:Gamma " + std::to_string(i + 1), r.gammas[i], CopyTolerance::Float);
+  }
+  visit("DVBRcvr:Symbol rate", r.symbolRateSps, CopyTolerance::Hz,
+        RemoteField{"SYMBOLRATE", RemoteFormat::Number, "<rate>", "number, error when unreadable",
+                    "symbol rate, three decimals", "%.3f"});
+  visit("DVBRcvr:Use exact symbol rate", r.useExactSymbolRate,
+        RemoteField{"USEEXACTSYMRATE", RemoteFormat::OnOff, "<ON or OFF>", "use the symbol rate exactly as given",
+                    "`ON` or `OFF`"});
+  visit("DVBRcvr:Receive filter type", r.receiveFilterType,
+        RemoteField{"FILTERTYPE", RemoteFormat::FilterType, "<type>", "as for PSK/QAM", "as for PSK/QAM"});
+  visit("DVBRcvr:Receive filter parameter", r.receiveFilterParameter,
+        RemoteField{"FILTERPARAM", RemoteFormat::DvbRollOff, "<roll-off>",
+                    "0.20, 0.25 or 0.35 (within 0.01); any other value is an error",
+                    "`0.20`, `0.25`, `0.35` or `unknown`"});
+  visit("DVBRcvr:Frame length", r.frameLength);
+  visit("DVBRcvr:Waveform id", r.waveformId,
+        RemoteField{"WAVEFORMID", RemoteFormat::Integer, "<id>", "integer, ignored when unreadable",
+                    "the DVB-RCS2 waveform id"});
+  visit("DVBRcvr:Zif corxn on", r.zifCorrectionOn,
+        RemoteField{"IQCORXN", RemoteFormat::OnOff, "<ON or OFF>", "",
+                    "`ON` or `OFF` (IQ offset and imbalance correction)"});
+  visit("DVBRcvr:Adaptive eq on", r.adaptiveEqOn);
+  // The receiver copies it in ahead of the rest: switching averaging on starts a fresh average, not a new run.
+  visit("DVBRcvr:Avg EVM on", r.avgEvmOn);
+}
 
 extern template class CJSettingsRecord<CJDvbRcvrMgrSettings>;

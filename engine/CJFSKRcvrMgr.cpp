@@ -2,10 +2,10 @@
 
 CJFSKRcvrMgr::CJFSKRcvrMgr() : CJFSKFamilyRcvrMgr("CJFSKRcvrMgr", MeasResultsKind::FSK) {}
 
-void CJFSKRcvrMgr::SetSettings(const CJFSKRcvrMgrSettings* settings) {
-  if (settings == nullptr || !settings->valid) return;
-  GetReceiver().SetSymbolType(settings->symbolType);
-  GetReceiver().SetSymbolRate(settings->symbolRateSps);
+void CJFSKRcvrMgr::SetSettings(const CJFSKRcvrMgrSettings& settings) {
+  if (!settings.valid) return;
+  GetReceiver().SetSymbolType(settings.symbolType);
+  GetReceiver().SetSymbolRate(settings.symbolRateSps);
 }
 
 const CJFSKRcvrMgrSettings& CJFSKRcvrMgr::GetSettings() {

@@ -10,8 +10,8 @@ class CJFSKRcvrMgr : public CJFSKFamilyRcvrMgr<CJFSKRcvr> {
  public:
   CJFSKRcvrMgr();
 
-  // Writes the symbol type and rate into the receiver when the record is valid; null does nothing.
-  void SetSettings(const CJFSKRcvrMgrSettings* settings);
+  // Writes the symbol type and rate into the receiver when the record is valid.
+  void SetSettings(const CJFSKRcvrMgrSettings& settings);
   // The copy-out record, filled from the receiver, valid.
   [[nodiscard]] const CJFSKRcvrMgrSettings& GetSettings();
 

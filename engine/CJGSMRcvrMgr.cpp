@@ -2,9 +2,9 @@
 
 CJGSMRcvrMgr::CJGSMRcvrMgr() : CJFSKFamilyRcvrMgr("CJGSMRcvrMgr", MeasResultsKind::GSM) {}
 
-void CJGSMRcvrMgr::SetSettings(const CJGSMRcvrMgrSettings* settings) {
-  if (settings == nullptr || !settings->valid) return;
-  GetReceiver().SetNumTimeslots(settings->numTimeslots);
+void CJGSMRcvrMgr::SetSettings(const CJGSMRcvrMgrSettings& settings) {
+  if (!settings.valid) return;
+  GetReceiver().SetNumTimeslots(settings.numTimeslots);
 }
 
 const CJGSMRcvrMgrSettings& CJGSMRcvrMgr::GetSettings() {

@@ -16,8 +16,8 @@ class CJGSMRcvrMgr : public CJFSKFamilyRcvrMgr<CJGSMRcvr> {
  public:
   CJGSMRcvrMgr();
 
-  // Writes the timeslot count into the receiver when the record is valid; null does nothing.
-  void SetSettings(const CJGSMRcvrMgrSettings* settings);
+  // Writes the timeslot count into the receiver when the record is valid.
+  void SetSettings(const CJGSMRcvrMgrSettings& settings);
   // The copy-out record, filled from the receiver, valid.
   [[nodiscard]] const CJGSMRcvrMgrSettings& GetSettings();
 

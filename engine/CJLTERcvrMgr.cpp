@@ -36,10 +36,9 @@ CJLTERcvrMgr::CJLTERcvrMgr()
 
 CJLTERcvrMgr::~CJLTERcvrMgr() = default;
 
-void CJLTERcvrMgr::SetSettings(const CJLTERcvrMgrSettings* settings) {
-  if (settings == nullptr) return;
-  settings_.valid = settings->valid;
-  if (settings->valid) settings_ = *settings;
+void CJLTERcvrMgr::SetSettings(const CJLTERcvrMgrSettings& settings) {
+  settings_.valid = settings.valid;
+  if (settings.valid) settings_ = settings;
 }
 
 const CJLTERcvrMgrSettings& CJLTERcvrMgr::GetSettings() {

@@ -21,8 +21,8 @@ class CJLTERcvrMgr : public CJRcvrStepMachine {
   ~CJLTERcvrMgr();
 
   // Takes the valid flag and, when it is set, every other field; a change restarts nothing but
-  // applies at the next block. Null does nothing.
-  void SetSettings(const CJLTERcvrMgrSettings* settings);
+  // applies at the next block.
+  void SetSettings(const CJLTERcvrMgrSettings& settings);
   // The record, valid.
   [[nodiscard]] const CJLTERcvrMgrSettings& GetSettings();
 

@@ -39,10 +39,9 @@ CJNRRcvrMgr::CJNRRcvrMgr()
 
 CJNRRcvrMgr::~CJNRRcvrMgr() = default;
 
-void CJNRRcvrMgr::SetSettings(const CJNRRcvrMgrSettings* settings) {
-  if (settings == nullptr) return;
-  settings_.valid = settings->valid;
-  if (settings->valid) settings_ = *settings;
+void CJNRRcvrMgr::SetSettings(const CJNRRcvrMgrSettings& settings) {
+  settings_.valid = settings.valid;
+  if (settings.valid) settings_ = settings;
 }
 
 const CJNRRcvrMgrSettings& CJNRRcvrMgr::GetSettings() {

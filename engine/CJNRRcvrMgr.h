@@ -22,8 +22,8 @@ class CJNRRcvrMgr : public CJRcvrStepMachine {
   ~CJNRRcvrMgr();
 
   // Takes the valid flag and, when it is set, every other field; a change restarts nothing but
-  // applies at the next block. Null does nothing.
-  void SetSettings(const CJNRRcvrMgrSettings* settings);
+  // applies at the next block.
+  void SetSettings(const CJNRRcvrMgrSettings& settings);
   // The record, valid.
   [[nodiscard]] const CJNRRcvrMgrSettings& GetSettings();
 

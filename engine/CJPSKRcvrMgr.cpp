@@ -47,24 +47,8 @@ CJPSKRcvrMgr::CJPSKRcvrMgr()
 
 CJPSKRcvrMgr::~CJPSKRcvrMgr() = default;
 
-void CJPSKRcvrMgr::SetSettings(const CJPSKRcvrMgrSettings* settings) {
-  if (settings == nullptr) return;
-  const CJPSKRcvrMgrSettings& s = *settings;
-  CJPSKRcvrMgrSettings& w = settings_;
-  bool changed = false;
-  changed |= CopyInSetting(w.offsetCarrierOn, s.offsetCarrierOn);
-  changed |= CopyInSetting(w.offsetSpanHz, s.offsetSpanHz, CopyTolerance::Hz);
-  changed |= CopyInSetting(w.offsetFreqShiftHz, s.offsetFreqShiftHz, CopyTolerance::Hz);
-  changed |= CopyInSetting(w.symbolType, s.symbolType);
-  changed |= CopyInSetting(w.symbolRateSps, s.symbolRateSps, CopyTolerance::Hz);
-  changed |= CopyInSetting(w.useExactSymbolRate, s.useExactSymbolRate);
-  changed |= CopyInSetting(w.receiveFilterType, s.receiveFilterType);
-  changed |= CopyInSetting(w.receiveFilterParameter, s.receiveFilterParameter, CopyTolerance::Float);
-  changed |= CopyInSetting(w.iqOffsetCorrectionOn, s.iqOffsetCorrectionOn);
-  changed |= CopyInSetting(w.iqImbalanceCorrectionOn, s.iqImbalanceCorrectionOn);
-  changed |= CopyInSetting(w.adaptiveEqOn, s.adaptiveEqOn);
-  changed |= CopyInSetting(w.findFrameOn, s.findFrameOn);
-  if (changed) Restart();
+void CJPSKRcvrMgr::SetSettings(const CJPSKRcvrMgrSettings& settings) {
+  if (CopyInSettings(settings_, settings)) Restart();
 }
 
 bool CJPSKRcvrMgr::SwitchOffsetCarrierOff() {

@@ -20,8 +20,8 @@ class CJPSKRcvrMgr : public CJRcvrStepMachine {
   ~CJPSKRcvrMgr();
 
   // Copy-in: rates and offsets within 1.0 Hz and the roll-off within 0.01 are no change; a real
-  // change restarts the next computation from its set-up. Null does nothing.
-  void SetSettings(const CJPSKRcvrMgrSettings* settings);
+  // change restarts the next computation from its set-up.
+  void SetSettings(const CJPSKRcvrMgrSettings& settings);
   [[nodiscard]] const CJPSKRcvrMgrSettings& GetSettings() const { return settings_; }
   // The engine switches the offset stage off before every block; true when it was on.
   bool SwitchOffsetCarrierOff();

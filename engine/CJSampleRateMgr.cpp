@@ -43,39 +43,14 @@ CJSampleRateMgr::CJSampleRateMgr()
 
 CJSampleRateMgr::~CJSampleRateMgr() = default;
 
-void CJSampleRateMgr::SetSettings(const CJSampleRateMgrSettings* settings) {
-  if (settings == nullptr) return;
-  const CJSampleRateMgrSettings& s = *settings;
+void CJSampleRateMgr::SetSettings(const CJSampleRateMgrSettings& settings) {
   // Refused before anything is copied: the previous settings stay whole, and the chain never runs
   // with a rate its tools did not take.
   try {
-    s.CheckRates();
+    settings.CheckRates();
   }
   CJ_RETHROW_WITH("CJSampleRateMgr::SetSettings")
-  CJSampleRateMgrSettings& w = settings_;
-  bool changed = false;
-  changed |= CopyInSetting(w.freqShiftFirst, s.freqShiftFirst);
-  changed |= CopyInSetting(w.interpolationOn, s.interpolationOn);
-  changed |= CopyInSetting(w.interpolationRate, s.interpolationRate);
-  changed |= CopyInSetting(w.decimationOn, s.decimationOn);
-  changed |= CopyInSetting(w.decimationRate, s.decimationRate);
-  changed |= CopyInSetting(w.arbResampleOn, s.arbResampleOn);
-  changed |= CopyInSetting(w.arbResampleOutputRateHz, s.arbResampleOutputRateHz, CopyTolerance::Hz);
-  changed |= CopyInSetting(w.freqShiftOn, s.freqShiftOn);
-  changed |= CopyInSetting(w.freqShiftHz, s.freqShiftHz, CopyTolerance::Hz);
-  changed |= CopyInSetting(w.timeShiftOn, s.timeShiftOn);
-  changed |= CopyInSetting(w.timeDelaySec, s.timeDelaySec, CopyTolerance::Delay);
-  changed |= CopyInSetting(w.phaseAdjustOn, s.phaseAdjustOn);
-  changed |= CopyInSetting(w.phaseDeg, s.phaseDeg, CopyTolerance::Float);
-  changed |= CopyInSetting(w.filterOn, s.filterOn);
-  changed |= CopyInSetting(w.filterType, s.filterType);
-  changed |= CopyInSetting(w.gainAdjustOn, s.gainAdjustOn);
-  changed |= CopyInSetting(w.gaindB, s.gaindB, CopyTolerance::Float);
-  changed |= CopyInSetting(w.noiseOn, s.noiseOn);
-  changed |= CopyInSetting(w.noiseLeveldBmPerHz, s.noiseLeveldBmPerHz, CopyTolerance::Float);
-  changed |= CopyInSetting(w.samplesLimitOn, s.samplesLimitOn);
-  changed |= CopyInSetting(w.maxSamples, s.maxSamples);
-  if (changed) Restart();
+  if (CopyInSettings(settings_, settings)) Restart();
 }
 
 void CJSampleRateMgr::SetFreqShiftFirst(bool first) {

@@ -21,9 +21,9 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   ~CJSampleRateMgr();
 
   // Copy-in with the tolerances of the receiver managers; a real change restarts the next
-  // computation from its set-up. Null does nothing. A rate that its stage cannot run is refused
+  // computation from its set-up. A rate that its stage cannot run is refused
   // (CJSampleRateMgrSettings::CheckRates) and the previous settings stay.
-  void SetSettings(const CJSampleRateMgrSettings* settings);
+  void SetSettings(const CJSampleRateMgrSettings& settings);
   // The working settings (a limit switched off for a negative maximum reads off).
   [[nodiscard]] const CJSampleRateMgrSettings& GetSettings() const { return settings_; }
   // The engine switches the frequency shift to the front at every set-up.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SettingsRecord.h"
+#include "engine/CopyInSetting.h"
 
 inline constexpr char kInvalidInterpolationRateMessage[] = "Invalid interpolation rate.";
 inline constexpr char kInvalidDecimationRateMessage[] = "Invalid decimation rate.";
@@ -41,7 +42,8 @@ class CJSampleRateMgrSettings : public CJSettingsRecord<CJSampleRateMgrSettings>
   // How many samples of a block at inputRateHz the rate-changing stages turn into one; at least 1.
   [[nodiscard]] double InputSamplesPerOutputSample(double inputRateHz) const;
 
-  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists, each
+  // with the tolerance of the receiver's copy-in (exact where it gives none).
   static constexpr char kSettingsSection[] = "SampleRateMgr:";
   static constexpr char kSettingsClass[] = "CJSampleRateMgrSettings";
   template <typename Self, typename Visit>
@@ -49,5 +51,30 @@ class CJSampleRateMgrSettings : public CJSettingsRecord<CJSampleRateMgrSettings>
 
   friend bool operator==(const CJSampleRateMgrSettings&, const CJSampleRateMgrSettings&) = default;
 };
+
+template <typename Self, typename Visit>
+void CJSampleRateMgrSettings::VisitValues(Self& r, Visit&& visit) {
+  visit("SampleRateMgr:Do freq shift first", r.freqShiftFirst);
+  visit("SampleRateMgr:Interpolation on", r.interpolationOn);
+  visit("SampleRateMgr:Interpolation rate", r.interpolationRate);
+  visit("SampleRateMgr:Decimation on", r.decimationOn);
+  visit("SampleRateMgr:Decimation rate", r.decimationRate);
+  visit("SampleRateMgr:Arb resample on", r.arbResampleOn);
+  visit("SampleRateMgr:Arb resample output rate", r.arbResampleOutputRateHz, CopyTolerance::Hz);
+  visit("SampleRateMgr:Freq shift on", r.freqShiftOn);
+  visit("SampleRateMgr:Freq shift value", r.freqShiftHz, CopyTolerance::Hz);
+  visit("SampleRateMgr:Time shift on", r.timeShiftOn);
+  visit("SampleRateMgr:Time delay", r.timeDelaySec, CopyTolerance::Delay);
+  visit("SampleRateMgr:Phase adjust on", r.phaseAdjustOn);
+  visit("SampleRateMgr:Phase (Deg)", r.phaseDeg, CopyTolerance::Float);
+  visit("SampleRateMgr:Filter on", r.filterOn);
+  visit("SampleRateMgr:Filter type", r.filterType);
+  visit("SampleRateMgr:Gain adjust on", r.gainAdjustOn);
+  visit("SampleRateMgr:Gain (dB)", r.gaindB, CopyTolerance::Float);
+  visit("SampleRateMgr:Noise on", r.noiseOn);
+  visit("SampleRateMgr:Noise level", r.noiseLeveldBmPerHz, CopyTolerance::Float);
+  visit("SampleRateMgr:Samples limit on", r.samplesLimitOn);
+  visit("SampleRateMgr:Max samples", r.maxSamples);
+}
 
 extern template class CJSettingsRecord<CJSampleRateMgrSettings>;

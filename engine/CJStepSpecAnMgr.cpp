@@ -33,18 +33,16 @@ CJStepSpecAnMgr::CJStepSpecAnMgr()
 
 CJStepSpecAnMgr::~CJStepSpecAnMgr() = default;
 
-void CJStepSpecAnMgr::SetSettings(const CJStepSpecAnMgrSettings* settings) {
-  if (settings == nullptr) return;
-  const CJStepSpecAnMgrSettings& s = *settings;
-  if (s.sweepValid) {
-    settings_.startFreqHz = s.startFreqHz;
-    settings_.stopFreqHz = s.stopFreqHz;
+void CJStepSpecAnMgr::SetSettings(const CJStepSpecAnMgrSettings& settings) {
+  if (settings.sweepValid) {
+    settings_.startFreqHz = settings.startFreqHz;
+    settings_.stopFreqHz = settings.stopFreqHz;
   }
-  if (s.analysisValid) {
-    settings_.firstAnalysisOn = s.firstAnalysisOn;
-    settings_.autoRBWOn = s.autoRBWOn;
-    settings_.analysisCount = s.analysisCount;
-    settings_.rbwHz = s.rbwHz;
+  if (settings.analysisValid) {
+    settings_.firstAnalysisOn = settings.firstAnalysisOn;
+    settings_.autoRBWOn = settings.autoRBWOn;
+    settings_.analysisCount = settings.analysisCount;
+    settings_.rbwHz = settings.rbwHz;
   }
 }
 

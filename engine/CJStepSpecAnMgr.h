@@ -24,9 +24,8 @@ class CJStepSpecAnMgr : private CJRcvrStepMachine {
   using CJRcvrStepMachine::ComputeIncremental;
   using CJRcvrStepMachine::GetState;
 
-  // Copies the sweep group and the analysis group of the record, each when it is valid; null does
-  // nothing.
-  void SetSettings(const CJStepSpecAnMgrSettings* settings);
+  // Copies the sweep group and the analysis group of the record, each when it is valid.
+  void SetSettings(const CJStepSpecAnMgrSettings& settings);
   // The copy-out record, both groups valid.
   [[nodiscard]] const CJStepSpecAnMgrSettings& GetSettings();
   // Hz; 0 until settings arrive.

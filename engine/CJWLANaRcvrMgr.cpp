@@ -50,19 +50,8 @@ CJWLANaRcvrMgr::CJWLANaRcvrMgr()
 
 CJWLANaRcvrMgr::~CJWLANaRcvrMgr() = default;
 
-void CJWLANaRcvrMgr::SetSettings(const CJWLANaRcvrMgrSettings* settings) {
-  if (settings == nullptr || !settings->valid) return;
-  const CJWLANaRcvrMgrSettings& s = *settings;
-  CJWLANaRcvrMgrSettings& w = settings_;
-  bool changed = false;
-  changed |= CopyInSetting(w.autoDetectSignal, s.autoDetectSignal);
-  changed |= CopyInSetting(w.bitRate, s.bitRate);
-  changed |= CopyInSetting(w.numSymbolsPerFrame, s.numSymbolsPerFrame);
-  changed |= CopyInSetting(w.eqOn, s.eqOn);
-  changed |= CopyInSetting(w.eqType, s.eqType);
-  changed |= CopyInSetting(w.berOn, s.berOn);
-  changed |= CopyInSetting(w.berBitLocation, s.berBitLocation);
-  if (changed) Restart();
+void CJWLANaRcvrMgr::SetSettings(const CJWLANaRcvrMgrSettings& settings) {
+  if (settings.valid && CopyInSettings(settings_, settings)) Restart();
 }
 
 const CJWLANaRcvrMgrSettings& CJWLANaRcvrMgr::GetSettings() {

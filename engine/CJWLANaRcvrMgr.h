@@ -25,8 +25,8 @@ class CJWLANaRcvrMgr : public CJRcvrStepMachine {
   CJWLANaRcvrMgr();
   ~CJWLANaRcvrMgr();
 
-  // Copy-in of a valid record, every field compared exactly; null or invalid does nothing.
-  void SetSettings(const CJWLANaRcvrMgrSettings* settings);
+  // Copy-in of a valid record, every field compared exactly; an invalid one does nothing.
+  void SetSettings(const CJWLANaRcvrMgrSettings& settings);
   // The working settings, valid.
   [[nodiscard]] const CJWLANaRcvrMgrSettings& GetSettings();
   // A new measurement starts the equaliser from a flat channel.

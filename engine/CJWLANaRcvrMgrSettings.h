@@ -20,7 +20,8 @@ class CJWLANaRcvrMgrSettings : public CJSettingsRecord<CJWLANaRcvrMgrSettings> {
   bool berOn = false;
   int berBitLocation = kBERChannelBits;
 
-  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists.
+  // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists, which
+  // the receiver's copy-in compares exactly.
   static constexpr char kSettingsSection[] = "WLANaRcvr:";
   static constexpr char kSettingsClass[] = "CJWLANaRcvrMgrSettings";
   template <typename Self, typename Visit>
@@ -33,5 +34,16 @@ class CJWLANaRcvrMgrSettings : public CJSettingsRecord<CJWLANaRcvrMgrSettings> {
   // A recalled record is applied.
   void FinishRecall() { valid = true; }
 };
+
+template <typename Self, typename Visit>
+void CJWLANaRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
+  visit("WLANaRcvr:Auto detect SIGNAL", r.autoDetectSignal);
+  visit("WLANaRcvr:Bit rate", r.bitRate);
+  visit("WLANaRcvr:Num symbols per frame", r.numSymbolsPerFrame);
+  visit("WLANaRcvr:Eq on", r.eqOn);
+  visit("WLANaRcvr:Eq type", r.eqType);
+  visit("WLANaRcvr:BER on", r.berOn);
+  visit("WLANaRcvr:BER bit location", r.berBitLocation);
+}
 
 extern template class CJSettingsRecord<CJWLANaRcvrMgrSettings>;

@@ -130,40 +130,40 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
         SetEngineSettings(&request.GetValue<CWKroEngineSettings>());
         break;
       case ENGINE_PARAM_INPUT_PROC:
-        sampleRateMgr_.SetSettings(&request.GetValue<CJSampleRateMgrSettings>());
+        sampleRateMgr_.SetSettings(request.GetValue<CJSampleRateMgrSettings>());
         break;
       case ENGINE_PARAM_WLAN:
-        wlanRcvrMgr_.SetSettings(&request.GetValue<CJWLANaRcvrMgrSettings>());
+        wlanRcvrMgr_.SetSettings(request.GetValue<CJWLANaRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_LTE:
-        lteRcvrMgr_.SetSettings(&request.GetValue<CJLTERcvrMgrSettings>());
+        lteRcvrMgr_.SetSettings(request.GetValue<CJLTERcvrMgrSettings>());
         break;
       case ENGINE_PARAM_NR:
-        nrRcvrMgr_.SetSettings(&request.GetValue<CJNRRcvrMgrSettings>());
+        nrRcvrMgr_.SetSettings(request.GetValue<CJNRRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_PSK:
-        pskRcvrMgr_.SetSettings(&request.GetValue<CJPSKRcvrMgrSettings>());
+        pskRcvrMgr_.SetSettings(request.GetValue<CJPSKRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_DVB:
-        dvbRcvrMgr_.SetSettings(&request.GetValue<CJDvbRcvrMgrSettings>());
+        dvbRcvrMgr_.SetSettings(request.GetValue<CJDvbRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_DOCSIS:
-        docsisRcvrMgr_.SetSettings(&request.GetValue<CJDocsisRcvrMgrSettings>());
+        docsisRcvrMgr_.SetSettings(request.GetValue<CJDocsisRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_BT:
         // The Bluetooth receiver has nothing to set.
         break;
       case ENGINE_PARAM_FSK:
-        fskRcvrMgr_.SetSettings(&request.GetValue<CJFSKRcvrMgrSettings>());
+        fskRcvrMgr_.SetSettings(request.GetValue<CJFSKRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_GSM:
-        gsmRcvrMgr_.SetSettings(&request.GetValue<CJGSMRcvrMgrSettings>());
+        gsmRcvrMgr_.SetSettings(request.GetValue<CJGSMRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_CORR:
-        corrRcvrMgr_.SetSettings(&request.GetValue<CJCorrRcvrMgrSettings>());
+        corrRcvrMgr_.SetSettings(request.GetValue<CJCorrRcvrMgrSettings>());
         break;
       case ENGINE_PARAM_STEP_SA:
-        stepSpecAnMgr_.SetSettings(&request.GetValue<CJStepSpecAnMgrSettings>());
+        stepSpecAnMgr_.SetSettings(request.GetValue<CJStepSpecAnMgrSettings>());
         break;
       case ENGINE_PARAM_REPEAT_TYPE:
         SetRepeatType(request.GetValue<int>());
@@ -297,37 +297,37 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
     // records are still recalled before the refusal is reported.
     std::optional<CJError> refused;
     try {
-      sampleRateMgr_.SetSettings(&inputProcessing);
+      sampleRateMgr_.SetSettings(inputProcessing);
     } catch (const CJError& error) {
       refused = error;
     }
     CJWLANaRcvrMgrSettings wlan;
     wlan.RecallSettings(store);
-    wlanRcvrMgr_.SetSettings(&wlan);
+    wlanRcvrMgr_.SetSettings(wlan);
     CJLTERcvrMgrSettings lte;
     lte.RecallSettings(store);
-    lteRcvrMgr_.SetSettings(&lte);
+    lteRcvrMgr_.SetSettings(lte);
     CJNRRcvrMgrSettings nr;
     nr.RecallSettings(store);
-    nrRcvrMgr_.SetSettings(&nr);
+    nrRcvrMgr_.SetSettings(nr);
     CJPSKRcvrMgrSettings psk;
     psk.RecallSettings(store);
-    pskRcvrMgr_.SetSettings(&psk);
+    pskRcvrMgr_.SetSettings(psk);
     CJDvbRcvrMgrSettings dvb;
     dvb.RecallSettings(store);
-    dvbRcvrMgr_.SetSettings(&dvb);
+    dvbRcvrMgr_.SetSettings(dvb);
     CJDocsisRcvrMgrSettings docsis;
     docsis.RecallSettings(store);
-    docsisRcvrMgr_.SetSettings(&docsis);
+    docsisRcvrMgr_.SetSettings(docsis);
     CJFSKRcvrMgrSettings fsk;
     fsk.RecallSettings(store);
-    fskRcvrMgr_.SetSettings(&fsk);
+    fskRcvrMgr_.SetSettings(fsk);
     CJStepSpecAnMgrSettings stepSpecAn;
     stepSpecAn.RecallSettings(store);
-    stepSpecAnMgr_.SetSettings(&stepSpecAn);
+    stepSpecAnMgr_.SetSettings(stepSpecAn);
     CJCorrRcvrMgrSettings corr;
     corr.RecallSettings(store);
-    corrRcvrMgr_.SetSettings(&corr);
+    corrRcvrMgr_.SetSettings(corr);
     CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
     record.RecallSettings(store);
     SetEngineSettings(&record);

@@ -9,10 +9,9 @@
 #include "remote/RemoteLinks.h"
 #include "remote/RemoteWords.h"
 
-class CJDvbRcvrMgrSettings;
-class CJPSKRcvrMgrSettings;
 class CWKroTCPReplyChannel;
 class CWUIThread;
+struct RemoteField;
 
 // Turns one block of a remote client's bytes into actions and replies. A block holds commands
 // separated by line ends; each is "RCVR" and deeper keywords joined by colons, a query ending in '?',
@@ -83,16 +82,19 @@ class CWKroTCPParser {
   // one command runs on it and a changed record is written back whole; no record sends "Error" and
   // raises noRecordMessage.
   template <class Record>
-  void ExecuteRcvrGroup(int paramId, const char* noRecordMessage,
-                        bool (CWKroTCPParser::*ownCommand)(std::string_view, Record&, bool&));
+  void ExecuteRcvrGroup(int paramId, const char* noRecordMessage);
   void ExecutePskQam();
   void ExecuteDvb();
-  // A command of a receiver group on record; true when the keyword was one of them. A set form marks
-  // the record changed. The commands of both groups, then each group's own.
+  // The command of keyword among the remote commands of record's visit list, run on record; true when
+  // the keyword was one of them. A set form that took its argument marks the record changed.
   template <class Record>
-  bool ExecuteRcvrCommon(std::string_view keyword, Record& record, bool& changed);
-  bool ExecutePskQamCommand(std::string_view keyword, CJPSKRcvrMgrSettings& record, bool& changed);
-  bool ExecuteDvbCommand(std::string_view keyword, CJDvbRcvrMgrSettings& record, bool& changed);
+  bool ExecuteRcvrField(std::string_view keyword, Record& record, bool& changed);
+  // A field's answer to its query; the argument of its set form read for a field of type T, none when
+  // the format leaves an unreadable argument unapplied (any other unreadable argument is a parse error).
+  template <class T>
+  std::string RcvrFieldText(const RemoteField& remote, T value) const;
+  template <class T>
+  std::optional<T> ReadRcvrField(const RemoteField& remote);
 
   // The thread of a link; kNoRemoteThreadMessage when it is not there.
   CWUIThread& Engine() const;

@@ -1,7 +1,10 @@
 // The receiver settings groups of the remote commands: each command reads the engine's record afresh,
 // changes one field and writes the whole record back, so a dialog's change between two commands stays.
+// A group's commands are the remote commands that its record's visit list gives.
 #include <cmath>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
@@ -11,6 +14,7 @@
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/EngineTypes.h"
+#include "engine/RemoteField.h"
 #include "remote/CWKroTCPParser.h"
 
 namespace {
@@ -40,115 +44,129 @@ constexpr float kRcvrDvbRollOffTolerance = 0.01F;
 }  // namespace
 
 template <class Record>
-bool CWKroTCPParser::ExecuteRcvrCommon(std::string_view keyword, Record& record, bool& changed) {
-  if (Matches(keyword, "SYMBOLTYPE?")) {
-    SendText(CJSymbol::TypeToString(record.symbolType));
-  } else if (Matches(keyword, "SYMBOLTYPE")) {
-    const int symbolType = CJSymbol::StringToType(ReadWord());
-    if (symbolType == 0) ThrowParseError();
-    record.symbolType = symbolType;
-    changed = true;
-  } else if (Matches(keyword, "SYMBOLRATE?")) {
-    SendText(RemoteNumberText("%.3f", record.symbolRateSps));
-  } else if (Matches(keyword, "SYMBOLRATE")) {
-    const std::optional<double> rate = ReadDouble();
-    if (!rate) ThrowParseError();
-    record.symbolRateSps = *rate;
-    changed = true;
-  } else if (Matches(keyword, "FILTERTYPE?")) {
-    SendText(RemoteWordOf(record.receiveFilterType, kRcvrFilterWords, "unknown"));
-  } else if (Matches(keyword, "FILTERTYPE")) {
-    record.receiveFilterType = MatchWordOrFail(ReadWord(), kRcvrFilterWords);
-    changed = true;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-template <class Record>
-void CWKroTCPParser::ExecuteRcvrGroup(int paramId, const char* noRecordMessage,
-                                      bool (CWKroTCPParser::*ownCommand)(std::string_view, Record&, bool&)) {
+void CWKroTCPParser::ExecuteRcvrGroup(int paramId, const char* noRecordMessage) {
   Record record;
   if (!Engine().GetParamIfAny(record, paramId)) {
     SendText(kRcvrErrorReply);
     throw CJError(noRecordMessage);
   }
-  const std::string_view keyword = ReadLastKeyword();
   bool changed = false;
-  if (!ExecuteRcvrCommon(keyword, record, changed) && !(this->*ownCommand)(keyword, record, changed)) {
-    ThrowParseError();
-  }
+  if (!ExecuteRcvrField(ReadLastKeyword(), record, changed)) ThrowParseError();
   if (changed) Engine().SetParam(record, paramId);
 }
 
 void CWKroTCPParser::ExecutePskQam() {
-  ExecuteRcvrGroup(ENGINE_PARAM_PSK, kNoPskSettingsMessage, &CWKroTCPParser::ExecutePskQamCommand);
+  ExecuteRcvrGroup<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK, kNoPskSettingsMessage);
 }
 
-bool CWKroTCPParser::ExecutePskQamCommand(std::string_view keyword, CJPSKRcvrMgrSettings& record, bool& changed) {
-  if (Matches(keyword, "FILTERPARAM?")) {
-    SendText(RemoteNumberText("%.6f", record.receiveFilterParameter));
-  } else if (Matches(keyword, "FILTERPARAM")) {
-    const std::optional<float> rollOff = ReadFloat();
-    if (!rollOff) ThrowParseError();
-    record.receiveFilterParameter = *rollOff;
-    changed = true;
-  } else if (Matches(keyword, "IQCORXN?")) {
-    SendText(record.iqImbalanceCorrectionOn || record.iqOffsetCorrectionOn ? "ON" : "OFF");
-  } else if (Matches(keyword, "IQCORXN")) {
-    record.iqImbalanceCorrectionOn = record.iqOffsetCorrectionOn = ReadOnOff();
-    changed = true;
-  } else {
-    return false;
+void CWKroTCPParser::ExecuteDvb() { ExecuteRcvrGroup<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB, kNoDvbSettingsMessage); }
+
+template <class Record>
+bool CWKroTCPParser::ExecuteRcvrField(std::string_view keyword, Record& record, bool& changed) {
+  // No keyword begins another, so the first command that begins the token is the one.
+  std::optional<RemoteField> command;
+  Record::VisitValues(record, [&](std::string_view, const auto&, const auto&... description) {
+    const RemoteField* remote = SettingsDescriptionAmong<RemoteField>(description...);
+    if (!command && remote != nullptr && Matches(keyword, remote->keyword)) command = *remote;
+  });
+  if (!command) return false;
+  if (keyword.substr(command->keyword.size()).starts_with('?')) {
+    // The first field answers; switches that share the command answer together.
+    std::optional<std::string> reply;
+    bool anyOn = false;
+    Record::VisitValues(record, [&](std::string_view, const auto& field, const auto&... description) {
+      const RemoteField* remote = SettingsDescriptionAmong<RemoteField>(description...);
+      if (remote == nullptr || remote->keyword != command->keyword) return;
+      anyOn = anyOn || static_cast<bool>(field);
+      if (!reply) reply = RcvrFieldText(*command, field);
+    });
+    SendText(command->format == RemoteFormat::OnOff ? RcvrFieldText(*command, anyOn) : *reply);
+    return true;
   }
+  // The argument is read once, for the first field of the command, and then given to all of them.
+  bool argumentRead = false;
+  std::optional<double> argument;
+  Record::VisitValues(record, [&](std::string_view, auto& field, const auto&... description) {
+    const RemoteField* remote = SettingsDescriptionAmong<RemoteField>(description...);
+    if (remote == nullptr || remote->keyword != command->keyword) return;
+    using Field = std::remove_reference_t<decltype(field)>;
+    if (!argumentRead) {
+      argumentRead = true;
+      const std::optional<Field> value = ReadRcvrField<Field>(*command);
+      if (value) argument = static_cast<double>(*value);
+    }
+    if (argument) field = static_cast<Field>(*argument);
+  });
+  changed = argument.has_value();
   return true;
 }
 
-void CWKroTCPParser::ExecuteDvb() {
-  ExecuteRcvrGroup(ENGINE_PARAM_DVB, kNoDvbSettingsMessage, &CWKroTCPParser::ExecuteDvbCommand);
+template <class T>
+std::string CWKroTCPParser::RcvrFieldText(const RemoteField& remote, T value) const {
+  if constexpr (std::is_integral_v<T>) {
+    const int code = static_cast<int>(value);
+    switch (remote.format) {
+      case RemoteFormat::OnOff:
+        return code != 0 ? "ON" : "OFF";
+      case RemoteFormat::Integer:
+        return std::to_string(code);
+      case RemoteFormat::SymbolType:
+        return std::string(CJSymbol::TypeToString(code));
+      case RemoteFormat::FilterType:
+        return std::string(RemoteWordOf(code, kRcvrFilterWords, "unknown"));
+      case RemoteFormat::DvbStandard:
+        return std::string(RemoteWordOf(code, kRcvrDvbStandardWords, "unknown"));
+      case RemoteFormat::DvbRollOff:
+        for (const DvbRollOff& rollOff : kRcvrDvbRollOffs) {
+          if (rollOff.code == code) return std::string(rollOff.text);
+        }
+        return "unknown";
+      case RemoteFormat::Number:
+        break;
+    }
+  }
+  return RemoteNumberText(remote.numberFormat, static_cast<double>(value));
 }
 
-bool CWKroTCPParser::ExecuteDvbCommand(std::string_view keyword, CJDvbRcvrMgrSettings& record, bool& changed) {
-  if (Matches(keyword, "SUBSTD?")) {
-    SendText(RemoteWordOf(record.standard, kRcvrDvbStandardWords, "unknown"));
-  } else if (Matches(keyword, "SUBSTD")) {
-    record.standard = MatchWordOrFail(ReadWord(), kRcvrDvbStandardWords);
-    changed = true;
-  } else if (Matches(keyword, "WAVEFORMID?")) {
-    SendText(std::to_string(record.waveformId));
-  } else if (Matches(keyword, "WAVEFORMID")) {
-    // An unreadable id leaves the record unwritten.
-    const std::optional<int> waveformId = ReadInt();
-    if (waveformId) record.waveformId = *waveformId;
-    changed = waveformId.has_value();
-  } else if (Matches(keyword, "USEEXACTSYMRATE?")) {
-    SendText(record.useExactSymbolRate ? "ON" : "OFF");
-  } else if (Matches(keyword, "USEEXACTSYMRATE")) {
-    record.useExactSymbolRate = ReadOnOff();
-    changed = true;
-  } else if (Matches(keyword, "FILTERPARAM?")) {
-    std::string_view text = "unknown";
-    for (const DvbRollOff& rollOff : kRcvrDvbRollOffs) {
-      if (rollOff.code == record.receiveFilterParameter) text = rollOff.text;
+template <class T>
+std::optional<T> CWKroTCPParser::ReadRcvrField(const RemoteField& remote) {
+  switch (remote.format) {
+    case RemoteFormat::OnOff:
+      return static_cast<T>(ReadOnOff());
+    case RemoteFormat::Number: {
+      // A float field reads as a float would, not as a double cut to one.
+      std::optional<double> number;
+      if constexpr (std::is_same_v<T, float>) {
+        if (const std::optional<float> single = ReadFloat()) number = *single;
+      } else {
+        number = ReadDouble();
+      }
+      if (!number) ThrowParseError();
+      return static_cast<T>(*number);
     }
-    SendText(text);
-  } else if (Matches(keyword, "FILTERPARAM")) {
-    const std::optional<float> typed = ReadFloat();
-    const DvbRollOff* match = nullptr;
-    for (const DvbRollOff& rollOff : kRcvrDvbRollOffs) {
-      if (typed && match == nullptr && std::fabs(*typed - rollOff.rollOff) < kRcvrDvbRollOffTolerance) match = &rollOff;
+    case RemoteFormat::Integer: {
+      // An unreadable id leaves the record unwritten.
+      const std::optional<int> integer = ReadInt();
+      if (!integer) return std::nullopt;
+      return static_cast<T>(*integer);
     }
-    if (match == nullptr) ThrowParseError();
-    record.receiveFilterParameter = match->code;
-    changed = true;
-  } else if (Matches(keyword, "IQCORXN?")) {
-    SendText(record.zifCorrectionOn ? "ON" : "OFF");
-  } else if (Matches(keyword, "IQCORXN")) {
-    record.zifCorrectionOn = ReadOnOff();
-    changed = true;
-  } else {
-    return false;
+    case RemoteFormat::SymbolType: {
+      const int symbolType = CJSymbol::StringToType(ReadWord());
+      if (symbolType == 0) ThrowParseError();
+      return static_cast<T>(symbolType);
+    }
+    case RemoteFormat::FilterType:
+      return static_cast<T>(MatchWordOrFail(ReadWord(), kRcvrFilterWords));
+    case RemoteFormat::DvbStandard:
+      return static_cast<T>(MatchWordOrFail(ReadWord(), kRcvrDvbStandardWords));
+    case RemoteFormat::DvbRollOff:
+      break;
   }
-  return true;
+  const std::optional<float> typed = ReadFloat();
+  const DvbRollOff* match = nullptr;
+  for (const DvbRollOff& rollOff : kRcvrDvbRollOffs) {
+    if (typed && match == nullptr && std::fabs(*typed - rollOff.rollOff) < kRcvrDvbRollOffTolerance) match = &rollOff;
+  }
+  if (match == nullptr) ThrowParseError();
+  return static_cast<T>(match->code);
 }

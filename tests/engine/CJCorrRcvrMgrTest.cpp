@@ -45,7 +45,7 @@ TEST(CJCorrRcvrMgr, JointSearchFindsTheOffsetOnItsGrid) {
   s.jtfStartFreqHz = -10e3;
   s.jtfStopFreqHz = 10e3;
   s.jtfDeltaFreqHz = 1e3;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   LoadCorrTest(mgr, planted, kRate, kRate);
   mgr.ComputeAll();
   const CJCArrayTD& out = mgr.GetOutput();
@@ -61,7 +61,7 @@ TEST(CJCorrRcvrMgr, InterpolatesTheOutputWhenAskedAndRefusesABadRate) {
   CJCorrRcvrMgrSettings s;
   s.interpolationOn = true;
   s.interpolationRate = 4;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   LoadCorrTest(mgr, planted, 10e6, 10e6);
   mgr.ComputeAll();
   EXPECT_EQ(mgr.GetOutput().GetNumPoints(), 4 * kCorrTestLags);
@@ -70,7 +70,7 @@ TEST(CJCorrRcvrMgr, InterpolatesTheOutputWhenAskedAndRefusesABadRate) {
   EXPECT_TRUE(mgr.SwitchInterpolationOff());
   EXPECT_FALSE(mgr.SwitchInterpolationOff());
   s.interpolationRate = 11;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   const CJError e = CatchCJError([&] { mgr.ComputeAll(); });
   EXPECT_EQ(e.GetMessage(), "Invalid interpolation rate.");
 }
@@ -101,11 +101,11 @@ TEST(CJCorrRcvrMgr, CopyInKeepsFrequenciesWithinOneHertz) {
   EXPECT_EQ(mgr.GetSettings(), CJCorrRcvrMgrSettings());
   CJCorrRcvrMgrSettings s;
   s.jtfStartFreqHz = 1000.0;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   s.jtfStartFreqHz = 1001.0;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   EXPECT_EQ(mgr.GetSettings().jtfStartFreqHz, 1000.0);
   s.jtfStartFreqHz = 1001.5;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   EXPECT_EQ(mgr.GetSettings(), s);
 }

@@ -64,7 +64,7 @@ TEST_P(CJDocsisRcvrMgrChannel, BringsTheBlockToTheFilterRateAndMeasures) {
   const DocsisChannelCase& c = GetParam();
   CJDocsisRcvrMgr mgr;
   const CJDocsisRcvrMgrSettings s = DownstreamReceiver(c.symbolType);
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(DocsisChannel(c.symbolType, c.symbolRateHz, c.rollOff, c.sampleRateHz));
   mgr.ComputeAll();
   EXPECT_EQ(mgr.GetDecimationRate(), c.decimation);
@@ -102,7 +102,7 @@ TEST(CJDocsisRcvrMgr, RefusesWhatItCannotReceive) {
       CJDocsisRcvrMgr mgr;
       CJDocsisRcvrMgrSettings s = DownstreamReceiver(symbolType);
       s.signal = signal;
-      mgr.SetSettings(&s);
+      mgr.SetSettings(s);
       mgr.ComputeAll();
     };
   };
@@ -124,7 +124,7 @@ TEST(CJDocsisRcvrMgr, StartsAt256QamAndCopiesEveryValueExactly) {
   CJDocsisRcvrMgrSettings s;
   s.version = 2;
   s.iqImbalanceCorrectionOn = true;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   EXPECT_EQ(mgr.GetSettings(), s);
 }
 

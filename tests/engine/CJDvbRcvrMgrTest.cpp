@@ -32,7 +32,7 @@ CJSnapshot<CJCArrayTD> DvbSnapshot(const CJCArrayTD& block) {
 }
 
 CJDvbRcvrMgr& RunDvb(CJDvbRcvrMgr& mgr, const CJDvbRcvrMgrSettings& s, const CJCArrayTD& block) {
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(DvbSnapshot(block));
   mgr.ComputeAll();
   return mgr;
@@ -48,7 +48,7 @@ TEST(CJDvbRcvrMgr, RefusesBadSettingsInOrder) {
       CJDvbRcvrMgrSettings s = DvbSReceiver(SYMBOL_QPSK);
       change(s);
       CJDvbRcvrMgr mgr;
-      mgr.SetSettings(&s);
+      mgr.SetSettings(s);
       mgr.ComputeAll();
     };
   };
@@ -160,9 +160,9 @@ TEST(CJDvbRcvrMgr, TurningTheAverageOnAgainRestartsIt) {
   mgr.ComputeAll();
   EXPECT_EQ(mgr.GetEVMAverage().GetCount(), 2);
   s.avgEvmOn = false;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   s.avgEvmOn = true;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   EXPECT_EQ(mgr.GetEVMAverage().GetCount(), 0);
   mgr.ComputeAll();
   EXPECT_EQ(mgr.GetEVMAverage().GetCount(), 1);
@@ -221,7 +221,7 @@ TEST(CJDvbRcvrMgrSettings, SavesEighteenLinesInOrderAndRecallsThem) {
   recalled.RecallSettings(store);
   EXPECT_EQ(recalled, s);
   CJDvbRcvrMgr mgr;
-  mgr.SetSettings(&recalled);
+  mgr.SetSettings(recalled);
   EXPECT_EQ(mgr.GetSettings(), s);
 }
 

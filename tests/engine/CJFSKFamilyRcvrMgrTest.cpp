@@ -93,7 +93,7 @@ TEST(CJFSKFamilyRcvrMgr, AnEmptyBlockAfterASignalLeavesNoOutputs) {
   check(bt, BasicRatePacket(), true, "Bluetooth");
   CJFSKRcvrMgr fsk;
   const CJFSKRcvrMgrSettings fskSettings{{}, true, SYMBOL_FSK2, 1e5};
-  fsk.SetSettings(&fskSettings);
+  fsk.SetSettings(fskSettings);
   check(fsk, SealFSKFamilyBlock(MakeFsk(FskSettings{}).samples, 1e6), false, "FSK");
   CJGSMRcvrMgr gsm;
   check(gsm, SealFSKFamilyBlock(gsmCapture.samples, 3.25e6), true, "GSM");
@@ -104,10 +104,10 @@ TEST(CJGSMRcvrMgr, MeasuresAGsmCaptureAndKeepsItsTimeslotCount) {
   EXPECT_EQ(mgr.GetSettings().numTimeslots, 7);
   CJGSMRcvrMgrSettings s;
   s.numTimeslots = 3;
-  mgr.SetSettings(&s);  // not valid: nothing changes
+  mgr.SetSettings(s);  // not valid: nothing changes
   EXPECT_EQ(mgr.GetSettings().numTimeslots, 7);
   s.valid = true;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   EXPECT_EQ(mgr.GetSettings().numTimeslots, 3);
   EXPECT_TRUE(mgr.GetSettings().valid);
 
@@ -130,9 +130,9 @@ TEST(CJFSKRcvrMgr, AValidRecordWritesIntoTheReceiver) {
   CJFSKRcvrMgr mgr;
   EXPECT_EQ(mgr.GetSettings(), (CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK2, 1e6}));
   CJFSKRcvrMgrSettings s{{}, false, SYMBOL_FSK4, 2.5e5};
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   EXPECT_EQ(mgr.GetSettings(), (CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK2, 1e6}));
   s.valid = true;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   EXPECT_EQ(mgr.GetSettings(), s);
 }

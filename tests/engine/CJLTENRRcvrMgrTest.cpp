@@ -47,7 +47,7 @@ TEST_P(LTESlotsAtRate, AreFoundAndMeasured) {
   const CJLTERcvrMgrSettings s = LTETestSettings();
   const auto capture = LTECapture(s, 2, GetParam());
   CJLTERcvrMgr mgr;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(capture.get());
   mgr.ComputeAll();
   const CJLTEMeasResults& r = mgr.GetResults();
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Upsampling, LTESlotsAtRate, testing::Values(1, 2));
 TEST(CJLTERcvrMgr, MeasuresTheDownlinkSettingAsUplink) {
   CJLTERcvrMgr mgr;
   const CJLTERcvrMgrSettings s = LTETestSettings(LTE_SIGNAL_PDSCH);
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   EXPECT_EQ(mgr.GetSettings().signal, LTE_SIGNAL_PDSCH);
   mgr.ComputeAll();
   EXPECT_EQ(mgr.GetSettings().signal, LTE_SIGNAL_PUSCH);
@@ -83,7 +83,7 @@ TEST(CJLTERcvrMgr, MeasuresTheDownlinkSettingAsUplink) {
 TEST(CJLTERcvrMgr, CutsALongLowRateBlockBeforeResampling) {
   const CJLTERcvrMgrSettings s = LTETestSettings();
   CJLTERcvrMgr mgr;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(Silence(262144, 1.0e6));
   mgr.ComputeAll();
   EXPECT_FALSE(mgr.GetResults().refSeqFound);
@@ -100,7 +100,7 @@ TEST(CJNRRcvrMgr, CutsALongBlockBeforeInterpolating) {
   CJNRRcvrMgrSettings s = NRTestSettings();
   s.subcarrierSpacingType = NR_SCS_120KHZ;
   CJNRRcvrMgr mgr;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(Silence(4194304, 30.72e6));
   mgr.ComputeAll();
   EXPECT_FALSE(mgr.GetResults().refSeqFound);

@@ -126,28 +126,26 @@ TEST(CJOFDMRcvrMgrCopyIn, OnlyValidRecordsChangeTheWorkingSettings) {
   CJWLANaRcvrMgr wlan;
   CJWLANaRcvrMgrSettings w;
   w.bitRate = 5;
-  wlan.SetSettings(&w);
+  wlan.SetSettings(w);
   EXPECT_EQ(wlan.GetSettings().bitRate, 0);
   w.valid = true;
-  wlan.SetSettings(&w);
+  wlan.SetSettings(w);
   EXPECT_EQ(wlan.GetSettings().bitRate, 5);
   EXPECT_TRUE(wlan.GetSettings().valid);
 
   CJLTERcvrMgr lte;
   CJLTERcvrMgrSettings l;
   l.bandwidth = LTE_BW_20MHZ;
-  lte.SetSettings(&l);
+  lte.SetSettings(l);
   EXPECT_EQ(lte.GetSettings().bandwidth, LTE_BW_3MHZ);
   l.valid = true;
-  lte.SetSettings(&l);
+  lte.SetSettings(l);
   EXPECT_EQ(lte.GetSettings().bandwidth, LTE_BW_20MHZ);
 
   CJNRRcvrMgr nr;
   CJNRRcvrMgrSettings n;
   n.valid = true;
   n.numResourceBlocks = 30;
-  nr.SetSettings(&n);
-  EXPECT_EQ(nr.GetSettings().numResourceBlocks, 30);
-  nr.SetSettings(nullptr);
+  nr.SetSettings(n);
   EXPECT_EQ(nr.GetSettings().numResourceBlocks, 30);
 }

@@ -47,7 +47,7 @@ TEST(CJPSKRcvrMgr, MeasuresAShapedQpskBlock) {
   const ShapedWaveform wave(w);
   CJPSKRcvrMgr mgr;
   const CJPSKRcvrMgrSettings s = PSKTestReceiver();
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(Snapshot(wave.block));
   mgr.ComputeAll();
   const CJPSKMeasResults& r = mgr.GetResults();
@@ -76,7 +76,7 @@ TEST(CJPSKRcvrMgr, EqualiserAndIQCorrectionKeepACleanBlockClean) {
   CJPSKRcvrMgrSettings s = PSKTestReceiver();
   s.symbolType = SYMBOL_16QAM;
   s.adaptiveEqOn = s.iqOffsetCorrectionOn = s.iqImbalanceCorrectionOn = true;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(Snapshot(wave.block));
   mgr.ComputeAll();
   EXPECT_TRUE(mgr.GetResults().carrierFound);
@@ -88,7 +88,7 @@ TEST(CJPSKRcvrMgr, FindFrameOnNoiseIsInvalidWithoutError) {
   CJPSKRcvrMgr mgr;
   CJPSKRcvrMgrSettings s = PSKTestReceiver();
   s.findFrameOn = true;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(Noise(8000, 4.0e6));
   EXPECT_NO_THROW(mgr.ComputeAll());
   EXPECT_FALSE(mgr.GetResults().clockFound);
@@ -108,7 +108,7 @@ TEST_P(CJPSKRcvrMgrRefusal, NamesTheFaultOnTheTrail) {
   CJPSKRcvrMgrSettings s = PSKTestReceiver();
   s.symbolType = GetParam().symbolType;
   s.symbolRateSps = GetParam().symbolRateSps;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(Noise(400, 4.0e6));
   try {
     mgr.ComputeAll();
@@ -130,15 +130,15 @@ TEST(CJPSKRcvrMgr, CopyInIgnoresChangesWithinTheTolerances) {
   CJPSKRcvrMgr mgr;
   EXPECT_FLOAT_EQ(mgr.GetSettings().receiveFilterParameter, 0.5F);
   CJPSKRcvrMgrSettings s = PSKTestReceiver();
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   CJPSKRcvrMgrSettings nearly = s;
   nearly.symbolRateSps += 0.9;
   nearly.receiveFilterParameter += 0.009F;
-  mgr.SetSettings(&nearly);
+  mgr.SetSettings(nearly);
   EXPECT_EQ(mgr.GetSettings(), s);
   nearly.symbolRateSps += 0.2;
   nearly.receiveFilterParameter += 0.002F;
-  mgr.SetSettings(&nearly);
+  mgr.SetSettings(nearly);
   EXPECT_EQ(mgr.GetSettings(), nearly);
 }
 
@@ -146,7 +146,7 @@ TEST(CJPSKRcvrMgr, SwitchingTheOffsetCarrierOffSaysWhetherItWasOn) {
   CJPSKRcvrMgr mgr;
   CJPSKRcvrMgrSettings s = PSKTestReceiver();
   s.offsetCarrierOn = true;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   EXPECT_TRUE(mgr.SwitchOffsetCarrierOff());
   EXPECT_FALSE(mgr.GetSettings().offsetCarrierOn);
   EXPECT_FALSE(mgr.SwitchOffsetCarrierOff());
@@ -165,7 +165,7 @@ TEST(CJPSKRcvrMgr, OffsetStageShiftsByTheClampedOffsetAndDecimates) {
   s.offsetCarrierOn = true;
   s.offsetFreqShiftHz = 9.0e6;  // above fs / 2
   s.offsetSpanHz = 4.0e6;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(Snapshot(wave.block));
   mgr.ComputeAll();
   EXPECT_DOUBLE_EQ(mgr.GetSettings().offsetFreqShiftHz, 4.0e6);
@@ -185,7 +185,7 @@ TEST(CJPSKRcvrMgr, OffsetStageWithoutASpanDoesNotDecimate) {
     CJPSKRcvrMgrSettings s = PSKTestReceiver();
     s.offsetCarrierOn = true;
     s.offsetSpanHz = span;
-    mgr.SetSettings(&s);
+    mgr.SetSettings(s);
     mgr.SetInputData(Snapshot(wave.block));
     mgr.ComputeAll();
     EXPECT_EQ(mgr.GetProcessed().GetNumPoints(), wave.block.GetNumPoints());

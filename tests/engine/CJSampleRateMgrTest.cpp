@@ -27,7 +27,7 @@ CJSnapshot<CJCArrayTD> Constant(int n, double rateHz, CJComplex value = CJComple
 
 std::unique_ptr<CJCArrayTD> Process(const CJSampleRateMgrSettings& settings, CJSnapshot<CJCArrayTD> block) {
   CJSampleRateMgr mgr;
-  mgr.SetSettings(&settings);
+  mgr.SetSettings(settings);
   mgr.SetInputData(std::move(block));
   mgr.ComputeAll();
   return mgr.TakeOutput();
@@ -63,14 +63,14 @@ TEST(CJSampleRateMgr, ANegativeLimitIsNoLimitAndReadsOff) {
   s.samplesLimitOn = true;
   s.maxSamples = -5;
   CJSampleRateMgr mgr;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(Constant(100, 1e6));
   mgr.ComputeAll();
   EXPECT_EQ(mgr.TakeOutput()->GetNumPoints(), 100);
   EXPECT_FALSE(mgr.GetSettings().samplesLimitOn);
   s.maxSamples = 10;
   s.samplesLimitOn = true;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(Constant(100, 1e6));
   mgr.ComputeAll();
   EXPECT_EQ(mgr.TakeOutput()->GetNumPoints(), 10);
@@ -190,7 +190,7 @@ TEST(CJSampleRateMgr, ARefusedRateKeepsThePreviousSettings) {
     CJSampleRateMgr fresh;
     const CJSampleRateMgrSettings refused = settingsAt(c.rate);
     try {
-      fresh.SetSettings(&refused);
+      fresh.SetSettings(refused);
       ADD_FAILURE() << "the rate was taken";
     } catch (const CJError& e) {
       EXPECT_EQ(e.GetMessage(), c.message);
@@ -200,10 +200,10 @@ TEST(CJSampleRateMgr, ARefusedRateKeepsThePreviousSettings) {
 
     CJSampleRateMgr used;
     const CJSampleRateMgrSettings two = settingsAt(2);
-    used.SetSettings(&two);
+    used.SetSettings(two);
     used.SetInputData(Constant(400, 1e6));
     used.ComputeAll();
-    EXPECT_THROW(used.SetSettings(&refused), CJError);
+    EXPECT_THROW(used.SetSettings(refused), CJError);
     EXPECT_EQ(used.GetSettings(), two);
     used.SetInputData(Constant(400, 1e6));
     used.ComputeAll();
@@ -213,7 +213,7 @@ TEST(CJSampleRateMgr, ARefusedRateKeepsThePreviousSettings) {
   CJSampleRateMgrSettings off;
   off.interpolationRate = off.decimationRate = 11;
   CJSampleRateMgr mgr;
-  EXPECT_NO_THROW(mgr.SetSettings(&off));
+  EXPECT_NO_THROW(mgr.SetSettings(off));
 }
 
 // How many input samples the rate stages turn into one output sample: what a repeating read may

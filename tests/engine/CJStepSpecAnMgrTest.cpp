@@ -50,7 +50,7 @@ TEST(CJStepSpecAnMgr, AutomaticRBWFollowsTheSweepAndTheSpan) {
   for (const Case& c : {Case{20e6, 25e6, 250e3}, Case{1e6, 1.25e6, 100e3}}) {
     CJStepSpecAnMgr mgr;
     const CJStepSpecAnMgrSettings s = StepSpecAnSweep(100e6, 200e6);
-    mgr.SetSettings(&s);
+    mgr.SetSettings(s);
     mgr.SetAcquisitionSpan(c.spanHz);
     mgr.SetInputData(StepSpecAnNoise(c.rateHz, 110e6));
     mgr.ComputeAll();
@@ -69,7 +69,7 @@ TEST(CJStepSpecAnMgr, AutomaticRBWFollowsTheSweepAndTheSpan) {
 TEST(CJStepSpecAnMgr, EachAcquisitionGrowsTheSweepUntilItIsCleared) {
   CJStepSpecAnMgr mgr;
   const CJStepSpecAnMgrSettings s = StepSpecAnSweep(100e6, 200e6);
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetAcquisitionSpan(20e6);
   mgr.SetInputData(StepSpecAnNoise(25e6, 110e6));
   mgr.ComputeAll();
@@ -96,7 +96,7 @@ TEST(CJStepSpecAnMgr, RefusesABadSweepSpanOrRBW) {
   auto run = [](const CJStepSpecAnMgrSettings& s, double spanHz) {
     return [s, spanHz] {
       CJStepSpecAnMgr mgr;
-      mgr.SetSettings(&s);
+      mgr.SetSettings(s);
       mgr.SetAcquisitionSpan(spanHz);
       mgr.SetInputData(StepSpecAnNoise(25e6, 110e6));
       mgr.ComputeAll();
@@ -128,17 +128,17 @@ TEST(CJStepSpecAnMgr, CopiesEachGroupOnlyWhenValid) {
   s.autoRBWOn = false;
   s.analysisCount = 7;
   s.rbwHz = 5e3;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   CJStepSpecAnMgrSettings expected;
   expected.sweepValid = expected.analysisValid = true;
   expected.startFreqHz = expected.stopFreqHz = 0.0;
   EXPECT_EQ(mgr.GetSettings(), expected);
   s.sweepValid = true;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   expected.startFreqHz = 1e9;
   expected.stopFreqHz = 2e9;
   EXPECT_EQ(mgr.GetSettings(), expected);
   s.analysisValid = true;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   EXPECT_EQ(mgr.GetSettings(), s);
 }

@@ -84,14 +84,14 @@ TEST(CJWLANaRcvrMgr, CopiesOutTheBitsOfTheBitLocation) {
   CJWLANaRcvrMgrSettings s;
   s.valid = s.berOn = true;
   s.berBitLocation = CJWLANaRcvrMgrSettings::kBERUserBits;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.SetInputData(capture.get());
   mgr.ComputeAll();
   EXPECT_EQ(WLANaBitsOf(mgr.GetUserBits()), tx.GetScrambledBits());
   EXPECT_DOUBLE_EQ(mgr.GetUserBits().GetSampleRate(), 1.0);
   EXPECT_EQ(mgr.GetChannelBits().GetNumPoints(), 0);
   s.berBitLocation = CJWLANaRcvrMgrSettings::kBERChannelBits;
-  mgr.SetSettings(&s);
+  mgr.SetSettings(s);
   mgr.ComputeAll();
   EXPECT_EQ(WLANaBitsOf(mgr.GetChannelBits()), tx.GetInterleavedBits());
   EXPECT_EQ(mgr.GetUserBits().GetNumPoints(), 0);
