@@ -13,6 +13,40 @@
 #include "core/NumberText.h"
 #include "core/UnitStrings.h"
 
+// The decimals a number shows in an edit: a fixed count, a count per unit of its button, as many as
+// the value shown in its unit needs (CalcNumDecimals), or those of a time (CJFormState::TimeDecimals).
+class CJFormDecimals {
+ public:
+  // Implicit, so that a row reads "3" or "SteppingDecimals" where the decimals stand.
+  CJFormDecimals(int count) : count_(count) {}  // NOLINT(google-explicit-constructor)
+  CJFormDecimals(int (*ofUnit)(int unitCode))   // NOLINT(google-explicit-constructor)
+      : rule_(Rule::OfUnit), ofUnit_(ofUnit) {}
+  [[nodiscard]] static CJFormDecimals AsNeeded() { return CJFormDecimals(Rule::AsNeeded); }
+  [[nodiscard]] static CJFormDecimals OfTime() { return CJFormDecimals(Rule::OfTime); }
+
+  [[nodiscard]] int In(const CJUnitsModel& units, double value) const {
+    switch (rule_) {
+      case Rule::OfUnit:
+        return ofUnit_(units.GetCode());
+      case Rule::AsNeeded:
+        return static_cast<int>(CalcNumDecimals(value / units.GetMultiplier()));
+      case Rule::OfTime:
+        return CJFormState::TimeDecimals(units);
+      case Rule::Count:
+        break;
+    }
+    return count_;
+  }
+
+ private:
+  enum class Rule { Count, OfUnit, AsNeeded, OfTime };
+  explicit CJFormDecimals(Rule rule) : rule_(rule) {}
+
+  Rule rule_ = Rule::Count;
+  int count_ = 0;
+  int (*ofUnit_)(int) = nullptr;
+};
+
 // How a form's controls show the fields of one settings record and read them back: one row per field
 // names the control, the record's field (a pointer to member, or an accessor for an element of an
 // array) and how the two convert (a choice list's codes, a unit button, the decimals shown). Load and
@@ -26,38 +60,6 @@
 template <class Record>
 class CJFormBinding {
  public:
-  // The decimals a number shows in an edit: a fixed count, a count per unit of its button, as many as
-  // the value shown in its unit needs (CalcNumDecimals), or those of a time (CJFormState::TimeDecimals).
-  class Decimals {
-   public:
-    Decimals(int count) : count_(count) {}  // NOLINT(google-explicit-constructor): a plain count reads as one
-    Decimals(int (*ofUnit)(int unitCode)) : rule_(Rule::OfUnit), ofUnit_(ofUnit) {}  // NOLINT(google-explicit-constructor)
-    [[nodiscard]] static Decimals AsNeeded() { return Decimals(Rule::AsNeeded); }
-    [[nodiscard]] static Decimals OfTime() { return Decimals(Rule::OfTime); }
-
-    [[nodiscard]] int In(const CJUnitsModel& units, double value) const {
-      switch (rule_) {
-        case Rule::OfUnit:
-          return ofUnit_(units.GetCode());
-        case Rule::AsNeeded:
-          return static_cast<int>(CalcNumDecimals(value / units.GetMultiplier()));
-        case Rule::OfTime:
-          return CJFormState::TimeDecimals(units);
-        case Rule::Count:
-          break;
-      }
-      return count_;
-    }
-
-   private:
-    enum class Rule { Count, OfUnit, AsNeeded, OfTime };
-    explicit Decimals(Rule rule) : rule_(rule) {}
-
-    Rule rule_ = Rule::Count;
-    int count_ = 0;
-    int (*ofUnit_)(int) = nullptr;
-  };
-
   using Shower = std::function<void(CJFormState&, const Record&)>;
   using Reader = std::function<void(const CJFormState&, Record&)>;
 
@@ -115,7 +117,7 @@ class CJFormBinding {
     // An edit with its own unit button: Load picks the unit for the value and shows the value in it;
     // Apply refuses a text that is no number and multiplies by the unit.
     template <class Field>
-    static Row WithUnits(int editId, int unitsId, Field field, Decimals decimals) {
+    static Row WithUnits(int editId, int unitsId, Field field, CJFormDecimals decimals) {
       return Row(
           [=](CJFormState& state, const Record& record) {
             state.Units(unitsId).SetUnitsForValue(Get(field, record));
@@ -126,7 +128,7 @@ class CJFormBinding {
     // An edit that shares its unit button with others: Load shows the value in the unit the form
     // picked before; Apply as WithUnits.
     template <class Field>
-    static Row InUnits(int editId, int unitsId, Field field, Decimals decimals) {
+    static Row InUnits(int editId, int unitsId, Field field, CJFormDecimals decimals) {
       return Row(
           [=](CJFormState& state, const Record& record) {
             ShowInUnitsOf(state, editId, unitsId, Get(field, record), decimals);
@@ -178,7 +180,8 @@ class CJFormBinding {
         state.SetText(editId, std::to_string(Get(field, record)));
       };
     }
-    static void ShowInUnitsOf(CJFormState& state, int editId, int unitsId, double value, const Decimals& decimals) {
+    static void ShowInUnitsOf(CJFormState& state, int editId, int unitsId, double value,
+                              const CJFormDecimals& decimals) {
       state.ShowInUnits(editId, unitsId, value, decimals.In(state.Units(unitsId), value));
     }
     template <class Field>

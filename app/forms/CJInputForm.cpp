@@ -41,10 +41,10 @@ const CJFormBinding<CWKroEngineSettings>& InputFileGroupBinding() {
   using F = CJInputForm;
   static const Binding kBinding = {
       Row::Check(F::kUseStartTime, &R::useFileStartTime),
-      Row::WithUnits(F::kStartTime, F::kStartUnits, &R::fileStartTimeSec, Binding::Decimals::OfTime())
+      Row::WithUnits(F::kStartTime, F::kStartUnits, &R::fileStartTimeSec, CJFormDecimals::OfTime())
           .OnlyWhen(&R::useFileStartTime, true),
       Row::Check(F::kUseStopTime, &R::useFileStopTime),
-      Row::WithUnits(F::kStopTime, F::kStopUnits, &R::fileStopTimeSec, Binding::Decimals::OfTime())
+      Row::WithUnits(F::kStopTime, F::kStopUnits, &R::fileStopTimeSec, CJFormDecimals::OfTime())
           .OnlyWhen(&R::useFileStopTime, true),
       Row::Check(F::kUseSignalInfo, &R::useFileModInfo),
   };

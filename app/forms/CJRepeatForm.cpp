@@ -39,8 +39,8 @@ const CJFormBinding<CWKroEngineSettings>& RepeatGroupBinding() {
                   REPEAT_TYPE_SINGLE),
       Row::Whole(F::kNumRepeats, &R::repeatNumber).OnlyWhen(RepeatTypeCounts),
       Row::Number(F::kPace, &R::paceSec, 3).OnlyWhen(RepeatTypePaces),
-      Row::WithUnits(F::kSegmentDuration, F::kDurationUnits, &R::segmentDurationSec, Binding::Decimals::OfTime()),
-      Row::WithUnits(F::kSegmentInterval, F::kIntervalUnits, &R::segmentIntervalSec, Binding::Decimals::OfTime()),
+      Row::WithUnits(F::kSegmentDuration, F::kDurationUnits, &R::segmentDurationSec, CJFormDecimals::OfTime()),
+      Row::WithUnits(F::kSegmentInterval, F::kIntervalUnits, &R::segmentIntervalSec, CJFormDecimals::OfTime()),
   };
   return kBinding;
 }

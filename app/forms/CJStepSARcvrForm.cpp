@@ -46,7 +46,7 @@ const StepSABinding& StepSAAnalysisBinding() {
   using F = CJStepSARcvrForm;
   static const StepSABinding kBinding = {
       Row::Check(F::kAutoRBW, &R::autoRBWOn),
-      Row::WithUnits(F::kRBW, F::kRBWUnits, &R::rbwHz, StepSABinding::Decimals::AsNeeded()).ReadBy(ReadStepSARBW),
+      Row::WithUnits(F::kRBW, F::kRBWUnits, &R::rbwHz, CJFormDecimals::AsNeeded()).ReadBy(ReadStepSARBW),
   };
   return kBinding;
 }

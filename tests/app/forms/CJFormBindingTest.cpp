@@ -23,7 +23,21 @@ struct BoundRecord {
   std::array<float, 2> ratios{};
 };
 
-enum : int { kBoundOn = 1, kBoundMode, kBoundPassband, kBoundGain, kBoundCount, kBoundBlocks, kBoundRate, kBoundRateUnits, kBoundStart, kBoundStep, kBoundShared, kBoundRatio0, kBoundRatio1 };
+enum : int {
+  kBoundOn = 1,
+  kBoundMode,
+  kBoundPassband,
+  kBoundGain,
+  kBoundCount,
+  kBoundBlocks,
+  kBoundRate,
+  kBoundRateUnits,
+  kBoundStart,
+  kBoundStep,
+  kBoundShared,
+  kBoundRatio0,
+  kBoundRatio1,
+};
 
 const CJChoiceCodes& BoundModes() {
   static const CJChoiceCodes kModes = {{"Slow", 20}, {"Fast", 10}};
@@ -36,24 +50,24 @@ int BoundPassbandType(int index) { return index < 0 ? 0 : 2 * (index + 1); }
 
 int BoundRateDecimals(int unitCode) { return unitCode == CJUnitsModel::kMHz ? 6 : 1; }
 
-using Row = CJFormBinding<BoundRecord>::Row;
+using BoundRow = CJFormBinding<BoundRecord>::Row;
 
 // The rows in the order a dialog checks them: gain, count, rate, start, step are numbers that can be
 // refused.
-const CJFormBinding<BoundRecord>& Binding() {
+const CJFormBinding<BoundRecord>& BoundBinding() {
   using R = BoundRecord;
   static const CJFormBinding<R> kBinding = {
-      Row::Check(kBoundOn, &R::on),
-      Row::Choice(kBoundMode, &R::mode, BoundModes(), CJChoiceCodes::Missing::KeepSelection),
-      Row::Indexed(kBoundPassband, &R::passband, BoundPassbandIndex, BoundPassbandType),
-      Row::Number(kBoundGain, &R::gain, 2),
-      Row::WholeOrKeep(kBoundCount, &R::count).OnlyWhen(&R::on, true),
-      Row::Whole(kBoundBlocks, &R::blocks),
-      Row::WithUnits(kBoundRate, kBoundRateUnits, &R::rateHz, BoundRateDecimals),
-      Row::InUnits(kBoundStart, kBoundShared, &R::startHz, CJFormBinding<R>::Decimals::AsNeeded()),
-      Row::InUnits(kBoundStep, kBoundShared, &R::stepHz, 3),
-      Row::Number(kBoundRatio0, [](auto& record) -> auto& { return record.ratios[0]; }, 3),
-      Row::Number(kBoundRatio1, [](auto& record) -> auto& { return record.ratios[1]; }, 3),
+      BoundRow::Check(kBoundOn, &R::on),
+      BoundRow::Choice(kBoundMode, &R::mode, BoundModes(), CJChoiceCodes::Missing::KeepSelection),
+      BoundRow::Indexed(kBoundPassband, &R::passband, BoundPassbandIndex, BoundPassbandType),
+      BoundRow::Number(kBoundGain, &R::gain, 2),
+      BoundRow::WholeOrKeep(kBoundCount, &R::count).OnlyWhen(&R::on, true),
+      BoundRow::Whole(kBoundBlocks, &R::blocks),
+      BoundRow::WithUnits(kBoundRate, kBoundRateUnits, &R::rateHz, BoundRateDecimals),
+      BoundRow::InUnits(kBoundStart, kBoundShared, &R::startHz, CJFormDecimals::AsNeeded()),
+      BoundRow::InUnits(kBoundStep, kBoundShared, &R::stepHz, 3),
+      BoundRow::Number(kBoundRatio0, [](auto& record) -> auto& { return record.ratios[0]; }, 3),
+      BoundRow::Number(kBoundRatio1, [](auto& record) -> auto& { return record.ratios[1]; }, 3),
   };
   return kBinding;
 }
@@ -96,7 +110,7 @@ class CJFormBindingTest : public ::testing::Test {
 
 TEST_F(CJFormBindingTest, LoadShowsEachFieldAndApplyReadsItBack) {
   const BoundRecord held = Held();
-  Binding().Load(state_, held);
+  BoundBinding().Load(state_, held);
   EXPECT_TRUE(state_.IsChecked(kBoundOn));
   EXPECT_EQ(state_.GetIndex(kBoundMode), 1);
   EXPECT_EQ(state_.GetIndex(kBoundPassband), 2);
@@ -113,7 +127,7 @@ TEST_F(CJFormBindingTest, LoadShowsEachFieldAndApplyReadsItBack) {
   EXPECT_EQ(state_.GetText(kBoundRatio1), "3.125");
 
   BoundRecord applied;
-  Binding().Apply(state_, applied);
+  BoundBinding().Apply(state_, applied);
   EXPECT_TRUE(applied.on);
   EXPECT_EQ(applied.mode, 10);
   EXPECT_EQ(applied.passband, 6);
@@ -128,7 +142,7 @@ TEST_F(CJFormBindingTest, LoadShowsEachFieldAndApplyReadsItBack) {
 
 // The first refused row in table order names the field, whatever rows after it hold.
 TEST_F(CJFormBindingTest, ApplyStopsAtTheFirstRefusedRowInTableOrder) {
-  Binding().Load(state_, Held());
+  BoundBinding().Load(state_, Held());
   struct Case {
     int id;
     const char* message;
@@ -144,7 +158,7 @@ TEST_F(CJFormBindingTest, ApplyStopsAtTheFirstRefusedRowInTableOrder) {
     SCOPED_TRACE(c.message);
     state_.SetText(c.id, "x");
     BoundRecord applied;
-    const CJError error = CatchCJError([&] { Binding().Apply(state_, applied); });
+    const CJError error = CatchCJError([&] { BoundBinding().Apply(state_, applied); });
     EXPECT_EQ(error.GetMessage(), c.message);
   }
 }
@@ -157,22 +171,24 @@ TEST_F(CJFormBindingTest, UnreadAndUnlistedValuesKeepWhatWasThere) {
   prepared.mode = 99;
   prepared.count = 42;
   state_.SetText(kBoundCount, "12");
-  for (const int id : {kBoundGain, kBoundBlocks, kBoundRate, kBoundStart, kBoundStep, kBoundRatio0, kBoundRatio1}) state_.SetText(id, "1");
-  Binding().Apply(state_, prepared);
+  for (const int id : {kBoundGain, kBoundBlocks, kBoundRate, kBoundStart, kBoundStep, kBoundRatio0, kBoundRatio1}) {
+    state_.SetText(id, "1");
+  }
+  BoundBinding().Apply(state_, prepared);
   EXPECT_EQ(prepared.mode, 99);
   EXPECT_EQ(prepared.passband, 0);
   EXPECT_EQ(prepared.count, 42);
 
   state_.SetChecked(kBoundOn, true);
   state_.SetText(kBoundCount, "1.5");
-  Binding().Apply(state_, prepared);
+  BoundBinding().Apply(state_, prepared);
   EXPECT_EQ(prepared.count, 42);
 
   BoundRecord unlisted = Held();
   unlisted.mode = 11;
   unlisted.passband = 9;
   state_.SetIndex(kBoundMode, 0);
-  Binding().Load(state_, unlisted);
+  BoundBinding().Load(state_, unlisted);
   EXPECT_EQ(state_.GetIndex(kBoundMode), 0);
   EXPECT_EQ(state_.GetIndex(kBoundPassband), 1);
 }
@@ -180,7 +196,7 @@ TEST_F(CJFormBindingTest, UnreadAndUnlistedValuesKeepWhatWasThere) {
 TEST_F(CJFormBindingTest, ChoiceGivesItsNoSelectionCodeAndCanSelectTheFirstItem) {
   using R = BoundRecord;
   const CJFormBinding<R> binding = {
-      Row::Choice(kBoundMode, &R::mode, BoundModes(), CJChoiceCodes::Missing::SelectFirst, 0)};
+      BoundRow::Choice(kBoundMode, &R::mode, BoundModes(), CJChoiceCodes::Missing::SelectFirst, 0)};
   BoundRecord record;
   binding.Apply(state_, record);
   EXPECT_EQ(record.mode, 0);
