@@ -52,7 +52,8 @@ void CJDocsisRcvrForm::Load() {
   if (engine == nullptr) return;
   CJDocsisRcvrMgrSettings docsis;
   engine->GetParam(docsis, ENGINE_PARAM_DOCSIS);
-  DocsisRecordBinding().Load(State(), docsis);
+  CJFormState& state = State();
+  DocsisRecordBinding().Load(state, docsis);
 }
 
 void CJDocsisRcvrForm::Apply() {

@@ -120,7 +120,8 @@ void CJDvbRcvrForm::Load() {
   if (engine == nullptr) return;
   CJDvbRcvrMgrSettings dvb;
   engine->GetParam(dvb, ENGINE_PARAM_DVB);
-  DvbRecordBinding().Load(State(), dvb);
+  CJFormState& state = State();
+  DvbRecordBinding().Load(state, dvb);
 }
 
 void CJDvbRcvrForm::Apply() {

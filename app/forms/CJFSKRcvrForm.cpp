@@ -42,7 +42,8 @@ void CJFSKRcvrForm::Load() {
   if (engine == nullptr) return;
   CJFSKRcvrMgrSettings fsk;
   engine->GetParam(fsk, ENGINE_PARAM_FSK);
-  if (fsk.valid) FskRecordBinding().Load(State(), fsk);
+  if (!fsk.valid) return;
+  FskRecordBinding().Load(State(), fsk);
 }
 
 void CJFSKRcvrForm::Apply() {

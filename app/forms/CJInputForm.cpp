@@ -114,7 +114,8 @@ void CJInputForm::Load() {
   if (engine == nullptr) return;
   CWKroEngineSettings settings;
   engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
-  if (settings.fileValid) InputFileGroupBinding().Load(state, settings);
+  if (!settings.fileValid) return;
+  InputFileGroupBinding().Load(state, settings);
 }
 
 void CJInputForm::Apply() {

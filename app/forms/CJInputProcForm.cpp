@@ -81,7 +81,8 @@ void CJInputProcForm::Load() {
   if (engine == nullptr) return;
   CJSampleRateMgrSettings settings;
   engine->GetParam(settings, ENGINE_PARAM_INPUT_PROC);
-  InputProcRecordBinding().Load(State(), settings);
+  CJFormState& state = State();
+  InputProcRecordBinding().Load(state, settings);
 }
 
 void CJInputProcForm::Apply() {

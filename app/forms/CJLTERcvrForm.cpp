@@ -65,7 +65,8 @@ void CJLTERcvrForm::Load() {
   if (engine == nullptr) return;
   CJLTERcvrMgrSettings lte;
   engine->GetParam(lte, ENGINE_PARAM_LTE);
-  if (lte.valid) LteRecordBinding().Load(State(), lte);
+  if (!lte.valid) return;
+  LteRecordBinding().Load(State(), lte);
 }
 
 void CJLTERcvrForm::Apply() {

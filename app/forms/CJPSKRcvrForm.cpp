@@ -94,8 +94,9 @@ void CJPSKRcvrForm::Load() {
   engine->GetParam(psk, ENGINE_PARAM_PSK);
   CWKroEngineSettings settings;
   engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
-  PskRecordBinding().Load(State(), psk);
-  PskBitErrorBinding().Load(State(), settings);
+  CJFormState& state = State();
+  PskRecordBinding().Load(state, psk);
+  PskBitErrorBinding().Load(state, settings);
 }
 
 void CJPSKRcvrForm::Apply() {

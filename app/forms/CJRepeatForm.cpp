@@ -63,7 +63,8 @@ void CJRepeatForm::Load() {
   if (engine == nullptr) return;
   CWKroEngineSettings settings;
   engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
-  if (settings.repeatValid) RepeatGroupBinding().Load(State(), settings);
+  if (!settings.repeatValid) return;
+  RepeatGroupBinding().Load(State(), settings);
 }
 
 void CJRepeatForm::Apply() {

@@ -70,8 +70,9 @@ void CJStepSARcvrForm::Load() {
   if (engine == nullptr) return;
   CJStepSpecAnMgrSettings sweep;
   engine->GetParam(sweep, ENGINE_PARAM_STEP_SA);
-  if (sweep.sweepValid) StepSASweepBinding().Load(State(), sweep);
-  if (sweep.analysisValid) StepSAAnalysisBinding().Load(State(), sweep);
+  CJFormState& state = State();
+  if (sweep.sweepValid) StepSASweepBinding().Load(state, sweep);
+  if (sweep.analysisValid) StepSAAnalysisBinding().Load(state, sweep);
 }
 
 void CJStepSARcvrForm::Apply() {

@@ -39,7 +39,9 @@ void CJUserMathForm::Load() {
   if (engine == nullptr) return;
   CWKroEngineSettings settings;
   engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
-  if (settings.userMathValid) UserMathGroupBinding().Load(State(), settings);
+  if (settings.userMathValid) {
+    UserMathGroupBinding().Load(State(), settings);
+  }
   CWUIThread* const userMath = userMath_();
   if (userMath == nullptr) return;
   std::string library;

@@ -62,7 +62,8 @@ void CJWLANRcvrForm::Load() {
   if (engine == nullptr) return;
   CJWLANaRcvrMgrSettings wlan;
   engine->GetParam(wlan, ENGINE_PARAM_WLAN);
-  if (wlan.valid) WlanRecordBinding().Load(State(), wlan);
+  if (!wlan.valid) return;
+  WlanRecordBinding().Load(State(), wlan);
 }
 
 void CJWLANRcvrForm::Apply() {
