@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/forms/CJFileChooser.h"
+#include "app/forms/CJFormBinding.h"
 #include "app/forms/UnitFormatters.h"
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
@@ -17,6 +18,20 @@ namespace {
 // The files whose header the dialog describes: R&S ".wv" files and text files are not offered.
 constexpr int kCorrReferenceFileTypes[] = {INPUT_FILE_TYPE_SIQ, INPUT_FILE_TYPE_RS_WVDH, INPUT_FILE_TYPE_IQBIN,
                                            INPUT_FILE_TYPE_IQTXT};
+
+// The three frequencies share one unit button, which Load picks before it shows them.
+const CJFormBinding<CJCorrRcvrMgrSettings>& CorrRecordBinding() {
+  using Row = CJFormBinding<CJCorrRcvrMgrSettings>::Row;
+  using R = CJCorrRcvrMgrSettings;
+  using F = CJCorrRcvrForm;
+  static const CJFormBinding<R> kBinding = {
+      Row::Check(F::kUseStepping, &R::jtfOn),
+      Row::InUnits(F::kStartFreq, F::kFreqUnits, &R::jtfStartFreqHz, F::SteppingDecimals),
+      Row::InUnits(F::kStopFreq, F::kFreqUnits, &R::jtfStopFreqHz, F::SteppingDecimals),
+      Row::InUnits(F::kStepFreq, F::kFreqUnits, &R::jtfDeltaFreqHz, F::SteppingDecimals),
+  };
+  return kBinding;
+}
 
 }  // namespace
 
@@ -67,13 +82,8 @@ void CJCorrRcvrForm::Load() {
   CJCorrRcvrMgrSettings corr;
   engine->GetParam(corr, ENGINE_PARAM_CORR);
   // The step picks the unit: the start and stop of a fine grid stay readable to the step.
-  CJUnitsModel& units = state.Units(kFreqUnits);
-  units.SetUnitsForValue(corr.jtfDeltaFreqHz);
-  const int decimals = SteppingDecimals(units.GetCode());
-  state.ShowInUnits(kStartFreq, kFreqUnits, corr.jtfStartFreqHz, decimals);
-  state.ShowInUnits(kStopFreq, kFreqUnits, corr.jtfStopFreqHz, decimals);
-  state.ShowInUnits(kStepFreq, kFreqUnits, corr.jtfDeltaFreqHz, decimals);
-  state.SetChecked(kUseStepping, corr.jtfOn);
+  state.Units(kFreqUnits).SetUnitsForValue(corr.jtfDeltaFreqHz);
+  CorrRecordBinding().Load(state, corr);
 }
 
 void CJCorrRcvrForm::Apply() {
@@ -83,10 +93,7 @@ void CJCorrRcvrForm::Apply() {
   const std::string& fileName = state.ReadBoundedText(kFileName, kMaxPathLength);
   // Interpolation stays off at rate 1: the dialog offers neither.
   CJCorrRcvrMgrSettings corr;
-  corr.jtfOn = state.IsChecked(kUseStepping);
-  corr.jtfStartFreqHz = state.ReadWithUnits(kStartFreq, kFreqUnits);
-  corr.jtfStopFreqHz = state.ReadWithUnits(kStopFreq, kFreqUnits);
-  corr.jtfDeltaFreqHz = state.ReadWithUnits(kStepFreq, kFreqUnits);
+  CorrRecordBinding().Apply(state, corr);
   dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
   if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(corr), ENGINE_PARAM_CORR);
   SelectReceiverNow(RCVR_TYPE_CORR);

@@ -2,10 +2,29 @@
 
 #include <utility>
 
+#include "app/forms/CJFormBinding.h"
 #include "core/CWUIThread.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJDocsisRcvrMgrSettings.h"
 #include "engine/EngineTypes.h"
+
+namespace {
+
+const CJFormBinding<CJDocsisRcvrMgrSettings>& DocsisRecordBinding() {
+  using Row = CJFormBinding<CJDocsisRcvrMgrSettings>::Row;
+  using R = CJDocsisRcvrMgrSettings;
+  using F = CJDocsisRcvrForm;
+  using Missing = CJChoiceCodes::Missing;
+  static const CJFormBinding<R> kBinding = {
+      Row::Choice(F::kDirection, &R::signal, F::Directions(), Missing::SelectFirst, R::kSignalDownstream),
+      Row::Choice(F::kModulation, &R::symbolType, F::Modulations(), Missing::KeepSelection, SYMBOL_64QAM),
+      Row::Check(F::kIQOffset, &R::iqOffsetCorrectionOn),
+      Row::Check(F::kIQImbalance, &R::iqImbalanceCorrectionOn),
+  };
+  return kBinding;
+}
+
+}  // namespace
 
 const CJChoiceCodes& CJDocsisRcvrForm::Directions() {
   static const CJChoiceCodes kCodes = {{"Downstream", CJDocsisRcvrMgrSettings::kSignalDownstream},
@@ -34,20 +53,13 @@ void CJDocsisRcvrForm::Load() {
   CJDocsisRcvrMgrSettings docsis;
   engine->GetParam(docsis, ENGINE_PARAM_DOCSIS);
   CJFormState& state = State();
-  Directions().ShowChoice(state, kDirection, docsis.signal, CJChoiceCodes::Missing::SelectFirst);
-  Modulations().ShowChoice(state, kModulation, docsis.symbolType, CJChoiceCodes::Missing::KeepSelection);
-  state.SetChecked(kIQOffset, docsis.iqOffsetCorrectionOn);
-  state.SetChecked(kIQImbalance, docsis.iqImbalanceCorrectionOn);
+  DocsisRecordBinding().Load(state, docsis);
 }
 
 void CJDocsisRcvrForm::Apply() {
-  const CJFormState& state = State();
   CJDocsisRcvrMgrSettings docsis;
   docsis.version = 1;
-  docsis.signal = Directions().ReadChoice(state, kDirection, CJDocsisRcvrMgrSettings::kSignalDownstream);
-  docsis.symbolType = Modulations().ReadChoice(state, kModulation, SYMBOL_64QAM);
-  docsis.iqOffsetCorrectionOn = state.IsChecked(kIQOffset);
-  docsis.iqImbalanceCorrectionOn = state.IsChecked(kIQImbalance);
+  DocsisRecordBinding().Apply(State(), docsis);
   if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(docsis), ENGINE_PARAM_DOCSIS);
   SelectReceiverNow(RCVR_TYPE_DOCSIS);
 }

@@ -2,7 +2,9 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/forms/CJFormBinding.h"
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
 #include "core/NumberText.h"
@@ -16,6 +18,39 @@ namespace {
 
 constexpr int kDvbGammaDecimals = 3;
 constexpr char kDvbUnusedGamma[] = "1.0";
+
+// The record's fields in the order Apply checks them; a list without a selection keeps the record's
+// default.
+const CJFormBinding<CJDvbRcvrMgrSettings>& DvbRecordBinding() {
+  using Binding = CJFormBinding<CJDvbRcvrMgrSettings>;
+  using Row = Binding::Row;
+  using R = CJDvbRcvrMgrSettings;
+  using F = CJDvbRcvrForm;
+  using Missing = CJChoiceCodes::Missing;
+  static const Binding kBinding = [] {
+    std::vector<Row> rows = {
+        Row::Choice(F::kStandard, &R::standard, F::Standards(), Missing::SelectFirst),
+        Row::Choice(F::kSymbolType, &R::symbolType, F::SymbolTypes(), Missing::SelectFirst),
+        Row::WithUnits(F::kSymbolRate, F::kRateUnits, &R::symbolRateSps, 3),
+    };
+    for (std::size_t k = 0; k < F::kGammas.size(); ++k) {
+      rows.push_back(
+          Row::Number(F::kGammas[k], [k](auto& dvb) -> auto& { return dvb.gammas[k]; }, kDvbGammaDecimals));
+    }
+    rows.insert(rows.end(), {
+        Row::Choice(F::kFilterType, &R::receiveFilterType, F::FilterTypes(), Missing::KeepSelection),
+        Row::Choice(F::kRollOff, &R::receiveFilterParameter, F::RollOffs(), Missing::KeepSelection),
+        Row::Choice(F::kFrameLength, &R::frameLength, F::FrameLengths(), Missing::SelectFirst),
+        Row::Choice(F::kWaveformId, &R::waveformId, F::WaveformIds(), Missing::SelectFirst),
+        Row::Check(F::kExactRate, &R::useExactSymbolRate),
+        Row::Check(F::kZifCorrection, &R::zifCorrectionOn),
+        Row::Check(F::kAdaptiveEq, &R::adaptiveEqOn),
+        Row::Check(F::kAvgEvm, &R::avgEvmOn),
+    });
+    return Binding(std::move(rows));
+  }();
+  return kBinding;
+}
 
 }  // namespace
 
@@ -86,38 +121,12 @@ void CJDvbRcvrForm::Load() {
   CJDvbRcvrMgrSettings dvb;
   engine->GetParam(dvb, ENGINE_PARAM_DVB);
   CJFormState& state = State();
-  using Missing = CJChoiceCodes::Missing;
-  Standards().ShowChoice(state, kStandard, dvb.standard, Missing::SelectFirst);
-  SymbolTypes().ShowChoice(state, kSymbolType, dvb.symbolType, Missing::SelectFirst);
-  state.ShowWithUnits(kSymbolRate, kRateUnits, dvb.symbolRateSps, 3);
-  for (std::size_t k = 0; k < kGammas.size(); ++k) {
-    state.SetText(kGammas[k], FormatFixed(dvb.gammas[k], kDvbGammaDecimals));
-  }
-  FilterTypes().ShowChoice(state, kFilterType, dvb.receiveFilterType, Missing::KeepSelection);
-  RollOffs().ShowChoice(state, kRollOff, dvb.receiveFilterParameter, Missing::KeepSelection);
-  FrameLengths().ShowChoice(state, kFrameLength, dvb.frameLength, Missing::SelectFirst);
-  WaveformIds().ShowChoice(state, kWaveformId, dvb.waveformId, Missing::SelectFirst);
-  state.SetChecked(kExactRate, dvb.useExactSymbolRate);
-  state.SetChecked(kZifCorrection, dvb.zifCorrectionOn);
-  state.SetChecked(kAdaptiveEq, dvb.adaptiveEqOn);
-  state.SetChecked(kAvgEvm, dvb.avgEvmOn);
+  DvbRecordBinding().Load(state, dvb);
 }
 
 void CJDvbRcvrForm::Apply() {
-  const CJFormState& state = State();
   CJDvbRcvrMgrSettings dvb;
-  dvb.standard = Standards().ReadChoice(state, kStandard, dvb.standard);
-  dvb.symbolType = SymbolTypes().ReadChoice(state, kSymbolType, dvb.symbolType);
-  dvb.symbolRateSps = state.ReadWithUnits(kSymbolRate, kRateUnits);
-  for (std::size_t k = 0; k < kGammas.size(); ++k) dvb.gammas[k] = static_cast<float>(state.ReadDouble(kGammas[k]));
-  dvb.receiveFilterType = FilterTypes().ReadChoice(state, kFilterType, dvb.receiveFilterType);
-  dvb.receiveFilterParameter = RollOffs().ReadChoice(state, kRollOff, dvb.receiveFilterParameter);
-  dvb.frameLength = FrameLengths().ReadChoice(state, kFrameLength, dvb.frameLength);
-  dvb.waveformId = WaveformIds().ReadChoice(state, kWaveformId, dvb.waveformId);
-  dvb.useExactSymbolRate = state.IsChecked(kExactRate);
-  dvb.zifCorrectionOn = state.IsChecked(kZifCorrection);
-  dvb.adaptiveEqOn = state.IsChecked(kAdaptiveEq);
-  dvb.avgEvmOn = state.IsChecked(kAvgEvm);
+  DvbRecordBinding().Apply(State(), dvb);
   if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(dvb), ENGINE_PARAM_DVB);
   SelectReceiverNow(RCVR_TYPE_DVB);
 }

@@ -2,10 +2,26 @@
 
 #include <utility>
 
+#include "app/forms/CJFormBinding.h"
 #include "core/CWUIThread.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJFSKRcvrMgrSettings.h"
 #include "engine/EngineTypes.h"
+
+namespace {
+
+const CJFormBinding<CJFSKRcvrMgrSettings>& FskRecordBinding() {
+  using Row = CJFormBinding<CJFSKRcvrMgrSettings>::Row;
+  using R = CJFSKRcvrMgrSettings;
+  using F = CJFSKRcvrForm;
+  static const CJFormBinding<R> kBinding = {
+      Row::Choice(F::kSymbolType, &R::symbolType, F::SymbolTypes(), CJChoiceCodes::Missing::SelectFirst, SYMBOL_FSK2),
+      Row::WithUnits(F::kSymbolRate, F::kRateUnits, &R::symbolRateSps, 3),
+  };
+  return kBinding;
+}
+
+}  // namespace
 
 const CJChoiceCodes& CJFSKRcvrForm::SymbolTypes() {
   static const CJChoiceCodes kCodes = {
@@ -27,16 +43,12 @@ void CJFSKRcvrForm::Load() {
   CJFSKRcvrMgrSettings fsk;
   engine->GetParam(fsk, ENGINE_PARAM_FSK);
   if (!fsk.valid) return;
-  CJFormState& state = State();
-  SymbolTypes().ShowChoice(state, kSymbolType, fsk.symbolType, CJChoiceCodes::Missing::SelectFirst);
-  state.ShowWithUnits(kSymbolRate, kRateUnits, fsk.symbolRateSps, 3);
+  FskRecordBinding().Load(State(), fsk);
 }
 
 void CJFSKRcvrForm::Apply() {
-  const CJFormState& state = State();
   CJFSKRcvrMgrSettings fsk;
-  fsk.symbolType = SymbolTypes().ReadChoice(state, kSymbolType, SYMBOL_FSK2);
-  fsk.symbolRateSps = state.ReadWithUnits(kSymbolRate, kRateUnits);
+  FskRecordBinding().Apply(State(), fsk);
   fsk.valid = true;
   if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(fsk), ENGINE_PARAM_FSK);
   SelectReceiver(RCVR_TYPE_FSK);

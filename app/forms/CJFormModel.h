@@ -33,6 +33,8 @@ struct CJFormRefusal {
 //                  before the first request), then sends them with SetParam, sets the receiver type,
 //                  posts to the main window (step 3);
 //   ControlChanged the change rules ("typing checks the box", unit letters, Browse ...).
+// Load and Apply copy a record's fields through the form's CJFormBinding, one row per field, so that
+// the two directions cannot drift apart.
 // Requests wait at most the calling thread's request time limit (kGuiRequestTimeLimit on the GUI
 // thread). A request that timed out stays queued and is still served; Apply may simply run again. The
 // instrument forms tell the user so (CJInstrManagerUser).

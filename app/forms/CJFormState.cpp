@@ -204,9 +204,11 @@ void CJFormState::ShowInUnits(int editId, int unitsId, double value, int decimal
 void CJFormState::ShowTimeWithUnits(int editId, int unitsId, double seconds) {
   CJUnitsModel& units = Units(unitsId);
   units.SetUnitsForValue(seconds);
-  const int decimals =
-      std::max(3, static_cast<int>(std::log10(units.GetMultiplier() / 1e-6) + 0.01));
-  ShowWithUnits(editId, unitsId, seconds, decimals);
+  ShowWithUnits(editId, unitsId, seconds, TimeDecimals(units));
+}
+
+int CJFormState::TimeDecimals(const CJUnitsModel& units) {
+  return std::max(3, static_cast<int>(std::log10(units.GetMultiplier() / 1e-6) + 0.01));
 }
 
 void CJFormState::ShowValueWithUnit(int valueId, int unitTextId, const CJValueWithUnit& shown) {

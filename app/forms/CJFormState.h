@@ -89,9 +89,11 @@ class CJFormState {
   // Shows a value in an edit in the unit its button shows now, with the given decimals (fields that
   // share one button, or whose decimals depend on the unit picked).
   void ShowInUnits(int editId, int unitsId, double value, int decimals);
-  // ShowWithUnits with the decimals of time fields: max(3, int(log10(multiplier / 1e-6) + 0.01)), so
-  // 6 in "sec" and 3 in the smaller units.
+  // ShowWithUnits with the decimals of time fields (TimeDecimals).
   void ShowTimeWithUnits(int editId, int unitsId, double seconds);
+  // The decimals of a time in the unit of its button: max(3, int(log10(multiplier / 1e-6) + 0.01)), so
+  // 6 in "sec" and 3 in the smaller units.
+  [[nodiscard]] static int TimeDecimals(const CJUnitsModel& units);
   // Writes a formatter's result into a value text and a unit text (a missing unit leaves the unit
   // text as it is).
   void ShowValueWithUnit(int valueId, int unitTextId, const CJValueWithUnit& shown);

@@ -1,11 +1,24 @@
 #include "app/forms/CJGSMRcvrForm.h"
 
-#include <string>
 #include <utility>
 
+#include "app/forms/CJFormBinding.h"
 #include "core/CWUIThread.h"
 #include "engine/CJGSMRcvrMgr.h"
 #include "engine/EngineTypes.h"
+
+namespace {
+
+// A count that is not one whole number sends the record's default.
+const CJFormBinding<CJGSMRcvrMgrSettings>& GsmRecordBinding() {
+  using Row = CJFormBinding<CJGSMRcvrMgrSettings>::Row;
+  static const CJFormBinding<CJGSMRcvrMgrSettings> kBinding = {
+      Row::WholeOrKeep(CJGSMRcvrForm::kNumTimeslots, &CJGSMRcvrMgrSettings::numTimeslots),
+  };
+  return kBinding;
+}
+
+}  // namespace
 
 CJGSMRcvrForm::CJGSMRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
     : CJRcvrForm("CWKroGSMRcvrDlg", std::move(engine), mainWindow) {
@@ -17,12 +30,12 @@ void CJGSMRcvrForm::Load() {
   if (engine == nullptr) return;
   CJGSMRcvrMgrSettings gsm;
   engine->GetParam(gsm, ENGINE_PARAM_GSM);
-  if (gsm.valid) State().SetText(kNumTimeslots, std::to_string(gsm.numTimeslots));
+  if (gsm.valid) GsmRecordBinding().Load(State(), gsm);
 }
 
 void CJGSMRcvrForm::Apply() {
   CJGSMRcvrMgrSettings gsm;
-  gsm.numTimeslots = State().TryReadInt(kNumTimeslots).value_or(CJGSMRcvr::kDefaultNumTimeslots);
+  GsmRecordBinding().Apply(State(), gsm);
   gsm.valid = true;
   if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(gsm), ENGINE_PARAM_GSM);
   SelectReceiver(RCVR_TYPE_GSM);

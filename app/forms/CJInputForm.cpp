@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/forms/CJFileChooser.h"
+#include "app/forms/CJFormBinding.h"
 #include "app/forms/CJReceiverPreset.h"
 #include "app/forms/EngineDialogRecord.h"
 #include "app/forms/UnitFormatters.h"
@@ -30,6 +31,24 @@ void RunReportedInputStep(F step, const char* trail) {
   } catch (CJError& error) {
     ReportErrorWith(error, trail);
   }
+}
+
+// The engine record's file group: a time whose box is off is not read and goes out as 0.
+const CJFormBinding<CWKroEngineSettings>& InputFileGroupBinding() {
+  using Binding = CJFormBinding<CWKroEngineSettings>;
+  using Row = Binding::Row;
+  using R = CWKroEngineSettings;
+  using F = CJInputForm;
+  static const Binding kBinding = {
+      Row::Check(F::kUseStartTime, &R::useFileStartTime),
+      Row::WithUnits(F::kStartTime, F::kStartUnits, &R::fileStartTimeSec, CJFormDecimals::OfTime())
+          .OnlyWhen(&R::useFileStartTime, true),
+      Row::Check(F::kUseStopTime, &R::useFileStopTime),
+      Row::WithUnits(F::kStopTime, F::kStopUnits, &R::fileStopTimeSec, CJFormDecimals::OfTime())
+          .OnlyWhen(&R::useFileStopTime, true),
+      Row::Check(F::kUseSignalInfo, &R::useFileModInfo),
+  };
+  return kBinding;
 }
 
 }  // namespace
@@ -96,11 +115,7 @@ void CJInputForm::Load() {
   CWKroEngineSettings settings;
   engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
   if (!settings.fileValid) return;
-  state.ShowTimeWithUnits(kStartTime, kStartUnits, settings.fileStartTimeSec);
-  state.SetChecked(kUseStartTime, settings.useFileStartTime);
-  state.ShowTimeWithUnits(kStopTime, kStopUnits, settings.fileStopTimeSec);
-  state.SetChecked(kUseStopTime, settings.useFileStopTime);
-  state.SetChecked(kUseSignalInfo, settings.useFileModInfo);
+  InputFileGroupBinding().Load(state, settings);
 }
 
 void CJInputForm::Apply() {
@@ -109,19 +124,13 @@ void CJInputForm::Apply() {
   const CJFormState& state = State();
   // The name and both times are checked before anything is sent, so a typing error sends nothing.
   const std::string fileName = state.ReadBoundedText(kFileName, kMaxPathLength);
-  const double startSec = state.IsChecked(kUseStartTime) ? state.ReadWithUnits(kStartTime, kStartUnits) : 0.0;
-  const double stopSec = state.IsChecked(kUseStopTime) ? state.ReadWithUnits(kStopTime, kStopUnits) : 0.0;
+  CWKroEngineSettings settings = EngineDialogRecord();
+  InputFileGroupBinding().Apply(state, settings);
+  settings.fileValid = true;
   const int txtFileType = TxtFileTypeOfIndex(state.GetIndex(kTxtFormat));
   dataManager->SetParam(txtFileType, DATAMGR_PARAM_TXT_FILE_TYPE, kDataMgrInputSlot);
   dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
 
-  CWKroEngineSettings settings = EngineDialogRecord();
-  settings.useFileStartTime = state.IsChecked(kUseStartTime);
-  settings.fileStartTimeSec = startSec;
-  settings.useFileStopTime = state.IsChecked(kUseStopTime);
-  settings.fileStopTimeSec = stopSec;
-  settings.useFileModInfo = state.IsChecked(kUseSignalInfo);
-  settings.fileValid = true;
   CWUIThread* const engine = links_.engine();
   if (engine != nullptr) engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
 

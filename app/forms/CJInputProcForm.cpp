@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/forms/CJFormBinding.h"
 #include "core/CWUIThread.h"
-#include "core/NumberText.h"
 #include "engine/CJSampleRateMgrSettings.h"
 #include "engine/EngineTypes.h"
 
@@ -20,6 +20,28 @@ std::vector<std::string> InputProcPassbandItems() {
     items.push_back("+/- " + std::to_string(CJInputProcForm::FilterTypeOfIndex(index)) + "% of sample rate");
   }
   return items;
+}
+
+// The stages in the order Apply checks them.
+const CJFormBinding<CJSampleRateMgrSettings>& InputProcRecordBinding() {
+  using Row = CJFormBinding<CJSampleRateMgrSettings>::Row;
+  using R = CJSampleRateMgrSettings;
+  using F = CJInputProcForm;
+  static const CJFormBinding<R> kBinding = {
+      Row::Check(F::kInterpolate, &R::interpolationOn),
+      Row::Whole(F::kInterpolationRate, &R::interpolationRate),
+      Row::Check(F::kDecimate, &R::decimationOn),
+      Row::Whole(F::kDecimationRate, &R::decimationRate),
+      Row::Check(F::kShiftFrequency, &R::freqShiftOn),
+      Row::WithUnits(F::kFrequency, F::kFrequencyUnits, &R::freqShiftHz, 3),
+      Row::Check(F::kFilter, &R::filterOn),
+      Row::Indexed(F::kPassband, &R::filterType, F::IndexOfFilterType, F::FilterTypeOfIndex),
+      Row::Check(F::kRotatePhase, &R::phaseAdjustOn),
+      Row::Number(F::kPhase, &R::phaseDeg, 2),
+      Row::Check(F::kAddNoise, &R::noiseOn),
+      Row::Number(F::kNoiseLevel, &R::noiseLeveldBmPerHz, 1),
+  };
+  return kBinding;
 }
 
 }  // namespace
@@ -60,35 +82,12 @@ void CJInputProcForm::Load() {
   CJSampleRateMgrSettings settings;
   engine->GetParam(settings, ENGINE_PARAM_INPUT_PROC);
   CJFormState& state = State();
-  state.SetText(kInterpolationRate, std::to_string(settings.interpolationRate));
-  state.SetChecked(kInterpolate, settings.interpolationOn);
-  state.SetText(kDecimationRate, std::to_string(settings.decimationRate));
-  state.SetChecked(kDecimate, settings.decimationOn);
-  state.ShowWithUnits(kFrequency, kFrequencyUnits, settings.freqShiftHz, 3);
-  state.SetChecked(kShiftFrequency, settings.freqShiftOn);
-  state.SetIndex(kPassband, IndexOfFilterType(settings.filterType));
-  state.SetChecked(kFilter, settings.filterOn);
-  state.SetText(kPhase, FormatFixed(settings.phaseDeg, 2));
-  state.SetChecked(kRotatePhase, settings.phaseAdjustOn);
-  state.SetText(kNoiseLevel, FormatFixed(settings.noiseLeveldBmPerHz, 1));
-  state.SetChecked(kAddNoise, settings.noiseOn);
+  InputProcRecordBinding().Load(state, settings);
 }
 
 void CJInputProcForm::Apply() {
-  const CJFormState& state = State();
   CJSampleRateMgrSettings settings = CJSampleRateMgrSettings::RecallDefaults();
-  settings.interpolationOn = state.IsChecked(kInterpolate);
-  settings.interpolationRate = state.ReadInt(kInterpolationRate);
-  settings.decimationOn = state.IsChecked(kDecimate);
-  settings.decimationRate = state.ReadInt(kDecimationRate);
-  settings.freqShiftOn = state.IsChecked(kShiftFrequency);
-  settings.freqShiftHz = state.ReadWithUnits(kFrequency, kFrequencyUnits);
-  settings.filterOn = state.IsChecked(kFilter);
-  settings.filterType = FilterTypeOfIndex(state.GetIndex(kPassband));
-  settings.phaseAdjustOn = state.IsChecked(kRotatePhase);
-  settings.phaseDeg = static_cast<float>(state.ReadDouble(kPhase));
-  settings.noiseOn = state.IsChecked(kAddNoise);
-  settings.noiseLeveldBmPerHz = static_cast<float>(state.ReadDouble(kNoiseLevel));
+  InputProcRecordBinding().Apply(State(), settings);
   settings.freqShiftFirst = true;
   settings.CheckRates();
   CWUIThread* const engine = engine_();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/forms/CJFormBinding.h"
 #include "core/CWUIThread.h"
 #include "demod/ofdm/NumerologyCodes.h"
 #include "engine/CJLTERcvrMgrSettings.h"
@@ -11,6 +12,23 @@ namespace {
 
 // Offered by the dialog, though the LTE receiver measures up to 64-QAM and refuses it at set-up.
 constexpr int kLteMod256Qam = 5;
+
+// A list without a selection sends the record's default. The one signal item is shown whatever the
+// record holds and always sends PUSCH; an equalisation type without an item shows the first.
+const CJFormBinding<CJLTERcvrMgrSettings>& LteRecordBinding() {
+  using Row = CJFormBinding<CJLTERcvrMgrSettings>::Row;
+  using R = CJLTERcvrMgrSettings;
+  using F = CJLTERcvrForm;
+  using Missing = CJChoiceCodes::Missing;
+  static const CJFormBinding<R> kBinding = {
+      Row::Choice(F::kSignal, &R::signal, CJOFDMRcvrChoices::Signals(), Missing::SelectFirst, LTE_SIGNAL_PUSCH),
+      Row::Choice(F::kBandwidth, &R::bandwidth, F::Bandwidths(), Missing::KeepSelection),
+      Row::Choice(F::kCyclicPrefix, &R::cyclicPrefixType, CJOFDMRcvrChoices::CyclicPrefixes(), Missing::KeepSelection),
+      Row::Choice(F::kModulation, &R::modulationType, F::Modulations(), Missing::KeepSelection),
+      Row::Choice(F::kEqualization, &R::eqType, F::EqTypes(), Missing::SelectFirst),
+  };
+  return kBinding;
+}
 
 }  // namespace
 
@@ -48,26 +66,12 @@ void CJLTERcvrForm::Load() {
   CJLTERcvrMgrSettings lte;
   engine->GetParam(lte, ENGINE_PARAM_LTE);
   if (!lte.valid) return;
-  CJFormState& state = State();
-  using Missing = CJChoiceCodes::Missing;
-  state.SetIndex(kSignal, 0);
-  Bandwidths().ShowChoice(state, kBandwidth, lte.bandwidth, Missing::KeepSelection);
-  CJOFDMRcvrChoices::CyclicPrefixes().ShowChoice(state, kCyclicPrefix, lte.cyclicPrefixType,
-                                                 Missing::KeepSelection);
-  Modulations().ShowChoice(state, kModulation, lte.modulationType, Missing::KeepSelection);
-  const int eqType = lte.eqType == LTE_EQ_WHOLE_SLOT ? LTE_EQ_WHOLE_SLOT : LTE_EQ_REF_SEQ_ONLY;
-  EqTypes().ShowChoice(state, kEqualization, eqType, Missing::KeepSelection);
+  LteRecordBinding().Load(State(), lte);
 }
 
 void CJLTERcvrForm::Apply() {
-  const CJFormState& state = State();
   CJLTERcvrMgrSettings lte;
-  lte.signal = LTE_SIGNAL_PUSCH;
-  lte.bandwidth = Bandwidths().ReadChoice(state, kBandwidth, lte.bandwidth);
-  lte.cyclicPrefixType =
-      CJOFDMRcvrChoices::CyclicPrefixes().ReadChoice(state, kCyclicPrefix, lte.cyclicPrefixType);
-  lte.modulationType = Modulations().ReadChoice(state, kModulation, lte.modulationType);
-  lte.eqType = EqTypes().ReadChoice(state, kEqualization, lte.eqType);
+  LteRecordBinding().Apply(State(), lte);
   lte.eqOn = false;
   lte.valid = true;
   if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(lte), ENGINE_PARAM_LTE);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app/forms/CJFormBinding.h"
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
 #include "demod/ofdm/CJNR.h"
@@ -23,6 +24,38 @@ CJNR NrNumerology(int spacingCode) {
   CJNR nr;
   nr.Initialize(NR_SIGNAL_PUSCH, spacingCode, CP_NORMAL, NR_MOD_QPSK);
   return nr;
+}
+
+// The count must be one integer within the limits of the spacing read before it.
+void ReadNrResourceBlocks(const CJFormState& state, CJNRRcvrMgrSettings& nr) {
+  const std::optional<int> blocks = state.TryReadInt(CJNRRcvrForm::kResourceBlocks);
+  if (!blocks) throw CJError(kNrInvalidBlocksMessage);
+  const CJNR numerology = NrNumerology(nr.subcarrierSpacingType);
+  if (*blocks < numerology.GetMinNumResourceBlocks()) throw CJError(kNrTooFewBlocksMessage);
+  if (*blocks > numerology.GetMaxNumResourceBlocks()) throw CJError(kNrTooManyBlocksMessage);
+  nr.numResourceBlocks = *blocks;
+}
+
+// A list without a selection sends the record's default. The one signal item is shown whatever the
+// record holds and always sends PUSCH; an equalisation type without an item shows the first. A Point
+// A is read only when it is not chosen automatically.
+const CJFormBinding<CJNRRcvrMgrSettings>& NrRecordBinding() {
+  using Row = CJFormBinding<CJNRRcvrMgrSettings>::Row;
+  using R = CJNRRcvrMgrSettings;
+  using F = CJNRRcvrForm;
+  using Missing = CJChoiceCodes::Missing;
+  static const CJFormBinding<R> kBinding = {
+      Row::Choice(F::kSignal, &R::signal, CJOFDMRcvrChoices::Signals(), Missing::SelectFirst, NR_SIGNAL_PUSCH),
+      Row::Check(F::kPrecoder, &R::precoderOn),
+      Row::Choice(F::kSpacing, &R::subcarrierSpacingType, F::Spacings(), Missing::SelectFirst),
+      Row::Choice(F::kCyclicPrefix, &R::cyclicPrefixType, CJOFDMRcvrChoices::CyclicPrefixes(), Missing::KeepSelection),
+      Row::Choice(F::kModulation, &R::modulationType, F::Modulations(), Missing::KeepSelection),
+      Row::Choice(F::kEqualization, &R::eqType, F::EqTypes(), Missing::SelectFirst),
+      Row::Whole(F::kResourceBlocks, &R::numResourceBlocks).ReadBy(ReadNrResourceBlocks),
+      Row::Check(F::kAutoPointA, &R::autoPointA),
+      Row::WithUnits(F::kPointA, F::kPointAUnits, &R::pointAHz, kNrPointADecimals).OnlyWhen(&R::autoPointA, false),
+  };
+  return kBinding;
 }
 
 }  // namespace
@@ -71,42 +104,14 @@ void CJNRRcvrForm::Load() {
   CJNRRcvrMgrSettings nr;
   engine->GetParam(nr, ENGINE_PARAM_NR);
   if (!nr.valid) return;
-  CJFormState& state = State();
-  using Missing = CJChoiceCodes::Missing;
-  state.SetIndex(kSignal, 0);
-  state.SetChecked(kPrecoder, nr.precoderOn);
-  Spacings().ShowChoice(state, kSpacing, nr.subcarrierSpacingType, Missing::SelectFirst);
-  CJOFDMRcvrChoices::CyclicPrefixes().ShowChoice(state, kCyclicPrefix, nr.cyclicPrefixType,
-                                                 Missing::KeepSelection);
-  Modulations().ShowChoice(state, kModulation, nr.modulationType, Missing::KeepSelection);
-  const int eqType = nr.eqType == NR_EQ_SMOOTHED ? NR_EQ_SMOOTHED : NR_EQ_PER_SUBCARRIER;
-  EqTypes().ShowChoice(state, kEqualization, eqType, Missing::KeepSelection);
-  state.SetText(kResourceBlocks, std::to_string(nr.numResourceBlocks));
-  state.ShowWithUnits(kPointA, kPointAUnits, nr.pointAHz, kNrPointADecimals);
-  state.SetChecked(kAutoPointA, nr.autoPointA);
+  NrRecordBinding().Load(State(), nr);
   ShowResourceBlockLimits();
 }
 
 void CJNRRcvrForm::Apply() {
-  const CJFormState& state = State();
   CJNRRcvrMgrSettings nr;
-  nr.signal = NR_SIGNAL_PUSCH;
-  nr.precoderOn = state.IsChecked(kPrecoder);
-  nr.subcarrierSpacingType = SelectedSpacing();
-  nr.cyclicPrefixType = CJOFDMRcvrChoices::CyclicPrefixes().ReadChoice(state, kCyclicPrefix, nr.cyclicPrefixType);
-  nr.modulationType = Modulations().ReadChoice(state, kModulation, nr.modulationType);
-  nr.eqType = EqTypes().ReadChoice(state, kEqualization, nr.eqType);
+  NrRecordBinding().Apply(State(), nr);
   nr.eqOn = false;
-
-  const std::optional<int> blocks = state.TryReadInt(kResourceBlocks);
-  if (!blocks) throw CJError(kNrInvalidBlocksMessage);
-  const CJNR numerology = NrNumerology(nr.subcarrierSpacingType);
-  if (*blocks < numerology.GetMinNumResourceBlocks()) throw CJError(kNrTooFewBlocksMessage);
-  if (*blocks > numerology.GetMaxNumResourceBlocks()) throw CJError(kNrTooManyBlocksMessage);
-  nr.numResourceBlocks = *blocks;
-
-  nr.autoPointA = state.IsChecked(kAutoPointA);
-  if (!nr.autoPointA) nr.pointAHz = state.ReadWithUnits(kPointA, kPointAUnits);
   nr.valid = true;
   if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(nr), ENGINE_PARAM_NR);
   SelectReceiverNow(RCVR_TYPE_NR);

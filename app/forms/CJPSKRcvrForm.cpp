@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "app/forms/CJFormBinding.h"
 #include "app/forms/EngineDialogRecord.h"
 #include "core/CWUIThread.h"
-#include "core/NumberText.h"
 #include "dsp/CJRecvFilter.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
@@ -24,6 +24,33 @@ int PskRateDecimals(int unitCode) {
     default:
       return 1;
   }
+}
+
+// The record's fields in the order Apply checks them.
+const CJFormBinding<CJPSKRcvrMgrSettings>& PskRecordBinding() {
+  using Row = CJFormBinding<CJPSKRcvrMgrSettings>::Row;
+  using R = CJPSKRcvrMgrSettings;
+  constexpr auto kKeep = CJChoiceCodes::Missing::KeepSelection;
+  using F = CJPSKRcvrForm;
+  static const CJFormBinding<R> kBinding = {
+      Row::Choice(F::kSymbolType, &R::symbolType, F::SymbolTypes(), kKeep, SYMBOL_NONE),
+      Row::WithUnits(F::kSymbolRate, F::kRateUnits, &R::symbolRateSps, PskRateDecimals),
+      Row::Choice(F::kFilterType, &R::receiveFilterType, F::FilterTypes(), kKeep, CJRecvFilter::kFilterNone),
+      Row::Number(F::kFilterParam, &R::receiveFilterParameter, 2),
+      Row::Check(F::kIQOffset, &R::iqOffsetCorrectionOn),
+      Row::Check(F::kIQImbalance, &R::iqImbalanceCorrectionOn),
+      Row::Check(F::kExactRate, &R::useExactSymbolRate),
+      Row::Check(F::kAdaptiveEq, &R::adaptiveEqOn),
+      Row::Check(F::kPulsed, &R::findFrameOn),
+  };
+  return kBinding;
+}
+
+// The engine record's bit-error flag, which the dialog shows beside the receiver's fields.
+const CJFormBinding<CWKroEngineSettings>& PskBitErrorBinding() {
+  static const CJFormBinding<CWKroEngineSettings> kBinding = {
+      CJFormBinding<CWKroEngineSettings>::Row::Check(CJPSKRcvrForm::kMeasureBER, &CWKroEngineSettings::berOn)};
+  return kBinding;
 }
 
 }  // namespace
@@ -68,35 +95,16 @@ void CJPSKRcvrForm::Load() {
   CWKroEngineSettings settings;
   engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
   CJFormState& state = State();
-  SymbolTypes().ShowChoice(state, kSymbolType, psk.symbolType, CJChoiceCodes::Missing::KeepSelection);
-  CJUnitsModel& units = state.Units(kRateUnits);
-  units.SetUnitsForValue(psk.symbolRateSps);
-  state.ShowWithUnits(kSymbolRate, kRateUnits, psk.symbolRateSps, PskRateDecimals(units.GetCode()));
-  FilterTypes().ShowChoice(state, kFilterType, psk.receiveFilterType, CJChoiceCodes::Missing::KeepSelection);
-  state.SetText(kFilterParam, FormatFixed(psk.receiveFilterParameter, 2));
-  state.SetChecked(kIQOffset, psk.iqOffsetCorrectionOn);
-  state.SetChecked(kIQImbalance, psk.iqImbalanceCorrectionOn);
-  state.SetChecked(kExactRate, psk.useExactSymbolRate);
-  state.SetChecked(kAdaptiveEq, psk.adaptiveEqOn);
-  state.SetChecked(kPulsed, psk.findFrameOn);
-  state.SetChecked(kMeasureBER, settings.berOn);
+  PskRecordBinding().Load(state, psk);
+  PskBitErrorBinding().Load(state, settings);
 }
 
 void CJPSKRcvrForm::Apply() {
-  const CJFormState& state = State();
   CJPSKRcvrMgrSettings psk;
-  psk.symbolType = SymbolTypes().ReadChoice(state, kSymbolType, SYMBOL_NONE);
-  psk.symbolRateSps = state.ReadWithUnits(kSymbolRate, kRateUnits);
-  psk.receiveFilterType = FilterTypes().ReadChoice(state, kFilterType, CJRecvFilter::kFilterNone);
-  psk.receiveFilterParameter = static_cast<float>(state.ReadDouble(kFilterParam));
-  psk.iqOffsetCorrectionOn = state.IsChecked(kIQOffset);
-  psk.iqImbalanceCorrectionOn = state.IsChecked(kIQImbalance);
-  psk.useExactSymbolRate = state.IsChecked(kExactRate);
-  psk.adaptiveEqOn = state.IsChecked(kAdaptiveEq);
-  psk.findFrameOn = state.IsChecked(kPulsed);
+  PskRecordBinding().Apply(State(), psk);
   CWKroEngineSettings settings = EngineDialogRecord();
   settings.berValid = true;
-  settings.berOn = state.IsChecked(kMeasureBER);
+  PskBitErrorBinding().Apply(State(), settings);
   if (CWUIThread* const engine = Engine()) {
     engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
     engine->SetParam(std::move(psk), ENGINE_PARAM_PSK);

@@ -1,10 +1,23 @@
 #include "app/forms/CJPlotCCDFForm.h"
 
-#include "core/NumberText.h"
+#include "app/forms/CJFormBinding.h"
 
 namespace {
 
 constexpr int kCCDFFormDecimals = 2;
+
+const CJFormBinding<CJCCDFPowerRange>& PlotCCDFRangeBinding() {
+  using Row = CJFormBinding<CJCCDFPowerRange>::Row;
+  using R = CJCCDFPowerRange;
+  using F = CJPlotCCDFForm;
+  static const CJFormBinding<R> kBinding = {
+      Row::Check(F::kAutomatic, &R::automatic),
+      Row::Number(F::kStart, &R::startdB, kCCDFFormDecimals),
+      Row::Number(F::kStop, &R::stopdB, kCCDFFormDecimals),
+      Row::Number(F::kIncrement, &R::incrementdB, kCCDFFormDecimals),
+  };
+  return kBinding;
+}
 
 }  // namespace
 
@@ -16,21 +29,11 @@ CJPlotCCDFForm::CJPlotCCDFForm(const CJCCDFPowerRange& range) : CJFormModel("CWP
   state.AddEdit(kIncrement, "Increment");
 }
 
-void CJPlotCCDFForm::Load() {
-  CJFormState& state = State();
-  state.SetChecked(kAutomatic, range_.automatic);
-  state.SetText(kStart, FormatFixed(range_.startdB, kCCDFFormDecimals));
-  state.SetText(kStop, FormatFixed(range_.stopdB, kCCDFFormDecimals));
-  state.SetText(kIncrement, FormatFixed(range_.incrementdB, kCCDFFormDecimals));
-}
+void CJPlotCCDFForm::Load() { PlotCCDFRangeBinding().Load(State(), range_); }
 
 void CJPlotCCDFForm::Apply() {
-  const CJFormState& state = State();
   CJCCDFPowerRange range;
-  range.automatic = state.IsChecked(kAutomatic);
-  range.startdB = static_cast<float>(state.ReadDouble(kStart));
-  range.stopdB = static_cast<float>(state.ReadDouble(kStop));
-  range.incrementdB = static_cast<float>(state.ReadDouble(kIncrement));
+  PlotCCDFRangeBinding().Apply(State(), range);
   range_ = range;
 }
 

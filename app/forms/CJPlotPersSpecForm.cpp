@@ -1,13 +1,36 @@
 #include "app/forms/CJPlotPersSpecForm.h"
 
 #include "app/forms/CJUnitsModel.h"
-#include "core/NumberText.h"
+#include "app/forms/CJFormBinding.h"
 
 namespace {
 
 constexpr int kPersFormFreqDecimals = 3;
 constexpr int kPersFormPowerDecimals = 2;
 constexpr int kPersFormTypes = 4;  // "Infinite" ... "Fast decay"
+
+// The persistence item is its type; any other type or item is "Infinite" (0).
+int PersFormKnownType(int type) { return type > 0 && type < kPersFormTypes ? type : 0; }
+
+// The RBW keeps the unit of its button.
+const CJFormBinding<CJPlotPersSpecValues>& PersSpecValuesBinding() {
+  using Row = CJFormBinding<CJPlotPersSpecValues>::Row;
+  using R = CJPlotPersSpecValues;
+  using F = CJPlotPersSpecForm;
+  static const CJFormBinding<R> kBinding = {
+      Row::Check(F::kAutoFreq, &R::autoFreqLimits),
+      Row::WithUnits(F::kStartFreq, F::kStartUnits, &R::startFreqHz, kPersFormFreqDecimals),
+      Row::WithUnits(F::kStopFreq, F::kStopUnits, &R::stopFreqHz, kPersFormFreqDecimals),
+      Row::Check(F::kAutoRBW, &R::autoRBW),
+      Row::InUnits(F::kRBW, F::kRBWUnits, &R::rbwHz, kPersFormFreqDecimals),
+      Row::Number(F::kPowerMax, &R::powerScaleMaxdBm, kPersFormPowerDecimals),
+      Row::Number(F::kPowerMin, &R::powerScaleMindBm, kPersFormPowerDecimals),
+      Row::Indexed(F::kPersistence, &R::persistenceType, PersFormKnownType, PersFormKnownType),
+      Row::Whole(F::kNumSpectra, &R::numSpectra),
+      Row::Check(F::kOverlay, &R::overlayTrace),
+  };
+  return kBinding;
+}
 
 }  // namespace
 
@@ -29,41 +52,11 @@ CJPlotPersSpecForm::CJPlotPersSpecForm(const CJPlotPersSpecValues& values)
   state.AddCheck(kOverlay, "Overlay spectrum trace");
 }
 
-void CJPlotPersSpecForm::ShowFreq(int editId, int unitsId, double hertz) {
-  State().ShowWithUnits(editId, unitsId, hertz, kPersFormFreqDecimals);
-}
-
-void CJPlotPersSpecForm::Load() {
-  CJFormState& state = State();
-  // Each box after its fields' texts, whose setting would clear it.
-  ShowFreq(kStartFreq, kStartUnits, values_.startFreqHz);
-  ShowFreq(kStopFreq, kStopUnits, values_.stopFreqHz);
-  state.SetChecked(kAutoFreq, values_.autoFreqLimits);
-  // The RBW keeps the unit of its button.
-  state.SetText(kRBW, FormatFixed(values_.rbwHz / state.Units(kRBWUnits).GetMultiplier(), kPersFormFreqDecimals));
-  state.SetChecked(kAutoRBW, values_.autoRBW);
-  state.SetText(kPowerMax, FormatFixed(values_.powerScaleMaxdBm, kPersFormPowerDecimals));
-  state.SetText(kPowerMin, FormatFixed(values_.powerScaleMindBm, kPersFormPowerDecimals));
-  const bool knownType = values_.persistenceType > 0 && values_.persistenceType < kPersFormTypes;
-  state.SetIndex(kPersistence, knownType ? values_.persistenceType : 0);
-  state.SetText(kNumSpectra, std::to_string(values_.numSpectra));
-  state.SetChecked(kOverlay, values_.overlayTrace);
-}
+void CJPlotPersSpecForm::Load() { PersSpecValuesBinding().Load(State(), values_); }
 
 void CJPlotPersSpecForm::Apply() {
-  const CJFormState& state = State();
   CJPlotPersSpecValues answer;
-  answer.autoFreqLimits = state.IsChecked(kAutoFreq);
-  answer.startFreqHz = state.ReadWithUnits(kStartFreq, kStartUnits);
-  answer.stopFreqHz = state.ReadWithUnits(kStopFreq, kStopUnits);
-  answer.autoRBW = state.IsChecked(kAutoRBW);
-  answer.rbwHz = state.ReadWithUnits(kRBW, kRBWUnits);
-  answer.powerScaleMaxdBm = static_cast<float>(state.ReadDouble(kPowerMax));
-  answer.powerScaleMindBm = static_cast<float>(state.ReadDouble(kPowerMin));
-  const int type = state.GetIndex(kPersistence);
-  answer.persistenceType = type > 0 && type < kPersFormTypes ? type : 0;
-  answer.numSpectra = state.ReadInt(kNumSpectra);
-  answer.overlayTrace = state.IsChecked(kOverlay);
+  PersSpecValuesBinding().Apply(State(), answer);
   values_ = answer;
 }
 

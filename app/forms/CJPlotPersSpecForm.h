@@ -38,8 +38,5 @@ class CJPlotPersSpecForm : public CJFormModel {
   void ControlChanged(int id) override;
 
  private:
-  // A frequency with the unit its magnitude calls for, "%.3lf" in that unit.
-  void ShowFreq(int editId, int unitsId, double hertz);
-
   CJPlotPersSpecValues values_;
 };

@@ -1,10 +1,27 @@
 #include "app/forms/CJPlotSAForm.h"
 
-#include <string>
+#include "app/forms/CJFormBinding.h"
 
 namespace {
 
 constexpr int kPlotSAFreqDecimals = 3;
+
+const CJFormBinding<CJSpectrumSettings>& PlotSASettingsBinding() {
+  using Row = CJFormBinding<CJSpectrumSettings>::Row;
+  using R = CJSpectrumSettings;
+  using F = CJPlotSAForm;
+  static const CJFormBinding<R> kBinding = {
+      Row::Check(F::kAutoFreqLimits, &R::autoFreqLimitsOn),
+      Row::WithUnits(F::kStart, F::kStartUnits, &R::startFreq, kPlotSAFreqDecimals),
+      Row::WithUnits(F::kStop, F::kStopUnits, &R::stopFreq, kPlotSAFreqDecimals),
+      Row::Whole(F::kNumFreqs, &R::numFreqs),
+      Row::Check(F::kAutoRBW, &R::autoRBWOn),
+      Row::WithUnits(F::kRBW, F::kRBWUnits, &R::rbw, kPlotSAFreqDecimals),
+      Row::Check(F::kAutoNumAvgs, &R::autoNumAvgsOn),
+      Row::Whole(F::kNumAvgs, &R::numAvgs),
+  };
+  return kBinding;
+}
 
 }  // namespace
 
@@ -23,30 +40,12 @@ CJPlotSAForm::CJPlotSAForm(const CJSpectrumSettings& settings) : CJFormModel("CW
   state.AddEdit(kNumAvgs, "Number of averages");
 }
 
-void CJPlotSAForm::Load() {
-  CJFormState& state = State();
-  state.SetChecked(kAutoFreqLimits, settings_.autoFreqLimitsOn);
-  state.ShowWithUnits(kStart, kStartUnits, settings_.startFreq, kPlotSAFreqDecimals);
-  state.ShowWithUnits(kStop, kStopUnits, settings_.stopFreq, kPlotSAFreqDecimals);
-  state.SetText(kNumFreqs, std::to_string(settings_.numFreqs));
-  state.SetChecked(kAutoRBW, settings_.autoRBWOn);
-  state.ShowWithUnits(kRBW, kRBWUnits, settings_.rbw, kPlotSAFreqDecimals);
-  state.SetChecked(kAutoNumAvgs, settings_.autoNumAvgsOn);
-  state.SetText(kNumAvgs, std::to_string(settings_.numAvgs));
-}
+void CJPlotSAForm::Load() { PlotSASettingsBinding().Load(State(), settings_); }
 
 void CJPlotSAForm::Apply() {
-  const CJFormState& state = State();
   // Everything is read before anything is kept, so a refused field leaves the result as it was.
   CJSpectrumSettings read = settings_;
-  read.autoFreqLimitsOn = state.IsChecked(kAutoFreqLimits);
-  read.startFreq = state.ReadWithUnits(kStart, kStartUnits);
-  read.stopFreq = state.ReadWithUnits(kStop, kStopUnits);
-  read.numFreqs = state.ReadInt(kNumFreqs);
-  read.autoRBWOn = state.IsChecked(kAutoRBW);
-  read.rbw = state.ReadWithUnits(kRBW, kRBWUnits);
-  read.autoNumAvgsOn = state.IsChecked(kAutoNumAvgs);
-  read.numAvgs = state.ReadInt(kNumAvgs);
+  PlotSASettingsBinding().Apply(State(), read);
   settings_ = read;
 }
 

@@ -1,6 +1,20 @@
 #include "app/forms/CJPlotTraceAvgForm.h"
 
-#include <string>
+#include "app/forms/CJFormBinding.h"
+
+namespace {
+
+// The count is checked first: it is the only field that can be refused.
+const CJFormBinding<CJTraceAveraging>& TraceAvgBinding() {
+  using Row = CJFormBinding<CJTraceAveraging>::Row;
+  static const CJFormBinding<CJTraceAveraging> kBinding = {
+      Row::Whole(CJPlotTraceAvgForm::kNumAverages, &CJTraceAveraging::factor),
+      Row::Check(CJPlotTraceAvgForm::kOn, &CJTraceAveraging::on),
+  };
+  return kBinding;
+}
+
+}  // namespace
 
 CJPlotTraceAvgForm::CJPlotTraceAvgForm(const CJTraceAveraging& averaging)
     : CJFormModel("CWPlotTraceAvgDlg"), averaging_(averaging) {
@@ -9,16 +23,12 @@ CJPlotTraceAvgForm::CJPlotTraceAvgForm(const CJTraceAveraging& averaging)
   state.AddEdit(kNumAverages, "Number of averages");
 }
 
-void CJPlotTraceAvgForm::Load() {
-  CJFormState& state = State();
-  state.SetChecked(kOn, averaging_.on);
-  state.SetText(kNumAverages, std::to_string(averaging_.factor));
-}
+void CJPlotTraceAvgForm::Load() { TraceAvgBinding().Load(State(), averaging_); }
 
 void CJPlotTraceAvgForm::Apply() {
-  const CJFormState& state = State();
-  const int factor = state.ReadInt(kNumAverages);
-  averaging_ = CJTraceAveraging{state.IsChecked(kOn), factor};
+  CJTraceAveraging read;
+  TraceAvgBinding().Apply(State(), read);
+  averaging_ = read;
 }
 
 void CJPlotTraceAvgForm::ControlChanged(int id) {

@@ -1,16 +1,55 @@
 #include "app/forms/CJRepeatForm.h"
 
-#include <string>
 #include <utility>
 
+#include "app/forms/CJChoiceCodes.h"
+#include "app/forms/CJFormBinding.h"
 #include "app/forms/EngineDialogRecord.h"
 #include "core/CWUIThread.h"
-#include "core/NumberText.h"
+#include "engine/EngineTypes.h"
+
+namespace {
+
+const CJChoiceCodes& RepeatTypes() {
+  static const CJChoiceCodes kTypes = {{"Single", REPEAT_TYPE_SINGLE},
+                                       {"Fixed Number", REPEAT_TYPE_FIXED},
+                                       {"Timed Fixed Number", REPEAT_TYPE_TIMED_FIXED},
+                                       {"Continuous", REPEAT_TYPE_CONTINUOUS},
+                                       {"Continuous Paced", REPEAT_TYPE_CONTINUOUS_PACED}};
+  return kTypes;
+}
+
+bool RepeatTypeCounts(const CWKroEngineSettings& settings) {
+  return settings.repeatType == REPEAT_TYPE_FIXED || settings.repeatType == REPEAT_TYPE_TIMED_FIXED;
+}
+
+bool RepeatTypePaces(const CWKroEngineSettings& settings) {
+  return settings.repeatType == REPEAT_TYPE_CONTINUOUS_PACED;
+}
+
+// The engine record's repeat group: the count is read only for the counted types, the pace only for
+// the paced one; a type without an item shows "Single".
+const CJFormBinding<CWKroEngineSettings>& RepeatGroupBinding() {
+  using Binding = CJFormBinding<CWKroEngineSettings>;
+  using Row = Binding::Row;
+  using R = CWKroEngineSettings;
+  using F = CJRepeatForm;
+  static const Binding kBinding = {
+      Row::Choice(F::kRepeatType, &R::repeatType, RepeatTypes(), CJChoiceCodes::Missing::SelectFirst,
+                  REPEAT_TYPE_SINGLE),
+      Row::Whole(F::kNumRepeats, &R::repeatNumber).OnlyWhen(RepeatTypeCounts),
+      Row::Number(F::kPace, &R::paceSec, 3).OnlyWhen(RepeatTypePaces),
+      Row::WithUnits(F::kSegmentDuration, F::kDurationUnits, &R::segmentDurationSec, CJFormDecimals::OfTime()),
+      Row::WithUnits(F::kSegmentInterval, F::kIntervalUnits, &R::segmentIntervalSec, CJFormDecimals::OfTime()),
+  };
+  return kBinding;
+}
+
+}  // namespace
 
 CJRepeatForm::CJRepeatForm(CJThreadLink engine) : CJFormModel("CWKroRepeatDlg"), engine_(std::move(engine)) {
   CJFormState& state = State();
-  state.AddChoice(kRepeatType, "Repeat Type",
-                  {"Single", "Fixed Number", "Timed Fixed Number", "Continuous", "Continuous Paced"}, 0);
+  RepeatTypes().AddChoice(state, kRepeatType, "Repeat Type");
   state.AddEdit(kNumRepeats, "Number of Repeats");
   state.AddEdit(kPace, "Pace: Make a measurement every");
   state.AddEdit(kSegmentDuration, "Segment duration", "1.0");
@@ -25,28 +64,12 @@ void CJRepeatForm::Load() {
   CWKroEngineSettings settings;
   engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
   if (!settings.repeatValid) return;
-  CJFormState& state = State();
-  const int type = settings.repeatType;
-  state.SetIndex(kRepeatType, type >= REPEAT_TYPE_FIXED && type <= REPEAT_TYPE_CONTINUOUS_PACED ? type - 1 : 0);
-  state.SetText(kNumRepeats, std::to_string(settings.repeatNumber));
-  state.SetText(kPace, FormatFixed(settings.paceSec, 3));
-  state.ShowTimeWithUnits(kSegmentDuration, kDurationUnits, settings.segmentDurationSec);
-  state.ShowTimeWithUnits(kSegmentInterval, kIntervalUnits, settings.segmentIntervalSec);
+  RepeatGroupBinding().Load(State(), settings);
 }
 
 void CJRepeatForm::Apply() {
-  const CJFormState& state = State();
   CWKroEngineSettings settings = EngineDialogRecord();
-  const int index = state.GetIndex(kRepeatType);
-  settings.repeatType = index >= 0 && index <= 4 ? index + 1 : REPEAT_TYPE_SINGLE;
-  if (settings.repeatType == REPEAT_TYPE_FIXED || settings.repeatType == REPEAT_TYPE_TIMED_FIXED) {
-    settings.repeatNumber = state.ReadInt(kNumRepeats);
-  }
-  if (settings.repeatType == REPEAT_TYPE_CONTINUOUS_PACED) {
-    settings.paceSec = static_cast<float>(state.ReadDouble(kPace));
-  }
-  settings.segmentDurationSec = state.ReadWithUnits(kSegmentDuration, kDurationUnits);
-  settings.segmentIntervalSec = state.ReadWithUnits(kSegmentInterval, kIntervalUnits);
+  RepeatGroupBinding().Apply(State(), settings);
   settings.repeatValid = true;
   settings.fileValid = false;
   CWUIThread* const engine = engine_();

@@ -1,12 +1,11 @@
 #include "app/forms/CJStepSARcvrForm.h"
 
 #include <optional>
-#include <tuple>
 #include <utility>
 
+#include "app/forms/CJFormBinding.h"
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
-#include "core/UnitStrings.h"
 #include "engine/CJStepSpecAnMgrSettings.h"
 #include "engine/EngineTypes.h"
 
@@ -14,6 +13,43 @@ namespace {
 
 // Sweep limits show to the kilohertz in "GHz", to the millihertz, hertz or kilohertz otherwise.
 int StepSASweepDecimals(int unitCode) { return unitCode == CJUnitsModel::kGHz ? 6 : 3; }
+
+// An automatic RBW sends its fixed value whatever the edit shows.
+void ReadStepSARBW(const CJFormState& state, CJStepSpecAnMgrSettings& sweep) {
+  if (sweep.autoRBWOn) {
+    sweep.rbwHz = CJStepSARcvrForm::kAutoRBWHz;
+    return;
+  }
+  const std::optional<double> rbw = state.TryReadDouble(CJStepSARcvrForm::kRBW);
+  if (!rbw) throw CJError(CJStepSARcvrForm::kInvalidRBWMessage);
+  sweep.rbwHz = *rbw * state.Units(CJStepSARcvrForm::kRBWUnits).GetMultiplier();
+}
+
+using StepSABinding = CJFormBinding<CJStepSpecAnMgrSettings>;
+
+// The record's sweep group.
+const StepSABinding& StepSASweepBinding() {
+  using Row = StepSABinding::Row;
+  using R = CJStepSpecAnMgrSettings;
+  using F = CJStepSARcvrForm;
+  static const StepSABinding kBinding = {
+      Row::WithUnits(F::kStartFreq, F::kStartUnits, &R::startFreqHz, StepSASweepDecimals),
+      Row::WithUnits(F::kStopFreq, F::kStopUnits, &R::stopFreqHz, StepSASweepDecimals),
+  };
+  return kBinding;
+}
+
+// The record's analysis group: the RBW shows as many decimals as its value needs in its unit.
+const StepSABinding& StepSAAnalysisBinding() {
+  using Row = StepSABinding::Row;
+  using R = CJStepSpecAnMgrSettings;
+  using F = CJStepSARcvrForm;
+  static const StepSABinding kBinding = {
+      Row::Check(F::kAutoRBW, &R::autoRBWOn),
+      Row::WithUnits(F::kRBW, F::kRBWUnits, &R::rbwHz, CJFormDecimals::AsNeeded()).ReadBy(ReadStepSARBW),
+  };
+  return kBinding;
+}
 
 }  // namespace
 
@@ -35,35 +71,14 @@ void CJStepSARcvrForm::Load() {
   CJStepSpecAnMgrSettings sweep;
   engine->GetParam(sweep, ENGINE_PARAM_STEP_SA);
   CJFormState& state = State();
-  if (sweep.sweepValid) {
-    for (const auto& [editId, unitsId, hertz] :
-         {std::tuple{kStartFreq, kStartUnits, sweep.startFreqHz}, std::tuple{kStopFreq, kStopUnits, sweep.stopFreqHz}}) {
-      state.Units(unitsId).SetUnitsForValue(hertz);
-      state.ShowInUnits(editId, unitsId, hertz, StepSASweepDecimals(state.Units(unitsId).GetCode()));
-    }
-  }
-  if (sweep.analysisValid) {
-    CJUnitsModel& units = state.Units(kRBWUnits);
-    units.SetUnitsForValue(sweep.rbwHz);
-    const double shown = sweep.rbwHz / units.GetMultiplier();
-    state.ShowInUnits(kRBW, kRBWUnits, sweep.rbwHz, static_cast<int>(CalcNumDecimals(shown)));
-    state.SetChecked(kAutoRBW, sweep.autoRBWOn);
-  }
+  if (sweep.sweepValid) StepSASweepBinding().Load(state, sweep);
+  if (sweep.analysisValid) StepSAAnalysisBinding().Load(state, sweep);
 }
 
 void CJStepSARcvrForm::Apply() {
-  const CJFormState& state = State();
   CJStepSpecAnMgrSettings sweep;
-  sweep.startFreqHz = state.ReadWithUnits(kStartFreq, kStartUnits);
-  sweep.stopFreqHz = state.ReadWithUnits(kStopFreq, kStopUnits);
-  sweep.autoRBWOn = state.IsChecked(kAutoRBW);
-  if (sweep.autoRBWOn) {
-    sweep.rbwHz = kAutoRBWHz;
-  } else {
-    const std::optional<double> rbw = state.TryReadDouble(kRBW);
-    if (!rbw) throw CJError(kInvalidRBWMessage);
-    sweep.rbwHz = *rbw * state.Units(kRBWUnits).GetMultiplier();
-  }
+  StepSASweepBinding().Apply(State(), sweep);
+  StepSAAnalysisBinding().Apply(State(), sweep);
   sweep.sweepValid = true;
   sweep.analysisValid = true;
   if (CWUIThread* const engine = engine_()) engine->SetParam(std::move(sweep), ENGINE_PARAM_STEP_SA);

@@ -5,10 +5,26 @@
 #include <utility>
 
 #include "app/forms/CJFileChooser.h"
+#include "app/forms/CJFormBinding.h"
 #include "app/forms/EngineDialogRecord.h"
 #include "core/CWUIThread.h"
 #include "engine/CWKroUserMath.h"
 #include "engine/EngineTypes.h"
+
+namespace {
+
+// The engine record's user-math group.
+const CJFormBinding<CWKroEngineSettings>& UserMathGroupBinding() {
+  using Row = CJFormBinding<CWKroEngineSettings>::Row;
+  using R = CWKroEngineSettings;
+  static const CJFormBinding<R> kBinding = {
+      Row::Check(CJUserMathForm::kUseUserMath, &R::userMathOn),
+      Row::Check(CJUserMathForm::kReturnData, &R::userMathDataOn),
+  };
+  return kBinding;
+}
+
+}  // namespace
 
 CJUserMathForm::CJUserMathForm(CJThreadLink engine, CJThreadLink userMath, CJFileChooser& chooser)
     : CJFormModel("CWKroUserMathDlg"), engine_(std::move(engine)), userMath_(std::move(userMath)), chooser_(chooser) {
@@ -24,8 +40,7 @@ void CJUserMathForm::Load() {
   CWKroEngineSettings settings;
   engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
   if (settings.userMathValid) {
-    State().SetChecked(kUseUserMath, settings.userMathOn);
-    State().SetChecked(kReturnData, settings.userMathDataOn);
+    UserMathGroupBinding().Load(State(), settings);
   }
   CWUIThread* const userMath = userMath_();
   if (userMath == nullptr) return;
@@ -35,15 +50,13 @@ void CJUserMathForm::Load() {
 }
 
 void CJUserMathForm::Apply() {
-  const bool on = State().IsChecked(kUseUserMath);
-  if (on) {
+  CWKroEngineSettings settings = EngineDialogRecord();
+  settings.userMathValid = true;
+  UserMathGroupBinding().Apply(State(), settings);
+  if (settings.userMathOn) {
     const std::string& library = State().ReadBoundedText(kLibraryPath, kMaxPathLength);
     if (CWUIThread* const userMath = userMath_()) userMath->SetParam(library, USERMATH_PARAM_DLL_NAME);
   }
-  CWKroEngineSettings settings = EngineDialogRecord();
-  settings.userMathValid = true;
-  settings.userMathOn = on;
-  settings.userMathDataOn = State().IsChecked(kReturnData);
   if (CWUIThread* const engine = engine_()) engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
 }
 

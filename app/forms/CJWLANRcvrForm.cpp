@@ -1,13 +1,36 @@
 #include "app/forms/CJWLANRcvrForm.h"
 
-#include <string>
 #include <utility>
 
+#include "app/forms/CJFormBinding.h"
 #include "app/forms/EngineDialogRecord.h"
 #include "core/CWUIThread.h"
 #include "demod/ofdm/WLANaCodes.h"
 #include "engine/CJWLANaRcvrMgrSettings.h"
 #include "engine/EngineTypes.h"
+
+namespace {
+
+// The rate and count are read only without automatic detection, the bit location only with the
+// bit-error measurement on; a list without a selection, or a count that is not one integer, sends the
+// record's default.
+const CJFormBinding<CJWLANaRcvrMgrSettings>& WlanRecordBinding() {
+  using Row = CJFormBinding<CJWLANaRcvrMgrSettings>::Row;
+  using R = CJWLANaRcvrMgrSettings;
+  using F = CJWLANRcvrForm;
+  constexpr auto kKeep = CJChoiceCodes::Missing::KeepSelection;
+  static const CJFormBinding<R> kBinding = {
+      Row::Check(F::kAutoDetect, &R::autoDetectSignal),
+      Row::Choice(F::kBitRate, &R::bitRate, F::BitRates(), kKeep).OnlyWhen(&R::autoDetectSignal, false),
+      Row::WholeOrKeep(F::kNumSymbols, &R::numSymbolsPerFrame).OnlyWhen(&R::autoDetectSignal, false),
+      Row::Check(F::kEqOn, &R::eqOn),
+      Row::Check(F::kMeasureBER, &R::berOn),
+      Row::Choice(F::kBitLocation, &R::berBitLocation, F::BitLocations(), kKeep).OnlyWhen(&R::berOn, true),
+  };
+  return kBinding;
+}
+
+}  // namespace
 
 const CJChoiceCodes& CJWLANRcvrForm::BitRates() {
   static const CJChoiceCodes kCodes = {{"6 Mbps", WLANA_RATE_6MBPS},   {"9 Mbps", WLANA_RATE_9MBPS},
@@ -40,26 +63,12 @@ void CJWLANRcvrForm::Load() {
   CJWLANaRcvrMgrSettings wlan;
   engine->GetParam(wlan, ENGINE_PARAM_WLAN);
   if (!wlan.valid) return;
-  CJFormState& state = State();
-  BitRates().ShowChoice(state, kBitRate, wlan.bitRate, CJChoiceCodes::Missing::KeepSelection);
-  state.SetText(kNumSymbols, std::to_string(wlan.numSymbolsPerFrame));
-  state.SetChecked(kAutoDetect, wlan.autoDetectSignal);
-  state.SetChecked(kEqOn, wlan.eqOn);
-  state.SetChecked(kMeasureBER, wlan.berOn);
-  BitLocations().ShowChoice(state, kBitLocation, wlan.berBitLocation, CJChoiceCodes::Missing::KeepSelection);
+  WlanRecordBinding().Load(State(), wlan);
 }
 
 void CJWLANRcvrForm::Apply() {
-  const CJFormState& state = State();
   CJWLANaRcvrMgrSettings wlan;
-  wlan.autoDetectSignal = state.IsChecked(kAutoDetect);
-  if (!wlan.autoDetectSignal) {
-    wlan.bitRate = BitRates().ReadChoice(state, kBitRate, wlan.bitRate);
-    wlan.numSymbolsPerFrame = state.TryReadInt(kNumSymbols).value_or(wlan.numSymbolsPerFrame);
-  }
-  wlan.eqOn = state.IsChecked(kEqOn);
-  wlan.berOn = state.IsChecked(kMeasureBER);
-  if (wlan.berOn) wlan.berBitLocation = BitLocations().ReadChoice(state, kBitLocation, wlan.berBitLocation);
+  WlanRecordBinding().Apply(State(), wlan);
   wlan.valid = true;
   CWKroEngineSettings settings = EngineDialogRecord();
   settings.berValid = true;
