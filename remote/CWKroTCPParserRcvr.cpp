@@ -10,6 +10,7 @@
 #include "dsp/CJSymbol.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "remote/CWKroTCPParser.h"
 
@@ -67,10 +68,10 @@ bool CWKroTCPParser::ExecuteRcvrCommon(std::string_view keyword, Record& record,
 }
 
 template <class Record>
-void CWKroTCPParser::ExecuteRcvrGroup(int paramId, const char* noRecordMessage,
+void CWKroTCPParser::ExecuteRcvrGroup(CWParamKey<Record> key, const char* noRecordMessage,
                                       bool (CWKroTCPParser::*ownCommand)(std::string_view, Record&, bool&)) {
   Record record;
-  if (!Engine().GetParamIfAny(record, paramId)) {
+  if (!Engine().GetParamIfAny(key, record)) {
     SendText(kRcvrErrorReply);
     throw CJError(noRecordMessage);
   }
@@ -79,11 +80,11 @@ void CWKroTCPParser::ExecuteRcvrGroup(int paramId, const char* noRecordMessage,
   if (!ExecuteRcvrCommon(keyword, record, changed) && !(this->*ownCommand)(keyword, record, changed)) {
     ThrowParseError();
   }
-  if (changed) Engine().SetParam(record, paramId);
+  if (changed) Engine().SetParam(key, record);
 }
 
 void CWKroTCPParser::ExecutePskQam() {
-  ExecuteRcvrGroup(ENGINE_PARAM_PSK, kNoPskSettingsMessage, &CWKroTCPParser::ExecutePskQamCommand);
+  ExecuteRcvrGroup(kEnginePSK, kNoPskSettingsMessage, &CWKroTCPParser::ExecutePskQamCommand);
 }
 
 bool CWKroTCPParser::ExecutePskQamCommand(std::string_view keyword, CJPSKRcvrMgrSettings& record, bool& changed) {
@@ -106,7 +107,7 @@ bool CWKroTCPParser::ExecutePskQamCommand(std::string_view keyword, CJPSKRcvrMgr
 }
 
 void CWKroTCPParser::ExecuteDvb() {
-  ExecuteRcvrGroup(ENGINE_PARAM_DVB, kNoDvbSettingsMessage, &CWKroTCPParser::ExecuteDvbCommand);
+  ExecuteRcvrGroup(kEngineDVB, kNoDvbSettingsMessage, &CWKroTCPParser::ExecuteDvbCommand);
 }
 
 bool CWKroTCPParser::ExecuteDvbCommand(std::string_view keyword, CJDvbRcvrMgrSettings& record, bool& changed) {

@@ -5,6 +5,7 @@
 #include "core/CWUIThread.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJDocsisRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 const CJChoiceCodes& CJDocsisRcvrForm::Directions() {
@@ -32,7 +33,7 @@ void CJDocsisRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJDocsisRcvrMgrSettings docsis;
-  engine->GetParam(docsis, ENGINE_PARAM_DOCSIS);
+  engine->GetParam(kEngineDOCSIS, docsis);
   CJFormState& state = State();
   Directions().ShowChoice(state, kDirection, docsis.signal, CJChoiceCodes::Missing::SelectFirst);
   Modulations().ShowChoice(state, kModulation, docsis.symbolType, CJChoiceCodes::Missing::KeepSelection);
@@ -48,6 +49,6 @@ void CJDocsisRcvrForm::Apply() {
   docsis.symbolType = Modulations().ReadChoice(state, kModulation, SYMBOL_64QAM);
   docsis.iqOffsetCorrectionOn = state.IsChecked(kIQOffset);
   docsis.iqImbalanceCorrectionOn = state.IsChecked(kIQImbalance);
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(docsis), ENGINE_PARAM_DOCSIS);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineDOCSIS, std::move(docsis));
   SelectReceiverNow(RCVR_TYPE_DOCSIS);
 }

@@ -10,6 +10,7 @@
 #include "dsp/CJRecvFilter.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -84,7 +85,7 @@ void CJDvbRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJDvbRcvrMgrSettings dvb;
-  engine->GetParam(dvb, ENGINE_PARAM_DVB);
+  engine->GetParam(kEngineDVB, dvb);
   CJFormState& state = State();
   using Missing = CJChoiceCodes::Missing;
   Standards().ShowChoice(state, kStandard, dvb.standard, Missing::SelectFirst);
@@ -118,7 +119,7 @@ void CJDvbRcvrForm::Apply() {
   dvb.zifCorrectionOn = state.IsChecked(kZifCorrection);
   dvb.adaptiveEqOn = state.IsChecked(kAdaptiveEq);
   dvb.avgEvmOn = state.IsChecked(kAvgEvm);
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(dvb), ENGINE_PARAM_DVB);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineDVB, std::move(dvb));
   SelectReceiverNow(RCVR_TYPE_DVB);
 }
 

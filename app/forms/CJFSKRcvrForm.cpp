@@ -5,6 +5,7 @@
 #include "core/CWUIThread.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJFSKRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 const CJChoiceCodes& CJFSKRcvrForm::SymbolTypes() {
@@ -25,7 +26,7 @@ void CJFSKRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJFSKRcvrMgrSettings fsk;
-  engine->GetParam(fsk, ENGINE_PARAM_FSK);
+  engine->GetParam(kEngineFSK, fsk);
   if (!fsk.valid) return;
   CJFormState& state = State();
   SymbolTypes().ShowChoice(state, kSymbolType, fsk.symbolType, CJChoiceCodes::Missing::SelectFirst);
@@ -38,7 +39,7 @@ void CJFSKRcvrForm::Apply() {
   fsk.symbolType = SymbolTypes().ReadChoice(state, kSymbolType, SYMBOL_FSK2);
   fsk.symbolRateSps = state.ReadWithUnits(kSymbolRate, kRateUnits);
   fsk.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(fsk), ENGINE_PARAM_FSK);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineFSK, std::move(fsk));
   SelectReceiver(RCVR_TYPE_FSK);
 }
 

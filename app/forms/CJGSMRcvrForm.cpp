@@ -5,6 +5,7 @@
 
 #include "core/CWUIThread.h"
 #include "engine/CJGSMRcvrMgr.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 CJGSMRcvrForm::CJGSMRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
@@ -16,7 +17,7 @@ void CJGSMRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJGSMRcvrMgrSettings gsm;
-  engine->GetParam(gsm, ENGINE_PARAM_GSM);
+  engine->GetParam(kEngineGSM, gsm);
   if (gsm.valid) State().SetText(kNumTimeslots, std::to_string(gsm.numTimeslots));
 }
 
@@ -24,6 +25,6 @@ void CJGSMRcvrForm::Apply() {
   CJGSMRcvrMgrSettings gsm;
   gsm.numTimeslots = State().TryReadInt(kNumTimeslots).value_or(CJGSMRcvr::kDefaultNumTimeslots);
   gsm.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(gsm), ENGINE_PARAM_GSM);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineGSM, std::move(gsm));
   SelectReceiver(RCVR_TYPE_GSM);
 }

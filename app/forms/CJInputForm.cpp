@@ -13,6 +13,7 @@
 #include "datafiles/CJMultiDataMgr.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "datafiles/InputFileType.h"
+#include "engine/EngineParamKeys.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void CJInputForm::Load() {
   CWUIThread* const engine = links_.engine();
   if (engine == nullptr) return;
   CWKroEngineSettings settings;
-  engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
+  engine->GetParam(kEngineSettings, settings);
   if (!settings.fileValid) return;
   state.ShowTimeWithUnits(kStartTime, kStartUnits, settings.fileStartTimeSec);
   state.SetChecked(kUseStartTime, settings.useFileStartTime);
@@ -123,7 +124,7 @@ void CJInputForm::Apply() {
   settings.useFileModInfo = state.IsChecked(kUseSignalInfo);
   settings.fileValid = true;
   CWUIThread* const engine = links_.engine();
-  if (engine != nullptr) engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
+  if (engine != nullptr) engine->SetParam(kEngineSettings, std::move(settings));
 
   if (state.IsChecked(kUseSignalInfo)) {
     if (links_.selectFileInput) links_.selectFileInput();

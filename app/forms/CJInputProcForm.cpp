@@ -7,6 +7,7 @@
 #include "core/CWUIThread.h"
 #include "core/NumberText.h"
 #include "engine/CJSampleRateMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -58,7 +59,7 @@ void CJInputProcForm::Load() {
   CWUIThread* const engine = engine_();
   if (engine == nullptr) return;
   CJSampleRateMgrSettings settings;
-  engine->GetParam(settings, ENGINE_PARAM_INPUT_PROC);
+  engine->GetParam(kEngineInputProc, settings);
   CJFormState& state = State();
   state.SetText(kInterpolationRate, std::to_string(settings.interpolationRate));
   state.SetChecked(kInterpolate, settings.interpolationOn);
@@ -92,7 +93,7 @@ void CJInputProcForm::Apply() {
   settings.freqShiftFirst = true;
   settings.CheckRates();
   CWUIThread* const engine = engine_();
-  if (engine != nullptr) engine->SetParam(std::move(settings), ENGINE_PARAM_INPUT_PROC);
+  if (engine != nullptr) engine->SetParam(kEngineInputProc, std::move(settings));
 }
 
 void CJInputProcForm::ControlChanged(int id) {

@@ -5,6 +5,7 @@
 #include "core/CWUIThread.h"
 #include "demod/ofdm/NumerologyCodes.h"
 #include "engine/CJLTERcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -46,7 +47,7 @@ void CJLTERcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJLTERcvrMgrSettings lte;
-  engine->GetParam(lte, ENGINE_PARAM_LTE);
+  engine->GetParam(kEngineLTE, lte);
   if (!lte.valid) return;
   CJFormState& state = State();
   using Missing = CJChoiceCodes::Missing;
@@ -70,6 +71,6 @@ void CJLTERcvrForm::Apply() {
   lte.eqType = EqTypes().ReadChoice(state, kEqualization, lte.eqType);
   lte.eqOn = false;
   lte.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(lte), ENGINE_PARAM_LTE);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineLTE, std::move(lte));
   SelectReceiverNow(RCVR_TYPE_LTE);
 }

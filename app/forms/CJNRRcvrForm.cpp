@@ -9,6 +9,7 @@
 #include "demod/ofdm/CJNR.h"
 #include "demod/ofdm/NumerologyCodes.h"
 #include "engine/CJNRRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -69,7 +70,7 @@ void CJNRRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJNRRcvrMgrSettings nr;
-  engine->GetParam(nr, ENGINE_PARAM_NR);
+  engine->GetParam(kEngineNR, nr);
   if (!nr.valid) return;
   CJFormState& state = State();
   using Missing = CJChoiceCodes::Missing;
@@ -108,7 +109,7 @@ void CJNRRcvrForm::Apply() {
   nr.autoPointA = state.IsChecked(kAutoPointA);
   if (!nr.autoPointA) nr.pointAHz = state.ReadWithUnits(kPointA, kPointAUnits);
   nr.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(nr), ENGINE_PARAM_NR);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineNR, std::move(nr));
   SelectReceiverNow(RCVR_TYPE_NR);
 }
 

@@ -6,6 +6,7 @@
 #include "app/forms/EngineDialogRecord.h"
 #include "core/CWUIThread.h"
 #include "core/NumberText.h"
+#include "engine/EngineParamKeys.h"
 
 CJRepeatForm::CJRepeatForm(CJThreadLink engine) : CJFormModel("CWKroRepeatDlg"), engine_(std::move(engine)) {
   CJFormState& state = State();
@@ -23,7 +24,7 @@ void CJRepeatForm::Load() {
   CWUIThread* const engine = engine_();
   if (engine == nullptr) return;
   CWKroEngineSettings settings;
-  engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
+  engine->GetParam(kEngineSettings, settings);
   if (!settings.repeatValid) return;
   CJFormState& state = State();
   const int type = settings.repeatType;
@@ -50,5 +51,5 @@ void CJRepeatForm::Apply() {
   settings.repeatValid = true;
   settings.fileValid = false;
   CWUIThread* const engine = engine_();
-  if (engine != nullptr) engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
+  if (engine != nullptr) engine->SetParam(kEngineSettings, std::move(settings));
 }

@@ -8,6 +8,7 @@
 #include "core/CWUIThread.h"
 #include "core/UnitStrings.h"
 #include "engine/CJStepSpecAnMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -33,7 +34,7 @@ void CJStepSARcvrForm::Load() {
   CWUIThread* const engine = engine_();
   if (engine == nullptr) return;
   CJStepSpecAnMgrSettings sweep;
-  engine->GetParam(sweep, ENGINE_PARAM_STEP_SA);
+  engine->GetParam(kEngineStepSA, sweep);
   CJFormState& state = State();
   if (sweep.sweepValid) {
     for (const auto& [editId, unitsId, hertz] :
@@ -66,7 +67,7 @@ void CJStepSARcvrForm::Apply() {
   }
   sweep.sweepValid = true;
   sweep.analysisValid = true;
-  if (CWUIThread* const engine = engine_()) engine->SetParam(std::move(sweep), ENGINE_PARAM_STEP_SA);
+  if (CWUIThread* const engine = engine_()) engine->SetParam(kEngineStepSA, std::move(sweep));
 }
 
 void CJStepSARcvrForm::ControlChanged(int id) {

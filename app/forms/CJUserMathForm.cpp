@@ -8,6 +8,7 @@
 #include "app/forms/EngineDialogRecord.h"
 #include "core/CWUIThread.h"
 #include "engine/CWKroUserMath.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 CJUserMathForm::CJUserMathForm(CJThreadLink engine, CJThreadLink userMath, CJFileChooser& chooser)
@@ -22,7 +23,7 @@ void CJUserMathForm::Load() {
   CWUIThread* const engine = engine_();
   if (engine == nullptr) return;
   CWKroEngineSettings settings;
-  engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
+  engine->GetParam(kEngineSettings, settings);
   if (settings.userMathValid) {
     State().SetChecked(kUseUserMath, settings.userMathOn);
     State().SetChecked(kReturnData, settings.userMathDataOn);
@@ -44,7 +45,7 @@ void CJUserMathForm::Apply() {
   settings.userMathValid = true;
   settings.userMathOn = on;
   settings.userMathDataOn = State().IsChecked(kReturnData);
-  if (CWUIThread* const engine = engine_()) engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
+  if (CWUIThread* const engine = engine_()) engine->SetParam(kEngineSettings, std::move(settings));
 }
 
 void CJUserMathForm::ControlChanged(int id) {
