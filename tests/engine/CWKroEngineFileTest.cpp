@@ -291,6 +291,38 @@ TEST_F(EngineSettingsFile, ARefusedStoredRateKeepsInputProcessingAndRecallsTheRe
   EXPECT_EQ(rig_.engine->GetParam(kEngineSettings).repeatType, REPEAT_TYPE_FIXED);
 }
 
+// The selected input and receiver come back from the main window's keys, where the main window keeps
+// them; a number that names no input or receiver leaves the selection as it was, and the engine saves
+// no key of its own for them.
+TEST_F(EngineSettingsFile, RecallTakesTheSelectionsFromTheMainWindowKeys) {
+  struct Case {
+    int input;
+    int rcvr;
+    int expectedInput;
+    int expectedRcvr;
+  };
+  const Case cases[] = {
+      {INPUT_TYPE_ACE, RCVR_TYPE_DVB, INPUT_TYPE_ACE, RCVR_TYPE_DVB},
+      {INPUT_TYPE_FILE, RCVR_TYPE_SPEC_AN, INPUT_TYPE_FILE, RCVR_TYPE_SPEC_AN},
+      {4, 13, INPUT_TYPE_FILE, RCVR_TYPE_SPEC_AN},
+      {0, 0, INPUT_TYPE_FILE, RCVR_TYPE_SPEC_AN},
+      {INPUT_TYPE_IIO, RCVR_TYPE_STEP_SA, INPUT_TYPE_IIO, RCVR_TYPE_STEP_SA},
+  };
+  EXPECT_EQ(rig_.engine->GetParam(kEngineRcvrType), kDefaultRcvrType);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineInputType), kDefaultInputType);
+  for (const Case& c : cases) {
+    store_.ResetContents();
+    store_.SetValue(kMainWindowInputTypeKey, c.input);
+    store_.SetValue(kMainWindowRcvrTypeKey, c.rcvr);
+    Recall();
+    EXPECT_EQ(rig_.engine->GetParam(kEngineInputType), c.expectedInput) << c.input;
+    EXPECT_EQ(rig_.engine->GetParam(kEngineRcvrType), c.expectedRcvr) << c.rcvr;
+  }
+  Save();
+  EXPECT_EQ(TempFolder::Read(store_.GetFileName()).find("MainWindow:"), std::string::npos);
+  EXPECT_TRUE(rig_.engine->Reports().empty());
+}
+
 TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
   store_.ResetContents();
   store_.SetFileName(folder_.Path() / "missing" / "settings.txt");
