@@ -13,6 +13,7 @@
 #include "core/CWUIThread.h"
 #include "core/ReportError.h"
 #include "core/ThreadMessages.h"
+#include "engine/EngineParamKeys.h"
 #include "plots/CWParentArea.h"
 #include "plots/CWWindowStateIds.h"
 
@@ -153,8 +154,8 @@ void CWKroFrameCore::Start() {
 
 void CWKroFrameCore::StartRun() {
   Post(AppThreadId::Engine, [rcvrType = rcvrType_, inputType = inputType_](CWUIThread& engine) {
-    engine.SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
-    engine.SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
+    engine.SetParamNoWait(kEngineRcvrType, rcvrType);
+    engine.SetParamNoWait(kEngineInputType, inputType);
     engine.PutMessage(MSG_ENGINE_START);
   });
 }
@@ -179,7 +180,7 @@ void CWKroFrameCore::Stop() {
 void CWKroFrameCore::SelectInput(int inputType) {
   inputType_ = inputType;
   Post(AppThreadId::Engine, [inputType](CWUIThread& engine) {
-    engine.SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
+    engine.SetParamNoWait(kEngineInputType, inputType);
   });
 }
 
@@ -299,7 +300,7 @@ void CWKroFrameCore::OnAllThreadsReady() {
   CWUIThread* acprResults = Thread(ThreadOfWindow(WindowId::ACPRResults));
   try {
     for (const WindowId window : kACPRSources) {
-      Thread(ThreadOfWindow(window))->SetParam(acprResults, SPECTRUM_PARAM_ACPR_THREAD);
+      Thread(ThreadOfWindow(window))->SetParam(kSpectrumACPRThread, acprResults);
     }
   } catch (const CJError& error) {
     ReportWith(error, "CWKroMainWndw::OnMsgThreadStarted");
@@ -373,12 +374,8 @@ void CWKroFrameCore::RecallMainWindowKeys() {
     placement_->MoveTo(rect);
   }
   int type = 0;
-  if (store_.GetValue(kMainWindowInputTypeKey, type) && type >= INPUT_TYPE_FILE && type <= INPUT_TYPE_ACE) {
-    inputType_ = type;
-  }
-  if (store_.GetValue(kMainWindowRcvrTypeKey, type) && type >= RCVR_TYPE_SPEC_AN && type <= RCVR_TYPE_STEP_SA) {
-    rcvrType_ = type;
-  }
+  if (store_.GetValue(kMainWindowInputTypeKey, type) && IsKnownInputType(type)) inputType_ = type;
+  if (store_.GetValue(kMainWindowRcvrTypeKey, type) && IsKnownRcvrType(type)) rcvrType_ = type;
   store_.GetValue(kMainWindowStartImmediateKey, startImmediately_);
 }
 

@@ -100,6 +100,7 @@ class CWKroFrameCore final : public CJSettingsChainGate {
   std::array<std::string, kNumStatusPanes> statusTexts_;
   bool allThreadsReady_ = false;
   bool paused_ = false;
-  int inputType_ = INPUT_TYPE_FILE;
-  int rcvrType_ = RCVR_TYPE_PSK;
+  // The engine's selections as the main window shows them (the engine starts with the same).
+  int inputType_ = kDefaultInputType;
+  int rcvrType_ = kDefaultRcvrType;
 };

@@ -29,6 +29,7 @@
 #include "engine/CWKroEngineSettings.h"
 #include "engine/CWKroEngineThread.h"
 #include "engine/EngineObserver.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "platform/CWWindowPort.h"
 
@@ -186,8 +187,8 @@ class BenchEngine {
     settings.useFileStartTime = settings.useFileStopTime = false;
     settings.userMathOn = userMath != nullptr;
     settings.userMathDataOn = userMathDataOn;
-    engine_->SetParam(settings, ENGINE_PARAM_SETTINGS);
-    engine_->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
+    engine_->SetParam(kEngineSettings, settings);
+    engine_->SetParamNoWait(kEngineRcvrType, rcvrType);
   }
   BenchEngine(const BenchEngine&) = delete;
   BenchEngine& operator=(const BenchEngine&) = delete;

@@ -59,7 +59,8 @@ struct CWGetSetKindBase {
 };
 
 // Records (any other copyable class) travel as owned GSD_TYPEDPTR values; object pointers travel as
-// non-owning GSD_VOIDPTR handles; a C text travels as an owned std::string.
+// non-owning GSD_VOIDPTR handles that keep their type (a server reads back the pointer type that was
+// sent, never an untyped one), and "no object" as nullptr; a C text travels as an owned std::string.
 template <class T>
 struct CWGetSetKind : CWGetSetKindBase<T, GSD_TYPEDPTR, kPointerMismatchMessage> {
   static_assert(std::is_class_v<T>, "requests carry bool, int, int64_t, float, double, texts, "
@@ -85,14 +86,14 @@ template <>
 struct CWGetSetKind<char*> : CWGetSetKind<std::string> {};
 template <>
 struct CWGetSetKind<CJRect> : CWGetSetKindBase<CJRect, GSD_RECT, kRectMismatchMessage> {};
-template <>
-struct CWGetSetKind<void*> : CWGetSetKindBase<void*, GSD_VOIDPTR, kHandleMismatchMessage> {};
 template <class T>
-struct CWGetSetKind<T*> : CWGetSetKind<void*> {
+struct CWGetSetKind<T*> : CWGetSetKindBase<T*, GSD_VOIDPTR, kHandleMismatchMessage> {
   static_assert(!std::is_const_v<T>, "a pointer travels as a non-owning handle; send records by value");
+  static_assert(!std::is_void_v<T>, "a handle keeps the type of its object");
 };
 template <>
-struct CWGetSetKind<std::nullptr_t> : CWGetSetKind<void*> {};
+struct CWGetSetKind<std::nullptr_t>
+    : CWGetSetKindBase<std::nullptr_t, GSD_VOIDPTR, kHandleMismatchMessage> {};
 template <>
 struct CWGetSetKind<CJDataFileInfo>
     : CWGetSetKindBase<CJDataFileInfo, GSD_IQFILEINFO_PTR, kPointerMismatchMessage> {};

@@ -13,6 +13,7 @@
 
 #include "core/CJError.h"
 #include "core/CWGetSetData.h"
+#include "core/CWParamKey.h"
 #include "core/CWThreadQueue.h"
 #include "core/ThreadMessages.h"
 
@@ -75,7 +76,7 @@ class CWUIThread {
 
   // Sends MSG_SET_PARAM with an owned copy of value (moved when it is an rvalue) and waits until the
   // thread has served it; throws what the server raised. Value kinds and codes: CWGetSetKind.
-  template <class T>
+  template <CWNotParamKey T>
   void SetParam(T&& value, int paramId, int index = 0);
 
   // A SetParam already in the receiver's queue whose answer the sender awaits later, so that one
@@ -96,29 +97,55 @@ class CWUIThread {
     CWThreadQueue::Clock::time_point deadline_;
   };
   // Puts the set as SetParam does and returns at once.
-  template <class T>
+  template <CWNotParamKey T>
   [[nodiscard]] PendingSet BeginSetParam(T&& value, int paramId, int index = 0);
   // As SetParam, but the record travels moved and comes back as the server left it (a read request,
   // an acquisition to fill). After a time-out the record is left moved-from.
-  template <class T>
+  template <CWNotParamKey T>
   void SetParamInOut(T& record, int paramId, int index = 0);
   // Sends MSG_SET_PARAM_NO_WAIT with an owned copy of value and returns at once; the server reports
   // its own errors.
-  template <class T>
+  template <CWNotParamKey T>
   void SetParamNoWait(T&& value, int paramId, int index = 0);
   // As SetParamNoWait, but through the channel of GUI events (PostGuiEvent): never waits, not even on
   // a full queue, and is served in arrival order among the queue's messages, so a message put after
   // it is served after it. False when the thread has ended (the request is dropped).
-  template <class T>
+  template <CWNotParamKey T>
   bool PostParamNoWait(T&& value, int paramId, int index = 0);
   // Sends MSG_GET_PARAM and waits; out receives the server's owned copy. Throws the server's error, or
   // the kind's mismatch message when the server answered another type (out unchanged).
-  template <class T>
+  template <CWNotParamKey T>
   void GetParam(T& out, int paramId, int index = 0);
   // As GetParam, but a server that answered with no value at all (it holds no such record) gives
   // false and leaves out unchanged.
-  template <class T>
+  template <CWNotParamKey T>
   [[nodiscard]] bool GetParamIfAny(T& out, int paramId, int index = 0);
+
+  // The same requests through a typed key: the value is of the key's type, or the compiler refuses
+  // the call; the request carries the key's id and index, as an id-based one does.
+  template <class T, CWParamValueFor<T> V>
+  void SetParam(CWParamKey<T> key, V&& value) {
+    SetParam(ParamValueOf<T>(std::forward<V>(value)), key.id, key.index);
+  }
+  template <class T, CWParamValueFor<T> V>
+  void SetParamNoWait(CWParamKey<T> key, V&& value) {
+    SetParamNoWait(ParamValueOf<T>(std::forward<V>(value)), key.id, key.index);
+  }
+  template <class T>
+  void GetParam(CWParamKey<T> key, T& out) {
+    GetParam(out, key.id, key.index);
+  }
+  template <class T>
+  [[nodiscard]] bool GetParamIfAny(CWParamKey<T> key, T& out) {
+    return GetParamIfAny(out, key.id, key.index);
+  }
+  // The key's value as the server holds it.
+  template <class T>
+  [[nodiscard]] T GetParam(CWParamKey<T> key) {
+    T value{};
+    GetParam(value, key.id, key.index);
+    return value;
+  }
 
  protected:
   // Runs on the thread before its loop (creates the worker object). An error is reported and ends
@@ -193,7 +220,7 @@ std::shared_ptr<CWGetSetData> CWUIThread::MakeRequest(T&& value, int paramId, in
   return request;
 }
 
-template <class T>
+template <CWNotParamKey T>
 void CWUIThread::SetParam(T&& value, int paramId, int index) {
   static_assert(!CWGetSetKindOf<T>::kFilledByServer, "send this record with SetParamInOut");
   try {
@@ -202,7 +229,7 @@ void CWUIThread::SetParam(T&& value, int paramId, int index) {
   CJ_RETHROW_WITH("CWUIThread::SetParam")
 }
 
-template <class T>
+template <CWNotParamKey T>
 CWUIThread::PendingSet CWUIThread::BeginSetParam(T&& value, int paramId, int index) {
   static_assert(!CWGetSetKindOf<T>::kFilledByServer, "send this record with SetParamInOut");
   try {
@@ -213,7 +240,7 @@ CWUIThread::PendingSet CWUIThread::BeginSetParam(T&& value, int paramId, int ind
   CJ_RETHROW_WITH("CWUIThread::SetParam")
 }
 
-template <class T>
+template <CWNotParamKey T>
 void CWUIThread::SetParamInOut(T& record, int paramId, int index) {
   using Stored = typename CWGetSetKind<T>::Stored;
   static_assert(std::is_same_v<Stored, T>, "SetParamInOut carries records");
@@ -231,7 +258,7 @@ void CWUIThread::SetParamInOut(T& record, int paramId, int index) {
   CJ_RETHROW_WITH("CWUIThread::SetParam")
 }
 
-template <class T>
+template <CWNotParamKey T>
 void CWUIThread::SetParamNoWait(T&& value, int paramId, int index) {
   static_assert(!CWGetSetKindOf<T>::kFilledByServer, "send this record with SetParamInOut");
   try {
@@ -241,7 +268,7 @@ void CWUIThread::SetParamNoWait(T&& value, int paramId, int index) {
   CJ_RETHROW_WITH("CWUIThread::SetParamNoWait")
 }
 
-template <class T>
+template <CWNotParamKey T>
 bool CWUIThread::PostParamNoWait(T&& value, int paramId, int index) {
   static_assert(!CWGetSetKindOf<T>::kFilledByServer, "send this record with SetParamInOut");
   std::shared_ptr<CWGetSetData> request = MakeRequest(std::forward<T>(value), paramId, index);
@@ -249,25 +276,24 @@ bool CWUIThread::PostParamNoWait(T&& value, int paramId, int index) {
   return queue_.PostGuiEvent([this, request = std::move(request)] { OnMsgSetParamNoWait(*request); });
 }
 
-template <class T>
+template <CWNotParamKey T>
 void CWUIThread::GetParam(T& out, int paramId, int index) {
   if (!GetParamIfAny(out, paramId, index)) {
     throw CJError(CWGetSetKind<T>::kMismatchMessage, "CWUIThread::GetParam");
   }
 }
 
-template <class T>
+template <CWNotParamKey T>
 bool CWUIThread::GetParamIfAny(T& out, int paramId, int index) {
   using Kind = CWGetSetKind<T>;
   using Stored = typename Kind::Stored;
-  static_assert(std::is_same_v<Stored, T> || std::is_same_v<Stored, void*>,
-                "GetParam receives std::string for texts");
+  static_assert(std::is_same_v<Stored, T>, "GetParam receives std::string for texts");
   try {
     auto request = std::make_shared<CWGetSetData>(paramId, index);
     SendAndWait(MSG_GET_PARAM, request);
     if (request->GetDataType() == GSD_NONE) return false;
     CheckAnswer(*request, Kind::kDataType, request->Holds<Stored>(), Kind::kMismatchMessage);
-    out = static_cast<T>(request->TakeValue<Stored>());
+    out = request->TakeValue<Stored>();
     return true;
   }
   CJ_RETHROW_WITH("CWUIThread::GetParam")

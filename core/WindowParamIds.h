@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CJRect.h"
+#include "core/CWParamKey.h"
 
 #include <array>
 #include <cstddef>
@@ -209,6 +210,9 @@ enum SPECTRUM_PARAM : int {
   SPECTRUM_PARAM_TOOLBAR = 9,           // set, get: bool
   SPECTRUM_PARAM_ACPR_THREAD = 10,      // set: the ACPR results window's thread
 };
+// The thread that a spectrum window hands its adjacent-channel bands to, as a typed handle.
+class CWUIThread;
+inline constexpr CWParamKey<CWUIThread*> kSpectrumACPRThread{SPECTRUM_PARAM_ACPR_THREAD};
 
 // The swept-spectrum window.
 enum SWEPT_PARAM : int {

@@ -88,9 +88,11 @@ class CWKroEngine {
   void SetEngineSettings(const CWKroEngineSettings* record);
   // The copy-out record with every group valid.
   [[nodiscard]] const CWKroEngineSettings& GetEngineSettings();
-  // The engine's part of the settings file.
+  // The engine's part of the settings file; a recall also takes the selected input and receiver from
+  // the main window's keys, so that the engine holds what the main window shows from then on.
   void SaveSettings(CJAppSettings& store);
   void RecallSettings(CJAppSettings& store);
+  void RecallSelections(CJAppSettings& store);
 
   // What the engine thread drives directly.
   [[nodiscard]] int GetState() const { return state_; }
@@ -207,8 +209,8 @@ class CWKroEngine {
   Clock& clock_;
 
   // The choice of input and receiver: as last set, and as latched for the run at set-up.
-  int inputType_ = INPUT_TYPE_FILE;
-  int rcvrType_ = RCVR_TYPE_WLAN;
+  int inputType_ = kDefaultInputType;
+  int rcvrType_ = kDefaultRcvrType;
   int runInputType_ = INPUT_TYPE_FILE;
   int runRcvrType_ = RCVR_TYPE_WLAN;
   int sweepMode_ = 1;

@@ -216,6 +216,13 @@ void CWKroEngine::SetParamNoWait(CWGetSetData& request) {
   CJ_RETHROW_WITH("CWKroEngine::SetParamNoWait")
 }
 
+void CWKroEngine::RecallSelections(CJAppSettings& store) {
+  const CJAppSettings::ScopedSection section(store, "MainWindow:");
+  int code = 0;
+  if (store.GetValue(kMainWindowInputTypeKey, code) && IsKnownInputType(code)) inputType_ = code;
+  if (store.GetValue(kMainWindowRcvrTypeKey, code) && IsKnownRcvrType(code)) rcvrType_ = code;
+}
+
 void CWKroEngine::SetRepeatType(int repeatType) {
   if (repeatType < REPEAT_TYPE_SINGLE || repeatType > REPEAT_TYPE_CONTINUOUS_PACED) {
     throw CJError(kInvalidRepeatTypeMessage, "CWKroEngine::SetRepeatType");
@@ -291,6 +298,7 @@ void CWKroEngine::SaveSettings(CJAppSettings& store) {
 
 void CWKroEngine::RecallSettings(CJAppSettings& store) {
   try {
+    RecallSelections(store);
     CJSampleRateMgrSettings inputProcessing = CJSampleRateMgrSettings::RecallDefaults();
     inputProcessing.RecallSettings(store);
     // A stored rate that the chain cannot run keeps the input processing as it was; the other

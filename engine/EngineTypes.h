@@ -63,6 +63,18 @@ enum INPUT_TYPE : int {
   INPUT_TYPE_ACE = 3,
 };
 
+// Whether a number from a message or a settings file names a receiver or an input at all.
+inline constexpr bool IsKnownRcvrType(int code) { return code >= RCVR_TYPE_SPEC_AN && code <= RCVR_TYPE_STEP_SA; }
+inline constexpr bool IsKnownInputType(int code) { return code >= INPUT_TYPE_FILE && code <= INPUT_TYPE_ACE; }
+
+// The engine holds the selected receiver and input, and a run takes them at its start; the program
+// starts with these. A settings file keeps them among the main window's keys, where the main window
+// writes them and the engine, like the main window, reads them back.
+inline constexpr int kDefaultRcvrType = RCVR_TYPE_PSK;
+inline constexpr int kDefaultInputType = INPUT_TYPE_FILE;
+inline constexpr char kMainWindowInputTypeKey[] = "MainWindow:Input type";
+inline constexpr char kMainWindowRcvrTypeKey[] = "MainWindow:Rcvr type";
+
 // How often a run repeats.
 enum REPEAT_TYPE : int {
   REPEAT_TYPE_SINGLE = 1,             // "Single"

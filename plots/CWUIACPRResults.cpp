@@ -1,11 +1,13 @@
 #include "plots/CWUIACPRResults.h"
 
+#include <cstddef>
+
 #include "core/CJError.h"
 #include "core/CWGetSetData.h"
 
 bool CWUIACPRResults::OnSetParam(CWGetSetData& request) {
   if (request.GetParamId() != ACPR_RESULTS_PARAM_BANDS) throw CJError(kUnknownParameterMessage);
-  const bool none = request.GetDataType() == GSD_VOIDPTR && request.GetValue<void*>() == nullptr;
+  const bool none = request.Holds<std::nullptr_t>();
   if (!none) StoreBands(request.GetValue<CJACPRMeasBands>());
   return true;
 }

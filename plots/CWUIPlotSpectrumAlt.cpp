@@ -119,7 +119,7 @@ bool CWUIPlotSpectrumAlt::OnSetParam(CWGetSetData& request) {
       break;
     }
     case SPECTRUM_PARAM_KEEP_VISIBLE: keepVisible = request.GetValue<bool>(); break;
-    case SPECTRUM_PARAM_ACPR_THREAD: acprResults_ = static_cast<CWUIThread*>(request.GetValue<void*>()); break;
+    case SPECTRUM_PARAM_ACPR_THREAD: acprResults_ = request.GetValue<CWUIThread*>(); break;
     default: throw CJError(kUnknownParameterMessage);
   }
   return false;

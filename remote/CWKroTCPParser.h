@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/CWParamKey.h"
 #include "remote/RemoteLinks.h"
 #include "remote/RemoteWords.h"
 
@@ -78,11 +79,11 @@ class CWKroTCPParser {
   void ExecuteProcAcq();
   void ExecuteProcSpectrum();
   void ExecuteProcMeas();
-  // The receiver settings groups (CWKroTCPParserRcvr.cpp): the engine's record of paramId is read,
+  // The receiver settings groups (CWKroTCPParserRcvr.cpp): the engine's record of key is read,
   // one command runs on it and a changed record is written back whole; no record sends "Error" and
   // raises noRecordMessage.
   template <class Record>
-  void ExecuteRcvrGroup(int paramId, const char* noRecordMessage);
+  void ExecuteRcvrGroup(CWParamKey<Record> key, const char* noRecordMessage);
   void ExecutePskQam();
   void ExecuteDvb();
   // The command of keyword among the remote commands of record's visit list, run on record; true when

@@ -11,6 +11,7 @@
 #include "core/ThreadMessages.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "remote/CWKroTCPParser.h"
 
@@ -28,11 +29,11 @@ constexpr RemoteWord kProcRepeatWords[] = {{"SINGLE", REPEAT_TYPE_SINGLE}, {"CON
 constexpr RemoteWord kProcRcvrWords[] = {
     {"SPECAN", RCVR_TYPE_SPEC_AN}, {"PSKQAM", RCVR_TYPE_PSK}, {"DVB", RCVR_TYPE_DVB}};
 
-// The engine's current block (index 1) or spectrum (index 2); null when it has none.
+// The engine's current block or spectrum; null when it has none.
 template <class T>
-CJSnapshot<T> GetCurrentData(CWUIThread& engine, int index) {
+CJSnapshot<T> GetCurrentData(CWUIThread& engine, CWParamKey<CJSnapshot<T>> key) {
   CJSnapshot<T> data;
-  if (!engine.GetParamIfAny(data, ENGINE_PARAM_CURRENT_DATA, index)) return nullptr;
+  if (!engine.GetParamIfAny(key, data)) return nullptr;
   return data;
 }
 
@@ -46,7 +47,7 @@ void CWKroTCPParser::ExecuteProc() {
     ExecuteProcRepeat();
   } else if (Matches(keyword, "TYPE?")) {
     int rcvrType = 0;
-    Engine().GetParam(rcvrType, ENGINE_PARAM_RCVR_TYPE);
+    Engine().GetParam(kEngineRcvrType, rcvrType);
     SendText(RemoteWordOf(rcvrType, kProcRcvrWords, "UNKNOWN"));
   } else if (Matches(keyword, "TYPE")) {
     SetRcvrType();
@@ -69,7 +70,7 @@ void CWKroTCPParser::ExecuteProc() {
 
 void CWKroTCPParser::SetRcvrType() {
   const int rcvrType = MatchWordOrFail(ReadLine(), kProcRcvrWords);
-  Engine().SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
+  Engine().SetParamNoWait(kEngineRcvrType, rcvrType);
   PostToMainWindow(WM_SET_RCVR_TYPE, rcvrType);
 }
 
@@ -77,11 +78,11 @@ void CWKroTCPParser::ExecuteProcInput() {
   const std::string_view keyword = ReadKeyword();
   if (Matches(keyword, "TYPE?")) {
     int inputType = 0;
-    Engine().GetParam(inputType, ENGINE_PARAM_INPUT_TYPE);
+    Engine().GetParam(kEngineInputType, inputType);
     SendText(RemoteWordOf(inputType, kProcInputWords, "UNKNOWN"));
   } else if (Matches(keyword, "TYPE")) {
     const int inputType = MatchWordOrFail(ReadLine(), kProcInputWords);
-    Engine().SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
+    Engine().SetParamNoWait(kEngineInputType, inputType);
     PostToMainWindow(WM_SET_INPUT_TYPE, inputType);
   } else if (Matches(keyword, "FILENAME?")) {
     std::string name;
@@ -98,10 +99,10 @@ void CWKroTCPParser::ExecuteProcRepeat() {
   const std::string_view keyword = ReadKeyword();
   if (Matches(keyword, "TYPE?")) {
     int repeatType = 0;
-    Engine().GetParam(repeatType, ENGINE_PARAM_REPEAT_TYPE);
+    Engine().GetParam(kEngineRepeatType, repeatType);
     SendText(RemoteWordOf(repeatType, kProcRepeatWords, "OTHER"));
   } else if (Matches(keyword, "TYPE")) {
-    Engine().SetParam(MatchWordOrFail(ReadLine(), kProcRepeatWords), ENGINE_PARAM_REPEAT_TYPE);
+    Engine().SetParam(kEngineRepeatType, MatchWordOrFail(ReadLine(), kProcRepeatWords));
   } else {
     ThrowParseError();
   }
@@ -120,7 +121,7 @@ void CWKroTCPParser::ExecuteProcData() {
 
 void CWKroTCPParser::ExecuteProcAcq() {
   const std::string_view keyword = ReadLastKeyword();
-  const CJSnapshot<CJCArrayTD> block = GetCurrentData<CJCArrayTD>(Engine(), 1);
+  const CJSnapshot<CJCArrayTD> block = GetCurrentData(Engine(), kEngineCurrentBlock);
   if (Matches(keyword, "BINARY?")) {
     if (!block || block->GetNumPoints() <= 0 || block->GetData() == nullptr) return;
     const std::span<const CJComplex> samples = block->GetSpan();
@@ -138,7 +139,7 @@ void CWKroTCPParser::ExecuteProcAcq() {
 
 void CWKroTCPParser::ExecuteProcSpectrum() {
   const std::string_view keyword = ReadLastKeyword();
-  const CJSnapshot<CJFArrayFD> spectrum = GetCurrentData<CJFArrayFD>(Engine(), 2);
+  const CJSnapshot<CJFArrayFD> spectrum = GetCurrentData(Engine(), kEngineCurrentSpectrum);
   if (Matches(keyword, "BINARY?")) {
     if (!spectrum || spectrum->GetNumPoints() <= 0 || spectrum->GetData() == nullptr) return;
     const std::span<const float> values = spectrum->GetSpan();
@@ -158,7 +159,7 @@ void CWKroTCPParser::ExecuteProcSpectrum() {
 
 void CWKroTCPParser::ExecuteProcMeas() {
   CJSnapshot<CJMeasResultsSet> results;
-  if (!Engine().GetParamIfAny(results, ENGINE_PARAM_RESULTS) || !results) {
+  if (!Engine().GetParamIfAny(kEngineResults, results) || !results) {
     SendText(kProcErrorReply);
     throw CJError(kNoResultsMessage);
   }

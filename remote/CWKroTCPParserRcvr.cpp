@@ -13,6 +13,7 @@
 #include "dsp/CJSymbol.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "engine/RemoteField.h"
 #include "remote/CWKroTCPParser.h"
@@ -44,22 +45,22 @@ constexpr float kRcvrDvbRollOffTolerance = 0.01F;
 }  // namespace
 
 template <class Record>
-void CWKroTCPParser::ExecuteRcvrGroup(int paramId, const char* noRecordMessage) {
+void CWKroTCPParser::ExecuteRcvrGroup(CWParamKey<Record> key, const char* noRecordMessage) {
   Record record;
-  if (!Engine().GetParamIfAny(record, paramId)) {
+  if (!Engine().GetParamIfAny(key, record)) {
     SendText(kRcvrErrorReply);
     throw CJError(noRecordMessage);
   }
   bool changed = false;
   if (!ExecuteRcvrField(ReadLastKeyword(), record, changed)) ThrowParseError();
-  if (changed) Engine().SetParam(record, paramId);
+  if (changed) Engine().SetParam(key, record);
 }
 
 void CWKroTCPParser::ExecutePskQam() {
-  ExecuteRcvrGroup<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK, kNoPskSettingsMessage);
+  ExecuteRcvrGroup(kEnginePSK, kNoPskSettingsMessage);
 }
 
-void CWKroTCPParser::ExecuteDvb() { ExecuteRcvrGroup<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB, kNoDvbSettingsMessage); }
+void CWKroTCPParser::ExecuteDvb() { ExecuteRcvrGroup(kEngineDVB, kNoDvbSettingsMessage); }
 
 template <class Record>
 bool CWKroTCPParser::ExecuteRcvrField(std::string_view keyword, Record& record, bool& changed) {

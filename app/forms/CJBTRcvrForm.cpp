@@ -4,6 +4,7 @@
 
 #include "core/CWUIThread.h"
 #include "engine/CJBTRcvrMgr.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 CJBTRcvrForm::CJBTRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
@@ -13,10 +14,10 @@ void CJBTRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJBTRcvrMgrSettings bt;
-  engine->GetParam(bt, ENGINE_PARAM_BT);
+  engine->GetParam(kEngineBT, bt);
 }
 
 void CJBTRcvrForm::Apply() {
-  if (CWUIThread* const engine = Engine()) engine->SetParam(CJBTRcvrMgrSettings{true}, ENGINE_PARAM_BT);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineBT, CJBTRcvrMgrSettings{true});
   SelectReceiver(RCVR_TYPE_BT);
 }

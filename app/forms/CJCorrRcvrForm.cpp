@@ -11,6 +11,7 @@
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "datafiles/InputFileType.h"
 #include "engine/CJCorrRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -80,7 +81,7 @@ void CJCorrRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJCorrRcvrMgrSettings corr;
-  engine->GetParam(corr, ENGINE_PARAM_CORR);
+  engine->GetParam(kEngineCorr, corr);
   // The step picks the unit: the start and stop of a fine grid stay readable to the step.
   state.Units(kFreqUnits).SetUnitsForValue(corr.jtfDeltaFreqHz);
   CorrRecordBinding().Load(state, corr);
@@ -95,7 +96,7 @@ void CJCorrRcvrForm::Apply() {
   CJCorrRcvrMgrSettings corr;
   CorrRecordBinding().Apply(state, corr);
   dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(corr), ENGINE_PARAM_CORR);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineCorr, std::move(corr));
   SelectReceiverNow(RCVR_TYPE_CORR);
 }
 

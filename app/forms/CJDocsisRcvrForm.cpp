@@ -4,6 +4,7 @@
 
 #include "app/forms/CJFormBinding.h"
 #include "core/CWUIThread.h"
+#include "engine/EngineParamKeys.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJDocsisRcvrMgrSettings.h"
 #include "engine/EngineTypes.h"
@@ -51,7 +52,7 @@ void CJDocsisRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJDocsisRcvrMgrSettings docsis;
-  engine->GetParam(docsis, ENGINE_PARAM_DOCSIS);
+  engine->GetParam(kEngineDOCSIS, docsis);
   CJFormState& state = State();
   DocsisRecordBinding().Load(state, docsis);
 }
@@ -60,6 +61,6 @@ void CJDocsisRcvrForm::Apply() {
   CJDocsisRcvrMgrSettings docsis;
   docsis.version = 1;
   DocsisRecordBinding().Apply(State(), docsis);
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(docsis), ENGINE_PARAM_DOCSIS);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineDOCSIS, std::move(docsis));
   SelectReceiverNow(RCVR_TYPE_DOCSIS);
 }

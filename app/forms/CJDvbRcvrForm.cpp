@@ -7,6 +7,7 @@
 #include "app/forms/CJFormBinding.h"
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
+#include "engine/EngineParamKeys.h"
 #include "core/NumberText.h"
 #include "demod/singlecarrier/CJDvb.h"
 #include "dsp/CJRecvFilter.h"
@@ -119,7 +120,7 @@ void CJDvbRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJDvbRcvrMgrSettings dvb;
-  engine->GetParam(dvb, ENGINE_PARAM_DVB);
+  engine->GetParam(kEngineDVB, dvb);
   CJFormState& state = State();
   DvbRecordBinding().Load(state, dvb);
 }
@@ -127,7 +128,7 @@ void CJDvbRcvrForm::Load() {
 void CJDvbRcvrForm::Apply() {
   CJDvbRcvrMgrSettings dvb;
   DvbRecordBinding().Apply(State(), dvb);
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(dvb), ENGINE_PARAM_DVB);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineDVB, std::move(dvb));
   SelectReceiverNow(RCVR_TYPE_DVB);
 }
 

@@ -6,6 +6,7 @@
 #include "core/CWUIThread.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJFSKRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -41,7 +42,7 @@ void CJFSKRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJFSKRcvrMgrSettings fsk;
-  engine->GetParam(fsk, ENGINE_PARAM_FSK);
+  engine->GetParam(kEngineFSK, fsk);
   if (!fsk.valid) return;
   FskRecordBinding().Load(State(), fsk);
 }
@@ -50,7 +51,7 @@ void CJFSKRcvrForm::Apply() {
   CJFSKRcvrMgrSettings fsk;
   FskRecordBinding().Apply(State(), fsk);
   fsk.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(fsk), ENGINE_PARAM_FSK);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineFSK, std::move(fsk));
   SelectReceiver(RCVR_TYPE_FSK);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/forms/CJFormBinding.h"
 #include "core/CWUIThread.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/CJGSMRcvrMgr.h"
 #include "engine/EngineTypes.h"
 
@@ -29,7 +30,7 @@ void CJGSMRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJGSMRcvrMgrSettings gsm;
-  engine->GetParam(gsm, ENGINE_PARAM_GSM);
+  engine->GetParam(kEngineGSM, gsm);
   if (gsm.valid) GsmRecordBinding().Load(State(), gsm);
 }
 
@@ -37,6 +38,6 @@ void CJGSMRcvrForm::Apply() {
   CJGSMRcvrMgrSettings gsm;
   GsmRecordBinding().Apply(State(), gsm);
   gsm.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(gsm), ENGINE_PARAM_GSM);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineGSM, std::move(gsm));
   SelectReceiver(RCVR_TYPE_GSM);
 }

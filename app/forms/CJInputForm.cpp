@@ -14,6 +14,7 @@
 #include "datafiles/CJMultiDataMgr.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "datafiles/InputFileType.h"
+#include "engine/EngineParamKeys.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void CJInputForm::Load() {
   CWUIThread* const engine = links_.engine();
   if (engine == nullptr) return;
   CWKroEngineSettings settings;
-  engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
+  engine->GetParam(kEngineSettings, settings);
   if (!settings.fileValid) return;
   InputFileGroupBinding().Load(state, settings);
 }
@@ -132,7 +133,7 @@ void CJInputForm::Apply() {
   dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
 
   CWUIThread* const engine = links_.engine();
-  if (engine != nullptr) engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
+  if (engine != nullptr) engine->SetParam(kEngineSettings, std::move(settings));
 
   if (state.IsChecked(kUseSignalInfo)) {
     if (links_.selectFileInput) links_.selectFileInput();

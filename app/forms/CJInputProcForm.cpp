@@ -7,6 +7,7 @@
 #include "app/forms/CJFormBinding.h"
 #include "core/CWUIThread.h"
 #include "engine/CJSampleRateMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -80,7 +81,7 @@ void CJInputProcForm::Load() {
   CWUIThread* const engine = engine_();
   if (engine == nullptr) return;
   CJSampleRateMgrSettings settings;
-  engine->GetParam(settings, ENGINE_PARAM_INPUT_PROC);
+  engine->GetParam(kEngineInputProc, settings);
   CJFormState& state = State();
   InputProcRecordBinding().Load(state, settings);
 }
@@ -91,7 +92,7 @@ void CJInputProcForm::Apply() {
   settings.freqShiftFirst = true;
   settings.CheckRates();
   CWUIThread* const engine = engine_();
-  if (engine != nullptr) engine->SetParam(std::move(settings), ENGINE_PARAM_INPUT_PROC);
+  if (engine != nullptr) engine->SetParam(kEngineInputProc, std::move(settings));
 }
 
 void CJInputProcForm::ControlChanged(int id) {

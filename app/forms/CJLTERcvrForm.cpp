@@ -6,6 +6,7 @@
 #include "core/CWUIThread.h"
 #include "demod/ofdm/NumerologyCodes.h"
 #include "engine/CJLTERcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -64,7 +65,7 @@ void CJLTERcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJLTERcvrMgrSettings lte;
-  engine->GetParam(lte, ENGINE_PARAM_LTE);
+  engine->GetParam(kEngineLTE, lte);
   if (!lte.valid) return;
   LteRecordBinding().Load(State(), lte);
 }
@@ -74,6 +75,6 @@ void CJLTERcvrForm::Apply() {
   LteRecordBinding().Apply(State(), lte);
   lte.eqOn = false;
   lte.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(lte), ENGINE_PARAM_LTE);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineLTE, std::move(lte));
   SelectReceiverNow(RCVR_TYPE_LTE);
 }

@@ -10,6 +10,7 @@
 #include "demod/ofdm/CJNR.h"
 #include "demod/ofdm/NumerologyCodes.h"
 #include "engine/CJNRRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -102,7 +103,7 @@ void CJNRRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJNRRcvrMgrSettings nr;
-  engine->GetParam(nr, ENGINE_PARAM_NR);
+  engine->GetParam(kEngineNR, nr);
   if (!nr.valid) return;
   NrRecordBinding().Load(State(), nr);
   ShowResourceBlockLimits();
@@ -113,7 +114,7 @@ void CJNRRcvrForm::Apply() {
   NrRecordBinding().Apply(State(), nr);
   nr.eqOn = false;
   nr.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(std::move(nr), ENGINE_PARAM_NR);
+  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineNR, std::move(nr));
   SelectReceiverNow(RCVR_TYPE_NR);
 }
 

@@ -8,6 +8,7 @@
 #include "dsp/CJRecvFilter.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -91,9 +92,9 @@ void CJPSKRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJPSKRcvrMgrSettings psk;
-  engine->GetParam(psk, ENGINE_PARAM_PSK);
+  engine->GetParam(kEnginePSK, psk);
   CWKroEngineSettings settings;
-  engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
+  engine->GetParam(kEngineSettings, settings);
   CJFormState& state = State();
   PskRecordBinding().Load(state, psk);
   PskBitErrorBinding().Load(state, settings);
@@ -106,8 +107,8 @@ void CJPSKRcvrForm::Apply() {
   settings.berValid = true;
   PskBitErrorBinding().Apply(State(), settings);
   if (CWUIThread* const engine = Engine()) {
-    engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
-    engine->SetParam(std::move(psk), ENGINE_PARAM_PSK);
+    engine->SetParam(kEngineSettings, std::move(settings));
+    engine->SetParam(kEnginePSK, std::move(psk));
   }
   SelectReceiver(RCVR_TYPE_PSK);
 }

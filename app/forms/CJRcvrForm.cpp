@@ -5,6 +5,7 @@
 
 #include "core/CWUIThread.h"
 #include "core/ThreadMessages.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "platform/CWWindowPort.h"
 
@@ -16,6 +17,6 @@ void CJRcvrForm::SelectReceiver(int rcvrType) {
 }
 
 void CJRcvrForm::SelectReceiverNow(int rcvrType) {
-  if (CWUIThread* const engine = Engine()) engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
+  if (CWUIThread* const engine = Engine()) engine->SetParamNoWait(kEngineRcvrType, rcvrType);
   SelectReceiver(rcvrType);
 }

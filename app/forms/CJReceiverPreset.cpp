@@ -13,6 +13,7 @@
 #include "engine/CJNRRcvrMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CJWLANaRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "platform/CWWindowPort.h"
 
@@ -41,12 +42,12 @@ int ReceiverOfPresetKind(int kind) {
 
 // Gets the engine's record of a receiver, lets edit overwrite it and sends it back whole.
 template <class Record, class Edit>
-void PresetEngineRecord(CWUIThread* engine, int paramId, Edit edit) {
+void PresetEngineRecord(CWUIThread* engine, CWParamKey<Record> key, Edit edit) {
   if (engine == nullptr) return;
   Record record;
-  engine->GetParam(record, paramId);
+  engine->GetParam(key, record);
   edit(record);
-  engine->SetParam(std::move(record), paramId);
+  engine->SetParam(key, std::move(record));
 }
 
 // Receive filter of the PSK/QAM and DVB receivers: none for a raised-cosine file (the receiver then
@@ -96,14 +97,14 @@ void CJReceiverPreset::Apply(const CJModFileInfo& mod, CWUIThread* engine, CWWin
   if (mainWindow != nullptr) mainWindow->PostMessage(WM_SET_RCVR_TYPE, ReceiverOfPresetKind(kind), 0);
   switch (kind) {
     case CJModFileInfo::KIND_PSK_QAM:
-      PresetEngineRecord<CJPSKRcvrMgrSettings>(engine, ENGINE_PARAM_PSK,
+      PresetEngineRecord<CJPSKRcvrMgrSettings>(engine, kEnginePSK,
                                                [&mod](auto& r) { CJReceiverPreset::PresetPsk(mod, r); });
       break;
     case CJModFileInfo::KIND_WLANA:
-      PresetEngineRecord<CJWLANaRcvrMgrSettings>(engine, ENGINE_PARAM_WLAN, [](auto& r) { r.autoDetectSignal = true; });
+      PresetEngineRecord<CJWLANaRcvrMgrSettings>(engine, kEngineWLAN, [](auto& r) { r.autoDetectSignal = true; });
       break;
     case CJModFileInfo::KIND_LTE:
-      PresetEngineRecord<CJLTERcvrMgrSettings>(engine, ENGINE_PARAM_LTE, [&mod](auto& r) {
+      PresetEngineRecord<CJLTERcvrMgrSettings>(engine, kEngineLTE, [&mod](auto& r) {
         using L = CJModFileInfo::LTE;
         r.signal = mod.Get(L::kSignal);
         r.bandwidth = mod.Get(L::kBandwidth);
@@ -113,17 +114,17 @@ void CJReceiverPreset::Apply(const CJModFileInfo& mod, CWUIThread* engine, CWWin
       });
       break;
     case CJModFileInfo::KIND_NR:
-      PresetEngineRecord<CJNRRcvrMgrSettings>(engine, ENGINE_PARAM_NR, [&mod](auto& r) { PresetNr(mod, r); });
+      PresetEngineRecord<CJNRRcvrMgrSettings>(engine, kEngineNR, [&mod](auto& r) { PresetNr(mod, r); });
       break;
     case CJModFileInfo::KIND_DOCSIS:
-      PresetEngineRecord<CJDocsisRcvrMgrSettings>(engine, ENGINE_PARAM_DOCSIS, [&mod](auto& r) {
+      PresetEngineRecord<CJDocsisRcvrMgrSettings>(engine, kEngineDOCSIS, [&mod](auto& r) {
         r.version = mod.Get(CJModFileInfo::DOCSIS::kVersion);
         r.signal = mod.Get(CJModFileInfo::DOCSIS::kDirection);
         r.symbolType = mod.GetSymbolType();
       });
       break;
     case CJModFileInfo::KIND_DVB:
-      PresetEngineRecord<CJDvbRcvrMgrSettings>(engine, ENGINE_PARAM_DVB, [&mod](auto& r) { PresetDvb(mod, r); });
+      PresetEngineRecord<CJDvbRcvrMgrSettings>(engine, kEngineDVB, [&mod](auto& r) { PresetDvb(mod, r); });
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 #include "app/forms/CJFormBinding.h"
 #include "app/forms/EngineDialogRecord.h"
 #include "core/CWUIThread.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -62,7 +63,7 @@ void CJRepeatForm::Load() {
   CWUIThread* const engine = engine_();
   if (engine == nullptr) return;
   CWKroEngineSettings settings;
-  engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
+  engine->GetParam(kEngineSettings, settings);
   if (!settings.repeatValid) return;
   RepeatGroupBinding().Load(State(), settings);
 }
@@ -73,5 +74,5 @@ void CJRepeatForm::Apply() {
   settings.repeatValid = true;
   settings.fileValid = false;
   CWUIThread* const engine = engine_();
-  if (engine != nullptr) engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
+  if (engine != nullptr) engine->SetParam(kEngineSettings, std::move(settings));
 }

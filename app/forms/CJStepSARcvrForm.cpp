@@ -7,6 +7,7 @@
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
 #include "engine/CJStepSpecAnMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -69,7 +70,7 @@ void CJStepSARcvrForm::Load() {
   CWUIThread* const engine = engine_();
   if (engine == nullptr) return;
   CJStepSpecAnMgrSettings sweep;
-  engine->GetParam(sweep, ENGINE_PARAM_STEP_SA);
+  engine->GetParam(kEngineStepSA, sweep);
   CJFormState& state = State();
   if (sweep.sweepValid) StepSASweepBinding().Load(state, sweep);
   if (sweep.analysisValid) StepSAAnalysisBinding().Load(state, sweep);
@@ -81,7 +82,7 @@ void CJStepSARcvrForm::Apply() {
   StepSAAnalysisBinding().Apply(State(), sweep);
   sweep.sweepValid = true;
   sweep.analysisValid = true;
-  if (CWUIThread* const engine = engine_()) engine->SetParam(std::move(sweep), ENGINE_PARAM_STEP_SA);
+  if (CWUIThread* const engine = engine_()) engine->SetParam(kEngineStepSA, std::move(sweep));
 }
 
 void CJStepSARcvrForm::ControlChanged(int id) {

@@ -8,6 +8,7 @@
 #include "app/forms/CJFormBinding.h"
 #include "app/forms/EngineDialogRecord.h"
 #include "core/CWUIThread.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/CWKroUserMath.h"
 #include "engine/EngineTypes.h"
 
@@ -38,7 +39,7 @@ void CJUserMathForm::Load() {
   CWUIThread* const engine = engine_();
   if (engine == nullptr) return;
   CWKroEngineSettings settings;
-  engine->GetParam(settings, ENGINE_PARAM_SETTINGS);
+  engine->GetParam(kEngineSettings, settings);
   if (settings.userMathValid) {
     UserMathGroupBinding().Load(State(), settings);
   }
@@ -57,7 +58,7 @@ void CJUserMathForm::Apply() {
     const std::string& library = State().ReadBoundedText(kLibraryPath, kMaxPathLength);
     if (CWUIThread* const userMath = userMath_()) userMath->SetParam(library, USERMATH_PARAM_DLL_NAME);
   }
-  if (CWUIThread* const engine = engine_()) engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
+  if (CWUIThread* const engine = engine_()) engine->SetParam(kEngineSettings, std::move(settings));
 }
 
 void CJUserMathForm::ControlChanged(int id) {

@@ -7,6 +7,7 @@
 #include "core/CWUIThread.h"
 #include "demod/ofdm/WLANaCodes.h"
 #include "engine/CJWLANaRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -61,7 +62,7 @@ void CJWLANRcvrForm::Load() {
   CWUIThread* const engine = Engine();
   if (engine == nullptr) return;
   CJWLANaRcvrMgrSettings wlan;
-  engine->GetParam(wlan, ENGINE_PARAM_WLAN);
+  engine->GetParam(kEngineWLAN, wlan);
   if (!wlan.valid) return;
   WlanRecordBinding().Load(State(), wlan);
 }
@@ -74,8 +75,8 @@ void CJWLANRcvrForm::Apply() {
   settings.berValid = true;
   settings.berOn = wlan.berOn;
   if (CWUIThread* const engine = Engine()) {
-    engine->SetParam(std::move(settings), ENGINE_PARAM_SETTINGS);
-    engine->SetParam(std::move(wlan), ENGINE_PARAM_WLAN);
+    engine->SetParam(kEngineSettings, std::move(settings));
+    engine->SetParam(kEngineWLAN, std::move(wlan));
   }
   SelectReceiver(RCVR_TYPE_WLAN);
 }

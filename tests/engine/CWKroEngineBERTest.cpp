@@ -16,6 +16,7 @@
 #include "dsp/CJBitsFromSymbols.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "dsp/CJSymbol.h"
+#include "engine/EngineParamKeys.h"
 #include "support/RefBinFileWriter.h"
 #include "support/SymbolMapper.h"
 
@@ -50,7 +51,7 @@ struct BERCaptureRun : CaptureRun {
     if (numBits >= 0) bits.resize(static_cast<std::size_t>(numBits));
     WriteBitBinFile(Path(folder, ".bitbin"), bits, 2.0 * kBERSymbolRateHz);
     WriteSymBinFile(Path(folder, ".symbin"), reference, kBERSymbolRateHz);
-    rig.engine->SetParam(PSKTestReceiver(symbolType), ENGINE_PARAM_PSK);
+    rig.engine->SetParam(kEnginePSK, PSKTestReceiver(symbolType));
   }
 
   void RunFixed(int repeats) { Run(RCVR_TYPE_PSK, {REPEAT_TYPE_FIXED, repeats, true}); }
@@ -174,8 +175,8 @@ TEST(EngineBitErrors, ABlockWithoutAClockLineIsSkipped) {
   s.segmentDurationSec = s.segmentIntervalSec = n / signal.GetSampleRate();
   s.useFileStartTime = s.useFileStopTime = false;
   s.berOn = true;
-  run.rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
-  run.rig.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
+  run.rig.engine->SetParam(kEngineSettings, s);
+  run.rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_PSK});
   run.rig.RunToIdle();
   EXPECT_EQ(run.rig.observer.Iterations(), 3);
   // The signal, the noise, and the signal again after the wrap: two blocks counted.

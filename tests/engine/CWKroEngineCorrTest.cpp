@@ -8,6 +8,7 @@
 #include "CaptureRig.h"
 #include "PlantedSignal.h"
 #include "engine/CJCorrRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct CorrRun : CaptureRig {
       : CaptureRig(folder) {
     SetFile(0, block);
     SetFile(1, signal);
-    rig.engine->SetParam(receiver, ENGINE_PARAM_CORR);
+    rig.engine->SetParam(kEngineCorr, receiver);
     Configure(RCVR_TYPE_CORR);
     rig.RunToIdle();
   }
@@ -94,5 +95,5 @@ TEST(EngineCorr, JointSearchTellsTheWindowAndFindsTheOffset) {
   EXPECT_EQ(blocks[0]->GetNumPoints(), 801);
   // Within one bin of the transform, fs / 2048.
   EXPECT_NEAR(blocks[0]->GetCenterFreq(), 3e3, kRate / 2048);
-  EXPECT_FALSE(run.rig.Get<CJCorrRcvrMgrSettings>(ENGINE_PARAM_CORR).interpolationOn);
+  EXPECT_FALSE(run.rig.engine->GetParam(kEngineCorr).interpolationOn);
 }

@@ -15,6 +15,7 @@
 #include "dsp/CJSymbol.h"
 #include "engine/CJDocsisRcvrMgrSettings.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "support/ShapedWaveform.h"
 #include "support/TempFolder.h"
@@ -53,9 +54,9 @@ TEST(EngineDocsis, MeasuresA256QamChannelCapture) {
   CaptureRun run(folder, w);
   CJDocsisRcvrMgrSettings docsis;
   docsis.symbolType = SYMBOL_256QAM;
-  run.rig.engine->SetParam(docsis, ENGINE_PARAM_DOCSIS);
+  run.rig.engine->SetParam(kEngineDOCSIS, docsis);
   run.Run(RCVR_TYPE_DOCSIS);
-  EXPECT_EQ(run.rig.Get<CJDocsisRcvrMgrSettings>(ENGINE_PARAM_DOCSIS), docsis);
+  EXPECT_EQ(run.rig.engine->GetParam(kEngineDOCSIS), docsis);
   CJSnapshot<CJMeasResultsSet> set;
   const CJPSKMeasResults& r = SingleCarrierResults(run, set);
   EXPECT_TRUE(r.clockFound);
@@ -75,9 +76,9 @@ TEST(EngineDocsis, MeasuresA256QamChannelCapture) {
 TEST(EngineDvb, MeasuresTheFrameOfAQpskCapture) {
   TempFolder folder;
   CaptureRun run(folder, [] { return DvbFrameBlock(SYMBOL_QPSK, 25.0, 30.0); });
-  run.rig.engine->SetParam(DvbSReceiver(SYMBOL_QPSK), ENGINE_PARAM_DVB);
+  run.rig.engine->SetParam(kEngineDVB, DvbSReceiver(SYMBOL_QPSK));
   run.Run(RCVR_TYPE_DVB);
-  EXPECT_EQ(run.rig.Get<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB), DvbSReceiver(SYMBOL_QPSK));
+  EXPECT_EQ(run.rig.engine->GetParam(kEngineDVB), DvbSReceiver(SYMBOL_QPSK));
   CJSnapshot<CJMeasResultsSet> set;
   const CJPSKMeasResults& r = SingleCarrierResults(run, set);
   EXPECT_TRUE(r.clockFound);
@@ -109,7 +110,7 @@ TEST(EngineDvb, ClearsTheCorrelationOfABlockWithoutAFrame) {
   w.rollOff = 0.25;
   w.esNodB = 25.0;
   CaptureRun run(folder, w);
-  run.rig.engine->SetParam(DvbSReceiver(SYMBOL_QPSK), ENGINE_PARAM_DVB);
+  run.rig.engine->SetParam(kEngineDVB, DvbSReceiver(SYMBOL_QPSK));
   run.Run(RCVR_TYPE_DVB);
   CJSnapshot<CJMeasResultsSet> set;
   EXPECT_FALSE(SingleCarrierResults(run, set).clockFound);
@@ -128,7 +129,7 @@ TEST(EngineDvb, ShowsTheConstellationOfASixteenApskFrame) {
   CaptureRun run(folder, [] { return DvbFrameBlock(SYMBOL_16APSK, 30.0, -50.0); });
   CJDvbRcvrMgrSettings dvb = DvbSReceiver(SYMBOL_16APSK);
   dvb.gammas[0] = 1.0F / 0.375F;  // the test frames' rings
-  run.rig.engine->SetParam(dvb, ENGINE_PARAM_DVB);
+  run.rig.engine->SetParam(kEngineDVB, dvb);
   run.Run(RCVR_TYPE_DVB);
   CJSnapshot<CJMeasResultsSet> set;
   const CJPSKMeasResults& r = SingleCarrierResults(run, set);

@@ -11,6 +11,7 @@
 #include "CaptureRig.h"
 #include "demod/singlecarrier/CJGSMRcvr.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "engine/EngineParamKeys.h"
 #include "support/BluetoothPackets.h"
 #include "support/GsmBursts.h"
 
@@ -26,7 +27,7 @@ std::unique_ptr<CJCArrayTD> GsmCaptureBlock() {
 }
 
 CJSnapshot<CJMeasResultsSet> ResultsOf(EngineRig& rig) {
-  return rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+  return rig.engine->GetParam(kEngineResults);
 }
 
 std::vector<std::string> MeasuredResultsOf(EngineRig& rig) {
@@ -77,12 +78,12 @@ TEST(EngineGSM, PauseAndStopActAtTheEndOfAnIteration) {
   ASSERT_TRUE(rig.observer.WaitForIterations(2));
   rig.engine->PutMessage(MSG_ENGINE_PAUSE, 1);
   rig.engine->PutMessage(MSG_ENGINE_STOP);
-  EXPECT_EQ(rig.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
+  EXPECT_EQ(rig.engine->GetParam(kEngineState), ENGINE_STATE_RUN);
   // A paused engine holds at the end of an iteration, so at most the running one still ends.
   const int held = rig.observer.Iterations();
   const std::string constellation = WindowName(WindowId::Constellation);
   ASSERT_TRUE(rig.log.WaitFor(constellation, "set 1 record", static_cast<std::size_t>(held)));
-  EXPECT_EQ(rig.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
+  EXPECT_EQ(rig.engine->GetParam(kEngineState), ENGINE_STATE_RUN);
   EXPECT_LE(rig.observer.Iterations(), held + 1);
   rig.engine->PutMessage(MSG_ENGINE_PAUSE, 0);
   ASSERT_TRUE(rig.WaitForIdle(1));

@@ -32,6 +32,7 @@
 #include "engine/CJDocsisRcvrMgrSettings.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "support/ShapedWaveform.h"
 #include "support/TempFolder.h"
@@ -73,9 +74,9 @@ TEST(EngineFile, AFixedNumberRunHandsTheWindowsEachBlockOfTheCaptureBitExact) {
   const double rate = capture.block.GetSampleRate();
   s.segmentDurationSec = s.segmentIntervalSec = kBlock / rate;
   s.useFileStartTime = s.useFileStopTime = false;
-  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
-  rig.engine->SetParam(PSKTestReceiver(), ENGINE_PARAM_PSK);
-  rig.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
+  rig.engine->SetParam(kEngineSettings, s);
+  rig.engine->SetParam(kEnginePSK, PSKTestReceiver());
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_PSK});
   rig.RunToIdle();
   ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
 
@@ -135,7 +136,7 @@ class EngineSettingsFile : public ::testing::Test {
 };
 
 TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
-  rig_.engine->SetParam(Sample(), ENGINE_PARAM_SETTINGS);
+  rig_.engine->SetParam(kEngineSettings, Sample());
   Save();
   EXPECT_EQ(TempFolder::Read(store_.GetFileName()),
             "Settings File v1\n"
@@ -244,16 +245,16 @@ TEST_F(EngineSettingsFile, SavesThirteenKeysAndRecallsThem) {
   CWKroEngineSettings other = CWKroEngineSettings::RecallDefaults();
   other.repeatValid = other.fileValid = other.berValid = other.userMathValid = true;
   other.repeatType = 4;
-  rig_.engine->SetParam(other, ENGINE_PARAM_SETTINGS);
+  rig_.engine->SetParam(kEngineSettings, other);
   Recall();
-  EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), Sample());
-  EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings());
-  EXPECT_FLOAT_EQ(rig_.Get<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK).receiveFilterParameter, 0.5F);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineSettings), Sample());
+  EXPECT_EQ(rig_.engine->GetParam(kEngineInputProc), CJSampleRateMgrSettings());
+  EXPECT_FLOAT_EQ(rig_.engine->GetParam(kEnginePSK).receiveFilterParameter, 0.5F);
   EXPECT_TRUE(rig_.engine->Reports().empty());
 }
 
 TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
-  rig_.engine->SetParam(Sample(), ENGINE_PARAM_SETTINGS);
+  rig_.engine->SetParam(kEngineSettings, Sample());
   store_.ResetContents();
   Recall();
   CWKroEngineSettings expected = CWKroEngineSettings::RecallDefaults();
@@ -262,16 +263,16 @@ TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
   expected.repeatType = REPEAT_TYPE_SINGLE;
   // A stop time that is not used is not recalled: the one set before stays.
   expected.fileStopTimeSec = Sample().fileStopTimeSec;
-  EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), expected);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineSettings), expected);
   // Such a file measures: the whole file, and 10 ms segments when repeating.
   EXPECT_FALSE(expected.useFileStopTime);
   EXPECT_DOUBLE_EQ(expected.segmentDurationSec, 0.01);
   EXPECT_DOUBLE_EQ(expected.segmentIntervalSec, 0.01);
   // Input processing recalls its construction values, but with the recall's noise level.
-  EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), CJSampleRateMgrSettings::RecallDefaults());
+  EXPECT_EQ(rig_.engine->GetParam(kEngineInputProc), CJSampleRateMgrSettings::RecallDefaults());
   // The DOCSIS receiver takes the record's 64-QAM; the DVB receiver keeps its defaults.
-  EXPECT_EQ(rig_.Get<CJDocsisRcvrMgrSettings>(ENGINE_PARAM_DOCSIS).symbolType, SYMBOL_64QAM);
-  EXPECT_EQ(rig_.Get<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB), CJDvbRcvrMgrSettings());
+  EXPECT_EQ(rig_.engine->GetParam(kEngineDOCSIS).symbolType, SYMBOL_64QAM);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineDVB), CJDvbRcvrMgrSettings());
 }
 
 // A stored interpolation rate that the chain cannot run (as an earlier program version saved it) is
@@ -282,12 +283,44 @@ TEST_F(EngineSettingsFile, ARefusedStoredRateKeepsInputProcessingAndRecallsTheRe
   store_.SetValue("SampleRateMgr:Interpolation on", true);
   store_.SetValue("SampleRateMgr:Interpolation rate", 11);
   store_.SetValue("Zuvure:Repeat type", int{REPEAT_TYPE_FIXED});
-  const CJSampleRateMgrSettings before = rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC);
+  const CJSampleRateMgrSettings before = rig_.engine->GetParam(kEngineInputProc);
   Recall();
   ASSERT_TRUE(rig_.engine->WaitForReports(1));
   EXPECT_EQ(rig_.engine->Reports()[0].GetMessage(), "Invalid interpolation rate.");
-  EXPECT_EQ(rig_.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC), before);
-  EXPECT_EQ(rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS).repeatType, REPEAT_TYPE_FIXED);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineInputProc), before);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineSettings).repeatType, REPEAT_TYPE_FIXED);
+}
+
+// The selected input and receiver come back from the main window's keys, where the main window keeps
+// them; a number that names no input or receiver leaves the selection as it was, and the engine saves
+// no key of its own for them.
+TEST_F(EngineSettingsFile, RecallTakesTheSelectionsFromTheMainWindowKeys) {
+  struct Case {
+    int input;
+    int rcvr;
+    int expectedInput;
+    int expectedRcvr;
+  };
+  const Case cases[] = {
+      {INPUT_TYPE_ACE, RCVR_TYPE_DVB, INPUT_TYPE_ACE, RCVR_TYPE_DVB},
+      {INPUT_TYPE_FILE, RCVR_TYPE_SPEC_AN, INPUT_TYPE_FILE, RCVR_TYPE_SPEC_AN},
+      {4, 13, INPUT_TYPE_FILE, RCVR_TYPE_SPEC_AN},
+      {0, 0, INPUT_TYPE_FILE, RCVR_TYPE_SPEC_AN},
+      {INPUT_TYPE_IIO, RCVR_TYPE_STEP_SA, INPUT_TYPE_IIO, RCVR_TYPE_STEP_SA},
+  };
+  EXPECT_EQ(rig_.engine->GetParam(kEngineRcvrType), kDefaultRcvrType);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineInputType), kDefaultInputType);
+  for (const Case& c : cases) {
+    store_.ResetContents();
+    store_.SetValue(kMainWindowInputTypeKey, c.input);
+    store_.SetValue(kMainWindowRcvrTypeKey, c.rcvr);
+    Recall();
+    EXPECT_EQ(rig_.engine->GetParam(kEngineInputType), c.expectedInput) << c.input;
+    EXPECT_EQ(rig_.engine->GetParam(kEngineRcvrType), c.expectedRcvr) << c.rcvr;
+  }
+  Save();
+  EXPECT_EQ(TempFolder::Read(store_.GetFileName()).find("MainWindow:"), std::string::npos);
+  EXPECT_TRUE(rig_.engine->Reports().empty());
 }
 
 TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
@@ -300,35 +333,35 @@ TEST_F(EngineSettingsFile, AFailedSaveStillPassesTheChainOn) {
                        "CWKroEngineThread::OnMsgSaveSettings\n"),
             std::string::npos)
       << trail;
-  EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
 }
 
 // The Bluetooth, FSK, GSM, correlating and stepped-analyser records: what each request stores, the
 // lines each saves, and what a recall brings back.
 TEST_F(EngineSettingsFile, ReceiverRecordsOfTheFrequencyShiftCorrelationAndSweepManagers) {
   const CJFSKRcvrMgrSettings fsk{{}, true, SYMBOL_FSK4, 2.5e5};
-  rig_.engine->SetParam(CJFSKRcvrMgrSettings{{}, false, SYMBOL_FSK8, 1e3}, ENGINE_PARAM_FSK);
-  EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), (CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK2, 1e6}));
-  rig_.engine->SetParam(fsk, ENGINE_PARAM_FSK);
-  EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), fsk);
-  rig_.engine->SetParam(CJGSMRcvrMgrSettings{true, 3}, ENGINE_PARAM_GSM);
+  rig_.engine->SetParam(kEngineFSK, CJFSKRcvrMgrSettings{{}, false, SYMBOL_FSK8, 1e3});
+  EXPECT_EQ(rig_.engine->GetParam(kEngineFSK), (CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK2, 1e6}));
+  rig_.engine->SetParam(kEngineFSK, fsk);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineFSK), fsk);
+  rig_.engine->SetParam(kEngineGSM, CJGSMRcvrMgrSettings{true, 3});
   const CJCorrRcvrMgrSettings corr{{}, true, 4, true, -1e4, 1e4, 500.0};
-  rig_.engine->SetParam(corr, ENGINE_PARAM_CORR);
-  rig_.engine->SetParam(CJBTRcvrMgrSettings{}, ENGINE_PARAM_BT);
-  EXPECT_TRUE(rig_.Get<CJBTRcvrMgrSettings>(ENGINE_PARAM_BT).valid);
+  rig_.engine->SetParam(kEngineCorr, corr);
+  rig_.engine->SetParam(kEngineBT, CJBTRcvrMgrSettings{});
+  EXPECT_TRUE(rig_.engine->GetParam(kEngineBT).valid);
   CJStepSpecAnMgrSettings sweep;
   sweep.sweepValid = true;
   sweep.startFreqHz = 1.5e9;
   sweep.stopFreqHz = 3e9;
   sweep.autoRBWOn = false;  // the analysis group is not valid: not copied
-  rig_.engine->SetParam(sweep, ENGINE_PARAM_STEP_SA);
-  const CJStepSpecAnMgrSettings swept = rig_.Get<CJStepSpecAnMgrSettings>(ENGINE_PARAM_STEP_SA);
+  rig_.engine->SetParam(kEngineStepSA, sweep);
+  const CJStepSpecAnMgrSettings swept = rig_.engine->GetParam(kEngineStepSA);
   EXPECT_TRUE(swept.sweepValid && swept.analysisValid && swept.autoRBWOn);
   EXPECT_EQ(swept.startFreqHz, 1.5e9);
   sweep.analysisValid = true;
   sweep.rbwHz = 5e4;
-  rig_.engine->SetParam(sweep, ENGINE_PARAM_STEP_SA);
-  EXPECT_EQ(rig_.Get<CJStepSpecAnMgrSettings>(ENGINE_PARAM_STEP_SA), sweep);
+  rig_.engine->SetParam(kEngineStepSA, sweep);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineStepSA), sweep);
 
   Save();
   std::vector<std::string> lines;
@@ -351,15 +384,15 @@ TEST_F(EngineSettingsFile, ReceiverRecordsOfTheFrequencyShiftCorrelationAndSweep
                                              "CorrRcvrMgr:JTF stop freq = 1.0000000000000000e+04",
                                              "CorrRcvrMgr:JTF delta freq = 5.0000000000000000e+02"}));
 
-  rig_.engine->SetParam(CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK2, 1e6}, ENGINE_PARAM_FSK);
-  rig_.engine->SetParam(CJCorrRcvrMgrSettings{}, ENGINE_PARAM_CORR);
-  rig_.engine->SetParam(CJGSMRcvrMgrSettings{true, 5}, ENGINE_PARAM_GSM);
-  rig_.engine->SetParam(CJStepSpecAnMgrSettings{{}, true, 1e8, 2e8}, ENGINE_PARAM_STEP_SA);
+  rig_.engine->SetParam(kEngineFSK, CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK2, 1e6});
+  rig_.engine->SetParam(kEngineCorr, CJCorrRcvrMgrSettings{});
+  rig_.engine->SetParam(kEngineGSM, CJGSMRcvrMgrSettings{true, 5});
+  rig_.engine->SetParam(kEngineStepSA, CJStepSpecAnMgrSettings{{}, true, 1e8, 2e8});
   Recall();
-  EXPECT_EQ(rig_.Get<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK), fsk);
-  EXPECT_EQ(rig_.Get<CJCorrRcvrMgrSettings>(ENGINE_PARAM_CORR), corr);
-  EXPECT_EQ(rig_.Get<CJStepSpecAnMgrSettings>(ENGINE_PARAM_STEP_SA), sweep);
-  EXPECT_EQ(rig_.Get<CJGSMRcvrMgrSettings>(ENGINE_PARAM_GSM).numTimeslots, 5);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineFSK), fsk);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineCorr), corr);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineStepSA), sweep);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineGSM).numTimeslots, 5);
   EXPECT_TRUE(rig_.engine->Reports().empty());
 }
 
@@ -391,13 +424,13 @@ TEST(EngineFile, TheFixedAnalyserMeasuresAToneFromACaptureFile) {
   s.repeatValid = s.fileValid = true;
   s.repeatType = REPEAT_TYPE_SINGLE;
   s.useFileStartTime = s.useFileStopTime = false;
-  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
-  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.engine->SetParam(kEngineSettings, s);
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
   rig.RunToIdle();
   ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
   const std::string results = WindowName(WindowId::MeasuredResults);
   ASSERT_TRUE(rig.log.WaitFor(results, "msg 14"));
-  const auto set = rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+  const auto set = rig.engine->GetParam(kEngineResults);
   EXPECT_EQ(set->kind, MeasResultsKind::None);
   ASSERT_TRUE(set->spectrum && set->spectrum->valid);
   EXPECT_NEAR(set->spectrum->carrierPowerdBm, 10.0, 0.2);
@@ -421,18 +454,18 @@ TEST_F(EngineSettingsFile, OFDMReceiverSettingsRoundTrip) {
   CJNRRcvrMgrSettings nr;
   nr.valid = nr.eqOn = true;
   nr.pointAHz = 1.5e6;
-  rig_.engine->SetParam(wlan, ENGINE_PARAM_WLAN);
-  rig_.engine->SetParam(lte, ENGINE_PARAM_LTE);
-  rig_.engine->SetParam(nr, ENGINE_PARAM_NR);
+  rig_.engine->SetParam(kEngineWLAN, wlan);
+  rig_.engine->SetParam(kEngineLTE, lte);
+  rig_.engine->SetParam(kEngineNR, nr);
   Save();
-  rig_.engine->SetParam(CJWLANaRcvrMgrSettings{{}, true}, ENGINE_PARAM_WLAN);
-  rig_.engine->SetParam(CJLTERcvrMgrSettings{{}, true}, ENGINE_PARAM_LTE);
-  rig_.engine->SetParam(CJNRRcvrMgrSettings{{}, true}, ENGINE_PARAM_NR);
+  rig_.engine->SetParam(kEngineWLAN, CJWLANaRcvrMgrSettings{{}, true});
+  rig_.engine->SetParam(kEngineLTE, CJLTERcvrMgrSettings{{}, true});
+  rig_.engine->SetParam(kEngineNR, CJNRRcvrMgrSettings{{}, true});
   Recall();
-  EXPECT_EQ(rig_.Get<CJWLANaRcvrMgrSettings>(ENGINE_PARAM_WLAN), wlan);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineWLAN), wlan);
   lte.eqOn = nr.eqOn = false;
-  EXPECT_EQ(rig_.Get<CJLTERcvrMgrSettings>(ENGINE_PARAM_LTE), lte);
-  EXPECT_EQ(rig_.Get<CJNRRcvrMgrSettings>(ENGINE_PARAM_NR), nr);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineLTE), lte);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineNR), nr);
   EXPECT_TRUE(rig_.engine->Reports().empty());
 }
 

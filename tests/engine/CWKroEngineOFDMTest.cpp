@@ -21,6 +21,7 @@
 #include "engine/CJNRRcvrMgrSettings.h"
 #include "engine/CJWLANaRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "support/TempFolder.h"
 #include "support/WLANaBurstGenerator.h"
@@ -52,13 +53,13 @@ struct OFDMCaptureRun {
     s.segmentDurationSec = s.segmentIntervalSec = capture.GetNumPoints() / capture.GetSampleRate();
     s.useFileStartTime = s.useFileStopTime = false;
     s.berOn = berOn;
-    rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+    rig.engine->SetParam(kEngineSettings, s);
     configure(*rig.engine);
-    rig.engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
+    rig.engine->SetParamNoWait(kEngineRcvrType, rcvrType);
     rig.RunToIdle();
   }
   [[nodiscard]] CJSnapshot<CJMeasResultsSet> Results() {
-    return rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+    return rig.engine->GetParam(kEngineResults);
   }
   // The window's lines once it has served count messages equal to last: the engine posts its last
   // messages without waiting for them.
@@ -72,7 +73,7 @@ struct OFDMCaptureRun {
   }
 };
 
-void ConfigureWLANa(CWUIThread& engine, const CJWLANaRcvrMgrSettings& s) { engine.SetParam(s, ENGINE_PARAM_WLAN); }
+void ConfigureWLANa(CWUIThread& engine, const CJWLANaRcvrMgrSettings& s) { engine.SetParam(kEngineWLAN, s); }
 
 CJWLANaRcvrMgrSettings WLANaSettings() {
   CJWLANaRcvrMgrSettings s;
@@ -211,7 +212,7 @@ TEST(EngineLTE, MeasuresCleanSlotsAndReportsTheDownlinkAsUplink) {
   s.signal = LTE_SIGNAL_PDSCH;
   s.bandwidth = LTE_BW_1_4MHZ;
   OFDMCaptureRun run;
-  run.Run(*LTECapture(s, 2), RCVR_TYPE_LTE, [&](CWUIThread& e) { e.SetParam(s, ENGINE_PARAM_LTE); });
+  run.Run(*LTECapture(s, 2), RCVR_TYPE_LTE, [&](CWUIThread& e) { e.SetParam(kEngineLTE, s); });
   run.ExpectNoReports();
   const auto set = run.Results();
   EXPECT_EQ(set->kind, MeasResultsKind::LTE);
@@ -222,7 +223,7 @@ TEST(EngineLTE, MeasuresCleanSlotsAndReportsTheDownlinkAsUplink) {
             (std::vector<std::string>{"set 1 5", "set 31 record", "msg 14"}));
   EXPECT_EQ(run.rig.Window(WindowId::Constellation).Symbols().size(), 1u);
   EXPECT_EQ(run.rig.Window(WindowId::OFDMEVM).EVMRecords().size(), 1u);
-  EXPECT_EQ(run.rig.Get<CJLTERcvrMgrSettings>(ENGINE_PARAM_LTE).signal, LTE_SIGNAL_PUSCH);
+  EXPECT_EQ(run.rig.engine->GetParam(kEngineLTE).signal, LTE_SIGNAL_PUSCH);
   EXPECT_TRUE(run.rig.Window(WindowId::ProcessingWaveform).Blocks().empty());
 }
 
@@ -233,7 +234,7 @@ TEST(EngineNR, MeasuresACleanSlot) {
   s.subcarrierSpacingType = NR_SCS_30KHZ;
   s.numResourceBlocks = 24;
   OFDMCaptureRun run;
-  run.Run(*NRCapture(s), RCVR_TYPE_NR, [&](CWUIThread& e) { e.SetParam(s, ENGINE_PARAM_NR); });
+  run.Run(*NRCapture(s), RCVR_TYPE_NR, [&](CWUIThread& e) { e.SetParam(kEngineNR, s); });
   run.ExpectNoReports();
   const auto set = run.Results();
   EXPECT_EQ(set->kind, MeasResultsKind::NR);

@@ -14,6 +14,7 @@
 #include "dsp/CJMeasResultsSet.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "support/ShapedWaveform.h"
 #include "support/TempFolder.h"
@@ -33,7 +34,7 @@ class EnginePSKCapture : public testing::TestWithParam<PSKCaptureCase> {};
 struct PSKCaptureRun : CaptureRun {
   PSKCaptureRun(TempFolder& folder, const WaveformSettings& w, const CJPSKRcvrMgrSettings& receiver)
       : CaptureRun(folder, w) {
-    rig.engine->SetParam(receiver, ENGINE_PARAM_PSK);
+    rig.engine->SetParam(kEnginePSK, receiver);
     Run(RCVR_TYPE_PSK);
   }
 };
@@ -116,5 +117,5 @@ TEST(EnginePSKRefusal, ABadSettingEndsTheRunWithTheReceiversTrail) {
                 "CJPSKRcvrMgr::ComputeIncremental\nCJPSKRcvrMgr::ComputeAll\nCWKroEngine::Execute\n"),
             std::string::npos)
       << e.GetCallStack();
-  EXPECT_FALSE(run.rig.Get<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK).offsetCarrierOn);
+  EXPECT_FALSE(run.rig.engine->GetParam(kEnginePSK).offsetCarrierOn);
 }

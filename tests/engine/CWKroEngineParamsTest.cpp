@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "EngineRig.h"
@@ -13,8 +14,21 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayFD.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "engine/CJBTRcvrMgr.h"
+#include "engine/CJCorrRcvrMgrSettings.h"
+#include "engine/CJDocsisRcvrMgrSettings.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
+#include "engine/CJFSKRcvrMgrSettings.h"
+#include "engine/CJGSMRcvrMgr.h"
+#include "engine/CJLTERcvrMgrSettings.h"
+#include "engine/CJNRRcvrMgrSettings.h"
+#include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/CJSampleRateMgrSettings.h"
+#include "engine/CJStepSpecAnMgrSettings.h"
+#include "engine/CJWLANaRcvrMgrSettings.h"
 #include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "support/ErrorExpectations.h"
 
@@ -40,12 +54,18 @@ void ExpectRefused(EngineRig& rig, const T& value, int paramId, const std::strin
   }
 }
 
+// Whether the engine thread takes a set, or gives a get, of value through key.
+template <class Key, class V>
+concept EngineTakes = requires(CWUIThread& engine, Key key, V value) { engine.SetParam(key, value); };
+template <class Key, class V>
+concept EngineGives = requires(CWUIThread& engine, Key key, V& out) { engine.GetParam(key, out); };
+
 class EngineParams : public ::testing::Test {
  protected:
   // Makes sure that every message put so far, and the continue that a resume posts, were served.
   void Drain() {
-    (void)rig_.Get<int>(ENGINE_PARAM_STATE);
-    (void)rig_.Get<int>(ENGINE_PARAM_STATE);
+    (void)rig_.engine->GetParam(kEngineState);
+    (void)rig_.engine->GetParam(kEngineState);
   }
   EngineRig rig_;
 };
@@ -53,30 +73,51 @@ class EngineParams : public ::testing::Test {
 }  // namespace
 
 TEST_F(EngineParams, SetValuesComeBackFromGets) {
-  rig_.engine->SetParam(3, ENGINE_PARAM_REPEAT_TYPE);
-  rig_.engine->SetParam(false, ENGINE_PARAM_USE_FILE_START);
-  rig_.engine->SetParam(false, ENGINE_PARAM_USE_FILE_STOP);
-  rig_.engine->SetParam(1.5, ENGINE_PARAM_FILE_START_TIME);
-  rig_.engine->SetParam(2.5, ENGINE_PARAM_FILE_STOP_TIME);
-  rig_.engine->SetParam(true, ENGINE_PARAM_PAUSE);
-  rig_.engine->SetParamNoWait(7, ENGINE_PARAM_RCVR_TYPE);
-  rig_.engine->SetParamNoWait(3, ENGINE_PARAM_INPUT_TYPE);
-  EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_REPEAT_TYPE), 3);
-  EXPECT_FALSE(rig_.Get<bool>(ENGINE_PARAM_USE_FILE_START));
-  EXPECT_FALSE(rig_.Get<bool>(ENGINE_PARAM_USE_FILE_STOP));
-  EXPECT_EQ(rig_.Get<double>(ENGINE_PARAM_FILE_START_TIME), 1.5);
-  EXPECT_EQ(rig_.Get<double>(ENGINE_PARAM_FILE_STOP_TIME), 2.5);
-  EXPECT_TRUE(rig_.Get<bool>(ENGINE_PARAM_PAUSE));
-  EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_RCVR_TYPE), 7);
-  EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_INPUT_TYPE), 3);
+  CWUIThread& engine = *rig_.engine;
+  engine.SetParam(kEngineRepeatType, 3);
+  engine.SetParam(kEngineUseFileStart, false);
+  engine.SetParam(kEngineUseFileStop, false);
+  engine.SetParam(kEngineFileStartTime, 1.5);
+  engine.SetParam(kEngineFileStopTime, 2.5);
+  engine.SetParam(kEnginePause, true);
+  engine.SetParamNoWait(kEngineRcvrType, RCVR_TYPE_LTE);
+  engine.SetParamNoWait(kEngineInputType, INPUT_TYPE_ACE);
+  EXPECT_EQ(engine.GetParam(kEngineRepeatType), 3);
+  EXPECT_FALSE(engine.GetParam(kEngineUseFileStart));
+  EXPECT_FALSE(engine.GetParam(kEngineUseFileStop));
+  EXPECT_EQ(engine.GetParam(kEngineFileStartTime), 1.5);
+  EXPECT_EQ(engine.GetParam(kEngineFileStopTime), 2.5);
+  EXPECT_TRUE(engine.GetParam(kEnginePause));
+  EXPECT_EQ(engine.GetParam(kEngineRcvrType), 7);
+  EXPECT_EQ(engine.GetParam(kEngineInputType), 3);
   // The file times set directly are stored although their use flags are off.
-  const CWKroEngineSettings s = rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS);
+  const CWKroEngineSettings s = engine.GetParam(kEngineSettings);
   EXPECT_TRUE(s.repeatValid && s.fileValid && s.berValid && s.userMathValid);
   EXPECT_EQ(s.repeatType, 3);
   EXPECT_EQ(s.fileStartTimeSec, 1.5);
-  EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
-  rig_.engine->SetParam(true, ENGINE_PARAM_STOP);
+  EXPECT_EQ(engine.GetParam(kEngineState), ENGINE_STATE_IDLE);
+  engine.SetParam(kEngineStop, true);
   EXPECT_TRUE(rig_.engine->Reports().empty());
+}
+
+// Each key names the type that the engine serves under its id: a get through any of them is answered
+// without a mismatch, and a record of another receiver does not compile.
+TEST_F(EngineParams, EveryKeyCarriesTheTypeTheEngineServes) {
+  static_assert(!EngineTakes<decltype(kEnginePSK), CJWLANaRcvrMgrSettings>);
+  static_assert(EngineTakes<decltype(kEnginePSK), CJPSKRcvrMgrSettings>);
+  static_assert(!EngineTakes<decltype(kEngineRcvrType), double>);
+  static_assert(!EngineGives<decltype(kEngineDVB), CJPSKRcvrMgrSettings>);
+  const auto read = [&](auto key) {
+    EXPECT_NO_THROW((void)rig_.engine->GetParam(key)) << "id " << key.id << ", index " << key.index;
+  };
+  std::apply([&](auto... key) { (read(key), ...); },
+             std::tuple{kEngineSettings, kEngineInputProc, kEngineWLAN, kEngineLTE, kEngineNR, kEngineBT, kEnginePSK,
+                        kEngineDVB, kEngineDOCSIS, kEngineFSK, kEngineGSM, kEngineCorr, kEngineStepSA, kEngineRcvrType,
+                        kEngineInputType, kEngineRepeatType, kEngineUseFileStart, kEngineUseFileStop,
+                        kEngineFileStartTime, kEngineFileStopTime, kEngineState, kEnginePause, kEngineCurrentBlock,
+                        kEngineCurrentSpectrum, kEngineResults});
+  // The one key that only sets.
+  EXPECT_NO_THROW(rig_.engine->SetParam(kEngineStop, true));
 }
 
 TEST_F(EngineParams, RefusedValuesAndUnknownIdsAreNamed) {
@@ -94,14 +135,14 @@ TEST_F(EngineParams, RefusedValuesAndUnknownIdsAreNamed) {
   EXPECT_EQ(CatchCJError([&] { rig_.engine->GetParam(value, ENGINE_PARAM_STOP); }).GetMessage(),
             kUnknownParameterMessage);
   // A set without waiting for another id is reported by the thread, which goes on serving.
-  rig_.engine->SetParamNoWait(1, ENGINE_PARAM_REPEAT_TYPE);
+  rig_.engine->SetParamNoWait(kEngineRepeatType, 1);
   ASSERT_TRUE(rig_.engine->WaitForReports(1));
   EXPECT_EQ(rig_.engine->Reports()[0].GetMessage(), kUnknownParameterMessage);
-  EXPECT_EQ(rig_.Get<int>(ENGINE_PARAM_REPEAT_TYPE), REPEAT_TYPE_CONTINUOUS);
+  EXPECT_EQ(rig_.engine->GetParam(kEngineRepeatType), REPEAT_TYPE_CONTINUOUS);
 }
 
 TEST_F(EngineParams, OnlyValidGroupsAndRealChangesRestartARun) {
-  CWKroEngineSettings s = rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS);
+  CWKroEngineSettings s = rig_.engine->GetParam(kEngineSettings);
   struct Case {
     const char* name;
     void (*change)(CWKroEngineSettings&);
@@ -128,9 +169,9 @@ TEST_F(EngineParams, OnlyValidGroupsAndRealChangesRestartARun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CWKroEngineSettings changed = rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS);
+    CWKroEngineSettings changed = rig_.engine->GetParam(kEngineSettings);
     c.change(changed);
-    rig_.engine->SetParam(changed, ENGINE_PARAM_SETTINGS);
+    rig_.engine->SetParam(kEngineSettings, changed);
     // A resume asks for a step: a changed setting starts a run from set-up, else nothing happens.
     const int setUps = rig_.observer.Entered(ENGINE_STATE_SETUP);
     rig_.engine->PutMessage(MSG_ENGINE_PAUSE, 0);
@@ -139,20 +180,20 @@ TEST_F(EngineParams, OnlyValidGroupsAndRealChangesRestartARun) {
     rig_.engine->PutMessage(MSG_ENGINE_STOP);
     ASSERT_TRUE(rig_.observer.WaitForEntered(ENGINE_STATE_IDLE, rig_.observer.Entered(ENGINE_STATE_PREPARE)));
   }
-  const CWKroEngineSettings after = rig_.Get<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS);
+  const CWKroEngineSettings after = rig_.engine->GetParam(kEngineSettings);
   EXPECT_EQ(after.repeatNumber, s.repeatNumber);
   EXPECT_EQ(after.fileStartTimeSec, s.fileStartTimeSec);
 }
 
 TEST_F(EngineParams, CurrentDataOfAnUnknownIndexIsEmpty) {
-  rig_.engine->SetParam(ContinuousSettings(), ENGINE_PARAM_SETTINGS);
-  rig_.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig_.engine->SetParam(kEngineSettings, ContinuousSettings());
+  rig_.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
   rig_.Start();
   ASSERT_TRUE(rig_.observer.WaitForIterations(1));
   EXPECT_EQ(rig_.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 3), nullptr);
-  EXPECT_NE(rig_.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1), nullptr);
-  EXPECT_NE(rig_.Get<CJSnapshot<CJFArrayFD>>(ENGINE_PARAM_CURRENT_DATA, 2), nullptr);
-  EXPECT_NE(rig_.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS), nullptr);
+  EXPECT_NE(rig_.engine->GetParam(kEngineCurrentBlock), nullptr);
+  EXPECT_NE(rig_.engine->GetParam(kEngineCurrentSpectrum), nullptr);
+  EXPECT_NE(rig_.engine->GetParam(kEngineResults), nullptr);
   rig_.engine->PutMessage(MSG_ENGINE_STOP);
   ASSERT_TRUE(rig_.WaitForIdle(1));
 }
@@ -162,19 +203,19 @@ TEST_F(EngineParams, ATypeChangeDuringARunRestartsItAndClosesAReplacedInput) {
   // survive.
   CWKroEngineSettings settings = ContinuousSettings();
   settings.segmentDurationSec = settings.segmentIntervalSec = 0.1;
-  rig_.engine->SetParam(settings, ENGINE_PARAM_SETTINGS);
-  rig_.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig_.engine->SetParam(kEngineSettings, settings);
+  rig_.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
   rig_.Start();
   ASSERT_TRUE(rig_.observer.WaitForIterations(1));
   const int prepared = rig_.observer.Entered(ENGINE_STATE_PREPARE);
   // A receiver that runs on the rig's 1 kHz blocks without finding anything.
   CJPSKRcvrMgrSettings psk = PSKTestReceiver();
   psk.symbolRateSps = 250.0;
-  rig_.engine->SetParam(psk, ENGINE_PARAM_PSK);
+  rig_.engine->SetParam(kEnginePSK, psk);
   // A slow machine may let the continuous run wrap round the file (close, open) before the change.
   const auto beforeChange = rig_.log.LinesOf("data");
   const auto opensBefore = static_cast<std::size_t>(std::count(beforeChange.begin(), beforeChange.end(), "msg 15"));
-  rig_.engine->SetParamNoWait(int{RCVR_TYPE_PSK}, ENGINE_PARAM_RCVR_TYPE);
+  rig_.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_PSK});
   ASSERT_TRUE(rig_.observer.WaitForEntered(ENGINE_STATE_PREPARE, prepared + 1));
   // The same input: opened again, not closed.
   ASSERT_TRUE(rig_.log.WaitFor("data", "msg 15", opensBefore + 1));
@@ -185,7 +226,7 @@ TEST_F(EngineParams, ATypeChangeDuringARunRestartsItAndClosesAReplacedInput) {
   // The receiver has run on a block before the input changes, whatever the machine's speed.
   ASSERT_TRUE(rig_.observer.WaitForIterations(rig_.observer.Iterations() + 1));
   EXPECT_TRUE(rig_.engine->Reports().empty());
-  rig_.engine->SetParamNoWait(int{INPUT_TYPE_IIO}, ENGINE_PARAM_INPUT_TYPE);
+  rig_.engine->SetParamNoWait(kEngineInputType, int{INPUT_TYPE_IIO});
   ASSERT_TRUE(rig_.log.WaitFor("iio", "msg 25"));
   // The close was put into the data manager's queue before the instrument was opened: one turn of
   // that queue has served it, however slowly the data manager runs.
@@ -201,14 +242,14 @@ TEST_F(EngineParams, ATypeChangeDuringARunRestartsItAndClosesAReplacedInput) {
 }
 
 TEST_F(EngineParams, PublishedBlocksNeverChange) {
-  rig_.engine->SetParam(ContinuousSettings(), ENGINE_PARAM_SETTINGS);
-  rig_.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig_.engine->SetParam(kEngineSettings, ContinuousSettings());
+  rig_.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
   rig_.Start();
   std::vector<CJSnapshot<CJCArrayTD>> kept;
   std::vector<std::vector<CJComplex>> seen;
   for (int i = 1; i <= 5; ++i) {
     ASSERT_TRUE(rig_.observer.WaitForIterations(i));
-    kept.push_back(rig_.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1));
+    kept.push_back(rig_.engine->GetParam(kEngineCurrentBlock));
     seen.emplace_back(kept.back()->GetSpan().begin(), kept.back()->GetSpan().end());
   }
   ASSERT_TRUE(rig_.observer.WaitForIterations(10));

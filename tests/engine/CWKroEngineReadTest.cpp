@@ -9,6 +9,7 @@
 #include "core/CJCArrayTD.h"
 #include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -67,8 +68,8 @@ class EngineReads : public ::testing::TestWithParam<ReadCase> {
  protected:
   void Run(const ReadCase& c) {
     rig_.recordingDataManager.SetFile(c.numSamples, c.rateHz);
-    rig_.engine->SetParam(SettingsOf(c), ENGINE_PARAM_SETTINGS);
-    rig_.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+    rig_.engine->SetParam(kEngineSettings, SettingsOf(c));
+    rig_.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
     rig_.RunToIdle();
   }
   EngineRig rig_;
@@ -116,8 +117,8 @@ TEST(EngineReadContents, AWrappedSegmentIsGatheredInOrder) {
   EngineRig rig;
   const ReadCase wrap{"", 100, 10.0, true, 1.0, true, 2.0, REPEAT_TYPE_FIXED, 2, 1.5, 0.5, {}};
   rig.recordingDataManager.SetFile(wrap.numSamples, wrap.rateHz);
-  rig.engine->SetParam(SettingsOf(wrap), ENGINE_PARAM_SETTINGS);
-  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.engine->SetParam(kEngineSettings, SettingsOf(wrap));
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
   rig.RunToIdle();
   const auto blocks = rig.Window(WindowId::InputWaveform).Blocks();
   ASSERT_EQ(blocks.size(), 2u);
@@ -132,7 +133,7 @@ TEST(EngineReadContents, AWrappedSegmentIsGatheredInOrder) {
   EXPECT_DOUBLE_EQ(blocks[1]->GetSampleRate(), 10.0);
   // The interval that did not fit is stored as one sample.
   CWKroEngineSettings stored;
-  rig.engine->GetParam(stored, ENGINE_PARAM_SETTINGS);
+  rig.engine->GetParam(kEngineSettings, stored);
   EXPECT_DOUBLE_EQ(stored.segmentIntervalSec, 0.5);
 }
 
@@ -141,8 +142,8 @@ TEST(EngineReadContents, AReadOfNoSamplesEndsTheGathering) {
   rig.recordingDataManager.SetZeroReads(true);
   const ReadCase c{"", 100, 10.0, false, 0, false, 0, REPEAT_TYPE_FIXED, 1, 0.5, 1.0, {}};
   rig.recordingDataManager.SetFile(c.numSamples, c.rateHz);
-  rig.engine->SetParam(SettingsOf(c), ENGINE_PARAM_SETTINGS);
-  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.engine->SetParam(kEngineSettings, SettingsOf(c));
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
   rig.RunToIdle();
   EXPECT_EQ(Reads(rig.log.LinesOf("data")), std::vector<std::string>{"read 0 5"});
   const auto blocks = rig.Window(WindowId::InputWaveform).Blocks();
@@ -174,15 +175,15 @@ TEST_P(EngineReadFailures, FailsNamedGoesIdleAndClosesTheFile) {
   s.repeatNumber = 1;
   s.segmentDurationSec = 2.0;
   s.useFileStartTime = s.useFileStopTime = false;
-  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
-  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.engine->SetParam(kEngineSettings, s);
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
   rig.RunToIdle();
   ASSERT_TRUE(rig.engine->WaitForReports(1));
   const auto reports = rig.engine->Reports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].GetMessage(), f.message);
   EXPECT_EQ(reports[0].GetCallStack(), f.trail);
-  EXPECT_EQ(rig.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+  EXPECT_EQ(rig.engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
   EXPECT_TRUE(rig.log.WaitFor("data", "msg 16"));
   EXPECT_TRUE(Reads(rig.log.LinesOf("data")).empty());
 }
@@ -204,11 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EngineReadDefaults, AFreshEngineReadsTheWholeFileAndUsableSegments) {
   EngineRig rig;
   rig.recordingDataManager.SetFile(100000, 1e6);
-  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
-  rig.engine->SetParam(int{REPEAT_TYPE_SINGLE}, ENGINE_PARAM_REPEAT_TYPE);
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  rig.engine->SetParam(kEngineRepeatType, int{REPEAT_TYPE_SINGLE});
   rig.RunToIdle();
   EXPECT_EQ(Reads(rig.log.LinesOf("data")), std::vector<std::string>{"read 0 100000"});
-  rig.engine->SetParam(int{REPEAT_TYPE_CONTINUOUS}, ENGINE_PARAM_REPEAT_TYPE);
+  rig.engine->SetParam(kEngineRepeatType, int{REPEAT_TYPE_CONTINUOUS});
   rig.Start();
   ASSERT_TRUE(rig.observer.WaitForIterations(3));
   rig.engine->PutMessage(MSG_ENGINE_STOP);

@@ -9,6 +9,7 @@
 #include "EngineRig.h"
 #include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
 namespace {
@@ -40,8 +41,8 @@ std::size_t CountReads(const std::vector<std::string>& lines) {
 class EngineRun : public ::testing::Test {
  protected:
   void Configure(const CWKroEngineSettings& settings) {
-    rig_->engine->SetParam(settings, ENGINE_PARAM_SETTINGS);
-    rig_->engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+    rig_->engine->SetParam(kEngineSettings, settings);
+    rig_->engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
   }
   std::vector<std::string> Data() const { return rig_->log.LinesOf("data"); }
   // The close follows the engine's last step without waiting: wait until the data manager has it.
@@ -63,7 +64,7 @@ TEST_F(EngineRun, SingleReadsOnceAndClosesOnce) {
   EXPECT_EQ(CountOf(data, "msg 15"), 1u);
   ExpectClosedOnce();
   EXPECT_EQ(rig_->observer.Iterations(), 1);
-  EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+  EXPECT_EQ(rig_->engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
   EXPECT_TRUE(rig_->engine->Reports().empty());
 }
 
@@ -78,11 +79,11 @@ TEST_F(EngineRun, FixedNumberRunsItsRepeats) {
 TEST(EngineRunTimed, TimedFixedNumberShowsOneTimingNoticeWithoutWaiting) {
   ScriptedClock clock({1000, 1250});
   EngineRig rig(nullptr, &clock);
-  rig.engine->SetParam(Repeats(REPEAT_TYPE_TIMED_FIXED, 3), ENGINE_PARAM_SETTINGS);
-  rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+  rig.engine->SetParam(kEngineSettings, Repeats(REPEAT_TYPE_TIMED_FIXED, 3));
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
   rig.RunToIdle();
   // The engine goes on serving while the notice is up.
-  EXPECT_EQ(rig.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+  EXPECT_EQ(rig.engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
   const auto messages = rig.presenter->Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Timing:\n3 iterations in 0.250 seconds.");
@@ -95,12 +96,12 @@ TEST_F(EngineRun, PauseHoldsTheRunAndAStopActsOnlyAfterTheResume) {
   ASSERT_TRUE(rig_->observer.WaitForIterations(2));
   rig_->engine->PutMessage(MSG_ENGINE_PAUSE, 1);
   rig_->engine->PutMessage(MSG_ENGINE_STOP);
-  EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
+  EXPECT_EQ(rig_->engine->GetParam(kEngineState), ENGINE_STATE_RUN);
   const int held = rig_->observer.Iterations();
   // A running engine keeps its next step queued, so it takes one between any two requests it serves;
   // a paused one takes none.
   for (int request = 0; request < 10; ++request) {
-    EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
+    EXPECT_EQ(rig_->engine->GetParam(kEngineState), ENGINE_STATE_RUN);
   }
   EXPECT_LE(rig_->observer.Iterations(), held + 1);
   rig_->engine->PutMessage(MSG_ENGINE_PAUSE, 0);
@@ -126,7 +127,7 @@ TEST_F(EngineRun, TwoStartsInARowStartOneRun) {
   }
   released.notify_all();
   ASSERT_TRUE(rig_->WaitForIdle(1));
-  EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+  EXPECT_EQ(rig_->engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
   EXPECT_EQ(rig_->observer.Entered(ENGINE_STATE_PREPARE), 1);
   EXPECT_EQ(CountReads(Data()), 1u);
 }
@@ -150,7 +151,7 @@ TEST_F(EngineRun, APacedWaitServesRequestsAndTheStop) {
   Configure(Repeats(REPEAT_TYPE_CONTINUOUS_PACED, 3, 3600.0F));
   rig_->Start();
   ASSERT_TRUE(rig_->log.WaitFor("data", "read 0 10"));
-  EXPECT_EQ(rig_->Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_RUN);
+  EXPECT_EQ(rig_->engine->GetParam(kEngineState), ENGINE_STATE_RUN);
   rig_->engine->PutMessage(MSG_ENGINE_STOP);
   ASSERT_TRUE(rig_->WaitForIdle(1));
   EXPECT_EQ(CountReads(Data()), 1u);

@@ -16,6 +16,7 @@
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "instruments/CJInstrADI.h"
 
@@ -27,19 +28,19 @@ void RunSingle(EngineRig& rig, int rcvrType, int inputType = INPUT_TYPE_FILE) {
   s.repeatType = REPEAT_TYPE_SINGLE;
   s.repeatNumber = 1;
   s.useFileStartTime = s.useFileStopTime = false;
-  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParam(kEngineSettings, s);
   // The rig's blocks run at 1 kHz: four samples per symbol.
   CJPSKRcvrMgrSettings psk = PSKTestReceiver();
   psk.symbolRateSps = 250.0;
-  rig.engine->SetParam(psk, ENGINE_PARAM_PSK);
+  rig.engine->SetParam(kEnginePSK, psk);
   CJDvbRcvrMgrSettings dvb;
   dvb.symbolType = SYMBOL_QPSK;
   dvb.symbolRateSps = 250.0;
-  rig.engine->SetParam(dvb, ENGINE_PARAM_DVB);
+  rig.engine->SetParam(kEngineDVB, dvb);
   // The DOCSIS receiver works at the rates of its modulations: three samples per 256-QAM symbol.
   if (rcvrType == RCVR_TYPE_DOCSIS) rig.recordingDataManager.SetFile(1000, 3.0 * 5360537.0);
-  rig.engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
-  rig.engine->SetParamNoWait(inputType, ENGINE_PARAM_INPUT_TYPE);
+  rig.engine->SetParamNoWait(kEngineRcvrType, rcvrType);
+  rig.engine->SetParamNoWait(kEngineInputType, inputType);
   rig.RunToIdle();
 }
 
@@ -176,7 +177,7 @@ TEST(EngineSetUp, RefusedReceiverTypesLeaveTheEngineIdleAndServing) {
     EXPECT_EQ(reports[0].GetMessage(), c.message);
     EXPECT_EQ(reports[0].GetCallStack(),
               "CWKroEngine::Execute\nCWKroEngineThread::OnMsgEngineContinue\nCWKroEngineThread::OnIdle\n");
-    EXPECT_EQ(rig.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+    EXPECT_EQ(rig.engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
     EXPECT_TRUE(rig.log.WaitFor("data", "msg 16"));
     EXPECT_EQ(rig.log.LinesOf("data"), std::vector<std::string>{"msg 16"});
     EXPECT_GE(rig.port.Count(WM_CLEAR_STATUS, 0), 1u);
@@ -193,13 +194,13 @@ TEST(EngineSpectrum, TheFixedAnalyserSendsItsSpectrumResultsAndRepaints) {
   ASSERT_TRUE(rig.log.WaitFor(results, "msg 14"));
   EXPECT_EQ(rig.log.LinesOf(results),
             (std::vector<std::string>{"set 1 2", "msg 13", "set 1 2", "set 31 record", "msg 14"}));
-  const auto set = rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+  const auto set = rig.engine->GetParam(kEngineResults);
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->kind, MeasResultsKind::None);
   ASSERT_NE(set->spectrum, nullptr);
   ASSERT_NE(set->td, nullptr);
   EXPECT_TRUE(set->td->valid);
-  EXPECT_GT(rig.Get<CJSnapshot<CJFArrayFD>>(ENGINE_PARAM_CURRENT_DATA, 2)->GetNumPoints(), 1);
+  EXPECT_GT(rig.engine->GetParam(kEngineCurrentSpectrum)->GetNumPoints(), 1);
 }
 
 TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProcessingWindows) {
@@ -209,17 +210,17 @@ TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProces
     rig.recordingDataManager.SetFile(5000000, 1e6);
     CJSampleRateMgrSettings processing;
     processing.gainAdjustOn = gainOn;
-    rig.engine->SetParam(processing, ENGINE_PARAM_INPUT_PROC);
+    rig.engine->SetParam(kEngineInputProc, processing);
     RunSingle(rig, RCVR_TYPE_SPEC_AN);
     ASSERT_TRUE(rig.engine->Reports().empty());
     EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().at(0)->GetNumPoints(), 5000000);
-    EXPECT_EQ(rig.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1)->GetNumPoints(), 4194304);
+    EXPECT_EQ(rig.engine->GetParam(kEngineCurrentBlock)->GetNumPoints(), 4194304);
     const auto processed = rig.Window(WindowId::ProcessingWaveform).Blocks();
     ASSERT_EQ(processed.size(), gainOn ? 1u : 0u);
     if (gainOn) {
       EXPECT_EQ(processed[0]->GetNumPoints(), 4194304);
     }
     // The engine put the frequency shift first at set-up.
-    EXPECT_TRUE(rig.Get<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC).freqShiftFirst);
+    EXPECT_TRUE(rig.engine->GetParam(kEngineInputProc).freqShiftFirst);
   }
 }

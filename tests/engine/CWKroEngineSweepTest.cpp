@@ -11,6 +11,7 @@
 #include "core/CJFArray.h"
 #include "engine/CJStepSpecAnMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "instruments/CJInstrADI.h"
 
@@ -26,14 +27,14 @@ void StartSweep(EngineRig& rig, int repeatType) {
   CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
   s.repeatValid = true;
   s.repeatType = repeatType;
-  rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+  rig.engine->SetParam(kEngineSettings, s);
   CJStepSpecAnMgrSettings sweep;
   sweep.sweepValid = true;
   sweep.startFreqHz = kSweepTestStartHz;
   sweep.stopFreqHz = kSweepTestStopHz;
-  rig.engine->SetParam(sweep, ENGINE_PARAM_STEP_SA);
-  rig.engine->SetParamNoWait(int{RCVR_TYPE_STEP_SA}, ENGINE_PARAM_RCVR_TYPE);
-  rig.engine->SetParamNoWait(int{INPUT_TYPE_IIO}, ENGINE_PARAM_INPUT_TYPE);
+  rig.engine->SetParam(kEngineStepSA, sweep);
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_STEP_SA});
+  rig.engine->SetParamNoWait(kEngineInputType, int{INPUT_TYPE_IIO});
   rig.Start();
 }
 

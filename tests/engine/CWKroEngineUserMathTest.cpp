@@ -14,6 +14,7 @@
 #include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/CWKroUserMath.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "platform/CWSharedLibrary.h"
 #include "support/ShapedWaveform.h"
@@ -59,17 +60,17 @@ class EngineUserMath : public ::testing::Test {
     s.useFileStartTime = s.useFileStopTime = false;
     s.userMathOn = run.userMathOn;
     s.userMathDataOn = run.dataOn;
-    rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
+    rig.engine->SetParam(kEngineSettings, s);
     CJSampleRateMgrSettings processing;
     processing.phaseAdjustOn = run.stageOn;
-    rig.engine->SetParam(processing, ENGINE_PARAM_INPUT_PROC);
-    rig.engine->SetParamNoWait(int{RCVR_TYPE_SPEC_AN}, ENGINE_PARAM_RCVR_TYPE);
+    rig.engine->SetParam(kEngineInputProc, processing);
+    rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
     rig.RunToIdle();
   }
 
   // The carrier power of the last block.
   static double CarrierPower(EngineRig& rig) {
-    const auto set = rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+    const auto set = rig.engine->GetParam(kEngineResults);
     EXPECT_TRUE(set->spectrum && set->spectrum->valid);
     return set->spectrum ? set->spectrum->carrierPowerdBm : 0.0;
   }
@@ -113,7 +114,7 @@ TEST_F(EngineUserMath, TheGainPlugInReplacesEveryBlockWithDataOn) {
       ASSERT_EQ(processed.size(), std::size_t{kUserMathBlocks}) << WindowName(window);
       for (int b = 0; b < kUserMathBlocks; ++b) EXPECT_TRUE(IsUserMathDoubled(*processed[b], *input[b])) << b;
     }
-    EXPECT_EQ(rig.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1),
+    EXPECT_EQ(rig.engine->GetParam(kEngineCurrentBlock),
               rig.Window(WindowId::ProcessingWaveform).Blocks().back());
   }
 }
@@ -128,7 +129,7 @@ TEST_F(EngineUserMath, WithDataOffThePlugInSeesEveryBlockAndTheEngineKeepsItsOwn
   Run(rig, {true, false, "", false});
   ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
   EXPECT_EQ(iterations() - before, kUserMathBlocks);
-  EXPECT_EQ(rig.Get<CJSnapshot<CJCArrayTD>>(ENGINE_PARAM_CURRENT_DATA, 1),
+  EXPECT_EQ(rig.engine->GetParam(kEngineCurrentBlock),
             rig.Window(WindowId::InputWaveform).Blocks().back());
   EXPECT_TRUE(rig.Window(WindowId::ProcessingWaveform).Blocks().empty());
 }
@@ -152,6 +153,6 @@ TEST_F(EngineUserMath, FaultyPlugInsEndTheRunWithTheirMessage) {
     Run(rig, {true, true, c.plugIn, false});
     ASSERT_TRUE(rig.engine->WaitForReports(1));
     EXPECT_EQ(rig.engine->Reports()[0].GetMessage(), c.message);
-    EXPECT_EQ(rig.Get<int>(ENGINE_PARAM_STATE), ENGINE_STATE_IDLE);
+    EXPECT_EQ(rig.engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
   }
 }

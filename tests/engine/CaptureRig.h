@@ -7,6 +7,7 @@
 #include "datafiles/CJIQBinFile.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "engine/CWKroEngineSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "support/TempFolder.h"
 
@@ -33,8 +34,8 @@ struct CaptureRig {
     s.repeatType = repeatType;
     s.segmentDurationSec = s.segmentIntervalSec = segmentSec;
     s.useFileStartTime = s.useFileStopTime = false;
-    rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
-    rig.engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
+    rig.engine->SetParam(kEngineSettings, s);
+    rig.engine->SetParamNoWait(kEngineRcvrType, rcvrType);
   }
   // The first error the engine thread reported; empty when none.
   [[nodiscard]] std::string FirstReport() const {

@@ -9,6 +9,7 @@
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "engine/CWKroEngineSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "support/ShapedWaveform.h"
 #include "support/TempFolder.h"
@@ -53,8 +54,8 @@ struct CaptureRun {
     s.segmentIntervalSec = 0.0;
     s.useFileStartTime = s.useFileStopTime = false;
     s.berOn = options.berOn;
-    rig.engine->SetParam(s, ENGINE_PARAM_SETTINGS);
-    rig.engine->SetParamNoWait(rcvrType, ENGINE_PARAM_RCVR_TYPE);
+    rig.engine->SetParam(kEngineSettings, s);
+    rig.engine->SetParamNoWait(kEngineRcvrType, rcvrType);
     rig.RunToIdle();
   }
 
@@ -69,7 +70,7 @@ struct CaptureRun {
   }
 
   [[nodiscard]] CJSnapshot<CJMeasResultsSet> Results() {
-    return rig.Get<CJSnapshot<CJMeasResultsSet>>(ENGINE_PARAM_RESULTS);
+    return rig.engine->GetParam(kEngineResults);
   }
 
   ShapedWaveform capture;

@@ -49,7 +49,7 @@ class CWGetSetRequestTest : public ::testing::Test {
     server_.AddParam<double>(kDouble);
     server_.AddParam<std::string>(kText);
     server_.AddParam<CJRect>(kRect);
-    server_.AddParam<void*>(kHandle);
+    server_.AddParam<TestThread*>(kHandle);
     server_.AddParam<Record>(kRecord);
     server_.AddParam<std::vector<int>>(kVector);
     server_.Start(port_);
@@ -106,7 +106,7 @@ TEST_F(CWGetSetRequestTest, EveryValueKindRoundTripsWithItsIndex) {
   ExpectRoundTrip(kDouble, 2.4e9, GSD_DOUBLE);
   ExpectRoundTrip(kText, std::string("Input Spectrum \xC2\xB5s"), GSD_WSTRING);
   ExpectRoundTrip(kRect, CJRect{10, 20, 310, 220}, GSD_RECT);
-  ExpectRoundTrip(kHandle, static_cast<void*>(&server_), GSD_VOIDPTR);
+  ExpectRoundTrip(kHandle, &server_, GSD_VOIDPTR);
   ExpectRoundTrip(kRecord, Record{7, "PSK", {1.5, -2.5, 3.0}}, GSD_TYPEDPTR);
   ExpectRoundTrip(kVector, std::vector<int>(1000, 42), GSD_TYPEDPTR);
 }
@@ -131,6 +131,60 @@ TEST_F(CWGetSetRequestTest, TextsAndHandlesTravelInTheirNaturalForms) {
   EXPECT_EQ(back, (Record{1, "a", {1.0}}));
 }
 
+// Whether a thread takes a set or a get of value through key: the typed requests refuse, at compile
+// time, a value of another type than the key's.
+template <class Key, class V>
+concept SetsThrough = requires(TestThread& thread, Key key, V&& value) { thread.SetParam(key, std::forward<V>(value)); };
+template <class Key, class V>
+concept GetsThrough = requires(TestThread& thread, Key key, V& out) { thread.GetParam(key, out); };
+
+enum class Colour : int { Red = 1 };
+enum LegacyCode : int { kLegacyCode = 3 };
+
+static_assert(SetsThrough<CWParamKey<Record>, Record>);
+static_assert(SetsThrough<CWParamKey<Record>, const Record&>);
+static_assert(!SetsThrough<CWParamKey<Record>, std::vector<int>>, "a record of another type");
+static_assert(!SetsThrough<CWParamKey<std::vector<int>>, int>, "a value the record could be built from");
+static_assert(SetsThrough<CWParamKey<int>, LegacyCode>, "a code of an int-based enumeration");
+static_assert(!SetsThrough<CWParamKey<int>, Colour>);
+static_assert(!SetsThrough<CWParamKey<bool>, int>, "a narrowing number");
+static_assert(!SetsThrough<CWParamKey<float>, double>);
+static_assert(SetsThrough<CWParamKey<CWUIThread*>, TestThread*>, "a handle as its base class");
+static_assert(!SetsThrough<CWParamKey<TestThread*>, Gate*>);
+static_assert(GetsThrough<CWParamKey<Record>, Record>);
+static_assert(!GetsThrough<CWParamKey<Record>, std::vector<int>>);
+static_assert(!GetsThrough<CWParamKey<int>, double>);
+
+// A key's request is the id-based request of its id and index: same arrival, same value back.
+TEST_F(CWGetSetRequestTest, TypedKeysTravelAsTheirIdAndIndex) {
+  constexpr CWParamKey<Record> kRecordSlot{kRecord, 3};
+  constexpr CWParamKey<int> kIntKey{kInt};
+  server_.SetParam(kRecordSlot, Record{4, "slot", {0.5}});
+  EXPECT_EQ(server_.Arrivals().back().paramId, kRecord);
+  EXPECT_EQ(server_.Arrivals().back().index, 3);
+  EXPECT_EQ(server_.Arrivals().back().dataType, GSD_TYPEDPTR);
+  Record back;
+  server_.GetParam(back, kRecord, 3);
+  EXPECT_EQ(back, (Record{4, "slot", {0.5}}));
+  EXPECT_EQ(server_.GetParam(kRecordSlot), back);
+  EXPECT_EQ(server_.GetParam(CWParamKey<Record>{kRecord}), Record{});
+
+  server_.SetParam(kIntKey, kLegacyCode);
+  EXPECT_EQ(server_.GetParam(kIntKey), 3);
+  int out = 0;
+  EXPECT_TRUE(server_.GetParamIfAny(kIntKey, out));
+  EXPECT_EQ(out, 3);
+}
+
+// A handle keeps the type it was sent as; read as another pointer type it is a mismatch, not a cast.
+TEST_F(CWGetSetRequestTest, HandlesComeBackOnlyAsTheirOwnType) {
+  server_.SetParam(&server_, kHandle);
+  CWUIThread* base = nullptr;
+  const CJError error = CatchCJError([&] { server_.GetParam(base, kHandle); });
+  EXPECT_EQ(error.GetMessage(), "Returned data type was not void*, which was expected.");
+  EXPECT_EQ(base, nullptr);
+}
+
 TEST_F(CWGetSetRequestTest, MismatchedAnswerLeavesTheOutValue) {
   ExpectMismatch(true, "Returned data type was not boolean, which was expected.");
   ExpectMismatch(17, "Returned data type was not integer, which was expected.");
@@ -138,7 +192,7 @@ TEST_F(CWGetSetRequestTest, MismatchedAnswerLeavesTheOutValue) {
   ExpectMismatch(0.5f, "Returned data type was not float, which was expected.");
   ExpectMismatch(std::string("old"), "Returned data type was not wide character, which was expected.");
   ExpectMismatch(CJRect{1, 2, 3, 4}, "Returned data type was not rectangle, which was expected.");
-  ExpectMismatch(static_cast<void*>(&gate_), "Returned data type was not void*, which was expected.");
+  ExpectMismatch(&gate_, "Returned data type was not void*, which was expected.");
   ExpectMismatch(Record{3, "r", {}}, "Returned data type was not the expected type of pointer.");
 
   // A record of another type under the record code is refused the same way.
