@@ -601,7 +601,7 @@ int CWKroEngine::StepAfterSpectrum() const {
 
 void CWKroEngine::SendSpectrumResults() {
   auto results = std::make_unique<CJMeasResultsSet>(*results_);
-  results->kind = MeasResultsKind::None;
+  results->record = std::monostate{};
   results_ = MakeSnapshot(std::move(results));
   SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_SPECTRUM}, RESULTS_PARAM_KIND);
   SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);

@@ -159,9 +159,8 @@ class CWKroEngine {
   int RunLTEReceiver();
   int RunNRReceiver();
   // An LTE or NR block through its manager: the record into the results set, then the displays.
-  template <typename Manager, typename Record>
-  int RunOFDMSlotReceiver(Manager& mgr, MeasResultsKind kind, std::unique_ptr<Record> CJMeasResultsSet::*record,
-                          int displayKind);
+  template <typename Manager>
+  int RunOFDMSlotReceiver(Manager& mgr, int displayKind);
   // The constellation and EVM displays of an LTE or NR block that found its reference, else the
   // no-result path; then the next step.
   int SendOFDMSlotDisplays(bool found, const CJCArray& symbols, const CJOFDMEVMArray& evm);

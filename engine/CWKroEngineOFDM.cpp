@@ -53,8 +53,7 @@ int CWKroEngine::RunWLANaReceiver() {
   mgr.ComputeAll();
   const CJWLANMeasResults& r = mgr.GetResults();
   auto results = std::make_unique<CJMeasResultsSet>(*results_);
-  results->kind = MeasResultsKind::WLAN;
-  results->wlan = CJWLANMeasResults::MakeCopy(&r);
+  results->record = r;
   results_ = MakeSnapshot(std::move(results));
   SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_WLANA}, RESULTS_PARAM_KIND);
   SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
@@ -76,14 +75,12 @@ int CWKroEngine::RunWLANaReceiver() {
   return ENGINE_STEP_END_OF_ITERATION;
 }
 
-template <typename Manager, typename Record>
-int CWKroEngine::RunOFDMSlotReceiver(Manager& mgr, MeasResultsKind kind,
-                                     std::unique_ptr<Record> CJMeasResultsSet::*record, int displayKind) {
+template <typename Manager>
+int CWKroEngine::RunOFDMSlotReceiver(Manager& mgr, int displayKind) {
   mgr.SetInputData(block_);
   mgr.ComputeAll();
   auto results = std::make_unique<CJMeasResultsSet>(*results_);
-  results->kind = kind;
-  (*results).*record = Record::MakeCopy(&mgr.GetResults());
+  results->record = mgr.GetResults();
   results_ = MakeSnapshot(std::move(results));
   SetWindow(WindowId::MeasuredResults, displayKind, RESULTS_PARAM_KIND);
   SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
@@ -91,11 +88,11 @@ int CWKroEngine::RunOFDMSlotReceiver(Manager& mgr, MeasResultsKind kind,
 }
 
 int CWKroEngine::RunLTEReceiver() {
-  return RunOFDMSlotReceiver(lteRcvrMgr_, MeasResultsKind::LTE, &CJMeasResultsSet::lte, MEAS_RESULTS_LTE);
+  return RunOFDMSlotReceiver(lteRcvrMgr_, MEAS_RESULTS_LTE);
 }
 
 int CWKroEngine::RunNRReceiver() {
-  return RunOFDMSlotReceiver(nrRcvrMgr_, MeasResultsKind::NR, &CJMeasResultsSet::nr, MEAS_RESULTS_NR);
+  return RunOFDMSlotReceiver(nrRcvrMgr_, MEAS_RESULTS_NR);
 }
 
 int CWKroEngine::SendOFDMSlotDisplays(bool found, const CJCArray& symbols, const CJOFDMEVMArray& evm) {

@@ -10,8 +10,7 @@
 void CWKroEngine::SendSingleCarrierResults(const CJPSKMeasResults& results, int displayKind,
                                            const CJCArrayTD& symbols, bool showSymbols) {
   auto set = std::make_unique<CJMeasResultsSet>(*results_);
-  set->kind = MeasResultsKind::PSK;
-  set->psk = CJPSKMeasResults::MakeCopy(&results);
+  set->record = results;
   results_ = MakeSnapshot(std::move(set));
   SetWindow(WindowId::MeasuredResults, displayKind, RESULTS_PARAM_KIND);
   SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class CJMeasResultsSet;
+#include "dsp/CJMeasResultsSet.h"
 
 // One set of results as the Measured Results window shows it: the current column or the memory
 // column. Every value keeps what was last written into it; a new record is all zeros but its links.
@@ -64,4 +64,15 @@ struct MeasResultsDisplay {
   void CopyFrom(const CJMeasResultsSet& set);
 
   friend bool operator==(const MeasResultsDisplay&, const MeasResultsDisplay&) = default;
+
+ private:
+  // The fields of one kind of demodulation record; the set gives what travels beside it.
+  void CopyRecord(const std::monostate& spectrumOnly, const CJMeasResultsSet& set);
+  void CopyRecord(const CJGSMMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJWLANMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJLTEMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJBTMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJPSKMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJFSKMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJNRMeasResults& r, const CJMeasResultsSet& set);
 };
