@@ -84,6 +84,7 @@ void MeasResultsDisplay::CopyRecord(const CJFSKMeasResults& r, const CJMeasResul
   symbolType = r.symbolType;
   freqDeviationHz = r.freqDeviationHz;
   freqErrorHz = r.freqErrorHz;
+  estCenterFreqHz = r.estCenterFreqHz;
 }
 
 void MeasResultsDisplay::CopyRecord(const CJNRMeasResults& r, const CJMeasResultsSet& /*set*/) {

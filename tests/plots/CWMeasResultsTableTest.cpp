@@ -217,4 +217,17 @@ TEST(MeasResultsDisplayTest, CopiesTheRecordOfTheSetsKind) {
   EXPECT_EQ(display.nrLink, 1);
 }
 
+// The FSK receiver's spectral estimate of the carrier is the value of the FSK table's "Est Center Freq"
+// row; only the FSK record carries one.
+TEST(MeasResultsDisplayTest, FSKSetShowsItsEstimatedCentreFrequency) {
+  CJMeasResultsSet fsk;
+  CJFSKMeasResults& record = fsk.record.emplace<CJFSKMeasResults>();
+  record.symbolType = SYMBOL_FSK2;
+  record.estCenterFreqHz = 1.25e6;
+  MeasResultsDisplay display;
+  display.CopyFrom(fsk);
+  EXPECT_EQ(display.estCenterFreqHz, 1.25e6);
+  EXPECT_TRUE(HasRowStarting(TableText(MEAS_RESULTS_SINGLE_CARRIER, display), "Est Center Freq\t1.250000 MHz\n"));
+}
+
 }  // namespace
