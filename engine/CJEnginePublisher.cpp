@@ -4,10 +4,9 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJOFDMEVMArray.h"
-#include "engine/CJBlockRecycler.h"
 
-CJEnginePublisher::CJEnginePublisher(const EngineLinks& links, CJBlockRecycler& recycler)
-    : links_(links), recycler_(recycler), results_(MakeSnapshot(std::make_unique<CJMeasResultsSet>())) {}
+CJEnginePublisher::CJEnginePublisher(const EngineLinks& links)
+    : links_(links), results_(MakeSnapshot(std::make_unique<CJMeasResultsSet>())) {}
 
 void CJEnginePublisher::ClearResults() { Publish(std::make_unique<CJMeasResultsSet>()); }
 
@@ -61,9 +60,9 @@ void CJEnginePublisher::ClearOFDMDisplays() {
 }
 
 CJSnapshot<CJCArrayTD> CJEnginePublisher::SealCopy(const CJCArrayTD& output) {
-  std::unique_ptr<CJCArrayTD> copy = recycler_.Take();
+  std::unique_ptr<CJCArrayTD> copy = outputs_.Take();
   copy->Set(&output);
-  return recycler_.Seal(std::move(copy));
+  return outputs_.Seal(std::move(copy));
 }
 
 void CJEnginePublisher::ShowProcessed(const CJSnapshot<CJCArrayTD>& block) {

@@ -6,20 +6,21 @@
 #include "core/CJSnapshot.h"
 #include "core/CWUIThread.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "engine/CJBlockRecycler.h"
 #include "engine/EngineLinks.h"
 
-class CJBlockRecycler;
 class CJCArray;
 class CJCArrayTD;
 class CJOFDMEVMArray;
 
 // What a run publishes of each block besides the block itself: the results set that other threads
 // read, and the traffic to the windows. Every results set goes out as a new snapshot that is never
-// written again; the blocks given to the windows are sealed through the engine's block recycler, so
-// their memory serves again once the windows let go of them.
+// written again; the receivers' output blocks given to the windows are sealed through a block
+// recycler of their own (apart from the input's, whose blocks have other sizes), so their memory
+// serves again once the windows let go of them.
 class CJEnginePublisher {
  public:
-  CJEnginePublisher(const EngineLinks& links, CJBlockRecycler& recycler);
+  explicit CJEnginePublisher(const EngineLinks& links);
 
   // The latest results set.
   [[nodiscard]] const CJSnapshot<CJMeasResultsSet>& GetResults() const { return results_; }
@@ -63,6 +64,6 @@ class CJEnginePublisher {
   void SendResults(int displayKind);
 
   const EngineLinks& links_;
-  CJBlockRecycler& recycler_;
+  CJBlockRecycler outputs_;
   CJSnapshot<CJMeasResultsSet> results_;
 };

@@ -49,10 +49,11 @@ std::int64_t RoundSample(double x) {
 CWKroEngine::CWKroEngine(const EngineLinks& links)
     : links_(links),
       clock_(links.clock != nullptr ? *links.clock : SteadyClock::Instance()),
-      publisher_(links_, recycler_) {
-  for (std::size_t i = 0; i < kNumReceiverRows; ++i) {
-    if (kReceiverTable[i].make != nullptr) receivers_[i] = kReceiverTable[i].make();
-  }
+      publisher_(links_) {
+  for (const ReceiverRow& row : ReceiverTable()) receivers_.push_back(row.make != nullptr ? row.make() : nullptr);
+  // A run entered without set-up (a state request) runs the default type.
+  runRow_ = FindReceiverRow(runRcvrType_);
+  runReceiver_ = ReceiverOf(*runRow_);
 }
 
 CWKroEngine::~CWKroEngine() = default;
@@ -487,7 +488,7 @@ void CWKroEngine::MeasureSpectrum() {
 }
 
 CJEngineReceiver* CWKroEngine::ReceiverOf(const ReceiverRow& row) const {
-  return receivers_[static_cast<std::size_t>(&row - kReceiverTable.data())].get();
+  return receivers_[static_cast<std::size_t>(&row - ReceiverTable().data())].get();
 }
 
 CJEngineReceiver* CWKroEngine::ReceiverOfParam(int paramId) const {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/CJSnapshot.h"
 #include "core/CWUIThread.h"
@@ -213,7 +213,7 @@ class CWKroEngine {
   // The input file's name as the data manager last gave it: the reference files lie beside it.
   std::string dataFileName_;
   // One receiver per row of the receiver table, in its order.
-  std::array<std::unique_ptr<CJEngineReceiver>, kNumReceiverRows> receivers_;
+  std::vector<std::unique_ptr<CJEngineReceiver>> receivers_;
   // The run's row and receiver (null for a row without one), latched at set-up.
   const ReceiverRow* runRow_ = nullptr;
   CJEngineReceiver* runReceiver_ = nullptr;

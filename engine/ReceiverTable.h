@@ -1,8 +1,7 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <memory>
+#include <span>
 
 #include "engine/CJEngineReceiver.h"
 
@@ -20,8 +19,8 @@ struct ReceiverRow {
   std::unique_ptr<CJEngineReceiver> (*make)();  // null: nothing runs after the spectrum
 };
 
-inline constexpr std::size_t kNumReceiverRows = 12;
-extern const std::array<ReceiverRow, kNumReceiverRows> kReceiverTable;
+// Every row; a new receiver type is one more row.
+[[nodiscard]] std::span<const ReceiverRow> ReceiverTable();
 
 // The row of a receiver type, or of a settings parameter id; null when there is none.
 [[nodiscard]] const ReceiverRow* FindReceiverRow(int rcvrType);
