@@ -224,3 +224,14 @@ TEST_F(EngineParams, PublishedBlocksNeverChange) {
   const auto shown = rig_.Window(WindowId::InputWaveform).Blocks();
   EXPECT_NE(std::find(shown.begin(), shown.end(), kept.back()), shown.end());
 }
+
+// A run entered by a state request, without set-up, prepares and runs the receiver type that the
+// engine starts with.
+TEST_F(EngineParams, ARunEnteredWithoutSetUpRunsTheStartingType) {
+  rig_.engine->SetParam(int{ENGINE_STATE_PREPARE}, ENGINE_PARAM_STATE);
+  rig_.engine->PutMessage(MSG_ENGINE_CONTINUE);
+  ASSERT_TRUE(rig_.observer.WaitForIterations(1));
+  rig_.engine->PutMessage(MSG_ENGINE_STOP);
+  ASSERT_TRUE(rig_.WaitForIdle(1));
+  EXPECT_TRUE(rig_.engine->Reports().empty());
+}
