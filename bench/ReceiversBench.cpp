@@ -83,7 +83,7 @@ struct FSKBenchReceiver {
     mgr.SetSettings(settings);
   }
   static bool Measured(const Mgr& mgr) {
-    return mgr.GetResults().fsk != nullptr && mgr.GetResults().fsk->clockFound;
+    return mgr.HasValidRecord();
   }
 };
 
@@ -98,7 +98,7 @@ struct GSMBenchReceiver {
   }
   static void Configure(Mgr&) {}
   static bool Measured(const Mgr& mgr) {
-    return mgr.GetResults().fsk != nullptr && mgr.GetResults().fsk->clockFound;
+    return mgr.HasValidRecord();
   }
 };
 
@@ -112,7 +112,7 @@ struct BluetoothBenchReceiver {
   }
   static void Configure(Mgr&) {}
   static bool Measured(const Mgr& mgr) {
-    return mgr.GetResults().bluetooth != nullptr && mgr.GetResults().bluetooth->clockFound;
+    return mgr.HasValidRecord();
   }
 };
 

@@ -1,5 +1,7 @@
 #include "dsp/CJMeasResultsSet.h"
 
+#include <iterator>
+
 #include "core/CJError.h"
 #include "core/NumberText.h"
 #include "dsp/CJSymbol.h"
@@ -133,28 +135,25 @@ void CJMeasResultsSet::Set(const CJMeasResultsSet* other) {
   }
   // Built aside first, so that a failed copy leaves this set as it was.
   CJMeasResultsSet copy;
-  copy.kind = other->kind;
+  copy.record = other->record;
   copy.spectrum = CopyIfPresent(other->spectrum);
-  copy.bluetooth = CopyIfPresent(other->bluetooth);
-  copy.fsk = CopyIfPresent(other->fsk);
-  copy.psk = CopyIfPresent(other->psk);
-  copy.wlan = CopyIfPresent(other->wlan);
-  copy.lte = CopyIfPresent(other->lte);
-  copy.nr = CopyIfPresent(other->nr);
   copy.ber = CopyIfPresent(other->ber);
   copy.td = CopyIfPresent(other->td);
   *this = std::move(copy);
 }
 
 void CJMeasResultsSet::Clear() {
-  kind = MeasResultsKind::None;
+  record = std::monostate{};
   spectrum.reset();
-  bluetooth.reset();
-  fsk.reset();
-  psk.reset();
-  wlan.reset();
-  lte.reset();
-  nr.reset();
   ber.reset();
   td.reset();
+}
+
+MeasResultsKind CJMeasResultsSet::Kind() const {
+  // By the alternatives' order in MeasResultsRecord.
+  static constexpr MeasResultsKind kKinds[] = {MeasResultsKind::None, MeasResultsKind::GSM,       MeasResultsKind::WLAN,
+                                               MeasResultsKind::LTE,  MeasResultsKind::Bluetooth, MeasResultsKind::PSK,
+                                               MeasResultsKind::FSK,  MeasResultsKind::NR};
+  static_assert(std::size(kKinds) == std::variant_size_v<MeasResultsRecord>);
+  return kKinds[record.index()];
 }

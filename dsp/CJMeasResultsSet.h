@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 
 // Result records of one measured block and the set that carries them to the measured-results window
 // and to remote control. Records are plain values: a new one is all zeros, copies are deep, and
@@ -73,6 +74,12 @@ struct CJFSKMeasResults {
 
   static std::unique_ptr<CJFSKMeasResults> MakeCopy(const CJFSKMeasResults* source);
   bool operator==(const CJFSKMeasResults&) const = default;
+};
+
+// GSM results: the FSK record's fields, told apart from FSK so that readers know which receiver
+// measured them.
+struct CJGSMMeasResults : CJFSKMeasResults {
+  bool operator==(const CJGSMMeasResults&) const = default;
 };
 
 // Bluetooth results.
@@ -159,7 +166,7 @@ struct CJBERMeasResults {
   bool operator==(const CJBERMeasResults&) const = default;
 };
 
-// Which demodulation record of a set is current. GSM and FSK both report in the FSK record.
+// Which demodulation record a set carries.
 enum class MeasResultsKind : std::int32_t {
   None = 0,       // spectrum only
   GSM = 1,
@@ -171,6 +178,11 @@ enum class MeasResultsKind : std::int32_t {
   NR = 8,
 };
 
+// The one demodulation record of a set, of the kind of the receiver that measured the block;
+// std::monostate for spectrum only.
+using MeasResultsRecord = std::variant<std::monostate, CJGSMMeasResults, CJWLANMeasResults, CJLTEMeasResults,
+                                       CJBTMeasResults, CJPSKMeasResults, CJFSKMeasResults, CJNRMeasResults>;
+
 // The records of one measurement. It owns every record present; copies are deep.
 class CJMeasResultsSet {
  public:
@@ -181,20 +193,23 @@ class CJMeasResultsSet {
   CJMeasResultsSet& operator=(CJMeasResultsSet&&) noexcept = default;
   ~CJMeasResultsSet() = default;
 
-  // Clears this set, then (for a non-null other) copies its kind and a copy of each record it holds,
-  // so a record absent from other is absent here afterwards. Setting a set from itself keeps it.
+  // Clears this set, then (for a non-null other) copies its demodulation record and a copy of each
+  // other record it holds, so a record absent from other is absent here afterwards. Setting a set
+  // from itself keeps it.
   void Set(const CJMeasResultsSet* other);
   // Deletes every record; kind None.
   void Clear();
 
-  MeasResultsKind kind = MeasResultsKind::None;
+  // The kind of the demodulation record.
+  [[nodiscard]] MeasResultsKind Kind() const;
+  // The demodulation record when it is a Record, else null.
+  template <class Record>
+  [[nodiscard]] const Record* Get() const {
+    return std::get_if<Record>(&record);
+  }
+
+  MeasResultsRecord record;
   std::unique_ptr<CJSpectrumMeasResults> spectrum;
-  std::unique_ptr<CJBTMeasResults> bluetooth;
-  std::unique_ptr<CJFSKMeasResults> fsk;
-  std::unique_ptr<CJPSKMeasResults> psk;
-  std::unique_ptr<CJWLANMeasResults> wlan;
-  std::unique_ptr<CJLTEMeasResults> lte;
-  std::unique_ptr<CJNRMeasResults> nr;
   std::unique_ptr<CJBERMeasResults> ber;  // present only while bit-error testing is on
   std::unique_ptr<CJTDMeasResults> td;
 };

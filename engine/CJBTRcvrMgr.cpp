@@ -1,6 +1,6 @@
 #include "engine/CJBTRcvrMgr.h"
 
-CJBTRcvrMgr::CJBTRcvrMgr() : CJFSKFamilyRcvrMgr("CJBTRcvrMgr", MeasResultsKind::Bluetooth) {}
+CJBTRcvrMgr::CJBTRcvrMgr() : CJFSKFamilyRcvrMgr("CJBTRcvrMgr") {}
 
 const CJBTRcvrMgrSettings& CJBTRcvrMgr::GetSettings() {
   settings_.valid = true;

@@ -1,6 +1,7 @@
 #include "engine/CJFSKFamilyRcvrMgr.h"
 
 #include <utility>
+#include <variant>
 
 #include "demod/singlecarrier/CJBTRcvr.h"
 #include "demod/singlecarrier/CJFSKRcvr.h"
@@ -11,18 +12,10 @@ namespace {
 enum FSKFamilyStage : int { kFSKFamilyInput = 1, kFSKFamilyReceive = 2, kFSKFamilyDone = 3 };
 
 // The demodulation record of each receiver and where it goes in a results set.
-void FSKFamilyCopyRecord(const CJBTRcvr& receiver, CJMeasResultsSet& set) {
-  set.bluetooth = CJBTMeasResults::MakeCopy(&receiver.GetBTResults());
-}
-void FSKFamilyCopyRecord(const CJFSKPipeline& receiver, CJMeasResultsSet& set) {
-  set.fsk = CJFSKMeasResults::MakeCopy(&receiver.GetFSKResults());
-}
-
-bool FSKFamilyClockFound(const CJMeasResultsSet& set, const CJBTRcvr*) {
-  return set.bluetooth != nullptr && set.bluetooth->clockFound;
-}
-bool FSKFamilyClockFound(const CJMeasResultsSet& set, const CJFSKPipeline*) {
-  return set.fsk != nullptr && set.fsk->clockFound;
+void FSKFamilyCopyRecord(const CJBTRcvr& receiver, CJMeasResultsSet& set) { set.record = receiver.GetBTResults(); }
+void FSKFamilyCopyRecord(const CJFSKRcvr& receiver, CJMeasResultsSet& set) { set.record = receiver.GetFSKResults(); }
+void FSKFamilyCopyRecord(const CJGSMRcvr& receiver, CJMeasResultsSet& set) {
+  set.record = CJGSMMeasResults{receiver.GetFSKResults()};
 }
 
 const CJCArrayTD& FSKFamilyProcessed(const CJBTRcvr& receiver) { return receiver.GetResampledBurst(); }
@@ -38,14 +31,13 @@ void FSKFamilyKeepOutput(const CJCArrayTD& output, CJCArrayTD& copy) {
 }  // namespace
 
 template <typename Receiver>
-CJFSKFamilyRcvrMgr<Receiver>::CJFSKFamilyRcvrMgr(std::string managerName, MeasResultsKind kind)
+CJFSKFamilyRcvrMgr<Receiver>::CJFSKFamilyRcvrMgr(std::string managerName)
     : CJRcvrStepMachine(std::move(managerName), Steps{[this] {
                                                         results_.Clear();
                                                         processed_.Clear();
                                                         symbols_.Clear();
                                                       },
-                                                      [this](int stage) { return RunStage(stage); }, kFSKFamilyDone}),
-      kind_(kind) {}
+                                                      [this](int stage) { return RunStage(stage); }, kFSKFamilyDone}) {}
 
 template <typename Receiver>
 int CJFSKFamilyRcvrMgr<Receiver>::RunStage(int stage) {
@@ -59,13 +51,20 @@ int CJFSKFamilyRcvrMgr<Receiver>::RunStage(int stage) {
   FSKFamilyKeepOutput(FSKFamilySymbols(receiver_), symbols_);
   results_.spectrum = CJSpectrumMeasResults::MakeCopy(&receiver_.GetSpectrumResults());
   FSKFamilyCopyRecord(receiver_, results_);
-  results_.kind = kind_;
   return kFSKFamilyDone;
 }
 
 template <typename Receiver>
 bool CJFSKFamilyRcvrMgr<Receiver>::HasValidRecord() const {
-  return FSKFamilyClockFound(results_, &receiver_);
+  return std::visit(
+      [](const auto& record) {
+        if constexpr (requires { record.clockFound; }) {
+          return record.clockFound;
+        } else {
+          return false;
+        }
+      },
+      results_.record);
 }
 
 template <typename Receiver>

@@ -23,8 +23,8 @@ class CJFSKFamilyRcvrMgr : private CJRcvrStepMachine {
   // The block to measure next, shared: nothing is copied. Null: the next run gives no results.
   void SetInputData(CJSnapshot<CJCArrayTD> block) { input_ = std::move(block); }
 
-  // The results of the last run: the spectrum record and the demodulation record, of the kind set
-  // at construction; empty (kind None) after a missing or empty block.
+  // The results of the last run: the spectrum record and the demodulation record of the receiver's
+  // kind; empty (kind None) after a missing or empty block.
   [[nodiscard]] const CJMeasResultsSet& GetResults() const { return results_; }
   // True when the last run recovered the symbol clock, so that the symbols mean something.
   [[nodiscard]] bool HasValidRecord() const;
@@ -34,7 +34,7 @@ class CJFSKFamilyRcvrMgr : private CJRcvrStepMachine {
   [[nodiscard]] const CJCArrayTD& GetSymbols() const;
 
  protected:
-  CJFSKFamilyRcvrMgr(std::string managerName, MeasResultsKind kind);
+  explicit CJFSKFamilyRcvrMgr(std::string managerName);
   ~CJFSKFamilyRcvrMgr() = default;
 
   // The receiver, whose settings are the manager's working settings.
@@ -44,7 +44,6 @@ class CJFSKFamilyRcvrMgr : private CJRcvrStepMachine {
  private:
   int RunStage(int stage);
 
-  const MeasResultsKind kind_;
   Receiver receiver_;
   CJSnapshot<CJCArrayTD> input_;
   CJMeasResultsSet results_;

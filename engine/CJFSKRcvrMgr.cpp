@@ -1,6 +1,6 @@
 #include "engine/CJFSKRcvrMgr.h"
 
-CJFSKRcvrMgr::CJFSKRcvrMgr() : CJFSKFamilyRcvrMgr("CJFSKRcvrMgr", MeasResultsKind::FSK) {}
+CJFSKRcvrMgr::CJFSKRcvrMgr() : CJFSKFamilyRcvrMgr("CJFSKRcvrMgr") {}
 
 void CJFSKRcvrMgr::SetSettings(const CJFSKRcvrMgrSettings& settings) {
   if (!settings.valid) return;

@@ -1,6 +1,6 @@
 #include "engine/CJGSMRcvrMgr.h"
 
-CJGSMRcvrMgr::CJGSMRcvrMgr() : CJFSKFamilyRcvrMgr("CJGSMRcvrMgr", MeasResultsKind::GSM) {}
+CJGSMRcvrMgr::CJGSMRcvrMgr() : CJFSKFamilyRcvrMgr("CJGSMRcvrMgr") {}
 
 void CJGSMRcvrMgr::SetSettings(const CJGSMRcvrMgrSettings& settings) {
   if (!settings.valid) return;

@@ -18,7 +18,6 @@
 #include "datafiles/CJFileUtils.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "dsp/CJMeasResultsSet.h"
-#include "dsp/CJVSAAvgSpectrum.h"
 #include "engine/CWKroUserMath.h"
 #include "engine/Clock.h"
 #include "engine/EngineObserver.h"
@@ -28,47 +27,6 @@
 namespace {
 
 constexpr char kExecute[] = "CWKroEngine::Execute";
-
-// The Measured Results layout of a receiver type; 0 for the types that set none.
-int DisplayKindOf(int rcvrType) {
-  switch (rcvrType) {
-    case RCVR_TYPE_SPEC_AN:
-    case RCVR_TYPE_CORR:
-      return MEAS_RESULTS_SPECTRUM;
-    case RCVR_TYPE_WLAN:
-      return MEAS_RESULTS_WLANA;
-    case RCVR_TYPE_BT:
-      return MEAS_RESULTS_BLUETOOTH;
-    case RCVR_TYPE_PSK:
-    case RCVR_TYPE_FSK:
-    case RCVR_TYPE_DOCSIS:
-      return MEAS_RESULTS_SINGLE_CARRIER;
-    case RCVR_TYPE_LTE:
-      return MEAS_RESULTS_LTE;
-    case RCVR_TYPE_DVB:
-      return MEAS_RESULTS_DVB;
-    default:
-      return 0;
-  }
-}
-
-// How the spectrum measurements find the occupied band for a receiver type; 0 leaves it.
-int BandwidthMethodOf(int rcvrType) {
-  switch (rcvrType) {
-    case RCVR_TYPE_WLAN:
-    case RCVR_TYPE_LTE:
-    case RCVR_TYPE_NR:
-    case RCVR_TYPE_DOCSIS:
-      return CJVSAAvgSpectrum::kBWMethodDBDown;
-    case RCVR_TYPE_PSK:
-    case RCVR_TYPE_DVB:
-      return CJVSAAvgSpectrum::kBWMethodIntegPowerFlatTop;
-    case RCVR_TYPE_STEP_SA:
-      return 0;
-    default:
-      return CJVSAAvgSpectrum::kBWMethodIntegPower;
-  }
-}
 
 // Nearest sample, halves away from zero; values beyond any file saturate instead of overflowing.
 std::int64_t RoundSample(double x) {
@@ -82,7 +40,14 @@ std::int64_t RoundSample(double x) {
 }  // namespace
 
 CWKroEngine::CWKroEngine(const EngineLinks& links)
-    : links_(links), clock_(links.clock != nullptr ? *links.clock : SteadyClock::Instance()) {}
+    : links_(links),
+      clock_(links.clock != nullptr ? *links.clock : SteadyClock::Instance()),
+      publisher_(links_) {
+  for (const ReceiverRow& row : ReceiverTable()) receivers_.push_back(row.make != nullptr ? row.make() : nullptr);
+  // A run entered without set-up (a state request) runs the default type.
+  runRow_ = FindReceiverRow(runRcvrType_);
+  runReceiver_ = ReceiverOf(*runRow_);
+}
 
 CWKroEngine::~CWKroEngine() = default;
 
@@ -140,16 +105,16 @@ bool CWKroEngine::SetUp() {
   readRequest_.Reset();
   block_ = MakeSnapshot(std::make_unique<CJCArrayTD>());
   spectrum_ = MakeSnapshot(std::make_unique<CJFArrayFD>());
-  results_ = MakeSnapshot(std::make_unique<CJMeasResultsSet>());
+  publisher_.ClearResults();
 
   if (inputType_ < INPUT_TYPE_FILE || inputType_ > INPUT_TYPE_ACE) inputType_ = INPUT_TYPE_FILE;
   runInputType_ = inputType_;
   runRcvrType_ = rcvrType_;
-  if (runRcvrType_ < RCVR_TYPE_SPEC_AN || runRcvrType_ > RCVR_TYPE_STEP_SA ||
-      runRcvrType_ == RCVR_TYPE_FSK) {
-    throw CJError(kInvalidRcvrTypeMessage);
-  }
-  sweepMode_ = runRcvrType_ == RCVR_TYPE_STEP_SA ? 2 : 1;
+  const ReceiverRow* row = FindReceiverRow(runRcvrType_);
+  if (row == nullptr || !row->startable) throw CJError(kInvalidRcvrTypeMessage);
+  runRow_ = row;
+  runReceiver_ = ReceiverOf(*row);
+  sweepMode_ = row->sweeps ? 2 : 1;
   if (sweepMode_ == 2 && runInputType_ != INPUT_TYPE_IIO) throw CJError(kSweepNeedsIIOMessage);
 
   ClearWindows(sweepMode_);
@@ -166,7 +131,7 @@ void CWKroEngine::ClearWindows(int sweepMode) {
     }
     return;
   }
-  const int kind = DisplayKindOf(runRcvrType_);
+  const int kind = runRow_->displayKind;
   for (const WindowId window : kWindowsByRank<&WindowRanks::setUpClear>) {
     // The results table takes the receiver's layout before it is cleared.
     if (window == WindowId::MeasuredResults && kind != 0) SetWindow(window, kind, RESULTS_PARAM_KIND);
@@ -175,10 +140,8 @@ void CWKroEngine::ClearWindows(int sweepMode) {
 }
 
 bool CWKroEngine::Prepare() {
-  if (runRcvrType_ == RCVR_TYPE_WLAN) PrepareWLANa();
-  if (runRcvrType_ == RCVR_TYPE_PSK && berOn_) PrepareBitErrors(CJBERMgr::kStandardPSK, ".bitbin");
-  if (runRcvrType_ == RCVR_TYPE_STEP_SA) PrepareSweep();
-  if (runRcvrType_ == RCVR_TYPE_CORR) PrepareCorrelation();
+  if (CountsBitErrors()) PrepareBitErrors(runRow_->berStandard, runReceiver_->BitsReferenceSuffix());
+  if (runReceiver_ != nullptr) runReceiver_->Prepare(publisher_, links_.dataManager);
   CheckRepeats();
   switch (runInputType_) {
     case INPUT_TYPE_IIO:
@@ -258,7 +221,7 @@ void CWKroEngine::PrepareInstrumentInput(CWUIThread& manager, bool withRefills) 
   manager.SetParam(true, IIO_PARAM_RCVR_ENABLED);
   int model = 0;
   manager.GetParam(model, IIO_PARAM_MODEL);
-  if (withRefills && sweepMode_ == 2) PlanSweep(manager);
+  if (withRefills && sweepMode_ == 2) runReceiver_->PlanAcquisitions(manager);
   if (withRefills) manager.SetParam(sweepMode_ == 2 ? 5 : 1, IIO_PARAM_REFILLS);
   manager.PutMessage(MSG_INSTR_CONNECT);
   inputOpen_ = true;
@@ -319,7 +282,8 @@ bool CWKroEngine::RunStep() {
       return true;
     case ENGINE_STEP_INSTR_INPUT:
       AcquireFromInstrument();
-      step_ = runRcvrType_ == RCVR_TYPE_STEP_SA ? ENGINE_STEP_STEP_SA : ENGINE_STEP_INPUT_PLOTS;
+      // A sweep's acquisitions go straight to its receiver.
+      step_ = sweepMode_ == 2 ? ENGINE_STEP_RECEIVER : ENGINE_STEP_INPUT_PLOTS;
       return true;
     case ENGINE_STEP_INPUT_PLOTS:
       SendInputPlots();
@@ -335,54 +299,21 @@ bool CWKroEngine::RunStep() {
       return true;
     case ENGINE_STEP_SPEC_MEAS:
       MeasureSpectrum();
-      step_ = StepAfterSpectrum();
+      step_ = runRow_->spectrumResults ? ENGINE_STEP_SPECTRUM_RESULTS : ENGINE_STEP_RECEIVER;
       return true;
-    case ENGINE_STEP_WLAN:
-      step_ = RunWLANaReceiver();
+    case ENGINE_STEP_SPECTRUM_RESULTS:
+      publisher_.ShowSpectrumResults();
+      step_ = runReceiver_ != nullptr ? ENGINE_STEP_RECEIVER : ENGINE_STEP_END_OF_ITERATION;
       return true;
-    case ENGINE_STEP_LTE:
-      step_ = RunLTEReceiver();
+    case ENGINE_STEP_RECEIVER:
+      runReceiver_->Run(block_);
+      step_ = ENGINE_STEP_PUBLISH;
       return true;
-    case ENGINE_STEP_NR:
-      step_ = RunNRReceiver();
-      return true;
-    case ENGINE_STEP_PSK:
-      step_ = RunPSKReceiver();
+    case ENGINE_STEP_PUBLISH:
+      step_ = runReceiver_->Publish(publisher_, CountsBitErrors()) ? ENGINE_STEP_BER : ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_BER:
       CountBitErrors();
-      step_ = ENGINE_STEP_END_OF_ITERATION;
-      return true;
-    case ENGINE_STEP_DVB:
-      RunDVBReceiver();
-      step_ = ENGINE_STEP_END_OF_ITERATION;
-      return true;
-    case ENGINE_STEP_DOCSIS:
-      RunDocsisReceiver();
-      step_ = ENGINE_STEP_END_OF_ITERATION;
-      return true;
-    case ENGINE_STEP_SPECTRUM_RESULTS:
-      SendSpectrumResults();
-      step_ = runRcvrType_ == RCVR_TYPE_CORR ? ENGINE_STEP_CORR : ENGINE_STEP_END_OF_ITERATION;
-      return true;
-    case ENGINE_STEP_STEP_SA:
-      RunStepSpecAn();
-      step_ = ENGINE_STEP_END_OF_ITERATION;
-      return true;
-    case ENGINE_STEP_BT:
-      RunFSKFamilyReceiver(btRcvrMgr_, MEAS_RESULTS_BLUETOOTH);
-      step_ = ENGINE_STEP_END_OF_ITERATION;
-      return true;
-    case ENGINE_STEP_FSK:
-      RunFSKFamilyReceiver(fskRcvrMgr_, MEAS_RESULTS_SINGLE_CARRIER);
-      step_ = ENGINE_STEP_END_OF_ITERATION;
-      return true;
-    case ENGINE_STEP_GSM:
-      RunFSKFamilyReceiver(gsmRcvrMgr_, MEAS_RESULTS_SINGLE_CARRIER);
-      step_ = ENGINE_STEP_END_OF_ITERATION;
-      return true;
-    case ENGINE_STEP_CORR:
-      RunCorrelation();
       step_ = ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_END_OF_ITERATION:
@@ -459,8 +390,8 @@ void CWKroEngine::AcquireFromInstrument() {
       Required(runInputType_ == INPUT_TYPE_IIO ? links_.iioManager : links_.aceManager);
   // A fresh block for every acquisition: the published one may still be read elsewhere.
   auto block = std::make_shared<CJCArrayTD>();
-  if (runRcvrType_ == RCVR_TYPE_STEP_SA && runInputType_ == INPUT_TYPE_IIO) {
-    manager.SetParam(sweepCentreHz_, IIO_PARAM_RCVR_CENTER_FREQ);
+  if (sweepMode_ == 2 && runInputType_ == INPUT_TYPE_IIO) {
+    manager.SetParam(runReceiver_->AcquisitionCentreHz(), IIO_PARAM_RCVR_CENTER_FREQ);
   }
   manager.SetParam(block, IIO_PARAM_ACQUIRE);
   block_ = std::move(block);
@@ -504,18 +435,7 @@ void CWKroEngine::ProcessInput() {
   if (!(userMathOn_ && userMathDataOn_)) SendProcessingPlots();
 }
 
-void CWKroEngine::SendProcessingPlots() { SendToProcessingPlots(block_); }
-
-void CWKroEngine::SendToProcessingPlots(const CJSnapshot<CJCArrayTD>& block) {
-  std::vector<CWUIThread::PendingSet> sent;
-  if (CWUIThread* waveform = links_.Window(WindowId::ProcessingWaveform)) {
-    sent.push_back(waveform->BeginSetParam(block, SPGM_PARAM_DATA));
-  }
-  if (CWUIThread* spectrum = links_.Window(WindowId::ProcessingSpectrum)) {
-    sent.push_back(spectrum->BeginSetParam(block, SPECTRUM_PARAM_DATA));
-  }
-  for (CWUIThread::PendingSet& set : sent) set.Wait();
-}
+void CWKroEngine::SendProcessingPlots() { publisher_.ShowProcessed(block_); }
 
 void CWKroEngine::PrepareUserMath() {
   try {
@@ -553,73 +473,22 @@ void CWKroEngine::MeasureSpectrum() {
   if (!mgr.timeDomainOn || !mgr.measurementsOn) mgr.MarkChanged();
   mgr.measurementsOn = true;
   mgr.timeDomainOn = true;
-  if (const int method = BandwidthMethodOf(runRcvrType_); method != 0) mgr.bwMethod = method;
+  if (const int method = runRow_->bandwidthMethod; method != 0) mgr.bwMethod = method;
   mgr.SetInputData(block_);
   mgr.ComputeAll();
-  auto results = std::make_unique<CJMeasResultsSet>(*results_);
-  results->spectrum = CJSpectrumMeasResults::MakeCopy(&mgr.GetSpectrumResults());
-  results->td = CJTDMeasResults::MakeCopy(&mgr.GetTDResults());
-  results_ = MakeSnapshot(std::move(results));
+  publisher_.SetBlockFigures(mgr.GetSpectrumResults(), mgr.GetTDResults());
   auto spectrum = std::make_unique<CJFArrayFD>();
   spectrum->Set(&mgr.GetAvgSpectrum());
   spectrum_ = MakeSnapshot(std::move(spectrum));
 }
 
-int CWKroEngine::StepAfterSpectrum() const {
-  switch (runRcvrType_) {
-    case RCVR_TYPE_SPEC_AN:
-    case RCVR_TYPE_CORR:
-      return ENGINE_STEP_SPECTRUM_RESULTS;
-    case RCVR_TYPE_WLAN:
-      return ENGINE_STEP_WLAN;
-    case RCVR_TYPE_LTE:
-      return ENGINE_STEP_LTE;
-    case RCVR_TYPE_NR:
-      return ENGINE_STEP_NR;
-    case RCVR_TYPE_PSK:
-      return ENGINE_STEP_PSK;
-    case RCVR_TYPE_DVB:
-      return ENGINE_STEP_DVB;
-    case RCVR_TYPE_DOCSIS:
-      return ENGINE_STEP_DOCSIS;
-    case RCVR_TYPE_BT:
-      return ENGINE_STEP_BT;
-    case RCVR_TYPE_FSK:
-      return ENGINE_STEP_FSK;
-    case RCVR_TYPE_GSM:
-      return ENGINE_STEP_GSM;
-    default:
-      // The stepped analyser's acquisitions go to its own step and never come here.
-      return ENGINE_STEP_END_OF_ITERATION;
-  }
+CJEngineReceiver* CWKroEngine::ReceiverOf(const ReceiverRow& row) const {
+  return receivers_[static_cast<std::size_t>(&row - ReceiverTable().data())].get();
 }
 
-void CWKroEngine::SendSpectrumResults() {
-  auto results = std::make_unique<CJMeasResultsSet>(*results_);
-  results->kind = MeasResultsKind::None;
-  results_ = MakeSnapshot(std::move(results));
-  SetWindow(WindowId::MeasuredResults, int{MEAS_RESULTS_SPECTRUM}, RESULTS_PARAM_KIND);
-  SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
-  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
-}
-
-int CWKroEngine::RunPSKReceiver() {
-  CJPSKRcvrMgr& mgr = pskRcvrMgr_;
-  // The offset stage is for the dialog's preview only: a measurement never runs it.
-  mgr.SwitchOffsetCarrierOff();
-  mgr.SetInputData(block_);
-  mgr.ComputeAll();
-  auto processed = std::make_unique<CJCArrayTD>();
-  processed->Set(&mgr.GetProcessed());
-  SendToProcessingPlots(MakeSnapshot(std::move(processed)));
-  SendSingleCarrierResults(mgr.GetResults(), MEAS_RESULTS_SINGLE_CARRIER, mgr.GetSymbols(),
-                           mgr.GetResults().clockFound);
-  // With bit errors on, the counting step repaints once the counts are in the results. A block
-  // without a clock line (or, finding frames, without a burst) has no decisions to count: it keeps
-  // the counts so far, and the run goes on.
-  if (berOn_ && mgr.GetIdealSymbols().GetNumPoints() > 0) return ENGINE_STEP_BER;
-  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
-  return ENGINE_STEP_END_OF_ITERATION;
+CJEngineReceiver* CWKroEngine::ReceiverOfParam(int paramId) const {
+  const ReceiverRow* row = FindReceiverRowOfParam(paramId);
+  return row != nullptr ? ReceiverOf(*row) : nullptr;
 }
 
 bool CWKroEngine::EndOfIteration() {
@@ -638,7 +507,7 @@ bool CWKroEngine::EndOfIteration() {
       return true;
     }
   }
-  if (runRcvrType_ == RCVR_TYPE_STEP_SA && sweepMode_ == 2 && AdvanceSweep()) return true;
+  if (sweepMode_ == 2 && AdvanceSweep()) return true;
   ++iterationCount_;
   if (links_.observer != nullptr) links_.observer->OnIterationEnded(iterationCount_);
   bool stop = false;
@@ -664,6 +533,16 @@ bool CWKroEngine::EndOfIteration() {
   return true;
 }
 
+bool CWKroEngine::AdvanceSweep() {
+  const bool lastSweep =
+      (repeatType_ == REPEAT_TYPE_SINGLE && iterationCount_ >= 1) ||
+      ((repeatType_ == REPEAT_TYPE_FIXED || repeatType_ == REPEAT_TYPE_TIMED_FIXED) &&
+       iterationCount_ == repeatNumber_);
+  if (!runReceiver_->AdvanceAcquisition(lastSweep)) return false;
+  step_ = ENGINE_STEP_INSTR_INPUT;
+  return true;
+}
+
 void CWKroEngine::ShowTiming() {
   timingStopMs_ = clock_.TickMs();
   char text[512];
@@ -673,12 +552,10 @@ void CWKroEngine::ShowTiming() {
   CJMessage::Show(text, CJMessage::kInformation, links_.mainWindow);
 }
 
-void CWKroEngine::SendWindow(WindowId window, int messageId) {
-  if (CWUIThread* thread = links_.Window(window)) thread->PutMessage(messageId);
-}
+void CWKroEngine::SendWindow(WindowId window, int messageId) { publisher_.Send(window, messageId); }
 
 CWUIThread& CWKroEngine::Required(CWUIThread* thread) const {
-  if (thread == nullptr) throw CJError("Coding error: the engine has no link to its input thread.");
+  if (thread == nullptr) throw CJError(kNoInputLinkMessage);
   return *thread;
 }
 

@@ -4,29 +4,22 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/CJSnapshot.h"
 #include "core/CWUIThread.h"
 #include "datafiles/CJFileDataRequest.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "engine/CJBERMgr.h"
-#include "engine/CJBTRcvrMgr.h"
 #include "engine/CJBlockRecycler.h"
-#include "engine/CJCorrRcvrMgr.h"
-#include "engine/CJDocsisRcvrMgr.h"
-#include "engine/CJDvbRcvrMgr.h"
-#include "engine/CJFSKRcvrMgr.h"
-#include "engine/CJGSMRcvrMgr.h"
-#include "engine/CJLTERcvrMgr.h"
-#include "engine/CJNRRcvrMgr.h"
-#include "engine/CJPSKRcvrMgr.h"
+#include "engine/CJEnginePublisher.h"
+#include "engine/CJEngineReceiver.h"
 #include "engine/CJSampleRateMgr.h"
 #include "engine/CJSpecMeasMgr.h"
-#include "engine/CJStepSpecAnMgr.h"
-#include "engine/CJWLANaRcvrMgr.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineLinks.h"
 #include "engine/EngineTypes.h"
+#include "engine/ReceiverTable.h"
 
 class CJAppSettings;
 class CJCArrayTD;
@@ -54,14 +47,11 @@ inline constexpr char kUserMathNoSamplesMessage[] = "The data returned from the 
 inline constexpr char kUserMathSampleRateMessage[] =
     "The data returned from the user math, had an invalid sample rate.";
 inline constexpr char kTimingFormat[] = "Timing:\n%d iterations in %.3f seconds.";
-inline constexpr char kInvalidSweepStartMessage[] = "Invalid sweep start frequency value.";
-inline constexpr char kInvalidSweepStopMessage[] = "Invalid sweep stop frequency value.";
-inline constexpr char kCorrInputTooShortMessage[] =
-    "The input number of samples is <= the number of samples in the correlating receiver waveform "
-    "file.\nPlease increase the number of input samples.";
 
 // The processing engine: the choice of input and receiver, the repeat and file-range settings, the
-// current block and the state of the run. A run advances one step per Execute call, so the engine
+// current block and the state of the run. Each iteration of a run goes: input, input processing,
+// spectrum, receiver, publish, bit errors, end; the receivers are objects of the receiver table, one
+// per type, held through their interface. A run advances one step per Execute call, so the engine
 // thread serves other threads' requests between two steps. It lives on the engine thread and is
 // touched only there; what other threads read of it (the block, the spectrum, the results) is
 // published as snapshots that are never written again.
@@ -104,7 +94,7 @@ class CWKroEngine {
   [[nodiscard]] std::int64_t GetPacedWaitMs() const { return pacedWaitMs_; }
 
   // The latest published results.
-  [[nodiscard]] CJSnapshot<CJMeasResultsSet> GetResults() const { return results_; }
+  [[nodiscard]] CJSnapshot<CJMeasResultsSet> GetResults() const { return publisher_.GetResults(); }
 
  private:
   bool Dispatch();
@@ -137,59 +127,19 @@ class CWKroEngine {
   // The block through the plug-in; with user math data on, its output becomes the block.
   void RunUserMath();
   void MeasureSpectrum();
-  void SendSpectrumResults();
-  // The PSK/QAM block; the next step.
-  int RunPSKReceiver();
-  void RunDVBReceiver();
-  void RunDocsisReceiver();
-  // The single-carrier results to the results set and the Measured Results window (display kind),
-  // and the symbols to "Constellation" when shown, else the window cleared.
-  void SendSingleCarrierResults(const CJPSKMeasResults& results, int displayKind, const CJCArrayTD& symbols,
-                                bool showSymbols);
-  // A copy of the symbols to "Constellation" as the symbol array it draws; null clears the window.
-  void ShowConstellation(const CJCArray* symbols);
   // Reads the reference files beside the input file (its path and name without extension, then
   // bitsSuffix, and ".symbin" for PSK/QAM) into the bit-error manager and zeroes its counts.
   void PrepareBitErrors(int standard, const char* bitsSuffix);
   // Counts the errors of the receiver that ran before and sends the counts with the results.
   void CountBitErrors();
-  // The 802.11a part of a preparation: the reference bits by the receiver's bit location, and a
-  // flat equaliser.
-  void PrepareWLANa();
-  // The OFDM receiver steps; each returns the next step.
-  int RunWLANaReceiver();
-  int RunLTEReceiver();
-  int RunNRReceiver();
-  // An LTE or NR block through its manager: the record into the results set, then the displays.
-  template <typename Manager, typename Record>
-  int RunOFDMSlotReceiver(Manager& mgr, MeasResultsKind kind, std::unique_ptr<Record> CJMeasResultsSet::*record,
-                          int displayKind);
-  // The constellation and EVM displays of an LTE or NR block that found its reference, else the
-  // no-result path; then the next step.
-  int SendOFDMSlotDisplays(bool found, const CJCArray& symbols, const CJOFDMEVMArray& evm);
-  // Measured Results cleared and repainted, the constellation and EVM displays cleared.
-  void ClearOFDMDisplays();
-  void SendEVM(const CJOFDMEVMArray& evm);
-  // The 802.11a bits of the receiver's bit location; null for another location or when the block
-  // gave none.
-  [[nodiscard]] const CJChArrayTD* WLANaBitsToCount() const;
-  // The Bluetooth, FSK and GSM steps: the receiver's block, results set and symbols to the windows.
-  template <typename Manager>
-  void RunFSKFamilyReceiver(Manager& mgr, int displayKind);
-  // The correlating receiver: the reference waveform of data-manager slot 1 read whole, then every
-  // block searched for it.
-  void PrepareCorrelation();
-  void RunCorrelation();
-  // The stepped analyser: the sweep planned from the analyser's settings and the instrument's span,
-  // each acquisition analysed, and the centre moved on at the end of each.
-  void PrepareSweep();
-  void PlanSweep(CWUIThread& manager);
-  void RunStepSpecAn();
-  // True when the sweep moved on to its next acquisition.
+  // Bit-error testing is on and the running receiver counts errors.
+  [[nodiscard]] bool CountsBitErrors() const { return berOn_ && runRow_->berStandard != 0; }
+  // The receiver of a row; null for a row that makes none.
+  [[nodiscard]] CJEngineReceiver* ReceiverOf(const ReceiverRow& row) const;
+  // The receiver whose settings record a parameter id names; null for another id.
+  [[nodiscard]] CJEngineReceiver* ReceiverOfParam(int paramId) const;
+  // True when the run's receiver moved the instrument on to the next acquisition of the sweep.
   bool AdvanceSweep();
-  // Sends the block to the processing windows and waits for them.
-  void SendToProcessingPlots(const CJSnapshot<CJCArrayTD>& block);
-  [[nodiscard]] int StepAfterSpectrum() const;
   bool EndOfIteration();
   void ShowTiming();
 
@@ -245,16 +195,6 @@ class CWKroEngine {
   double fileStopTimeSec_ = 0.0;
   bool useFileModInfo_ = true;
 
-  // The sweep of the stepped analyser.
-  double sweepStartHz_ = 1.5e9;
-  double sweepStopHz_ = 3e9;
-  double sweepStepHz_ = 0.0;
-  double sweepCentreHz_ = 0.0;
-  double acquisitionSpanHz_ = 0.0;
-
-  // Samples of the correlating receiver's reference file.
-  std::int64_t refSampleCount_ = 0;
-
   bool berOn_ = false;
   bool userMathOn_ = false;
   bool userMathDataOn_ = false;
@@ -268,29 +208,22 @@ class CWKroEngine {
   CWKroEngineSettings settingsRecord_;
   CJFileDataRequest readRequest_;
   CJBlockRecycler recycler_;
+  CJEnginePublisher publisher_;
   CJSampleRateMgr sampleRateMgr_;
   CJSpecMeasMgr specMeasMgr_;
-  CJWLANaRcvrMgr wlanRcvrMgr_;
-  CJBTRcvrMgr btRcvrMgr_;
-  CJLTERcvrMgr lteRcvrMgr_;
-  CJNRRcvrMgr nrRcvrMgr_;
-  CJPSKRcvrMgr pskRcvrMgr_;
   CJBERMgr berMgr_;
-  CJDvbRcvrMgr dvbRcvrMgr_;
-  CJDocsisRcvrMgr docsisRcvrMgr_;
   // The input file's name as the data manager last gave it: the reference files lie beside it.
   std::string dataFileName_;
-  CJFSKRcvrMgr fskRcvrMgr_;
-  CJGSMRcvrMgr gsmRcvrMgr_;
-  CJCorrRcvrMgr corrRcvrMgr_;
-  CJStepSpecAnMgr stepSpecAnMgr_;
+  // One receiver per row of the receiver table, in its order.
+  std::vector<std::unique_ptr<CJEngineReceiver>> receivers_;
+  // The run's row and receiver (null for a row without one), latched at set-up.
+  const ReceiverRow* runRow_ = nullptr;
+  CJEngineReceiver* runReceiver_ = nullptr;
   CJSnapshot<CJCArrayTD> block_;
   CJSnapshot<CJFArrayFD> spectrum_;
-  CJSnapshot<CJMeasResultsSet> results_;
 };
 
-// The engine's steps live in several sources, all of which send to the windows.
 template <typename T>
 void CWKroEngine::SetWindow(WindowId window, T&& value, int paramId) {
-  if (CWUIThread* thread = links_.Window(window)) thread->SetParam(std::forward<T>(value), paramId);
+  publisher_.Set(window, std::forward<T>(value), paramId);
 }

@@ -1,6 +1,5 @@
 // The engine's bit-error counting: the reference files read when a run is prepared, and the count
 // after each demodulated block.
-#include <memory>
 #include <string>
 
 #include "core/CJCArrayTD.h"
@@ -10,7 +9,6 @@
 #include "datafiles/CJFileUtils.h"
 #include "datafiles/CJSymBinFile.h"
 #include "datafiles/CWMultiDataMgrThread.h"
-#include "dsp/CJMeasResultsSet.h"
 #include "engine/CWKroEngine.h"
 
 void CWKroEngine::PrepareBitErrors(int standard, const char* bitsSuffix) {
@@ -36,17 +34,7 @@ void CWKroEngine::PrepareBitErrors(int standard, const char* bitsSuffix) {
 }
 
 void CWKroEngine::CountBitErrors() {
-  if (runRcvrType_ == RCVR_TYPE_PSK) {
-    // The decisions stay the PSK/QAM receiver's: they are not touched before its next block.
-    berMgr_.SetRcvrSymbols(&pskRcvrMgr_.GetIdealSymbols());
-    berMgr_.SetSymbolType(pskRcvrMgr_.GetSymbolType());
-  } else if (runRcvrType_ == RCVR_TYPE_WLAN) {
-    berMgr_.SetRcvrBits(WLANaBitsToCount());
-  }
+  runReceiver_->FeedBitErrors(berMgr_);
   berMgr_.ComputeAll();
-  auto results = std::make_unique<CJMeasResultsSet>(*results_);
-  results->ber = CJBERMeasResults::MakeCopy(&berMgr_.GetResults());
-  results_ = MakeSnapshot(std::move(results));
-  SetWindow(WindowId::MeasuredResults, results_, RESULTS_PARAM_RESULTS);
-  SendWindow(WindowId::MeasuredResults, MSG_RESULTS_REPAINT);
+  publisher_.ShowBitErrors(berMgr_.GetResults());
 }

@@ -6,7 +6,6 @@
 #include "core/CJError.h"
 #include "core/CJFArrayFD.h"
 #include "core/CWGetSetData.h"
-#include "dsp/CJMeasResultsSet.h"
 #include "engine/CWKroEngine.h"
 
 namespace {
@@ -46,39 +45,6 @@ void CWKroEngine::GetParam(CWGetSetData& request) {
       case ENGINE_PARAM_INPUT_PROC:
         request.SetValue(sampleRateMgr_.GetSettings());
         break;
-      case ENGINE_PARAM_WLAN:
-        request.SetValue(wlanRcvrMgr_.GetSettings());
-        break;
-      case ENGINE_PARAM_LTE:
-        request.SetValue(lteRcvrMgr_.GetSettings());
-        break;
-      case ENGINE_PARAM_NR:
-        request.SetValue(nrRcvrMgr_.GetSettings());
-        break;
-      case ENGINE_PARAM_PSK:
-        request.SetValue(pskRcvrMgr_.GetSettings());
-        break;
-      case ENGINE_PARAM_DVB:
-        request.SetValue(dvbRcvrMgr_.GetSettings());
-        break;
-      case ENGINE_PARAM_DOCSIS:
-        request.SetValue(docsisRcvrMgr_.GetSettings());
-        break;
-      case ENGINE_PARAM_BT:
-        request.SetValue(btRcvrMgr_.GetSettings());
-        break;
-      case ENGINE_PARAM_FSK:
-        request.SetValue(fskRcvrMgr_.GetSettings());
-        break;
-      case ENGINE_PARAM_GSM:
-        request.SetValue(gsmRcvrMgr_.GetSettings());
-        break;
-      case ENGINE_PARAM_CORR:
-        request.SetValue(corrRcvrMgr_.GetSettings());
-        break;
-      case ENGINE_PARAM_STEP_SA:
-        request.SetValue(stepSpecAnMgr_.GetSettings());
-        break;
       case ENGINE_PARAM_RCVR_TYPE:
         request.SetValue(rcvrType_);
         break;
@@ -114,9 +80,13 @@ void CWKroEngine::GetParam(CWGetSetData& request) {
         }
         break;
       case ENGINE_PARAM_RESULTS:
-        request.SetValue(results_);
+        request.SetValue(publisher_.GetResults());
         break;
       default:
+        if (CJEngineReceiver* receiver = ReceiverOfParam(request.GetParamId())) {
+          receiver->GetSettings(request);
+          break;
+        }
         throw CJError(kUnknownParameterMessage);
     }
   }
@@ -131,39 +101,6 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
         break;
       case ENGINE_PARAM_INPUT_PROC:
         sampleRateMgr_.SetSettings(request.GetValue<CJSampleRateMgrSettings>());
-        break;
-      case ENGINE_PARAM_WLAN:
-        wlanRcvrMgr_.SetSettings(request.GetValue<CJWLANaRcvrMgrSettings>());
-        break;
-      case ENGINE_PARAM_LTE:
-        lteRcvrMgr_.SetSettings(request.GetValue<CJLTERcvrMgrSettings>());
-        break;
-      case ENGINE_PARAM_NR:
-        nrRcvrMgr_.SetSettings(request.GetValue<CJNRRcvrMgrSettings>());
-        break;
-      case ENGINE_PARAM_PSK:
-        pskRcvrMgr_.SetSettings(request.GetValue<CJPSKRcvrMgrSettings>());
-        break;
-      case ENGINE_PARAM_DVB:
-        dvbRcvrMgr_.SetSettings(request.GetValue<CJDvbRcvrMgrSettings>());
-        break;
-      case ENGINE_PARAM_DOCSIS:
-        docsisRcvrMgr_.SetSettings(request.GetValue<CJDocsisRcvrMgrSettings>());
-        break;
-      case ENGINE_PARAM_BT:
-        // The Bluetooth receiver has nothing to set.
-        break;
-      case ENGINE_PARAM_FSK:
-        fskRcvrMgr_.SetSettings(request.GetValue<CJFSKRcvrMgrSettings>());
-        break;
-      case ENGINE_PARAM_GSM:
-        gsmRcvrMgr_.SetSettings(request.GetValue<CJGSMRcvrMgrSettings>());
-        break;
-      case ENGINE_PARAM_CORR:
-        corrRcvrMgr_.SetSettings(request.GetValue<CJCorrRcvrMgrSettings>());
-        break;
-      case ENGINE_PARAM_STEP_SA:
-        stepSpecAnMgr_.SetSettings(request.GetValue<CJStepSpecAnMgrSettings>());
         break;
       case ENGINE_PARAM_REPEAT_TYPE:
         SetRepeatType(request.GetValue<int>());
@@ -194,6 +131,10 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
         stopRequested_ = true;
         break;
       default:
+        if (CJEngineReceiver* receiver = ReceiverOfParam(request.GetParamId())) {
+          receiver->SetSettings(request);
+          break;
+        }
         throw CJError(kUnknownParameterMessage);
     }
   }
@@ -281,16 +222,9 @@ const CWKroEngineSettings& CWKroEngine::GetEngineSettings() {
 void CWKroEngine::SaveSettings(CJAppSettings& store) {
   try {
     sampleRateMgr_.GetSettings().SaveSettings(store);
-    wlanRcvrMgr_.GetSettings().SaveSettings(store);
-    lteRcvrMgr_.GetSettings().SaveSettings(store);
-    nrRcvrMgr_.GetSettings().SaveSettings(store);
-    pskRcvrMgr_.GetSettings().SaveSettings(store);
-    dvbRcvrMgr_.GetSettings().SaveSettings(store);
-    docsisRcvrMgr_.GetSettings().SaveSettings(store);
-    // Bluetooth has nothing to save, and the GSM timeslot count is not kept.
-    fskRcvrMgr_.GetSettings().SaveSettings(store);
-    stepSpecAnMgr_.GetSettings().SaveSettings(store);
-    corrRcvrMgr_.GetSettings().SaveSettings(store);
+    for (const std::unique_ptr<CJEngineReceiver>& receiver : receivers_) {
+      if (receiver) receiver->SaveSettings(store);
+    }
     GetEngineSettings().SaveSettings(store);
   }
   CJ_RETHROW_WITH("CWKroEngine::SaveSettings")
@@ -309,33 +243,9 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
     } catch (const CJError& error) {
       refused = error;
     }
-    CJWLANaRcvrMgrSettings wlan;
-    wlan.RecallSettings(store);
-    wlanRcvrMgr_.SetSettings(wlan);
-    CJLTERcvrMgrSettings lte;
-    lte.RecallSettings(store);
-    lteRcvrMgr_.SetSettings(lte);
-    CJNRRcvrMgrSettings nr;
-    nr.RecallSettings(store);
-    nrRcvrMgr_.SetSettings(nr);
-    CJPSKRcvrMgrSettings psk;
-    psk.RecallSettings(store);
-    pskRcvrMgr_.SetSettings(psk);
-    CJDvbRcvrMgrSettings dvb;
-    dvb.RecallSettings(store);
-    dvbRcvrMgr_.SetSettings(dvb);
-    CJDocsisRcvrMgrSettings docsis;
-    docsis.RecallSettings(store);
-    docsisRcvrMgr_.SetSettings(docsis);
-    CJFSKRcvrMgrSettings fsk;
-    fsk.RecallSettings(store);
-    fskRcvrMgr_.SetSettings(fsk);
-    CJStepSpecAnMgrSettings stepSpecAn;
-    stepSpecAn.RecallSettings(store);
-    stepSpecAnMgr_.SetSettings(stepSpecAn);
-    CJCorrRcvrMgrSettings corr;
-    corr.RecallSettings(store);
-    corrRcvrMgr_.SetSettings(corr);
+    for (const std::unique_ptr<CJEngineReceiver>& receiver : receivers_) {
+      if (receiver) receiver->RecallSettings(store);
+    }
     CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
     record.RecallSettings(store);
     SetEngineSettings(&record);

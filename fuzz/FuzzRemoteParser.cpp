@@ -58,7 +58,7 @@ class FuzzRemoteThreads {
     CJMeasResultsSet results;
     results.spectrum = std::make_unique<CJSpectrumMeasResults>();
     results.spectrum->valid = true;
-    results.psk = std::make_unique<CJPSKMeasResults>();
+    results.record = CJPSKMeasResults{};
     Script(MakeSnapshot(std::move(results)));
     for (FakeRemoteThread* thread : {&engine_, &dataManager_, &iioManager_}) thread->Start(mainWindow_);
   }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class CJMeasResultsSet;
+#include "dsp/CJMeasResultsSet.h"
 
 // One set of results as the Measured Results window shows it: the current column or the memory
 // column. Every value keeps what was last written into it; a new record is all zeros but its links.
@@ -41,7 +41,7 @@ struct MeasResultsDisplay {
   double carrierFreqHz = 0.0;
   double freqDeviationHz = 0.0;
   double freqErrorHz = 0.0;
-  double estCenterFreqHz = 0.0;  // written only by its own request
+  double estCenterFreqHz = 0.0;  // FSK sets only (the FSK table's "Est Center Freq" row)
   int btVersion = 0;             // 1 BR, 2 and 3 EDR, 4 LE
   int bitRateCode = 0;           // WLANaBitRate
   int modulationCode = 0;        // WLANaModulation
@@ -64,4 +64,15 @@ struct MeasResultsDisplay {
   void CopyFrom(const CJMeasResultsSet& set);
 
   friend bool operator==(const MeasResultsDisplay&, const MeasResultsDisplay&) = default;
+
+ private:
+  // The fields of one kind of demodulation record; the set gives what travels beside it.
+  void CopyRecord(const std::monostate& spectrumOnly, const CJMeasResultsSet& set);
+  void CopyRecord(const CJGSMMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJWLANMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJLTEMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJBTMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJPSKMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJFSKMeasResults& r, const CJMeasResultsSet& set);
+  void CopyRecord(const CJNRMeasResults& r, const CJMeasResultsSet& set);
 };

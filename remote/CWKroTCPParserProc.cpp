@@ -168,7 +168,8 @@ void CWKroTCPParser::ExecuteProcMeas() {
     SendText(results->spectrum ? results->spectrum->MakeResultsString() : std::string());
   } else if (Matches(keyword, "PSKQAM?") || Matches(keyword, "DVB?")) {
     // The DVB receiver reports in the PSK results record.
-    SendText(results->psk ? results->psk->MakeResultsString() : std::string());
+    const CJPSKMeasResults* psk = results->Get<CJPSKMeasResults>();
+    SendText(psk != nullptr ? psk->MakeResultsString() : std::string());
   } else {
     ThrowParseError();
   }

@@ -96,21 +96,9 @@ std::string Text(const TextCase& c) {
 
 CJMeasResultsSet FullSet() {
   CJMeasResultsSet set;
-  set.kind = MeasResultsKind::PSK;
   set.spectrum = CJSpectrumMeasResults::MakeCopy(nullptr);
   set.spectrum->occupiedBWHz = 1.5e6;
-  set.bluetooth = CJBTMeasResults::MakeCopy(nullptr);
-  set.bluetooth->decoderValue = 0x475C58CC73345E72ULL;
-  set.fsk = CJFSKMeasResults::MakeCopy(nullptr);
-  set.fsk->freqDeviationHz = 250e3;
-  set.psk = CJPSKMeasResults::MakeCopy(nullptr);
-  set.psk->esNodB = 23.5F;
-  set.wlan = CJWLANMeasResults::MakeCopy(nullptr);
-  set.wlan->bitRateCode = 8;
-  set.lte = CJLTEMeasResults::MakeCopy(nullptr);
-  set.lte->status = 2;
-  set.nr = CJNRMeasResults::MakeCopy(nullptr);
-  set.nr->scsCode = 2;
+  set.record.emplace<CJPSKMeasResults>().esNodB = 23.5F;
   set.ber = CJBERMeasResults::MakeCopy(nullptr);
   set.ber->bitsCompared = 1LL << 40;
   set.td = CJTDMeasResults::MakeCopy(nullptr);
@@ -119,7 +107,8 @@ CJMeasResultsSet FullSet() {
 }
 
 void ExpectSameRecords(const CJMeasResultsSet& a, const CJMeasResultsSet& b) {
-  EXPECT_EQ(a.kind, b.kind);
+  EXPECT_EQ(a.Kind(), b.Kind());
+  EXPECT_TRUE(a.record == b.record);
   auto same = [](const auto& x, const auto& y) {
     ASSERT_EQ(x == nullptr, y == nullptr);
     if (x) {
@@ -128,12 +117,6 @@ void ExpectSameRecords(const CJMeasResultsSet& a, const CJMeasResultsSet& b) {
     }
   };
   same(a.spectrum, b.spectrum);
-  same(a.bluetooth, b.bluetooth);
-  same(a.fsk, b.fsk);
-  same(a.psk, b.psk);
-  same(a.wlan, b.wlan);
-  same(a.lte, b.lte);
-  same(a.nr, b.nr);
   same(a.ber, b.ber);
   same(a.td, b.td);
 }
@@ -187,11 +170,11 @@ TEST(CJMeasResultsSet, SetCopiesEveryRecordDeeply) {
   CJMeasResultsSet byAssignment;
   byAssignment = *source;
   const CJMeasResultsSet expected = FullSet();
-  source->psk->esNodB = -1.0F;
+  std::get<CJPSKMeasResults>(source->record).esNodB = -1.0F;
   source.reset();  // the copies must not reach into the freed records (ASan)
   for (const CJMeasResultsSet* copy : {&std::as_const(target), &byConstruction, &std::as_const(byAssignment)}) {
     ExpectSameRecords(*copy, expected);
-    EXPECT_EQ(copy->psk->esNodB, 23.5F);
+    EXPECT_EQ(copy->Get<CJPSKMeasResults>()->esNodB, 23.5F);
     EXPECT_EQ(copy->ber->bitsCompared, 1LL << 40);
   }
 }
@@ -199,15 +182,14 @@ TEST(CJMeasResultsSet, SetCopiesEveryRecordDeeply) {
 TEST(CJMeasResultsSet, SetDropsRecordsAbsentFromTheSource) {
   CJMeasResultsSet target = FullSet();
   CJMeasResultsSet spectrumOnly;
-  spectrumOnly.kind = MeasResultsKind::None;
   spectrumOnly.spectrum = CJSpectrumMeasResults::MakeCopy(nullptr);
   spectrumOnly.td = CJTDMeasResults::MakeCopy(nullptr);
   target.Set(&spectrumOnly);
   ExpectSameRecords(target, spectrumOnly);
-  EXPECT_EQ(target.psk, nullptr);
+  EXPECT_EQ(target.Get<CJPSKMeasResults>(), nullptr);
 
   target.Set(nullptr);
-  EXPECT_EQ(target.kind, MeasResultsKind::None);
+  EXPECT_EQ(target.Kind(), MeasResultsKind::None);
   EXPECT_EQ(target.spectrum, nullptr);
   EXPECT_EQ(target.td, nullptr);
 }
@@ -218,4 +200,21 @@ TEST(CJMeasResultsSet, ClearAndSelfCopy) {
   ExpectSameRecords(set, FullSet());
   set.Clear();
   ExpectSameRecords(set, CJMeasResultsSet{});
+}
+
+TEST(CJMeasResultsSet, KindFollowsTheRecordItCarries) {
+  const struct {
+    MeasResultsRecord record;
+    MeasResultsKind kind;
+  } cases[] = {
+      {std::monostate{}, MeasResultsKind::None},      {CJGSMMeasResults{}, MeasResultsKind::GSM},
+      {CJWLANMeasResults{}, MeasResultsKind::WLAN},   {CJLTEMeasResults{}, MeasResultsKind::LTE},
+      {CJBTMeasResults{}, MeasResultsKind::Bluetooth}, {CJPSKMeasResults{}, MeasResultsKind::PSK},
+      {CJFSKMeasResults{}, MeasResultsKind::FSK},     {CJNRMeasResults{}, MeasResultsKind::NR},
+  };
+  for (const auto& c : cases) {
+    CJMeasResultsSet set;
+    set.record = c.record;
+    EXPECT_EQ(set.Kind(), c.kind) << c.record.index();
+  }
 }

@@ -36,12 +36,12 @@ TEST(CJBTRcvrMgr, GathersTheReceiversRecordsIntoASetOfItsKind) {
   mgr.SetInputData(BasicRatePacket());
   EXPECT_FALSE(mgr.ComputeAll());
   const CJMeasResultsSet& set = mgr.GetResults();
-  EXPECT_EQ(set.kind, MeasResultsKind::Bluetooth);
+  EXPECT_EQ(set.Kind(), MeasResultsKind::Bluetooth);
   ASSERT_NE(set.spectrum, nullptr);
-  ASSERT_NE(set.bluetooth, nullptr);
-  EXPECT_TRUE(set.bluetooth->clockFound);
-  EXPECT_EQ(set.bluetooth->version, 1);
-  EXPECT_EQ(set.fsk, nullptr);
+  ASSERT_NE(set.Get<CJBTMeasResults>(), nullptr);
+  EXPECT_TRUE(set.Get<CJBTMeasResults>()->clockFound);
+  EXPECT_EQ(set.Get<CJBTMeasResults>()->version, 1);
+  EXPECT_EQ(set.Get<CJGSMMeasResults>(), nullptr);
   EXPECT_TRUE(mgr.HasValidRecord());
   EXPECT_GT(mgr.GetSymbols().GetNumPoints(), 50);
   EXPECT_DOUBLE_EQ(mgr.GetProcessed().GetSampleRate(), 8e6);
@@ -59,12 +59,12 @@ TEST(CJFSKFamilyRcvrMgr, AMissingOrEmptyBlockLeavesAnEmptySet) {
        {CJSnapshot<CJCArrayTD>{}, MakeSnapshot(std::make_unique<CJCArrayTD>())}) {
     bt.SetInputData(block);
     EXPECT_FALSE(bt.ComputeAll());
-    EXPECT_EQ(bt.GetResults().kind, MeasResultsKind::None);
-    EXPECT_EQ(bt.GetResults().bluetooth, nullptr);
+    EXPECT_EQ(bt.GetResults().Kind(), MeasResultsKind::None);
+    EXPECT_EQ(bt.GetResults().Get<CJBTMeasResults>(), nullptr);
     EXPECT_FALSE(bt.HasValidRecord());
     gsm.SetInputData(block);
     EXPECT_FALSE(gsm.ComputeAll());
-    EXPECT_EQ(gsm.GetResults().fsk, nullptr);
+    EXPECT_EQ(gsm.GetResults().Get<CJGSMMeasResults>(), nullptr);
     EXPECT_EQ(gsm.GetProcessed().GetNumPoints(), 0);
   }
 }
@@ -115,11 +115,11 @@ TEST(CJGSMRcvrMgr, MeasuresAGsmCaptureAndKeepsItsTimeslotCount) {
   mgr.SetInputData(SealFSKFamilyBlock(capture.samples, 3.25e6));
   mgr.ComputeAll();
   const CJMeasResultsSet& set = mgr.GetResults();
-  EXPECT_EQ(set.kind, MeasResultsKind::GSM);
-  ASSERT_NE(set.fsk, nullptr);
+  EXPECT_EQ(set.Kind(), MeasResultsKind::GSM);
+  ASSERT_NE(set.Get<CJGSMMeasResults>(), nullptr);
   ASSERT_NE(set.spectrum, nullptr);
-  EXPECT_TRUE(set.fsk->clockFound);
-  EXPECT_NEAR(set.fsk->symbolRateSps, CJGSMRcvr::kGSMSymbolRateHz, 1e-3 * CJGSMRcvr::kGSMSymbolRateHz);
+  EXPECT_TRUE(set.Get<CJGSMMeasResults>()->clockFound);
+  EXPECT_NEAR(set.Get<CJGSMMeasResults>()->symbolRateSps, CJGSMRcvr::kGSMSymbolRateHz, 1e-3 * CJGSMRcvr::kGSMSymbolRateHz);
   EXPECT_TRUE(mgr.HasValidRecord());
   // Three slots of 156.25 symbols, the last one's burst ending the span.
   EXPECT_GT(mgr.GetSymbols().GetNumPoints(), 2 * 156);

@@ -27,8 +27,8 @@ const CJPSKMeasResults& SingleCarrierResults(CaptureRun& run, CJSnapshot<CJMeasR
   const auto reports = run.rig.engine->Reports();
   EXPECT_TRUE(reports.empty()) << reports[0].GetMessage() << reports[0].GetCallStack();
   set = run.Results();
-  EXPECT_EQ(set->kind, MeasResultsKind::PSK);
-  return *set->psk;
+  EXPECT_EQ(set->Kind(), MeasResultsKind::PSK);
+  return *set->Get<CJPSKMeasResults>();
 }
 
 std::vector<std::string> WindowLines(CaptureRun& run, WindowId window, const char* last) {

@@ -46,12 +46,12 @@ TEST(EngineGSM, MeasuresAGsmCaptureAndShowsItsSymbols) {
   run.rig.RunToIdle();
   ASSERT_EQ(run.FirstReport(), "");
   const auto set = ResultsOf(run.rig);
-  EXPECT_EQ(set->kind, MeasResultsKind::GSM);
+  EXPECT_EQ(set->Kind(), MeasResultsKind::GSM);
   ASSERT_NE(set->spectrum, nullptr);
   EXPECT_TRUE(set->spectrum->valid);
-  ASSERT_NE(set->fsk, nullptr);
-  EXPECT_TRUE(set->fsk->clockFound);
-  EXPECT_NEAR(set->fsk->symbolRateSps, 270833.3, 1e-3 * 270833.3);
+  ASSERT_NE(set->Get<CJGSMMeasResults>(), nullptr);
+  EXPECT_TRUE(set->Get<CJGSMMeasResults>()->clockFound);
+  EXPECT_NEAR(set->Get<CJGSMMeasResults>()->symbolRateSps, 270833.3, 1e-3 * 270833.3);
   // The block's time-domain values stay beside the receiver's records.
   ASSERT_NE(set->td, nullptr);
   EXPECT_TRUE(set->td->valid);
@@ -109,9 +109,9 @@ TEST(EngineBluetooth, MeasuresABasicRatePacketAndClearsTheConstellationWithoutOn
     EXPECT_EQ(MeasuredResultsOf(run.rig),
               (std::vector<std::string>{"set 1 4", "msg 13", "set 1 4", "set 31 record", "msg 14"}));
     const auto set = ResultsOf(run.rig);
-    EXPECT_EQ(set->kind, MeasResultsKind::Bluetooth);
-    ASSERT_NE(set->bluetooth, nullptr);
-    EXPECT_EQ(set->bluetooth->clockFound, c.packet);
+    EXPECT_EQ(set->Kind(), MeasResultsKind::Bluetooth);
+    ASSERT_NE(set->Get<CJBTMeasResults>(), nullptr);
+    EXPECT_EQ(set->Get<CJBTMeasResults>()->clockFound, c.packet);
     ASSERT_NE(set->td, nullptr);
     EXPECT_TRUE(set->td->valid);
     const std::string constellation = WindowName(WindowId::Constellation);

@@ -431,7 +431,7 @@ TEST(EngineFile, TheFixedAnalyserMeasuresAToneFromACaptureFile) {
   const std::string results = WindowName(WindowId::MeasuredResults);
   ASSERT_TRUE(rig.log.WaitFor(results, "msg 14"));
   const auto set = rig.engine->GetParam(kEngineResults);
-  EXPECT_EQ(set->kind, MeasResultsKind::None);
+  EXPECT_EQ(set->Kind(), MeasResultsKind::None);
   ASSERT_TRUE(set->spectrum && set->spectrum->valid);
   EXPECT_NEAR(set->spectrum->carrierPowerdBm, 10.0, 0.2);
   ASSERT_TRUE(set->td && set->td->valid);

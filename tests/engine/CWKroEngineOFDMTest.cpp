@@ -112,11 +112,11 @@ TEST_P(EngineWLANaExample, IsMeasuredAndDisplayed) {
           [](CWUIThread& e) { ConfigureWLANa(e, WLANaSettings()); });
   run.ExpectNoReports();
   const auto set = run.Results();
-  EXPECT_EQ(set->kind, MeasResultsKind::WLAN);
-  ASSERT_NE(set->wlan, nullptr);
-  EXPECT_TRUE(set->wlan->frameFound);
-  EXPECT_EQ(set->wlan->bitRateCode, WLANA_RATE_36MBPS);
-  EXPECT_LT(set->wlan->avgEVMPercent, 2.0F);
+  EXPECT_EQ(set->Kind(), MeasResultsKind::WLAN);
+  ASSERT_NE(set->Get<CJWLANMeasResults>(), nullptr);
+  EXPECT_TRUE(set->Get<CJWLANMeasResults>()->frameFound);
+  EXPECT_EQ(set->Get<CJWLANMeasResults>()->bitRateCode, WLANA_RATE_36MBPS);
+  EXPECT_LT(set->Get<CJWLANMeasResults>()->avgEVMPercent, 2.0F);
   const std::vector<std::string> results = run.Lines(WindowId::MeasuredResults, "msg 14");
   EXPECT_EQ(LastLinesOf(results, 3), (std::vector<std::string>{"set 1 3", "set 31 record", "msg 14"}));
   const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();
@@ -143,7 +143,7 @@ TEST(EngineWLANa, NoiseTakesTheNoResultPath) {
   OFDMCaptureRun run;
   run.Run(*NoiseCapture(20000, 20.0e6), RCVR_TYPE_WLAN, [](CWUIThread& e) { ConfigureWLANa(e, WLANaSettings()); });
   run.ExpectNoReports();
-  EXPECT_FALSE(run.Results()->wlan->frameFound);
+  EXPECT_FALSE(run.Results()->Get<CJWLANMeasResults>()->frameFound);
   EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults, "msg 14"), 4),
             (std::vector<std::string>{"set 1 3", "set 31 record", "msg 13", "msg 14"}));
   // Set-up clears each of them once; the block once more.
@@ -157,8 +157,8 @@ TEST(EngineWLANa, AShortBlockGivesEmptyResults) {
   OFDMCaptureRun run;
   run.Run(*NoiseCapture(300, 20.0e6), RCVR_TYPE_WLAN, [](CWUIThread& e) { ConfigureWLANa(e, WLANaSettings()); });
   run.ExpectNoReports();
-  ASSERT_NE(run.Results()->wlan, nullptr);
-  EXPECT_EQ(*run.Results()->wlan, CJWLANMeasResults{});
+  ASSERT_NE(run.Results()->Get<CJWLANMeasResults>(), nullptr);
+  EXPECT_EQ(*run.Results()->Get<CJWLANMeasResults>(), CJWLANMeasResults{});
 }
 
 struct WLANaBERCase {
@@ -192,7 +192,7 @@ TEST_P(EngineWLANaBER, CountsTheBitsOfTheBitLocation) {
   EXPECT_EQ(set->ber->bitErrors, 2 * c.flipped);
   EXPECT_EQ(set->ber->symbolsCompared, 0);
   EXPECT_EQ(set->ber->symbolErrors, 0);
-  EXPECT_EQ(set->kind, MeasResultsKind::WLAN);
+  EXPECT_EQ(set->Kind(), MeasResultsKind::WLAN);
   EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults, "msg 14", 2), 3),
             (std::vector<std::string>{"set 31 record", "set 31 record", "msg 14"}));
 }
@@ -215,10 +215,10 @@ TEST(EngineLTE, MeasuresCleanSlotsAndReportsTheDownlinkAsUplink) {
   run.Run(*LTECapture(s, 2), RCVR_TYPE_LTE, [&](CWUIThread& e) { e.SetParam(kEngineLTE, s); });
   run.ExpectNoReports();
   const auto set = run.Results();
-  EXPECT_EQ(set->kind, MeasResultsKind::LTE);
-  ASSERT_NE(set->lte, nullptr);
-  EXPECT_TRUE(set->lte->refSeqFound);
-  EXPECT_LT(set->lte->avgEVMPercent, 1.0F);
+  EXPECT_EQ(set->Kind(), MeasResultsKind::LTE);
+  ASSERT_NE(set->Get<CJLTEMeasResults>(), nullptr);
+  EXPECT_TRUE(set->Get<CJLTEMeasResults>()->refSeqFound);
+  EXPECT_LT(set->Get<CJLTEMeasResults>()->avgEVMPercent, 1.0F);
   EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults, "msg 14"), 3),
             (std::vector<std::string>{"set 1 5", "set 31 record", "msg 14"}));
   EXPECT_EQ(run.rig.Window(WindowId::Constellation).Symbols().size(), 1u);
@@ -237,14 +237,14 @@ TEST(EngineNR, MeasuresACleanSlot) {
   run.Run(*NRCapture(s), RCVR_TYPE_NR, [&](CWUIThread& e) { e.SetParam(kEngineNR, s); });
   run.ExpectNoReports();
   const auto set = run.Results();
-  EXPECT_EQ(set->kind, MeasResultsKind::NR);
-  ASSERT_NE(set->nr, nullptr);
-  EXPECT_TRUE(set->nr->refSeqFound);
-  EXPECT_LT(set->nr->avgEVMPercent, 1.0F);
-  EXPECT_EQ(set->nr->numSlots, 1);
-  EXPECT_EQ(set->nr->scsCode, NR_SCS_30KHZ);
-  EXPECT_GT(set->nr->esNodB, 40.0F);
-  EXPECT_FLOAT_EQ(set->nr->ebNodB, set->nr->esNodB - 10.0F * std::log10(2.0F));
+  EXPECT_EQ(set->Kind(), MeasResultsKind::NR);
+  ASSERT_NE(set->Get<CJNRMeasResults>(), nullptr);
+  EXPECT_TRUE(set->Get<CJNRMeasResults>()->refSeqFound);
+  EXPECT_LT(set->Get<CJNRMeasResults>()->avgEVMPercent, 1.0F);
+  EXPECT_EQ(set->Get<CJNRMeasResults>()->numSlots, 1);
+  EXPECT_EQ(set->Get<CJNRMeasResults>()->scsCode, NR_SCS_30KHZ);
+  EXPECT_GT(set->Get<CJNRMeasResults>()->esNodB, 40.0F);
+  EXPECT_FLOAT_EQ(set->Get<CJNRMeasResults>()->ebNodB, set->Get<CJNRMeasResults>()->esNodB - 10.0F * std::log10(2.0F));
   EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults, "msg 14"), 3),
             (std::vector<std::string>{"set 1 6", "set 31 record", "msg 14"}));
   EXPECT_EQ(run.rig.Window(WindowId::Constellation).Symbols().size(), 1u);

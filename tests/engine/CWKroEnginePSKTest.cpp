@@ -49,9 +49,9 @@ TEST_P(EnginePSKCapture, MeasuresTheCaptureAndFeedsTheWindows) {
   ASSERT_TRUE(reports.empty()) << reports[0].GetMessage() << reports[0].GetCallStack();
   const auto set = run.Results();
   ASSERT_NE(set, nullptr);
-  EXPECT_EQ(set->kind, MeasResultsKind::PSK);
-  ASSERT_NE(set->psk, nullptr);
-  const CJPSKMeasResults& r = *set->psk;
+  EXPECT_EQ(set->Kind(), MeasResultsKind::PSK);
+  ASSERT_NE(set->Get<CJPSKMeasResults>(), nullptr);
+  const CJPSKMeasResults& r = *set->Get<CJPSKMeasResults>();
   EXPECT_TRUE(r.clockFound);
   EXPECT_TRUE(r.carrierFound);
   EXPECT_NEAR(r.symbolRateSps, 1.0e6, 100.0);  // 0.01 %
@@ -93,8 +93,8 @@ TEST(EnginePSKNoise, FindFrameOnNoiseClearsTheConstellationWithoutError) {
   const auto reports = run.rig.engine->Reports();
   ASSERT_TRUE(reports.empty()) << reports[0].GetMessage() << reports[0].GetCallStack();
   const auto set = run.Results();
-  ASSERT_NE(set->psk, nullptr) << set->td->valid;
-  EXPECT_FALSE(set->psk->clockFound);
+  ASSERT_NE(set->Get<CJPSKMeasResults>(), nullptr) << set->td->valid;
+  EXPECT_FALSE(set->Get<CJPSKMeasResults>()->clockFound);
   const std::string constellation = WindowName(WindowId::Constellation);
   ASSERT_TRUE(run.rig.log.WaitFor(constellation, "msg 10"));
   EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Symbols().empty());

@@ -14,6 +14,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJFArrayFD.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "dsp/CJSymbol.h"
 #include "engine/CJBTRcvrMgr.h"
 #include "engine/CJCorrRcvrMgrSettings.h"
 #include "engine/CJDocsisRcvrMgrSettings.h"
@@ -264,4 +265,22 @@ TEST_F(EngineParams, PublishedBlocksNeverChange) {
   // The windows were given the very blocks that the engine published.
   const auto shown = rig_.Window(WindowId::InputWaveform).Blocks();
   EXPECT_NE(std::find(shown.begin(), shown.end(), kept.back()), shown.end());
+}
+
+// A run entered by a state request, without set-up, prepares and runs the receiver type that the
+// engine starts with.
+TEST_F(EngineParams, ARunEnteredWithoutSetUpRunsTheStartingType) {
+  ASSERT_EQ(rig_.engine->GetParam(kEngineRcvrType), kDefaultRcvrType);
+  // The PSK/QAM receiver starts without a symbol rate and type, which it needs to run: four samples
+  // a symbol of the rig's file.
+  CJPSKRcvrMgrSettings psk = rig_.engine->GetParam(kEnginePSK);
+  psk.symbolType = SYMBOL_QPSK;
+  psk.symbolRateSps = 250.0;
+  rig_.engine->SetParam(kEnginePSK, psk);
+  rig_.engine->SetParam(int{ENGINE_STATE_PREPARE}, ENGINE_PARAM_STATE);
+  rig_.engine->PutMessage(MSG_ENGINE_CONTINUE);
+  ASSERT_TRUE(rig_.observer.WaitForIterations(1));
+  rig_.engine->PutMessage(MSG_ENGINE_STOP);
+  ASSERT_TRUE(rig_.WaitForIdle(1));
+  EXPECT_TRUE(rig_.engine->Reports().empty());
 }

@@ -196,7 +196,7 @@ TEST(EngineSpectrum, TheFixedAnalyserSendsItsSpectrumResultsAndRepaints) {
             (std::vector<std::string>{"set 1 2", "msg 13", "set 1 2", "set 31 record", "msg 14"}));
   const auto set = rig.engine->GetParam(kEngineResults);
   ASSERT_NE(set, nullptr);
-  EXPECT_EQ(set->kind, MeasResultsKind::None);
+  EXPECT_EQ(set->Kind(), MeasResultsKind::None);
   ASSERT_NE(set->spectrum, nullptr);
   ASSERT_NE(set->td, nullptr);
   EXPECT_TRUE(set->td->valid);

@@ -150,10 +150,9 @@ TEST(CWMeasResultsTableTest, LayoutOfEachFontSize) {
 TEST(MeasResultsDisplayTest, CopiesTheRecordOfTheSetsKind) {
   MeasResultsDisplay display;
   CJMeasResultsSet psk;
-  psk.kind = MeasResultsKind::PSK;
-  psk.psk = std::make_unique<CJPSKMeasResults>();
-  psk.psk->symbolRateSps = 1e6;
-  psk.psk->evmPercent = 2.0F;
+  auto& pskRecord = psk.record.emplace<CJPSKMeasResults>();
+  pskRecord.symbolRateSps = 1e6;
+  pskRecord.evmPercent = 2.0F;
   psk.ber = std::make_unique<CJBERMeasResults>(CJBERMeasResults{5, 1000, 2, 500});
   psk.spectrum = std::make_unique<CJSpectrumMeasResults>();
   psk.spectrum->valid = true;
@@ -181,12 +180,11 @@ TEST(MeasResultsDisplayTest, CopiesTheRecordOfTheSetsKind) {
   EXPECT_EQ(display.peakToAveragedB, 0.0F);
 
   CJMeasResultsSet bt;
-  bt.kind = MeasResultsKind::Bluetooth;
-  bt.bluetooth = std::make_unique<CJBTMeasResults>();
-  bt.bluetooth->channel = 90;
-  bt.bluetooth->numFSKBits = -3;
-  bt.bluetooth->version = 4;
-  bt.bluetooth->headerSymbolType = SYMBOL_FSK2;
+  auto& btRecord = bt.record.emplace<CJBTMeasResults>();
+  btRecord.channel = 90;
+  btRecord.numFSKBits = -3;
+  btRecord.version = 4;
+  btRecord.headerSymbolType = SYMBOL_FSK2;
   display.CopyFrom(bt);
   EXPECT_EQ(display.btChannel, 78);
   EXPECT_EQ(display.numFSKBits, 0);
@@ -195,23 +193,19 @@ TEST(MeasResultsDisplayTest, CopiesTheRecordOfTheSetsKind) {
   EXPECT_EQ(display.evmPercent, 2.0F);  // kept from the PSK set
 
   CJMeasResultsSet wlan;
-  wlan.kind = MeasResultsKind::WLAN;  // the kind without its record copies nothing of it
-  display.CopyFrom(wlan);
-  EXPECT_EQ(display.btChannel, 78);
-  wlan.wlan = std::make_unique<CJWLANMeasResults>();
-  wlan.wlan->frameFound = true;
-  wlan.wlan->bitRateCode = 8;
-  wlan.wlan->avgEVMPercent = 4.5F;
+  auto& wlanRecord = wlan.record.emplace<CJWLANMeasResults>();
+  wlanRecord.frameFound = true;
+  wlanRecord.bitRateCode = 8;
+  wlanRecord.avgEVMPercent = 4.5F;
   display.CopyFrom(wlan);
   EXPECT_TRUE(display.frameFound);
   EXPECT_EQ(display.bitRateCode, 8);
   EXPECT_EQ(display.evmPercent, 4.5F);
 
   CJMeasResultsSet nr;
-  nr.kind = MeasResultsKind::NR;
-  nr.nr = std::make_unique<CJNRMeasResults>();
-  nr.nr->link = 2;
-  nr.nr->precodingOn = true;
+  auto& nrRecord = nr.record.emplace<CJNRMeasResults>();
+  nrRecord.link = 2;
+  nrRecord.precodingOn = true;
   display.CopyFrom(nr);
   EXPECT_EQ(display.nrLink, 2);
   EXPECT_TRUE(display.nrPrecodingOn);
@@ -221,6 +215,19 @@ TEST(MeasResultsDisplayTest, CopiesTheRecordOfTheSetsKind) {
   EXPECT_EQ(display, MeasResultsDisplay());
   EXPECT_EQ(display.lteLink, 1);
   EXPECT_EQ(display.nrLink, 1);
+}
+
+// The FSK receiver's spectral estimate of the carrier is the value of the FSK table's "Est Center Freq"
+// row; only the FSK record carries one.
+TEST(MeasResultsDisplayTest, FSKSetShowsItsEstimatedCentreFrequency) {
+  CJMeasResultsSet fsk;
+  CJFSKMeasResults& record = fsk.record.emplace<CJFSKMeasResults>();
+  record.symbolType = SYMBOL_FSK2;
+  record.estCenterFreqHz = 1.25e6;
+  MeasResultsDisplay display;
+  display.CopyFrom(fsk);
+  EXPECT_EQ(display.estCenterFreqHz, 1.25e6);
+  EXPECT_TRUE(HasRowStarting(TableText(MEAS_RESULTS_SINGLE_CARRIER, display), "Est Center Freq\t1.250000 MHz\n"));
 }
 
 }  // namespace

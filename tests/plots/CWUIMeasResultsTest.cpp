@@ -24,11 +24,10 @@ class MeasResultsUnderTest final : public CWUIMeasResults {
 
 CJSnapshot<CJMeasResultsSet> LteSet(float evmPercent) {
   CJMeasResultsSet set;
-  set.kind = MeasResultsKind::LTE;
-  set.lte = std::make_unique<CJLTEMeasResults>();
-  set.lte->link = 2;
-  set.lte->avgEVMPercent = evmPercent;
-  set.lte->status = 2;
+  auto& lte = set.record.emplace<CJLTEMeasResults>();
+  lte.link = 2;
+  lte.avgEVMPercent = evmPercent;
+  lte.status = 2;
   return MakeSnapshot(std::move(set));
 }
 

@@ -120,10 +120,10 @@ TEST_F(CommandSet, QueriesAnswerEveryCodeAndTheirFallbacks) {
   results.spectrum = std::make_unique<CJSpectrumMeasResults>();
   results.spectrum->valid = true;
   results.spectrum->cnRatiodB = 30.0F;
-  results.psk = std::make_unique<CJPSKMeasResults>();
-  results.psk->symbolType = SYMBOL_QPSK;
+  auto& pskRecord = results.record.emplace<CJPSKMeasResults>();
+  pskRecord.symbolType = SYMBOL_QPSK;
   const std::string spectrumText = results.spectrum->MakeResultsString();
-  const std::string pskText = results.psk->MakeResultsString();
+  const std::string pskText = pskRecord.MakeResultsString();
   const CJSnapshot<CJMeasResultsSet> resultsSnapshot = MakeSnapshot(std::move(results));
 
   struct Case {

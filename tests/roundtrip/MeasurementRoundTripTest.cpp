@@ -120,18 +120,18 @@ const std::vector<Quantity>& SpectrumQuantities() {
 
 const std::vector<Quantity>& PskQuantities() {
   static const std::vector<Quantity> quantities = {
-      {"Symbol rate", "Symbol rate", 0, [](const CJMeasResultsSet& s) { return s.psk->symbolRateSps; }},
-      {"Carrier freq", "Carrier freq", 0, [](const CJMeasResultsSet& s) { return s.psk->carrierFreqHz; }},
-      {"Es/No", "Es/No", 0, [](const CJMeasResultsSet& s) { return s.psk->esNodB; }},
-      {"Eb/No", "Eb/No", 0, [](const CJMeasResultsSet& s) { return s.psk->ebNodB; }},
-      {"EVM", "EVM", 0, [](const CJMeasResultsSet& s) { return s.psk->evmPercent; }},
+      {"Symbol rate", "Symbol rate", 0, [](const CJMeasResultsSet& s) { return s.Get<CJPSKMeasResults>()->symbolRateSps; }},
+      {"Carrier freq", "Carrier freq", 0, [](const CJMeasResultsSet& s) { return s.Get<CJPSKMeasResults>()->carrierFreqHz; }},
+      {"Es/No", "Es/No", 0, [](const CJMeasResultsSet& s) { return s.Get<CJPSKMeasResults>()->esNodB; }},
+      {"Eb/No", "Eb/No", 0, [](const CJMeasResultsSet& s) { return s.Get<CJPSKMeasResults>()->ebNodB; }},
+      {"EVM", "EVM", 0, [](const CJMeasResultsSet& s) { return s.Get<CJPSKMeasResults>()->evmPercent; }},
       // Remote clients read the EVM in dB as a positive figure.
-      {"EVM", "EVM", 1, [](const CJMeasResultsSet& s) { return s.psk->evmdB; }, -1.0},
-      {"MER", "MER", 0, [](const CJMeasResultsSet& s) { return s.psk->merPercent; }},
-      {"IQ DC offset", "IQ DC offset", 0, [](const CJMeasResultsSet& s) { return s.psk->iqDCOffsetdB; }},
-      {"IQ imbalance", "IQ imbalance", 0, [](const CJMeasResultsSet& s) { return s.psk->iqImbalancedB; }},
+      {"EVM", "EVM", 1, [](const CJMeasResultsSet& s) { return s.Get<CJPSKMeasResults>()->evmdB; }, -1.0},
+      {"MER", "MER", 0, [](const CJMeasResultsSet& s) { return s.Get<CJPSKMeasResults>()->merPercent; }},
+      {"IQ DC offset", "IQ DC offset", 0, [](const CJMeasResultsSet& s) { return s.Get<CJPSKMeasResults>()->iqDCOffsetdB; }},
+      {"IQ imbalance", "IQ imbalance", 0, [](const CJMeasResultsSet& s) { return s.Get<CJPSKMeasResults>()->iqImbalancedB; }},
       {"Quadrature error", "Quadrature error", 0,
-       [](const CJMeasResultsSet& s) { return s.psk->quadratureErrorDeg; }},
+       [](const CJMeasResultsSet& s) { return s.Get<CJPSKMeasResults>()->quadratureErrorDeg; }},
   };
   return quantities;
 }
@@ -191,10 +191,10 @@ TEST_F(MeasurementRoundTrip, SpectrumAnalyserResultsAreTheSameEverywhere) {
 // information sets the PSK/QAM receiver up from the file's header, as a user would have it.
 TEST_F(MeasurementRoundTrip, PskQamResultsAreTheSameEverywhere) {
   RunOnce(RCVR_TYPE_PSK);
-  ASSERT_TRUE(published_->psk && published_->spectrum && published_->td);
-  ASSERT_TRUE(published_->psk->clockFound) << copy_;
+  ASSERT_TRUE(published_->Get<CJPSKMeasResults>() && published_->spectrum && published_->td);
+  ASSERT_TRUE(published_->Get<CJPSKMeasResults>()->clockFound) << copy_;
   const std::string reply = rig_.Remote("RCVR:PROC:MEAS:PSKQAM?");
-  const ShownValues symbolType{std::string(CJSymbol::TypeToString(published_->psk->symbolType))};
+  const ShownValues symbolType{std::string(CJSymbol::TypeToString(published_->Get<CJPSKMeasResults>()->symbolType))};
   EXPECT_EQ(symbolType, ShownValues{"QPSK"});
   EXPECT_EQ(InTextCopy(copy_, "Symbol type"), symbolType);
   EXPECT_EQ(InRemoteReply(reply, "Symbol type"), symbolType);

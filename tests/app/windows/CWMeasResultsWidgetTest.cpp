@@ -30,15 +30,14 @@ namespace {
 
 CJSnapshot<CJMeasResultsSet> PskResults() {
   CJMeasResultsSet set;
-  set.kind = MeasResultsKind::PSK;
-  set.psk = std::make_unique<CJPSKMeasResults>();
-  set.psk->symbolType = SYMBOL_QPSK;
-  set.psk->symbolRateSps = 2.5e6;
-  set.psk->carrierFreqHz = 1.0e9 + 12345.0;
-  set.psk->esNodB = 31.2F;
-  set.psk->ebNodB = 28.2F;
-  set.psk->evmPercent = 2.75F;
-  set.psk->evmdB = -31.2F;
+  auto& psk = set.record.emplace<CJPSKMeasResults>();
+  psk.symbolType = SYMBOL_QPSK;
+  psk.symbolRateSps = 2.5e6;
+  psk.carrierFreqHz = 1.0e9 + 12345.0;
+  psk.esNodB = 31.2F;
+  psk.ebNodB = 28.2F;
+  psk.evmPercent = 2.75F;
+  psk.evmdB = -31.2F;
   set.spectrum = std::make_unique<CJSpectrumMeasResults>(CJSpectrumMeasResults{true, 35.1F, 99.0F, -20.4F, 3.1e6});
   return MakeSnapshot(std::move(set));
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "core/CJSnapshot.h"
+#include "core/CWUIThread.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "engine/CJBlockRecycler.h"
+#include "engine/EngineLinks.h"
+
+class CJCArray;
+class CJCArrayTD;
+class CJOFDMEVMArray;
+
+// What a run publishes of each block besides the block itself: the results set that other threads
+// read, and the traffic to the windows. Every results set goes out as a new snapshot that is never
+// written again; the receivers' output blocks given to the windows are sealed through a block
+// recycler of their own (apart from the input's, whose blocks have other sizes), so their memory
+// serves again once the windows let go of them.
+class CJEnginePublisher {
+ public:
+  explicit CJEnginePublisher(const EngineLinks& links);
+
+  // The latest results set.
+  [[nodiscard]] const CJSnapshot<CJMeasResultsSet>& GetResults() const { return results_; }
+  // An empty set, for a new run.
+  void ClearResults();
+  // The block's spectrum and time-domain figures into the set; the rest of the set stays.
+  void SetBlockFigures(const CJSpectrumMeasResults& spectrum, const CJTDMeasResults& timeDomain);
+  // The set without a demodulation record to the Measured Results window (spectrum display), then
+  // repainted.
+  void ShowSpectrumResults();
+  // A receiver's record in place of the set's one, then the display kind and the set to the Measured
+  // Results window (not repainted).
+  void ShowResults(MeasResultsRecord record, int displayKind);
+  // As ShowResults, for a receiver that measures the spectrum itself: its set in place of the
+  // block's, which keeps only its time-domain figures.
+  void ShowResultsSet(const CJMeasResultsSet& receiverSet, int displayKind);
+  // Bit-error counts into the set, then the set to the Measured Results window, repainted.
+  void ShowBitErrors(const CJBERMeasResults& counts);
+  void RepaintResults() { Send(WindowId::MeasuredResults, MSG_RESULTS_REPAINT); }
+  // Measured Results cleared and repainted, the constellation and EVM displays cleared.
+  void ClearOFDMDisplays();
+
+  // A recycled copy of a receiver's output block, sealed.
+  [[nodiscard]] CJSnapshot<CJCArrayTD> SealCopy(const CJCArrayTD& output);
+  // The block to the processing windows; waits for both.
+  void ShowProcessed(const CJSnapshot<CJCArrayTD>& block);
+  // A copy of the symbols to "Constellation"; null clears the window.
+  void ShowConstellation(const CJCArray* symbols);
+  // A copy of both EVM traces to "OFDM EVM".
+  void ShowEVM(const CJOFDMEVMArray& evm);
+
+  // To one window, when it is linked.
+  void Send(WindowId window, int messageId);
+  template <typename T>
+  void Set(WindowId window, T&& value, int paramId) {
+    if (CWUIThread* thread = links_.Window(window)) thread->SetParam(std::forward<T>(value), paramId);
+  }
+
+ private:
+  void Publish(std::unique_ptr<CJMeasResultsSet> set) { results_ = MakeSnapshot(std::move(set)); }
+  void SendResults(int displayKind);
+
+  const EngineLinks& links_;
+  CJBlockRecycler outputs_;
+  CJSnapshot<CJMeasResultsSet> results_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/CWGetSetData.h"
+#include "engine/CJEngineReceiver.h"
+
+// How much of its settings record a receiver takes from requests and the settings file.
+enum class ReceiverSettingsUse {
+  Kept,     // set by requests, saved and recalled
+  NotKept,  // set by requests only
+  Fixed,    // read only: nothing to set, nothing to keep
+};
+
+// A receiver around one manager whose settings record is Settings: each block computed by the
+// manager, and the settings requests and the settings file served from the manager.
+template <class Manager, class Settings, ReceiverSettingsUse use = ReceiverSettingsUse::Kept>
+class CJManagedReceiver : public CJEngineReceiver {
+ public:
+  void Run(const CJSnapshot<CJCArrayTD>& block) override {
+    mgr_.SetInputData(block);
+    mgr_.ComputeAll();
+  }
+  void GetSettings(CWGetSetData& request) override { request.SetValue(mgr_.GetSettings()); }
+  void SetSettings(CWGetSetData& request) override {
+    if constexpr (use != ReceiverSettingsUse::Fixed) mgr_.SetSettings(request.GetValue<Settings>());
+  }
+  void SaveSettings(CJAppSettings& store) override {
+    if constexpr (use == ReceiverSettingsUse::Kept) mgr_.GetSettings().SaveSettings(store);
+  }
+  void RecallSettings(CJAppSettings& store) override {
+    if constexpr (use == ReceiverSettingsUse::Kept) {
+      Settings recalled;
+      recalled.RecallSettings(store);
+      mgr_.SetSettings(recalled);
+    }
+  }
+
+ protected:
+  Manager mgr_;
+};
