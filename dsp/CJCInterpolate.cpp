@@ -8,7 +8,15 @@
 #include "dsp/FilterTables.h"
 #include "dsp/RateFactors.h"
 
+namespace {
+
+constexpr char kInterpolateFilterContext[] = "FirCore::ApplyZeroFilled";
+
+}  // namespace
+
 bool CJCInterpolate::SetInterpolationRate(int rate) {
+  // The same rate keeps its stages, with their tables and buffers.
+  if (rate == rate_ && rate_ != 0) return true;
   RateFactors factors;
   if (!factors.Split(rate)) return false;
   std::vector<Stage> stages;
@@ -39,17 +47,32 @@ void CJCInterpolate::Compute(const CJComplex* data, int count, double sampleRate
         const std::size_t factor = static_cast<std::size_t>(stage.factor);
         // Gain F on the kept samples: the unit-sum table then restores the input amplitude.
         const auto gain = static_cast<float>(stage.factor);
-        stage.stuffed.assign(block.size() * factor, CJComplex{});
+        stage.scaled.resize(block.size());
         for (std::size_t i = 0; i < block.size(); ++i) {
-          stage.stuffed[i * factor] = {block[i].re * gain, block[i].im * gain};
+          stage.scaled[i] = {block[i].re * gain, block[i].im * gain};
         }
-        stage.filter.Apply(stage.stuffed.data(), static_cast<int>(stage.stuffed.size()));
-        block = {stage.filter.GetOutputData(), stage.stuffed.size()};
+        const int numIn = static_cast<int>(block.size());
+        // The last stage writes straight into the output; the others into their own buffers.
+        if (&stage == &stages_.back()) {
+          const int numOut = numIn * stage.factor;
+          CJComplex* out = output_->SetSizeForOverwrite(numOut);
+          stage.filter.ApplyZeroFilled(stage.scaled.data(), numIn, stage.factor, out, kInterpolateFilterContext);
+          block = {out, static_cast<std::size_t>(numOut)};
+        } else {
+          stage.filter.ApplyZeroFilled(stage.scaled.data(), numIn, stage.factor, kInterpolateFilterContext);
+          block = {stage.filter.GetOutputData(), block.size() * factor};
+        }
         rateHz *= stage.factor;
       }
       CJ_RETHROW_WITH("CJCInterpolate::InterpolateBy" + std::to_string(stage.factor))
     }
-    output_->Set(block.data(), static_cast<int>(block.size()), rateHz, 0.0);
+    if (stages_.empty()) {
+      output_->Set(block.data(), count, rateHz, 0.0);
+    } else {
+      output_->SetIsComplex(true);
+      output_->SetSampleRate(rateHz);
+      output_->SetTimeOrigin(0.0);
+    }
     output_->SetCenterFreq(0.0);
     output_->SetBandwidth(0.0);
   }

@@ -82,7 +82,7 @@ TEST(CJOFDMRateChanger, ChangesTheBlockToTheReceiversRate) {
   input.SetCenterFreq(2.4e9);
   CJOFDMRateChanger changer;
   CJCArrayTD output;
-  changer.Change(CJOFDMRateChanger::ForWLANa(30.72e6), input, output);
+  output.Set(&changer.Change(CJOFDMRateChanger::ForWLANa(30.72e6), input));
   EXPECT_DOUBLE_EQ(output.GetSampleRate(), 20.0e6);
   EXPECT_EQ(output.GetNumPoints(), 2000);
   EXPECT_DOUBLE_EQ(output.GetCenterFreq(), 2.4e9);
@@ -97,7 +97,7 @@ TEST(CJOFDMRateChanger, ChangesTheBlockToTheReceiversRate) {
   EXPECT_LT(worst, 2e-3);
   EXPECT_NEAR(std::abs(start), 1.0, 2e-3);
 
-  changer.Change(CJOFDMRateChanger::ForNR(30.72e6), input, output);
+  output.Set(&changer.Change(CJOFDMRateChanger::ForNR(30.72e6), input));
   EXPECT_DOUBLE_EQ(output.GetSampleRate(), 1.96608e9);
   EXPECT_EQ(output.GetNumPoints(), 64 * kToneSamples);
 }
