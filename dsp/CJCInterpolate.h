@@ -36,9 +36,10 @@ class CJCInterpolate {
  private:
   struct Stage {
     int factor;
+    bool gainInTaps;  // the taps carry the gain F, and the stage filters its input as it lies
     // Filters the zero-filled input from its points alone (FirCore::ApplyZeroFilled).
     FirCore<CJComplex> filter;
-    std::vector<CJComplex> scaled;  // the stage's input with its gain
+    std::vector<CJComplex> scaled;  // the stage's input with its gain, unless gainInTaps
   };
 
   int rate_ = 0;  // 0 until a valid rate is set
