@@ -56,13 +56,48 @@ int HalfWindow(int window) {
 // block, number of points in that sum). A window clipped to the points that exist gives the same
 // sum as one padded with zeros: adding a zero to the double-precision accumulator changes nothing.
 template <typename T, typename Average>
+void WholeWindowAverages(const T* in, T* out, int from, int to, int halfWidth, Average average) {
+  const int length = 2 * halfWidth + 1;
+  for (int i = from; i < to; ++i) out[i] = average(CJArrayMath::Sum(in + i - halfWidth, length), length);
+}
+
+// The same for float, several windows at a time: each window's sum still adds its points one by
+// one in order in double precision, as CJArrayMath::Sum does, so every average keeps its bits, but
+// the independent sums of neighbouring windows run side by side instead of one long chain of
+// dependent additions after another.
+template <typename Average>
+void WholeWindowAverages(const float* in, float* out, int from, int to, int halfWidth,
+                         Average average) {
+  constexpr int kWindows = 8;
+  const int length = 2 * halfWidth + 1;
+  int i = from;
+  for (; i + kWindows <= to; i += kWindows) {
+    double sums[kWindows] = {};
+    const float* first = in + i - halfWidth;
+    for (int j = 0; j < length; ++j) {
+      for (int w = 0; w < kWindows; ++w) sums[w] += first[j + w];
+    }
+    for (int w = 0; w < kWindows; ++w) out[i + w] = average(static_cast<float>(sums[w]), length);
+  }
+  for (; i < to; ++i) out[i] = average(CJArrayMath::Sum(in + i - halfWidth, length), length);
+}
+
+template <typename T, typename Average>
 void MovingAverage(const T* in, T* out, int n, int halfWidth, Average average) {
-  for (int i = 0; i < n; ++i) {
+  const auto clipped = [&](int i) {
     const int first = std::max(0, i - halfWidth);
     const int last = std::min(i, n - 1 - halfWidth) + halfWidth;
     const int count = last - first + 1;
     out[i] = average(CJArrayMath::Sum(in + first, count), count);
+  };
+  // Windows clipped at the start, the windows the block holds whole, and those clipped at the end.
+  int i = 0;
+  for (; i < n && i < halfWidth; ++i) clipped(i);
+  if (i < n - halfWidth) {
+    WholeWindowAverages(in, out, i, n - halfWidth, halfWidth, average);
+    i = n - halfWidth;
   }
+  for (; i < n; ++i) clipped(i);
 }
 
 // A window that smooths nothing: below 1, or as long as the block or longer.

@@ -5,7 +5,7 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJComplex.h"
-#include "dsp/CJCFIR.h"
+#include "dsp/FirCore.h"
 
 // Raises the sample rate of a complex block by an integer rate whose only prime factors are 2, 3, 5
 // and 7, as a cascade of stages, smallest factor first: each stage inserts F - 1 zeros after every
@@ -36,8 +36,10 @@ class CJCInterpolate {
  private:
   struct Stage {
     int factor;
-    CJCFIR filter;
-    std::vector<CJComplex> stuffed;  // the stage's input with the zeros inserted
+    bool gainInTaps;  // the taps carry the gain F, and the stage filters its input as it lies
+    // Filters the zero-filled input from its points alone (FirCore::ApplyZeroFilled).
+    FirCore<CJComplex> filter;
+    std::vector<CJComplex> scaled;  // the stage's input with its gain, unless gainInTaps
   };
 
   int rate_ = 0;  // 0 until a valid rate is set

@@ -13,9 +13,13 @@
 namespace {
 
 // Overlap-save blocks span this many reference lengths (as a power of two), and at least
-// kMinBlockLength points.
+// kMinBlockLength points. Beyond kCachedBlockLength points a transform no longer fits the caches
+// and costs many times more per point (2^19 points took 12 times as long as 2^18 here, not twice):
+// a long reference then gets blocks of that length, as long as they hold at least two reference
+// lengths (half of each block's lags still count).
 constexpr int kBlockRefMultiple = 4;
 constexpr int kMinBlockLength = 4096;
+constexpr int kCachedBlockLength = 1 << 18;
 // The running window energy starts afresh this often.
 constexpr int kEnergyRestartInterval = 200;
 // Bounds the coefficient factor where the reference and window energies are both minute.
@@ -56,19 +60,22 @@ void CJCorrelate::SlidingWindowEnergy(const float* energy, int windowLength, int
     for (int i = 0; i < restartInterval; ++i) blockSum += block[i];
     blocks[b] = blockSum;
   }
-  double sum = 0.0;
   double largest = 0.0;
-  for (int k = 0; k < numLags; ++k) {
-    if (k % restartInterval == 0) {
-      const int firstBlock = k / restartInterval;
-      sum = 0.0;
-      for (int b = firstBlock; b < firstBlock + wholeBlocks; ++b) sum += blocks[b];
-      for (int i = k + wholeBlocks * restartInterval; i < k + windowLength; ++i) sum += energy[i];
-    } else {
-      sum = sum - energy[k - 1] + energy[k + windowLength - 1];
-    }
-    windowEnergy[k] = sum;
+  // One stretch of restartInterval lags at a time, so that no lag pays a division to learn whether
+  // it starts afresh.
+  for (int start = 0; start < numLags; start += restartInterval) {
+    const int firstBlock = start / restartInterval;
+    double sum = 0.0;
+    for (int b = firstBlock; b < firstBlock + wholeBlocks; ++b) sum += blocks[b];
+    for (int i = start + wholeBlocks * restartInterval; i < start + windowLength; ++i) sum += energy[i];
+    windowEnergy[start] = sum;
     largest = std::max(largest, sum);
+    const int end = std::min(start + restartInterval, numLags);
+    for (int k = start + 1; k < end; ++k) {
+      sum = sum - energy[k - 1] + energy[k + windowLength - 1];
+      windowEnergy[k] = sum;
+      largest = std::max(largest, sum);
+    }
   }
   const double noEnergy = largest * kNoEnergyRatio;
   for (int k = 0; k < numLags; ++k) {
@@ -107,9 +114,12 @@ void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSigna
     // Overlap-save in blocks: an FFT of L points gives the L - M + 1 lags whose windows it holds
     // whole, so no lag wraps round. Blocks of a few times the reference keep the memory to that of
     // the results and the transforms in cache.
-    const int fftLength = CJFFT::NextPowerOf2(static_cast<int>(std::min<std::int64_t>(
-        std::max<std::int64_t>(std::int64_t{kBlockRefMultiple} * numRefPoints, kMinBlockLength),
-        std::int64_t{numLags} + numRefPoints - 1)));
+    const std::int64_t wanted =
+        std::max<std::int64_t>(std::int64_t{kBlockRefMultiple} * numRefPoints, kMinBlockLength);
+    const std::int64_t cached =
+        std::min(wanted, std::max<std::int64_t>(kCachedBlockLength, std::int64_t{2} * numRefPoints));
+    const int fftLength = CJFFT::NextPowerOf2(static_cast<int>(
+        std::min<std::int64_t>(cached, std::int64_t{numLags} + numRefPoints - 1)));
     AllocateMemory(numSignalPoints, numLags, fftLength);
     ComputeNorm(signal, reference, numRefPoints);
 

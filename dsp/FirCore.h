@@ -29,6 +29,16 @@ class FirCore {
   // Filters count points of in (checked by the caller) into out, which holds count / rate points
   // and does not overlap in.
   void Filter(const T* in, int count, int rate, T* out) const;
+  // The count x factor outputs that Apply with rate 1 gives for the block of count points with
+  // factor - 1 zeros after each point (an interpolator's zero-filled stage), equal to the bit, but
+  // from the points alone: each output multiplies only the taps that meet a point, 1 / factor of
+  // the work, and adds the products in the lanes and the order that Apply adds them (the terms it
+  // adds beside them are zero and change no sum). Checks as Apply with rate 1, then factor < 1
+  // "Invalid interpolation rate."; the caller keeps count x factor within the int range.
+  void ApplyZeroFilled(const T* data, int count, int factor, const char* context);
+  // The same into out, which holds count x factor points and does not overlap data; the output
+  // buffer stays as it was.
+  void ApplyZeroFilled(const T* data, int count, int factor, T* out, const char* context);
 
   [[nodiscard]] T* GetOutputData() { return output_.empty() ? nullptr : output_.data(); }
   [[nodiscard]] int GetNumOutputPoints() const { return static_cast<int>(output_.size()); }
@@ -40,6 +50,30 @@ class FirCore {
   // floats.
   std::vector<float> laneTaps_;
   std::vector<T> output_;
+
+  // The taps that meet a point of a zero-filled block for outputs of phase p (p < factor, the first
+  // such tap): taps p, p + factor, ..., tap t of them summed in lane t % phasePeriod_, the lanes
+  // then added in laneOrder, the order of the lanes of Apply that they stand for.
+  struct Phase {
+    std::vector<float> taps;
+    std::vector<int> laneOrder;
+    bool lanesInOrder = false;  // laneOrder is 0, 1, 2, ...
+  };
+  // Makes phases_ for factor unless they are made for it.
+  void MakePhases(int factor);
+  // The outputs of ApplyZeroFilled into out, with Period lanes per output.
+  template <int Period>
+  void FilterZeroFilled(const T* in, int count, int factor, T* out) const;
+  // numOutputs outputs of phase, output o from the points in + o onwards, into out[o x stride].
+  template <int Period>
+  void FilterPhase(const Phase& phase, const T* in, int numOutputs, T* out, int stride) const;
+  // Outputs outputs of phase from the points in + first onwards into out[(first + b) x stride].
+  template <int Period, int Outputs>
+  void FilterPhaseOutputs(const Phase& phase, const T* in, int first, T* out, int stride) const;
+
+  std::vector<Phase> phases_;
+  int phasesFactor_ = 0;  // the factor of phases_, 0 for none
+  int phasePeriod_ = 0;   // the lanes of each output of a phase
 };
 
 extern template class FirCore<float>;

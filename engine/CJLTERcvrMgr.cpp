@@ -57,6 +57,12 @@ void CJLTERcvrMgr::SetUp() {
   outputs_.Clear();
 }
 
+const CJCArrayTD& CJLTERcvrMgr::GetWorking() const {
+  static const CJCArrayTD kNoBlock;
+  const CJCArrayTD* working = working_.Get(GetInput());
+  return working != nullptr ? *working : kNoBlock;
+}
+
 int CJLTERcvrMgr::Configure() {
   CJLTERcvrMgrSettings& s = settings_;
   lte_->Initialize(s.signal, s.bandwidth, s.cyclicPrefixType, s.modulationType);
@@ -78,8 +84,10 @@ int CJLTERcvrMgr::RunStage(int stage) {
     }
     case kLTERate: {
       const CJCArrayTD& input = *GetInput();
-      rateChanger_->ChangeAtMost(CJOFDMRateChanger::ForLTE(input.GetSampleRate()), input,
-                                 CJOFDMRateChanger::kLTERateHz, kLTEMaxWorkingPoints, working_);
+      working_.Set(rateChanger_->ChangeAtMost(CJOFDMRateChanger::ForLTE(input.GetSampleRate()),
+                                              input, CJOFDMRateChanger::kLTERateHz,
+                                              kLTEMaxWorkingPoints),
+                   input);
       return kLTEMeasure;
     }
     case kLTEMeasure:
@@ -92,7 +100,8 @@ int CJLTERcvrMgr::RunStage(int stage) {
 
 void CJLTERcvrMgr::Measure() {
   CJLTEPUSCHRcvr& rcvr = *rcvr_;
-  rcvr.SetInput(&working_);
+  const CJCArrayTD& working = *working_.Get(GetInput());
+  rcvr.SetInput(&working);
   rcvr.Compute();
   CJLTEMeasResults& r = results_;
   r.refSeqFound = rcvr.GetReferenceFound();
@@ -101,7 +110,7 @@ void CJLTERcvrMgr::Measure() {
   r.bandwidthCode = settings_.bandwidth;
   r.modulationCode = settings_.modulationType;
   r.avgEVMPercent = rcvr.GetEVMPercent();
-  r.carrierFreqHz = working_.GetCenterFreq();
+  r.carrierFreqHz = working.GetCenterFreq();
   if (!r.refSeqFound) {
     r.status = kLTENoReference;
   } else {

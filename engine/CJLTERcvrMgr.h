@@ -7,6 +7,7 @@
 #include "dsp/CJMeasResultsSet.h"
 #include "engine/CJLTERcvrMgrSettings.h"
 #include "engine/CJOFDMSlotOutputs.h"
+#include "engine/CJOFDMWorkingBlock.h"
 
 class CJLTE;
 class CJLTEPUSCHRcvr;
@@ -28,8 +29,9 @@ class CJLTERcvrMgr : public CJRcvrStepMachine {
 
   // Outputs of the last computation, valid until the next.
   [[nodiscard]] const CJLTEMeasResults& GetResults() const { return results_; }
-  // The block at 30.72 MS/s that was measured.
-  [[nodiscard]] const CJCArrayTD& GetWorking() const { return working_; }
+  // The block at 30.72 MS/s that was measured: the input block itself when it came at that
+  // rate (valid while it is the input), else the rate changer's output; empty when none was.
+  [[nodiscard]] const CJCArrayTD& GetWorking() const;
   [[nodiscard]] const CJCArray& GetSymbols() const { return outputs_.GetSymbols(); }
   [[nodiscard]] const CJOFDMEVMArray& GetEVM() const { return outputs_.GetEVM(); }
 
@@ -41,7 +43,7 @@ class CJLTERcvrMgr : public CJRcvrStepMachine {
 
   CJLTERcvrMgrSettings settings_;
   CJLTEMeasResults results_;
-  CJCArrayTD working_;
+  CJOFDMWorkingBlock working_;
   CJOFDMSlotOutputs outputs_;
   std::unique_ptr<CJLTE> lte_;
   std::unique_ptr<CJLTEPUSCHRcvr> rcvr_;

@@ -60,6 +60,12 @@ void CJNRRcvrMgr::SetUp() {
   outputs_.Clear();
 }
 
+const CJCArrayTD& CJNRRcvrMgr::GetWorking() const {
+  static const CJCArrayTD kNoBlock;
+  const CJCArrayTD* working = working_.Get(GetInput());
+  return working != nullptr ? *working : kNoBlock;
+}
+
 int CJNRRcvrMgr::Configure() {
   const CJNRRcvrMgrSettings& s = settings_;
   CJNR& nr = *nr_;
@@ -99,13 +105,15 @@ void CJNRRcvrMgr::ChangeRate() {
   const CJOFDMRateChanger::Plan plan = CJOFDMRateChanger::ForNR(input.GetSampleRate());
   // Only what the receiver takes: a 4M-sample block at 30.72 MS/s would otherwise grow to 268M
   // samples first.
-  rateChanger_->ChangeAtMost(plan, input, CJOFDMRateChanger::kNRRateHz, rcvr_->GetMaxInputPoints(),
-                             working_);
+  working_.Set(rateChanger_->ChangeAtMost(plan, input, CJOFDMRateChanger::kNRRateHz,
+                                          rcvr_->GetMaxInputPoints()),
+               input);
 }
 
 void CJNRRcvrMgr::Measure() {
   CJNRPUSCHRcvr& rcvr = *rcvr_;
-  rcvr.SetInput(&working_);
+  const CJCArrayTD& working = *working_.Get(GetInput());
+  rcvr.SetInput(&working);
   rcvr.Compute();
   CJNRMeasResults& r = results_;
   r.refSeqFound = rcvr.GetReferenceFound();
@@ -116,6 +124,6 @@ void CJNRRcvrMgr::Measure() {
   r.avgEVMPercent = rcvr.GetEVMPercent();
   r.esNodB = rcvr.GetSignalToErrordB();
   r.ebNodB = CJSymbol::EbNodBFromEsNodB(r.esNodB, BitsPerSymbol(r.modulationCode));
-  r.carrierFreqHz = working_.GetCenterFreq();
+  r.carrierFreqHz = working.GetCenterFreq();
   outputs_.CopyFrom(rcvr);
 }

@@ -7,6 +7,7 @@
 #include "dsp/CJMeasResultsSet.h"
 #include "engine/CJNRRcvrMgrSettings.h"
 #include "engine/CJOFDMSlotOutputs.h"
+#include "engine/CJOFDMWorkingBlock.h"
 
 class CJNR;
 class CJNRPUSCHRcvr;
@@ -29,8 +30,9 @@ class CJNRRcvrMgr : public CJRcvrStepMachine {
 
   // Outputs of the last computation, valid until the next.
   [[nodiscard]] const CJNRMeasResults& GetResults() const { return results_; }
-  // The block at 1.96608 GS/s that was measured.
-  [[nodiscard]] const CJCArrayTD& GetWorking() const { return working_; }
+  // The block at 1.96608 GS/s that was measured: the input block itself when it came at that
+  // rate (valid while it is the input), else the rate changer's output; empty when none was.
+  [[nodiscard]] const CJCArrayTD& GetWorking() const;
   [[nodiscard]] const CJCArray& GetSymbols() const { return outputs_.GetSymbols(); }
   [[nodiscard]] const CJOFDMEVMArray& GetEVM() const { return outputs_.GetEVM(); }
 
@@ -46,7 +48,7 @@ class CJNRRcvrMgr : public CJRcvrStepMachine {
 
   CJNRRcvrMgrSettings settings_;
   CJNRMeasResults results_;
-  CJCArrayTD working_;
+  CJOFDMWorkingBlock working_;
   CJOFDMSlotOutputs outputs_;
   std::unique_ptr<CJNR> nr_;
   std::unique_ptr<CJNRPUSCHRcvr> rcvr_;

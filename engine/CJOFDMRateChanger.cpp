@@ -1,7 +1,6 @@
 #include "engine/CJOFDMRateChanger.h"
 
 #include <cmath>
-#include <memory>
 
 #include "core/CJError.h"
 
@@ -55,7 +54,7 @@ CJOFDMRateChanger::Plan CJOFDMRateChanger::ForNR(double sampleRateHz) {
   return plan;
 }
 
-void CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& input, CJCArrayTD& output) {
+const CJCArrayTD& CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& input) {
   const CJCArrayTD* current = &input;
   if (plan.interpolation > 1) {
     if (!interpolator_.SetInterpolationRate(plan.interpolation)) {
@@ -82,17 +81,20 @@ void CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& input, CJCArr
     current = decimator_.GetOutput();
   }
   if (plan.resampleAfterDecimation) resample();
-  output.Set(current);
+  return *current;
 }
 
-void CJOFDMRateChanger::ChangeAtMost(const Plan& plan, const CJCArrayTD& input, double targetHz,
-                                     int maxOutputPoints, CJCArrayTD& output) {
+const CJCArrayTD& CJOFDMRateChanger::ChangeAtMost(const Plan& plan, const CJCArrayTD& input,
+                                                  double targetHz, int maxOutputPoints) {
   const double limit = std::floor(maxOutputPoints * input.GetSampleRate() / targetHz);
   const double kept = limit - (plan.resampleHz > 0.0 ? 1.0 : 0.0);
   if (kept >= 1.0 && kept < input.GetNumPoints()) {
-    const std::unique_ptr<CJCArrayTD> cut = input.MakeCopyOfSubset(0, static_cast<int>(kept));
-    Change(plan, *cut, output);
-  } else {
-    Change(plan, input, output);
+    const int count = static_cast<int>(kept);
+    cut_.Set(input.GetData(), count, input.GetSampleRate(), input.GetTimeOrigin());
+    cut_.SetCenterFreq(input.GetCenterFreq());
+    cut_.SetBandwidth(input.GetBandwidth());
+    cut_.SetIsComplex(input.IsComplex());
+    return Change(plan, cut_);
   }
+  return Change(plan, input);
 }

@@ -24,6 +24,11 @@ class CJOFDMRateChanger {
     bool halfBand = false;         // decimation by 2 with the 802.11a half-band filter
     bool resampleAfterDecimation = false;
 
+    // True when the block is at the receiver's rate already.
+    [[nodiscard]] bool ChangesNothing() const {
+      return interpolation == 1 && resampleHz <= 0.0 && decimation == 1 && !halfBand;
+    }
+
     friend bool operator==(const Plan&, const Plan&) = default;
   };
 
@@ -39,17 +44,21 @@ class CJOFDMRateChanger {
   // resampled to 1.96608 GS/s unless within 1 Hz of it.
   static Plan ForNR(double sampleRateHz);
 
-  // The block at the plan's rate into output. Errors of the tools pass through.
-  void Change(const Plan& plan, const CJCArrayTD& input, CJCArrayTD& output);
+  // The block at the plan's rate: the input itself when the plan changes nothing, otherwise the
+  // last tool's output, which this object owns and keeps until the next call (its buffers are
+  // reused while the sizes stay). Errors of the tools pass through.
+  const CJCArrayTD& Change(const Plan& plan, const CJCArrayTD& input);
   // The same from no more of the block's first samples than give maxOutputPoints at targetHz, the
   // plan's end rate: a receiver that takes at most that many is not handed a block that grew to
-  // many times its size first (one sample less when resampled, whose count rounds).
-  void ChangeAtMost(const Plan& plan, const CJCArrayTD& input, double targetHz, int maxOutputPoints,
-                    CJCArrayTD& output);
+  // many times its size first (one sample less when resampled, whose count rounds). The cut is
+  // kept by this object as well.
+  const CJCArrayTD& ChangeAtMost(const Plan& plan, const CJCArrayTD& input, double targetHz,
+                                 int maxOutputPoints);
 
  private:
   CJCInterpolate interpolator_;
   CJCResampleCZT resampler_;
   CJCDecimate decimator_;
   CJWLANaDecimBy2 halfBand_;
+  CJCArrayTD cut_;  // the first samples of a block that ChangeAtMost takes
 };

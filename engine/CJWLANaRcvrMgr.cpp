@@ -95,7 +95,8 @@ int CJWLANaRcvrMgr::RunStage(int stage) {
     }
     case kWLANaRate: {
       const CJCArrayTD& input = *GetInput();
-      rateChanger_->Change(CJOFDMRateChanger::ForWLANa(input.GetSampleRate()), input, working_);
+      working_.Set(rateChanger_->Change(CJOFDMRateChanger::ForWLANa(input.GetSampleRate()), input),
+                   input);
       return kWLANaBurst;
     }
     case kWLANaBurst:
@@ -111,9 +112,10 @@ int CJWLANaRcvrMgr::RunStage(int stage) {
 }
 
 bool CJWLANaRcvrMgr::FindBurst() {
-  if (working_.GetNumPoints() < CJWLANaRcvr::kMinNumPoints) return false;
+  const CJCArrayTD& working = *working_.Get(GetInput());
+  if (working.GetNumPoints() < CJWLANaRcvr::kMinNumPoints) return false;
   findFrame_->SetGuardTime(kWLANaGuardTimeSec);
-  findFrame_->SetInput(&working_);
+  findFrame_->SetInput(&working);
   findFrame_->Compute();
   if (!findFrame_->GetStartFound() || !findFrame_->GetEndFound()) return false;
   results_.frameFound = true;

@@ -9,6 +9,7 @@
 #include "core/CJOFDMEVMArray.h"
 #include "demod/singlecarrier/CJRcvrStepMachine.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "engine/CJOFDMWorkingBlock.h"
 #include "engine/CJWLANaRcvrMgrSettings.h"
 
 class CJOFDMRateChanger;
@@ -62,7 +63,7 @@ class CJWLANaRcvrMgr : public CJRcvrStepMachine {
 
   CJWLANaRcvrMgrSettings settings_;
   CJWLANMeasResults results_;
-  CJCArrayTD working_;
+  CJOFDMWorkingBlock working_;
   CJCArrayTD burst_;
   CJCArrayTD processed_;
   CJCArray symbols_;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 
 #include "core/CJComplex.h"
 #include "dsp/CJCZT.h"
 
-// One chirp-z transform kept set up for the grid last asked for. The baseband processors and the
-// transform precoders ask for the same grid symbol after symbol, so the chirp tables are built once
+// Chirp-z transforms kept set up for the last few grids asked for. The baseband processors and the
+// transform precoders ask for the same few grids symbol after symbol (an LTE slot: the reference
+// symbol's window, the first symbol's behind its long prefix, the others' behind the short one;
+// the reference made for each block in the other direction), so the chirp tables are built once
 // per configuration and each symbol costs one Compute.
 class CJCZTGrid {
  public:
@@ -22,6 +25,8 @@ class CJCZTGrid {
     double freqStepHz = 0.0;
     int numFreqPoints = 0;
   };
+  // The grids kept; a new grid replaces the one least recently used.
+  static constexpr int kMaxGrids = 4;
 
   CJCZTGrid();
   ~CJCZTGrid();
@@ -29,16 +34,25 @@ class CJCZTGrid {
   CJCZTGrid& operator=(const CJCZTGrid&) = delete;
 
   // Transforms the grid's input count of points (numTimePoints to frequency, numFreqPoints to time)
-  // and returns the output, which stays valid until the next call. The transform is set up again
-  // only when the grid differs from the one in use: counts and direction exactly, times by more
-  // than timeToleranceS, frequencies by more than 1 Hz. Errors are the transform's (CJCZT).
+  // and returns the output, which stays valid until the next call. A transform is set up only for
+  // a grid that differs from every one kept: counts and direction exactly, times by more than
+  // timeToleranceS, frequencies by more than 1 Hz. Errors are the transform's (CJCZT); a grid whose
+  // set-up failed is not kept.
   std::span<const CJComplex> Transform(const Grid& grid, double timeToleranceS,
                                        const CJComplex* input);
 
  private:
-  [[nodiscard]] bool Matches(const Grid& grid, double timeToleranceS) const;
+  struct Kept {
+    std::unique_ptr<CJCZT> czt;  // created on first use
+    Grid grid;                   // the grid czt is set up for
+    bool ready = false;          // czt is set up for grid
+    long long lastUse = 0;       // the call that used it last
+  };
 
-  std::unique_ptr<CJCZT> czt_;  // created on first use
-  Grid grid_;                   // the grid czt_ is set up for
-  bool ready_ = false;          // czt_ is set up for grid_
+  // The kept transform set up for grid: one that matches, else the least recently used one, set
+  // up again.
+  Kept& KeptFor(const Grid& grid, double timeToleranceS);
+
+  std::array<Kept, kMaxGrids> kept_;
+  long long calls_ = 0;
 };

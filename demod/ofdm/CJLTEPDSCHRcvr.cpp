@@ -23,7 +23,7 @@ void CJLTEPDSCHRcvr::Initialize() {
       a->SetSize(numSubcarriers_);
     if (!symbol_) symbol_ = std::make_unique<CJLTEOFDMSymbol>();
     ClearSubcarrierStats();
-    baseband_ = std::make_unique<CJLTEBasebandProc>();
+    if (!baseband_) baseband_ = std::make_unique<CJLTEBasebandProc>();
     baseband_->SetLTE(&lte);
     initialised_ = true;
   }
@@ -35,8 +35,7 @@ void CJLTEPDSCHRcvr::Compute() {
     const int count = BeginBlock();
     if (!initialised_) Initialize();
     const CJLTE& lte = Record();
-    BandlimitInput(count);
-    CJComplex* samples = InputSamples();
+    const CJComplex* samples = InputSamples(count);
     MakePSSOFDMSymbol();
     if (!SearchReference(samples, count, reference_.Data(), referenceLength_)) return;
     // The slot is taken from the start of the block, wherever the PSS lies; a block too short to

@@ -34,9 +34,9 @@ void CJLTEPUSCHRcvr::Initialize() {
     if (!symbol_) symbol_ = std::make_unique<CJLTESC_FDMASymbol>();
     if (!refSymbol_) refSymbol_ = std::make_unique<CJLTESC_FDMASymbol>();
     ClearSubcarrierStats();
-    precoder_ = std::make_unique<CJLTETransformPrecoder>();
+    if (!precoder_) precoder_ = std::make_unique<CJLTETransformPrecoder>();
     precoder_->SetLTE(&lte);
-    baseband_ = std::make_unique<CJLTEBasebandProc>();
+    if (!baseband_) baseband_ = std::make_unique<CJLTEBasebandProc>();
     baseband_->SetLTE(&lte);
     initialised_ = true;
   }
@@ -51,17 +51,13 @@ void CJLTEPUSCHRcvr::Compute() {
 
     reference_.SetSize(referenceLength_);
     MakeReference();
-    BandlimitInput(count);
-    CJComplex* samples = InputSamples();
+    const CJComplex* samples = InputSamples(count);
 
     if (!SearchReference(samples, count, reference_.Data(), referenceLength_)) return;
     const float phaseRad = Search().GetMaxPhaseRad();
     const CJComplex rotation(std::cos(phaseRad), -std::sin(phaseRad));
-    CJArrayMath::ArrayScalarMult(samples, rotation, count);
 
-    // From a slot's first prefix to its reference symbol's useful part.
-    const int referenceOffset =
-        SymbolPrefixStart(lte.GetDMRSSymbolIndex()) + lte.GetOtherCPLength();
+    const int referenceOffset = ReferenceOffset();
     const int slotLength = lte.GetSlotLength();
     // Each search starts one slot after the last peak, so every slot is found once however late
     // in its slot the first reference lies; a search that finds no run ends the measurement.
@@ -71,7 +67,7 @@ void CJLTEPUSCHRcvr::Compute() {
       if (peak < 0) break;
       const int slotStart = peak - referenceOffset;
       if (slotStart >= 0 && slotLength <= count - slotStart)
-        MeasureSlot(samples, count, peak, slotStart);
+        MeasureSlot(samples + slotStart, rotation);
       start = peak + slotLength - kSearchBackoff;
     }
     FinishMeasurement();
@@ -79,13 +75,14 @@ void CJLTEPUSCHRcvr::Compute() {
   CJ_RETHROW_WITH("CJLTEPUSCHRcvr::Compute")
 }
 
-void CJLTEPUSCHRcvr::MeasureSlot(const CJComplex* samples, int count, int peak, int slotStart) {
+void CJLTEPUSCHRcvr::MeasureSlot(const CJComplex* slot, CJComplex rotation) {
   const CJLTE& lte = Record();
-  CalculateRefSeqEqualization(samples + peak, count - peak);
   const int slotLength = lte.GetSlotLength();
-  slotSamples_.Assign(samples + slotStart, slotLength);
+  CJArrayMath::ArrayScalarMult(slot, rotation, slotSamples_.Data(), slotLength);
   const int numSymbols = lte.GetSymbolsPerSlot();
   const int dmrsIndex = lte.GetDMRSSymbolIndex();
+  const int referenceOffset = ReferenceOffset();
+  CalculateRefSeqEqualization(slotSamples_.Data() + referenceOffset, slotLength - referenceOffset);
   for (int i = 0; i < numSymbols; ++i) {
     if (i == dmrsIndex) continue;
     const int offset = SymbolPrefixStart(i);
@@ -103,6 +100,11 @@ void CJLTEPUSCHRcvr::MeasureSlot(const CJComplex* samples, int count, int peak, 
     RecordSymbol(MeasureSymbolEVM(i), SlotRow(slotActual_, i), errors_.Data());
   }
   CloseSlot();
+}
+
+int CJLTEPUSCHRcvr::ReferenceOffset() const {
+  const CJLTE& lte = Record();
+  return SymbolPrefixStart(lte.GetDMRSSymbolIndex()) + lte.GetOtherCPLength();
 }
 
 CJComplex* CJLTEPUSCHRcvr::SlotRow(CJArrayStore<CJComplex>& slot, int symbolIndex) const {

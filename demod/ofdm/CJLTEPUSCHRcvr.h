@@ -37,7 +37,7 @@ class CJLTEPUSCHRcvr : public CJLTESlotRcvr {
   // per-subcarrier statistics.
   void Initialize();
   // Measures every complete slot of the input block, whose samples it rotates by the found LO
-  // phase: "Null pointer to input data.", "Invalid number
+  // phase (in its copy of each slot): "Null pointer to input data.", "Invalid number
   // of input points.", "Invalid input sample rate." (more than 1 Hz off 30.72e6); a block shorter
   // than the reference symbol raises the correlator's error. A block without a peak of
   // CJReferenceSearch::kPeakThreshold, or without a complete slot, is no error: nothing is
@@ -47,8 +47,9 @@ class CJLTEPUSCHRcvr : public CJLTESlotRcvr {
  private:
   // The DMRS of the first slot as FFT-length time samples without prefix, and its subcarriers.
   void MakeReference();
-  // Measures the slot whose reference symbol begins at peak and whose first prefix at slotStart.
-  void MeasureSlot(const CJComplex* samples, int count, int peak, int slotStart);
+  // Measures the slot whose first prefix begins at slot, after rotating its samples by rotation
+  // (the LO phase found by the search; the block itself is not changed).
+  void MeasureSlot(const CJComplex* slot, CJComplex rotation);
   // equaliser = 19-subcarrier moving average of R_k / Y_k, Y the reference symbol at samples (0
   // where Y_k is 0).
   void CalculateRefSeqEqualization(const CJComplex* samples, int count);
@@ -61,6 +62,8 @@ class CJLTEPUSCHRcvr : public CJLTESlotRcvr {
   // Per de-spread position, the least-squares gain of the slot's data symbols to their decisions,
   // applied to the actual values (0 where nothing correlates).
   void ComputeAndApplySlotEqualization();
+  // From a slot's first prefix to its reference symbol's useful part.
+  [[nodiscard]] int ReferenceOffset() const;
   // Row symbolIndex (M values) of one of the slot symbol arrays.
   [[nodiscard]] CJComplex* SlotRow(CJArrayStore<CJComplex>& slot, int symbolIndex) const;
   // Error vectors and EVM of row symbolIndex of the slot arrays.

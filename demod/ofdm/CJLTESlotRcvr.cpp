@@ -43,12 +43,12 @@ int CJLTESlotRcvr::BeginBlock() {
   return CheckInput(input_, lte.GetSampleRate());
 }
 
-void CJLTESlotRcvr::BandlimitInput(int count) {
-  if (bandlimitOn_)
-    CJLTEBandlimitFilter::Apply(input_->GetData(), count, Record().GetBandwidthType());
+const CJComplex* CJLTESlotRcvr::InputSamples(int count) {
+  if (!bandlimitOn_) return input_->GetData();
+  bandlimited_.Assign(input_->GetData(), count);
+  CJLTEBandlimitFilter::Apply(bandlimited_.Data(), count, Record().GetBandwidthType());
+  return bandlimited_.Data();
 }
-
-CJComplex* CJLTESlotRcvr::InputSamples() { return input_->GetData(); }
 
 int CJLTESlotRcvr::SymbolPrefixStart(int symbolIndex) const {
   if (symbolIndex == 0) return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CJArrayStore.h"
 #include "core/CJComplex.h"
 #include "demod/ofdm/CJOFDMSlotRcvr.h"
 #include "demod/ofdm/CJSymbolSlicer.h"
@@ -17,8 +18,8 @@ class CJLTESlotRcvr : public CJOFDMSlotRcvr {
   // LTEEqualizationType; how a receiver uses it and what an unknown value becomes is its own.
   void SetEqualizationType(int type);
   void SetBandlimitOn(bool on) { bandlimitOn_ = on; }
-  // The block of the next Compute, not owned; filtered in place when band-limiting is on.
-  void SetInput(CJCArrayTD* block) { input_ = block; }
+  // The block of the next Compute, not owned and left as it is (band-limiting filters a copy).
+  void SetInput(const CJCArrayTD* block) { input_ = block; }
 
   [[nodiscard]] int GetEqualizationType() const { return equalizationType_; }
 
@@ -37,10 +38,9 @@ class CJLTESlotRcvr : public CJOFDMSlotRcvr {
   // ("Null pointer to input data.", "Invalid number of input points.", "Invalid input sample
   // rate." more than 1 Hz off the record's rate). Returns its count.
   int BeginBlock();
-  // Filters the count samples of the input block in place by bandwidth when band-limiting is on.
-  void BandlimitInput(int count);
-  // The input block's samples (after BeginBlock).
-  [[nodiscard]] CJComplex* InputSamples();
+  // The count samples of the input block to measure (after BeginBlock): the block's own, or a copy
+  // filtered by bandwidth when band-limiting is on.
+  [[nodiscard]] const CJComplex* InputSamples(int count);
   // Where the prefix of symbol symbolIndex begins in a slot: 0 for symbol 0, which carries the
   // first (long) prefix, first CP + FFT length + (i - 1) x (other CP + FFT length) for symbol i.
   [[nodiscard]] int SymbolPrefixStart(int symbolIndex) const;
@@ -53,5 +53,6 @@ class CJLTESlotRcvr : public CJOFDMSlotRcvr {
   bool bandlimitOn_ = false;
   int equalizationType_ = LTE_EQ_REF_SEQ_ONLY;
   const CJLTE* lte_ = nullptr;
-  CJCArrayTD* input_ = nullptr;
+  const CJCArrayTD* input_ = nullptr;
+  CJArrayStore<CJComplex> bandlimited_;  // the filtered copy of the input
 };

@@ -77,10 +77,10 @@ void CJNRPUSCHRcvr::Initialize() {
     ClearSubcarrierStats();
     if (!symbol_) symbol_ = std::make_unique<CJNROFDMSymbol>();
     if (!refSymbol_) refSymbol_ = std::make_unique<CJNROFDMSymbol>();
-    precoder_ = std::make_unique<CJNRTransformPrecoder>();
+    if (!precoder_) precoder_ = std::make_unique<CJNRTransformPrecoder>();
     precoder_->SetNR(nr_);
-    baseband_ = std::make_unique<CJNRBasebandProc>();
-    referenceGen_ = std::make_unique<CJNRReferenceGen>();
+    if (!baseband_) baseband_ = std::make_unique<CJNRBasebandProc>();
+    if (!referenceGen_) referenceGen_ = std::make_unique<CJNRReferenceGen>();
     initialised_ = true;
   }
   CJ_RETHROW_WITH("CJNRPUSCHRcvr::Initialize")
@@ -97,17 +97,20 @@ void CJNRPUSCHRcvr::Compute() {
     reference_.SetSize(nr.GetOtherSymbolLength());
     baseband_->SetNR(nr_);
     MakeReference();
+    const CJComplex* samples = input_->GetData();
     if (bandlimitOn_) {
-      CJNRBandlimitFilter::Apply(input_->GetData(), count,
+      bandlimited_.Assign(samples, count);
+      CJNRBandlimitFilter::Apply(bandlimited_.Data(), count,
                                  std::min(nr.GetSubcarrierSpacingType(), kLastBandlimitTable));
+      samples = bandlimited_.Data();
     }
 
-    if (!SearchReference(input_->GetData(), count, reference_.Data(), referenceLength_)) return;
+    if (!SearchReference(samples, count, reference_.Data(), referenceLength_)) return;
     const int lag = Search().FindPeak(0);
     const float phaseRad = Search().GetPhaseRad(lag);
     if (count - lag < slotSamples_) return;
 
-    MeasureSlot(input_->GetData() + lag, count - lag, phaseRad);
+    MeasureSlot(samples + lag, count - lag, phaseRad);
     FinishMeasurement();
   }
   CJ_RETHROW_WITH("CJNRPUSCHRcvr::Compute")

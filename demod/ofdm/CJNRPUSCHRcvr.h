@@ -33,8 +33,8 @@ class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
   void SetEqualizationType(int type) { equalizationType_ = type; }  // NREqualizationType
   void SetAutoPointA(bool on) { autoPointA_ = on; }
   void SetBandlimitOn(bool on) { bandlimitOn_ = on; }
-  // The block of the next Compute, not owned; filtered in place when band-limiting is on.
-  void SetInput(CJCArrayTD* block) { input_ = block; }
+  // The block of the next Compute, not owned and left as it is (band-limiting filters a copy).
+  void SetInput(const CJCArrayTD* block) { input_ = block; }
 
   // Checks the record ("Null pointer to NR configuration object.", "Unknown subcarrier spacing
   // type.", "Invalid NR cyclic prefix type.", "Invalid NR modulation type.", "Invalid number of
@@ -82,7 +82,8 @@ class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
   int slotSamples_ = 0;
   int equalizationType_ = 0;
   CJNR* nr_ = nullptr;
-  CJCArrayTD* input_ = nullptr;
+  const CJCArrayTD* input_ = nullptr;
+  CJArrayStore<CJComplex> bandlimited_;  // the filtered copy of the input
   CJArrayStore<CJComplex> reference_;
   CJArrayStore<CJComplex> equalizer_;
   CJArrayStore<CJComplex> rawEqualizer_;

@@ -46,6 +46,8 @@ void CJOFDMSlotRcvr::BeginMeasurement() {
   accumulator_.Reset();
   correctedSymbols_.Clear();
   errorVectors_.Clear();
+  recordedCorrected_.clear();
+  recordedErrors_.clear();
 }
 
 bool CJOFDMSlotRcvr::SearchReference(const CJComplex* samples, int count,
@@ -59,8 +61,8 @@ void CJOFDMSlotRcvr::RecordSymbol(CJSymbolSlicer::SymbolQuality quality,
   symbolEVM_ = quality.evm;
   symbolRatio_ = quality.ratio;
   accumulator_.AddSymbol(quality.evm, quality.ratio);
-  correctedSymbols_.Append(corrected, numSubcarriers_);
-  errorVectors_.Append(errors, numSubcarriers_);
+  recordedCorrected_.insert(recordedCorrected_.end(), corrected, corrected + numSubcarriers_);
+  recordedErrors_.insert(recordedErrors_.end(), errors, errors + numSubcarriers_);
   stats_.Update(std::span(errors, static_cast<std::size_t>(numSubcarriers_)), firstSymbol_);
   firstSymbol_ = false;
 }
@@ -68,6 +70,11 @@ void CJOFDMSlotRcvr::RecordSymbol(CJSymbolSlicer::SymbolQuality quality,
 void CJOFDMSlotRcvr::CloseSlot() { slotEVM_ = accumulator_.CloseSlot(); }
 
 void CJOFDMSlotRcvr::FinishMeasurement() {
+  if (!recordedCorrected_.empty()) {
+    const int count = static_cast<int>(recordedCorrected_.size());
+    correctedSymbols_.Set(recordedCorrected_.data(), count);
+    errorVectors_.Set(recordedErrors_.data(), count);
+  }
   slotsMeasured_ = accumulator_.GetNumSlots();
   if (slotsMeasured_ == 0) return;
   evmPercent_ = accumulator_.GetEVMPercent();

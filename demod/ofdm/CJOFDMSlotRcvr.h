@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/CJArrayStore.h"
 #include "core/CJCArray.h"
 #include "core/CJComplex.h"
@@ -27,7 +29,7 @@ class CJOFDMSlotRcvr {
   [[nodiscard]] float GetSlotEVM() const { return slotEVM_; }      // last slot, fraction
   [[nodiscard]] int GetNumSubcarriers() const { return numSubcarriers_; }
   // Every measured symbol's values as measured (normalised, after all equalisation) and its error
-  // vectors, symbol after symbol.
+  // vectors, symbol after symbol, once the measurement has finished.
   [[nodiscard]] const CJCArray& GetCorrectedSymbols() const { return correctedSymbols_; }
   [[nodiscard]] const CJCArray& GetErrorVectors() const { return errorVectors_; }
   // Per-subcarrier minimum, maximum and RMS EVM %; kept when a measurement finds no slot.
@@ -53,13 +55,16 @@ class CJOFDMSlotRcvr {
                        int referenceLength);
   [[nodiscard]] const CJReferenceSearch& Search() const { return search_; }
   // One measured symbol of numSubcarriers values: its quality, measured values and error vectors;
-  // the first symbol of a measurement restarts the per-subcarrier statistics.
+  // the first symbol of a measurement restarts the per-subcarrier statistics. The values are
+  // gathered in growing buffers kept between blocks and handed to the symbol lists when the
+  // measurement finishes: appending to the lists symbol by symbol copied all earlier symbols again
+  // each time, a cost that grew with the square of a block's slots.
   void RecordSymbol(CJSymbolSlicer::SymbolQuality quality, const CJComplex* corrected,
                     const CJComplex* errors);
   // Ends the slot of the symbols recorded since the last close: its RMS EVM.
   void CloseSlot();
-  // The overall EVM, signal-to-error figure and RMS EVM per subcarrier of the closed slots;
-  // nothing changes without one.
+  // The symbol lists of the recorded symbols, and the overall EVM, signal-to-error figure and RMS
+  // EVM per subcarrier of the closed slots; the figures do not change without one.
   void FinishMeasurement();
   // Empties the per-subcarrier statistics (a new configuration).
   void ClearSubcarrierStats() { stats_.Clear(); }
@@ -90,5 +95,7 @@ class CJOFDMSlotRcvr {
   CJSlotEVMAccumulator accumulator_;
   CJCArray correctedSymbols_;
   CJCArray errorVectors_;
+  std::vector<CJComplex> recordedCorrected_;  // the symbols recorded since BeginMeasurement
+  std::vector<CJComplex> recordedErrors_;
   CJReferenceSearch search_;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/CJArrayMath.h"
 #include "dsp/CJCorrelate.h"
 
 namespace {
@@ -18,22 +19,11 @@ bool CJReferenceSearch::Search(const CJComplex* samples, int count, const CJComp
                                int referenceLength) {
   correlate_->SetNormalizationType(CJCorrelate::Normalization::Coefficient);
   correlate_->ComputeDefaultLags(samples, count, reference, referenceLength);
+  // The correlator has found the largest magnitude, and its first lag, already.
+  if (correlate_->GetMaxMagnitude() < kPeakThreshold) return false;
+  maxLag_ = correlate_->GetMaxIndex();
   const int numLags = correlate_->GetNumLags();
-  const CJComplex* coefficients = correlate_->GetCoefficients();
-  const auto magnitudeAt = [coefficients](int k) { return coefficients[k].Mag(); };
-  int maxLag = 0;
-  float maxMagnitude = magnitudeAt(0);
-  for (int k = 1; k < numLags; ++k) {
-    const float magnitude = magnitudeAt(k);
-    if (magnitude > maxMagnitude) {
-      maxMagnitude = magnitude;
-      maxLag = k;
-    }
-  }
-  if (maxMagnitude < kPeakThreshold) return false;
-  maxLag_ = maxLag;
-  float* magnitudes = magnitudes_.Obtain(numLags);
-  for (int k = 0; k < numLags; ++k) magnitudes[k] = magnitudeAt(k);
+  CJArrayMath::Magnitude(correlate_->GetCoefficients(), magnitudes_.Obtain(numLags), numLags);
   return true;
 }
 

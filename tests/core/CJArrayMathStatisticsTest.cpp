@@ -356,6 +356,31 @@ TEST(CJArrayMathSmooth, RampAveragesMatchTheWindowMidpoints) {
   }
 }
 
+// Every float average, whole and clipped windows alike, is the window's CJArrayMath::Sum over its
+// point count to the bit, however many windows the block holds side by side; the values span a
+// wide range, so that a running sum would round differently.
+TEST(CJArrayMathSmooth, FloatAveragesAreThoseOfEachWindowsOwnSum) {
+  std::vector<float> values(1000);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i] = std::ldexp(static_cast<float>((i * 7919) % 1000) - 500.0f, static_cast<int>(i % 40) - 20);
+  }
+  for (const int n : {7, 41, 48, 49, 1000}) {
+    for (const int window : {3, 9, 41}) {
+      if (window >= n) continue;
+      SCOPED_TRACE(testing::Message() << n << " points, window " << window);
+      std::vector<float> out(static_cast<std::size_t>(n));
+      CJArrayMath::Smooth(values.data(), out.data(), n, window);
+      const int half = window / 2;
+      for (int i = 0; i < n; ++i) {
+        const int first = std::max(0, i - half);
+        const int count = std::min(n - 1, i + half) - first + 1;
+        const float expected = CJArrayMath::Sum(values.data() + first, count) / static_cast<float>(count);
+        ASSERT_EQ(std::memcmp(&out[static_cast<std::size_t>(i)], &expected, sizeof expected), 0) << i;
+      }
+    }
+  }
+}
+
 TEST(CJArrayMathSmooth, WindowThatSmoothsNothingLeavesDataAndCopiesOutOfPlace) {
   const float in[] = {1, -2, 4};
   const CJComplex complexIn[] = {{1, 2}, {-3, 4}, {5, -6}};

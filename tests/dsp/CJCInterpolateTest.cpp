@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "ToneMeasures.h"
+#include "dsp/CJCFIR.h"
 #include "dsp/CJCInterpolate.h"
+#include "dsp/FilterTables.h"
+#include "dsp/RateFactors.h"
 #include "support/ErrorExpectations.h"
+#include "support/TestSignals.h"
 
 namespace {
 
@@ -86,6 +91,40 @@ TEST(CJCInterpolateTest, EveryValidRateInterpolatesEvenBlocksShorterThanItsTable
   }
 }
 
+// The stages filter from the input points alone; their output is, to the bit, that of inserting the
+// zeros (with gain F on the kept points) and filtering the whole block with each stage's table,
+// the NR receiver's rate of 64 among them. A second block at the same rate reuses the stages.
+TEST(CJCInterpolateTest, StagesGiveTheBitsOfFilteringTheZeroFilledBlock) {
+  const std::vector<CJComplex> x = RandomComplex(300, 17);
+  for (const int rate : {2, 6, 35, 64, 210}) {
+    SCOPED_TRACE(testing::Message() << "rate " << rate);
+    RateFactors factors;
+    ASSERT_TRUE(factors.Split(rate));
+    std::vector<CJComplex> expected = x;
+    for (const int factor : factors.SmallestFirst()) {
+      std::vector<CJComplex> filled(expected.size() * factor);
+      const auto gain = static_cast<float>(factor);
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        filled[i * factor] = {expected[i].re * gain, expected[i].im * gain};
+      }
+      const std::span<const float> taps = InterpolationStageTaps(factor);
+      CJCFIR filter;
+      filter.SetTaps(taps.data(), static_cast<int>(taps.size()));
+      filter.Apply(filled.data(), static_cast<int>(filled.size()));
+      expected.assign(filter.GetOutputData(), filter.GetOutputData() + filled.size());
+    }
+    CJCInterpolate interpolator;
+    ASSERT_TRUE(interpolator.SetInterpolationRate(rate));
+    for (int pass = 0; pass < 2; ++pass) {
+      ASSERT_TRUE(interpolator.SetInterpolationRate(rate));
+      interpolator.Compute(x.data(), static_cast<int>(x.size()), 1.0);
+      const CJCArrayTD& out = *interpolator.GetOutput();
+      ASSERT_EQ(out.GetNumPoints(), static_cast<int>(expected.size()));
+      ASSERT_EQ(std::memcmp(out.GetData(), expected.data(), sizeof(CJComplex) * expected.size()), 0);
+    }
+  }
+}
+
 TEST(CJCInterpolateTest, RefusedRatesKeepThePreviousOne) {
   CJCInterpolate interpolator;
   ASSERT_TRUE(interpolator.SetInterpolationRate(5));
@@ -94,6 +133,9 @@ TEST(CJCInterpolateTest, RefusedRatesKeepThePreviousOne) {
   const std::vector<CJComplex> x = ComplexTone(10, 0.1);
   interpolator.Compute(x.data(), 10, 1.0);
   EXPECT_EQ(interpolator.GetOutput()->GetNumPoints(), 50);
+  // A fresh interpolator, whose rate is unset, refuses 0 too.
+  CJCInterpolate fresh;
+  EXPECT_FALSE(fresh.SetInterpolationRate(0));
 }
 
 TEST(CJCInterpolateTest, BadCallsGiveTheirErrors) {

@@ -100,6 +100,60 @@ TEST(CJCorrelate, MatchesNumpyWithBothNormalizations) {
   }
 }
 
+// A reference longer than a quarter of the cached block length runs in blocks of 2^18 points (here
+// two reference lengths, four blocks, the last partly filled) and still matches scipy's FFT
+// correlation with both normalisations.
+TEST(CJCorrelate, LongReferenceInCacheSizedBlocksMatchesScipy) {
+  constexpr int kRefPoints = 70000;
+  constexpr int kSignalPoints = 700000;
+  const std::vector<CJComplex> signal = RandomComplex(kSignalPoints, 41);
+  const std::vector<CJComplex> reference = RandomComplex(kRefPoints, 42);
+  PythonReference ref;
+  ref.SetInput("s", std::span<const CJComplex>(signal));
+  ref.SetInput("r", std::span<const CJComplex>(reference));
+  ref.Run(
+      "from scipy import signal as sg\n"
+      "c = sg.correlate(s, r, 'valid', method='fft')\n"
+      "er = np.sum(np.abs(r) ** 2)\n"
+      "es = np.cumsum(np.concatenate(([0.0], np.abs(s) ** 2)))\n"
+      "es = es[len(r):] - es[:-len(r)]\n"
+      "emit('coefficient', c / np.sqrt(er * es))\n"
+      "emit('gain', c / er)\n");
+  CJCorrelate correlate;
+  for (const Normalization type : {Normalization::Coefficient, Normalization::ReferenceEnergy}) {
+    const bool coefficient = type == Normalization::Coefficient;
+    SCOPED_TRACE(coefficient ? "coefficient" : "reference energy");
+    correlate.SetNormalizationType(type);
+    correlate.ComputeDefaultLags(signal.data(), kSignalPoints, reference.data(), kRefPoints);
+    ASSERT_EQ(correlate.GetNumLags(), kSignalPoints - kRefPoints + 1);
+    EXPECT_LE(RelativeRmsError(Coefficients(correlate),
+                               ref.GetComplex(coefficient ? "coefficient" : "gain")),
+              1e-5);
+  }
+}
+
+// Every window energy against its direct sum in double precision, for windows shorter than, equal
+// to and longer than the restart interval, and lag counts that end inside a restart stretch.
+TEST(CJCorrelate, SlidingWindowEnergyMatchesDirectSums) {
+  constexpr int kRestart = 200;
+  std::vector<float> energy = RandomReal(3000, 43);
+  for (float& e : energy) e = std::fabs(e) + 0.01f;
+  for (const int windowLength : {1, 37, kRestart, 450, 1000}) {
+    for (const int numLags : {1, kRestart, 777, 3000 - windowLength + 1}) {
+      SCOPED_TRACE(testing::Message() << "window " << windowLength << ", lags " << numLags);
+      CJArrayStore<double> blockSums;
+      std::vector<double> windows(static_cast<std::size_t>(numLags));
+      CJCorrelate::SlidingWindowEnergy(energy.data(), windowLength, numLags, kRestart, blockSums,
+                                       windows.data());
+      for (int k = 0; k < numLags; ++k) {
+        double direct = 0.0;
+        for (int i = k; i < k + windowLength; ++i) direct += energy[static_cast<std::size_t>(i)];
+        ASSERT_NEAR(windows[static_cast<std::size_t>(k)], direct, 1e-12 * direct) << "lag " << k;
+      }
+    }
+  }
+}
+
 // The reference times 3 at 30 degrees at lag 17: the coefficient reads 1 at 30 degrees, the gain 3.
 TEST(CJCorrelate, FindsAScaledRotatedCopy) {
   const std::vector<CJComplex> reference = RandomComplex(64, 5);

@@ -82,7 +82,7 @@ TEST(CJOFDMRateChanger, ChangesTheBlockToTheReceiversRate) {
   input.SetCenterFreq(2.4e9);
   CJOFDMRateChanger changer;
   CJCArrayTD output;
-  changer.Change(CJOFDMRateChanger::ForWLANa(30.72e6), input, output);
+  output.Set(&changer.Change(CJOFDMRateChanger::ForWLANa(30.72e6), input));
   EXPECT_DOUBLE_EQ(output.GetSampleRate(), 20.0e6);
   EXPECT_EQ(output.GetNumPoints(), 2000);
   EXPECT_DOUBLE_EQ(output.GetCenterFreq(), 2.4e9);
@@ -97,7 +97,35 @@ TEST(CJOFDMRateChanger, ChangesTheBlockToTheReceiversRate) {
   EXPECT_LT(worst, 2e-3);
   EXPECT_NEAR(std::abs(start), 1.0, 2e-3);
 
-  changer.Change(CJOFDMRateChanger::ForNR(30.72e6), input, output);
+  output.Set(&changer.Change(CJOFDMRateChanger::ForNR(30.72e6), input));
   EXPECT_DOUBLE_EQ(output.GetSampleRate(), 1.96608e9);
   EXPECT_EQ(output.GetNumPoints(), 64 * kToneSamples);
+}
+
+// A block at the receiver's rate is handed back as it is, not copied; a cut keeps the first samples
+// and the block's description, and a changed block is the tools' output.
+TEST(CJOFDMRateChanger, HandsBackABlockAtItsRateItself) {
+  std::vector<CJComplex> samples(1000);
+  for (std::size_t n = 0; n < samples.size(); ++n) samples[n].Set(static_cast<float>(n), -1.0f);
+  CJCArrayTD input;
+  input.Set(samples.data(), 1000, 30.72e6, 2.0e-3);
+  input.SetCenterFreq(1.9e9);
+  CJOFDMRateChanger changer;
+  const CJOFDMRateChanger::Plan plan = CJOFDMRateChanger::ForLTE(30.72e6);
+  ASSERT_TRUE(plan.ChangesNothing());
+  EXPECT_EQ(&changer.Change(plan, input), &input);
+  EXPECT_EQ(&changer.ChangeAtMost(plan, input, 30.72e6, 1000), &input);
+  const CJCArrayTD& cut = changer.ChangeAtMost(plan, input, 30.72e6, 600);
+  ASSERT_NE(&cut, &input);
+  ASSERT_EQ(cut.GetNumPoints(), 600);
+  EXPECT_EQ(cut.GetData()[599], samples[599]);
+  EXPECT_DOUBLE_EQ(cut.GetSampleRate(), 30.72e6);
+  EXPECT_DOUBLE_EQ(cut.GetTimeOrigin(), 2.0e-3);
+  EXPECT_DOUBLE_EQ(cut.GetCenterFreq(), 1.9e9);
+  const CJOFDMRateChanger::Plan halve = CJOFDMRateChanger::ForLTE(61.44e6);
+  EXPECT_FALSE(halve.ChangesNothing());
+  input.SetSampleRate(61.44e6);
+  const CJCArrayTD& halved = changer.Change(halve, input);
+  EXPECT_NE(&halved, &input);
+  EXPECT_EQ(halved.GetNumPoints(), 500);
 }
