@@ -31,31 +31,40 @@ Registry& GetRegistry() {
 }
 
 // Of candidates (ascending), the size FFTW estimates cheapest; the first on a tie. From 2^20 points
-// only sizes with a factor 1024 but none of 32768 are weighed when the candidates hold one: FFTW's
-// cheapest long sizes by estimate have a factor 1024 (a survey from 4e5 to 9e6 points found no
-// exception), planning every candidate of a window of 8M points with its twiddle tables costs
-// seconds on a receiver's first block, and of the long sizes the estimate favours, those with a
-// power of two above 2^14 run up to twice as slowly as their neighbours (8847360 = 2^16 3^3 5
-// against 8601600 = 2^14 3 5^2 7; 3145728 = 2^20 3 against 3072000 = 2^13 3 5^3), a cost of
-// memory strides that the estimate does not count. Called under the registry's lock.
+// only the two smallest sizes with a factor 1024 but none of 32768 are weighed when the candidates
+// hold one: FFTW's cheapest long sizes by estimate have a factor 1024 (a survey from 4e5 to 9e6
+// points found no exception); of the long sizes the estimate favours, those with a power of two
+// above 2^14 run up to twice as slowly as their neighbours (8847360 = 2^16 3^3 5 against
+// 8601600 = 2^14 3 5^2 7; 3145728 = 2^20 3 against 3072000 = 2^13 3 5^3), a cost of memory
+// strides that the estimate does not count; and each long candidate's plan, with its twiddle
+// tables, costs tens of milliseconds on a receiver's first block, where two suffice to step past
+// an awkward factoring. A single size to weigh is taken unplanned. Called under the registry's
+// lock.
 int CheapestByEstimate(Registry& registry, const std::vector<int>& candidates) {
   constexpr int kFilteredFrom = 1 << 20;
   constexpr int kLongSizeFactor = 1024;
   constexpr int kLongSizeStride = 32768;
+  constexpr int kLongSizesWeighed = 2;
   const auto suits = [](int size) {
     return size < kFilteredFrom || (size % kLongSizeFactor == 0 && size % kLongSizeStride != 0);
   };
-  const bool anySuits = std::any_of(candidates.begin(), candidates.end(), suits);
+  std::vector<int> weighed;
+  for (const int size : candidates) {
+    if (!suits(size)) continue;
+    if (size >= kFilteredFrom && weighed.size() == kLongSizesWeighed) break;
+    weighed.push_back(size);
+  }
+  if (weighed.empty()) weighed = candidates;
+  if (weighed.size() == 1) return weighed.front();
   // Estimates never touch the arrays, so one untouched scratch array serves every candidate.
   fftwf_complex* scratch = nullptr;
-  int best = candidates.front();
+  int best = weighed.front();
   double bestCost = -1.0;
-  for (const int size : candidates) {
-    if (anySuits && !suits(size)) continue;
+  for (const int size : weighed) {
     auto known = registry.sizeCosts.find(size);
     if (known == registry.sizeCosts.end()) {
       if (scratch == nullptr) {
-        scratch = fftwf_alloc_complex(static_cast<std::size_t>(candidates.back()));
+        scratch = fftwf_alloc_complex(static_cast<std::size_t>(weighed.back()));
       }
       if (scratch == nullptr) break;
       const fftwf_plan plan =

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/CJArrayMath.h"
 #include "dsp/CJFFTPlan.h"
@@ -45,21 +46,27 @@ double EstimatedCost(int size, fftwf_complex* scratch) {
 }
 
 // Of the sizes from first to last that pass isCandidate, the one FFTW estimates cheapest; from 2^20
-// points only those with a factor 1024 and none of 32768 (power of two within 2^10 .. 2^14) are
-// weighed, unless there is none; 0 without a candidate.
+// points only the two smallest with a factor 1024 and none of 32768 (power of two within 2^10 ..
+// 2^14) are weighed, unless there is none; 0 without a candidate.
 int CheapestOfWindow(int first, int last, bool (*isCandidate)(int)) {
   const auto suits = [](int size) {
     return size < (1 << 20) || (size % 1024 == 0 && size % 32768 != 0);
   };
-  bool anySuits = false;
+  std::vector<int> weighed;
   for (int size = first; size <= last; ++size) {
-    anySuits = anySuits || (isCandidate(size) && suits(size));
+    if (!isCandidate(size) || !suits(size)) continue;
+    if (size >= (1 << 20) && weighed.size() == 2) break;
+    weighed.push_back(size);
+  }
+  if (weighed.empty()) {
+    for (int size = first; size <= last; ++size) {
+      if (isCandidate(size)) weighed.push_back(size);
+    }
   }
   fftwf_complex* const scratch = fftwf_alloc_complex(static_cast<std::size_t>(last));
   int cheapest = 0;
   double cheapestCost = -1.0;
-  for (int size = first; size <= last; ++size) {
-    if (!isCandidate(size) || (anySuits && !suits(size))) continue;
+  for (const int size : weighed) {
     const double cost = EstimatedCost(size, scratch);
     if (cheapestCost < 0.0 || cost < cheapestCost) {
       cheapestCost = cost;
@@ -87,9 +94,9 @@ bool FullSpeedSize(int size) {
 
 }  // namespace
 
-// Long transforms weigh only sizes with a factor 1024 whose power of two stays at or below 2^14
-// (those above run up to twice as slowly as their estimate): the answer is the size FFTW estimates
-// cheapest of those in the window.
+// Long transforms weigh only the two smallest sizes with a factor 1024 whose power of two stays at
+// or below 2^14 (those above run up to twice as slowly as their estimate): the answer is the one
+// FFTW estimates cheaper.
 TEST(CJFFTPlan, CheapSizeOfALongTransformIsTheCheapestOfTheWindow) {
   for (const int n : {1 << 20, 1234567, 3000017, 8386645}) {
     SCOPED_TRACE(n);
