@@ -68,11 +68,13 @@ void CJCZT::Initialize(Type type, Buffers buffers) {
     const int fftSize = CJFFTPlan::CheapSizeFrom(static_cast<int>(total));
     const bool ownBuffers = buffers == Buffers::Own;
     // A set-up of the same shape (a stream of equal blocks whose delay or rate moved) keeps its
-    // buffers, and its filter too while the quadratic coefficient stays.
+    // buffers, and its filter too while the quadratic coefficient stays; the filter holds every
+    // lag that a transform of this length can use, so it also serves an output count that moved
+    // (a resampler's blocks whose delay moved the count by a point).
     const bool sameShape = filterSpectrum_ && fftSize == fftSize_ &&
-                           numInputPoints == numInputPoints_ &&
-                           numOutputPoints == numOutputPoints_ && ownBuffers == ownBuffers_;
+                           numInputPoints == numInputPoints_ && ownBuffers == ownBuffers_;
     if (!sameShape) FreeMemory();
+    const bool sameOutputs = sameShape && numOutputPoints == numOutputPoints_;
     numInputPoints_ = numInputPoints;
     numOutputPoints_ = numOutputPoints;
     fftSize_ = fftSize;
@@ -83,9 +85,11 @@ void CJCZT::Initialize(Type type, Buffers buffers) {
 
     ownBuffers_ = ownBuffers;
     if (ownBuffers_ && !sameShape) {
-      output_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
       work_.reset(CJArrayMath::AllocComplex(fftSize_));
       inputWeights_.reset(CJArrayMath::AllocComplex(numInputPoints_));
+    }
+    if (ownBuffers_ && !sameOutputs) {
+      output_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
       outputWeights_.reset(CJArrayMath::AllocComplex(numOutputPoints_));
     }
     if (!sameShape) filterSpectrum_.reset(CJArrayMath::AllocComplex(fftSize_));
@@ -122,11 +126,11 @@ void CJCZT::ComputeVArray(double a) {
   try {
     CJComplex* const v = filterSpectrum_.get();
     const int size = fftSize_;
-    // v[m] = e^(-j pi a m^2): lags 0 .. numOut-1 at their own index.
+    // v[m] = e^(-j pi a m^2): lags 0 .. L-numIn at their own index, the outputs k < numOut using
+    // those up to numOut-1; any numOut <= L-numIn+1 finds its lags here.
     const Chirp filter{-a, 0.0, 0.0, 1.0};
-    ForEachChirpPoint(filter, 0, numOutputPoints_, 1.0,
+    ForEachChirpPoint(filter, 0, size - numInputPoints_ + 1, 1.0,
                       [v](int m, float re, float im) { v[m] = CJComplex(re, im); });
-    CJArrayMath::ZeroFill(v, numOutputPoints_, size - numInputPoints_);
     // Lags -1 .. -(numIn-1) wrap around to the end: lag -m at index L - m (the chirp is even).
     ForEachChirpPoint(filter, 0, numInputPoints_, 1.0, [v, size](int m, float re, float im) {
       if (m > 0) v[size - m] = CJComplex(re, im);

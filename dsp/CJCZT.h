@@ -36,8 +36,9 @@ class CJCZT {
   // f0 in Hz, df in Hz, M >= 1 ("Invalid number of frequency domain points."); used by Initialize.
   void SetFreqParameters(double startFreq, double freqStep, int numPoints);
   // Sizes the buffers and computes the chirps for the stored grids and the direction. A set-up of
-  // the same sizes keeps its buffers, and its filter while the product of the steps stays (a
-  // resampler whose delay moved from one block to the next pays only for the chirps).
+  // the same input count and L keeps its buffers, and its filter while the product of the steps
+  // stays, whatever its output count (a resampler whose delay moved from one block to the next,
+  // and with it the output count, pays only for the chirps).
   void Initialize(Type type, Buffers buffers = Buffers::Own);
   // Transforms GetNumInputPoints() points of input into the output buffer (Buffers::Own).
   void Compute(const CJComplex* input);
@@ -62,7 +63,7 @@ class CJCZT {
     double constant = 0.0;
     double scale = 1.0;
   };
-  // The convolution filter v[m] = e^(-j pi a m^2) for lags -(numIn-1) .. numOut-1, laid out for a
+  // The convolution filter v[m] = e^(-j pi a m^2) for lags -(numIn-1) .. L-numIn, laid out for a
   // circular convolution of fftSize_ points, transformed into filterSpectrum_.
   void ComputeVArray(double a);
   // Hands visit(n, re, im) the weights chirp(n) scale for first <= n < first + count, in order.

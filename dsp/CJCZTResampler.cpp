@@ -90,13 +90,13 @@ void CJCZTResampler::Initialize(int numOutputPoints) {
   chirpZ_.SetTimeParameters(-timeDelaySec_, 1.0 / outputRateHz_, numOutputPoints);
   const int maxBin = numInputPoints_ / 2;
   const double binStepHz = inputRateHz_ / numInputPoints_;
-  forward_.Prepare(numInputPoints_);
+  forward_.Prepare(numInputPoints_, CJInPlaceFFT::Directions::Forward);
   const int wholeLength = FindWholeLength();
   if (wholeLength >= numOutputPoints) {
     chirpZ_.FreeMemory();
     inPlace_ = false;
     spectrum_.Obtain(numInputPoints_);
-    inverse_.Prepare(wholeLength);
+    inverse_.Prepare(wholeLength, CJInPlaceFFT::Directions::Inverse);
     bins_.Obtain(wholeLength);
     CJComplex* const ramp = ramp_.Obtain(maxBin + 1);
     const CJComplex scale(1.0f / static_cast<float>(numInputPoints_), 0.0f);

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -17,7 +18,8 @@ using Key = std::tuple<int, CJFFTPlan::Direction, CJFFTPlan::Placement>;
 struct Registry {
   std::mutex mutex;
   std::map<Key, std::weak_ptr<const CJFFTPlan>> plans;
-  std::map<int, int> cheapSizes;  // CheapSizeFrom's answers
+  std::map<int, int> cheapSizes;      // CheapSizeFrom's answers
+  std::map<int, int> cheapSizesDown;  // CheapSizeDownFrom's answers
   // FFTW's estimated cost of each size CheapSizeFrom weighed: planned once, since the windows of
   // neighbouring n (a resampler's blocks whose output count moved by a point) share their sizes.
   std::map<int, double> sizeCosts;
@@ -26,6 +28,58 @@ struct Registry {
 Registry& GetRegistry() {
   static Registry* const registry = new Registry;
   return *registry;
+}
+
+// Of candidates (ascending), the size FFTW estimates cheapest; the first on a tie. From 2^20 points
+// only the two smallest sizes with a factor 1024 but none of 32768 are weighed when the candidates
+// hold one: FFTW's cheapest long sizes by estimate have a factor 1024 (a survey from 4e5 to 9e6
+// points found no exception); of the long sizes the estimate favours, those with a power of two
+// above 2^14 run up to twice as slowly as their neighbours (8847360 = 2^16 3^3 5 against
+// 8601600 = 2^14 3 5^2 7; 3145728 = 2^20 3 against 3072000 = 2^13 3 5^3), a cost of memory
+// strides that the estimate does not count; and each long candidate's plan, with its twiddle
+// tables, costs tens of milliseconds on a receiver's first block, where two suffice to step past
+// an awkward factoring. A single size to weigh is taken unplanned. Called under the registry's
+// lock.
+int CheapestByEstimate(Registry& registry, const std::vector<int>& candidates) {
+  constexpr int kFilteredFrom = 1 << 20;
+  constexpr int kLongSizeFactor = 1024;
+  constexpr int kLongSizeStride = 32768;
+  constexpr int kLongSizesWeighed = 2;
+  const auto suits = [](int size) {
+    return size < kFilteredFrom || (size % kLongSizeFactor == 0 && size % kLongSizeStride != 0);
+  };
+  std::vector<int> weighed;
+  for (const int size : candidates) {
+    if (!suits(size)) continue;
+    if (size >= kFilteredFrom && weighed.size() == kLongSizesWeighed) break;
+    weighed.push_back(size);
+  }
+  if (weighed.empty()) weighed = candidates;
+  if (weighed.size() == 1) return weighed.front();
+  // Estimates never touch the arrays, so one untouched scratch array serves every candidate.
+  fftwf_complex* scratch = nullptr;
+  int best = weighed.front();
+  double bestCost = -1.0;
+  for (const int size : weighed) {
+    auto known = registry.sizeCosts.find(size);
+    if (known == registry.sizeCosts.end()) {
+      if (scratch == nullptr) {
+        scratch = fftwf_alloc_complex(static_cast<std::size_t>(weighed.back()));
+      }
+      if (scratch == nullptr) break;
+      const fftwf_plan plan =
+          fftwf_plan_dft_1d(size, scratch, scratch, FFTW_FORWARD, FFTW_ESTIMATE);
+      if (plan == nullptr) continue;
+      known = registry.sizeCosts.emplace(size, fftwf_estimate_cost(plan)).first;
+      fftwf_destroy_plan(plan);
+    }
+    if (bestCost < 0.0 || known->second < bestCost) {
+      bestCost = known->second;
+      best = size;
+    }
+  }
+  if (scratch != nullptr) fftwf_free(scratch);
+  return best;
 }
 
 fftwf_complex* AsFFTW(CJComplex* p) { return reinterpret_cast<fftwf_complex*>(p); }
@@ -73,11 +127,6 @@ int CJFFTPlan::NextFastSize(int n) {
 
 int CJFFTPlan::CheapSizeFrom(int n) {
   constexpr int kSmallestSearched = 4096;
-  // From this size on only sizes with a factor 1024 are weighed: FFTW's cheapest long sizes have
-  // one (a survey from 4e5 to 9e6 points found no exception), and planning every candidate of a
-  // window of 8M points, each with its twiddle tables, costs seconds on a receiver's first block.
-  constexpr int kFilteredFrom = 1 << 20;
-  constexpr int kLongSizeFactor = 1024;
   if (n < kSmallestSearched) return NextFastSize(n);
   Registry& registry = GetRegistry();
   const std::lock_guard lock(registry.mutex);
@@ -85,34 +134,39 @@ int CJFFTPlan::CheapSizeFrom(int n) {
     return known->second;
   }
   const std::int64_t last = std::min<std::int64_t>(std::int64_t{n} + n / 16, std::int64_t{1} << 30);
-  int best = NextFastSize(n);
-  // Estimates never touch the arrays, so one untouched scratch array serves every candidate.
-  fftwf_complex* scratch = nullptr;
-  double bestCost = -1.0;
-  const bool filtered = n >= kFilteredFrom;
-  bool anyWeighed = false;
-  for (int size = best; size <= last; size = NextFastSize(size + 1)) {
-    // Without a size of the filter in the window, the last one decides alone.
-    const bool lastChance = !anyWeighed && NextFastSize(size + 1) > last;
-    if (filtered && size % kLongSizeFactor != 0 && !lastChance) continue;
-    anyWeighed = true;
-    auto known = registry.sizeCosts.find(size);
-    if (known == registry.sizeCosts.end()) {
-      if (scratch == nullptr) scratch = fftwf_alloc_complex(static_cast<std::size_t>(last));
-      if (scratch == nullptr) break;
-      const fftwf_plan plan =
-          fftwf_plan_dft_1d(size, scratch, scratch, FFTW_FORWARD, FFTW_ESTIMATE);
-      if (plan == nullptr) continue;
-      known = registry.sizeCosts.emplace(size, fftwf_estimate_cost(plan)).first;
-      fftwf_destroy_plan(plan);
-    }
-    if (bestCost < 0.0 || known->second < bestCost) {
-      bestCost = known->second;
-      best = size;
-    }
+  std::vector<int> candidates;
+  for (int size = NextFastSize(n); size <= last; size = NextFastSize(size + 1)) {
+    candidates.push_back(size);
   }
-  if (scratch != nullptr) fftwf_free(scratch);
+  const int best = CheapestByEstimate(registry, candidates);
   registry.cheapSizes[n] = best;
+  return best;
+}
+
+int CJFFTPlan::CheapSizeDownFrom(int n) {
+  constexpr int kSmallestTrimmed = 1 << 16;
+  constexpr int kLargestShareDropped = 1024;
+  if (n < kSmallestTrimmed) return n;
+  Registry& registry = GetRegistry();
+  const std::lock_guard lock(registry.mutex);
+  if (const auto known = registry.cheapSizesDown.find(n); known != registry.cheapSizesDown.end()) {
+    return known->second;
+  }
+  // FFTW's own rule for the sizes it transforms at full speed: 2^a 3^b 5^c 7^d 11^e 13^f with
+  // e + f at most 1. Below a long block the sizes of 2, 3, 5 and 7 alone lie too sparsely (none
+  // within 0.5 % under 4194288, for example).
+  const auto fullSpeed = [](int size) {
+    for (const int p : {2, 3, 5, 7}) {
+      while (size % p == 0) size /= p;
+    }
+    return size == 1 || size == 11 || size == 13;
+  };
+  std::vector<int> candidates;
+  for (int size = n - n / kLargestShareDropped; size <= n; ++size) {
+    if (fullSpeed(size)) candidates.push_back(size);
+  }
+  const int best = candidates.empty() ? n : CheapestByEstimate(registry, candidates);
+  registry.cheapSizesDown[n] = best;
   return best;
 }
 

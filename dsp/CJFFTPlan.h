@@ -33,9 +33,15 @@ class CJFFTPlan {
   static int NextFastSize(int n);
   // For a transform that may be longer than n: of the sizes NextFastSize gives from n to n + n / 16,
   // the one FFTW estimates cheapest (plain counting favours some factorings that run up to twice as
-  // slowly), the same on every run; from 2^20 points, of those with a factor 1024 (FFTW's cheapest
-  // long sizes have one). Below 4096 simply NextFastSize(n). Remembered per n.
+  // slowly), the same on every run; from 2^20 points, of the two smallest with a factor 1024 and no
+  // factor 32768 (FFTW's cheapest long sizes have the one; the other makes them run up to twice as
+  // slowly as the estimate says). Below 4096 simply NextFastSize(n). Remembered per n.
   static int CheapSizeFrom(int n);
+  // For a block that may be shortened to a length whose transform is cheap: of the sizes from
+  // n - n / 1024 to n that FFTW transforms at full speed (2^a 3^b 5^c 7^d, times at most one 11 or
+  // 13), the one chosen as CheapSizeFrom chooses; n itself when there is none, or below 2^16
+  // points, where any length is cheap enough. Remembered per n.
+  static int CheapSizeDownFrom(int n);
   // True when p has the address alignment that the aligned placements rely on.
   static bool IsAligned(const CJComplex* p);
 

@@ -12,9 +12,12 @@
 // two would waste up to half the work. Plans are shared with every other user of the size.
 class CJInPlaceFFT {
  public:
-  // Plans both directions for size >= 1 points, keeping the plans when the size is unchanged;
-  // "Error initializing FFT routine." when FFTW cannot plan it.
-  void Prepare(int size);
+  // The directions a user transforms in: planning a long size costs tens of milliseconds each.
+  enum class Directions { Both, Forward, Inverse };
+  // Plans the directions for size >= 1 points, keeping the plans when size and directions are
+  // unchanged; "Error initializing FFT routine." when FFTW cannot plan it. Only the directions
+  // planned may be called.
+  void Prepare(int size, Directions directions = Directions::Both);
   // Drops the plans; Prepare makes them again.
   void Release();
   [[nodiscard]] int GetSize() const { return size_; }
@@ -23,6 +26,7 @@ class CJInPlaceFFT {
 
  private:
   int size_ = 0;
+  Directions directions_ = Directions::Both;
   std::shared_ptr<const CJFFTPlan> forward_;
   std::shared_ptr<const CJFFTPlan> inverse_;
 };

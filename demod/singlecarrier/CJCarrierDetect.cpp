@@ -109,19 +109,24 @@ void CJCarrierDetect::Compute() {
     CJArrayMath::ZeroFill(spectrum, fftSize);
     CJArrayMath::CopyArray(s, spectrum, numSymbols);
     fft_->ComputeInPlace(spectrum, fftSize, CJFFT::Type::Forward);
-    CJFFT::PutInAscendingOrder(spectrum, fftSize);
 
-    // Index i holds (i - L/2 + 1) bins; the window covers -L/8 + 1 .. L/8 + 1 bins.
+    // The window covers bins -L/8 + 1 .. L/8 + 1, in ascending order at index i = bin + L/8 - 1:
+    // taken from the transform's own order, so the rest of it is never reordered.
     const int halfWidth = fftSize / 8;
-    const int start = fftSize / 2 - halfWidth;
+    const int firstBin = 1 - halfWidth;
     const int length = 2 * halfWidth + 1;
-    const float mean = CJArrayMath::CalcMagAverage(spectrum + start, length);
+    if (window_.size() < static_cast<std::size_t>(length)) window_.resize(length);
+    CJComplex* const window = window_.data();
+    for (int i = 0; i < length; ++i) {
+      const int bin = firstBin + i;
+      window[i] = spectrum[bin < 0 ? bin + fftSize : bin];
+    }
+    const float mean = CJArrayMath::CalcMagAverage(window, length);
     int index = 0;
-    const float peak = CJArrayMath::FindMaxMag(spectrum + start, length, &index);
-    const int line = start + index;
+    const float peak = CJArrayMath::FindMaxMag(window, length, &index);
     if (!(mean > 0.0f && peak / mean > search.threshold)) return;
     found_ = true;
-    TakeLine((line - fftSize / 2 + 1) * binHz, spectrum[line], search.power);
+    TakeLine((firstBin + index) * binHz, window[index], search.power);
     if (zoomOn_) Zoom(numSymbols, symbolRateHz, search.power);
   }
   CJ_RETHROW_WITH("CJCarrierDetect::Compute")
@@ -149,6 +154,7 @@ void CJCarrierDetect::FreeMemory() {
   input_.Free();
   std::vector<CJComplex>().swap(symbols_);
   std::vector<CJComplex>().swap(spectrum_);
+  std::vector<CJComplex>().swap(window_);
   if (zoom_) zoom_->FreeMemory();
   if (fft_) fft_->FreeMemory();
 }

@@ -76,6 +76,7 @@ class CJCarrierDetect {
   int symbolType_ = 0;
   std::vector<CJComplex> symbols_;   // one sample per symbol, raised to the power M; grows only
   std::vector<CJComplex> spectrum_;  // the powered symbols zero-padded, then their FFT; grows only
+  std::vector<CJComplex> window_;    // the searched bins of spectrum_ in ascending order; grows only
   SampleCopy input_;
   std::unique_ptr<CJZoomDFT> zoom_;  // made on first use
   std::unique_ptr<CJFFT> fft_;

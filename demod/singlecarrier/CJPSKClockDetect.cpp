@@ -90,14 +90,24 @@ void CJPSKClockDetect::DoSearch() {
     if (rms > 0.0f) CJArrayMath::ArrayScalarMult(magSqr_.data(), 1.0f / (rms * rms), n);
     ClockSpectrum(*fft_, magSqr_, lineSpectrum_);
 
-    power_.resize(static_cast<std::size_t>(half) + 1);
-    CJArrayMath::MagSqr(lineSpectrum_.data(), power_.data(), half + 1);
+    // Only the searched bins and the neighbourhoods round them are needed (a moving average per
+    // bin costs its window's length): each searched bin's window lies wholly within them, so its
+    // average is that of the whole half spectrum, unless they are too few to smooth at all.
+    int first = std::max(lo - kPSKNeighbourhoodPoints / 2, 0);
+    int last = std::min(hi + kPSKNeighbourhoodPoints / 2, half);
+    if (last - first + 1 <= kPSKNeighbourhoodPoints) {
+      first = 0;
+      last = half;
+    }
+    const int count = last - first + 1;
+    power_.resize(static_cast<std::size_t>(count));
+    CJArrayMath::MagSqr(lineSpectrum_.data() + first, power_.data(), count);
     neighbourhood_.resize(power_.size());
-    CJArrayMath::Smooth(power_.data(), neighbourhood_.data(), half + 1, kPSKNeighbourhoodPoints);
+    CJArrayMath::Smooth(power_.data(), neighbourhood_.data(), count, kPSKNeighbourhoodPoints);
     int best = lo;
     float bestRatio = -1.0f;
     for (int i = lo; i <= hi; ++i) {
-      const float ratio = power_[i] / (neighbourhood_[i] + kNeighbourhoodFloor);
+      const float ratio = power_[i - first] / (neighbourhood_[i - first] + kNeighbourhoodFloor);
       if (ratio > bestRatio) {
         bestRatio = ratio;
         best = i;

@@ -89,6 +89,6 @@ class CJPSKClockDetect {
   // The search's work, kept so that blocks of one size allocate nothing.
   std::vector<float> magSqr_;             // |x|^2 at unit RMS, N
   std::vector<CJComplex> lineSpectrum_;   // its spectrum, L
-  std::vector<float> power_;              // |spectrum|^2, L / 2 + 1
+  std::vector<float> power_;              // |spectrum|^2 of the searched bins and surroundings
   std::vector<float> neighbourhood_;      // power_ smoothed
 };

@@ -117,6 +117,36 @@ TEST(CJCZT, MatchesDirectSumsOnArbitraryGrids) {
   }
 }
 
+// One object whose output count moves by a point or two from one set-up to the next (a resampler's
+// blocks whose delay moved) keeps its transform length, and with it the filter made for the first
+// count; every count still matches the direct sums, in its own buffers and in place.
+TEST(CJCZT, OutputCountThatMovesKeepsLengthAndMatchesDirectSums) {
+  constexpr int kNumBins = 801;
+  for (const CJCZT::Buffers buffers : {CJCZT::Buffers::Own, CJCZT::Buffers::Caller}) {
+    CJCZT czt;
+    int firstSize = 0;
+    for (const int numTimes : {790, 792, 791, 789}) {
+      SCOPED_TRACE(numTimes);
+      const Grid g{numTimes, kNumBins, -2.5e-7, 1.0 / 1.0004e6, -400.0 * 1e6 / 800, 1e6 / 800};
+      InitializeFor(czt, g, Type::FreqToTime, buffers);
+      if (firstSize == 0) firstSize = czt.GetFFTSize();
+      ASSERT_EQ(czt.GetFFTSize(), firstSize);
+      const std::vector<CJComplex> input = RandomComplex(kNumBins, static_cast<std::uint32_t>(numTimes));
+      const CJComplex* output = czt.GetOutputData();
+      const std::unique_ptr<CJComplex[], CJArrayMath::Deleter> work(
+          CJArrayMath::AllocComplex(czt.GetFFTSize()));
+      if (buffers == CJCZT::Buffers::Own) {
+        czt.Compute(input.data());
+      } else {
+        std::copy(input.begin(), input.end(), work.get());
+        czt.ComputeInPlace(work.get());
+        output = work.get();
+      }
+      EXPECT_LE(PeakRelativeError(output, g, Type::FreqToTime, input, AllIndices(numTimes)), 1e-5);
+    }
+  }
+}
+
 TEST(CJCZT, LargeTransformAtRandomBins) {
   const Grid g{100000, 100000, 1.7e-3, 1e-6, -4e5, 8.0};
   CJCZT czt;

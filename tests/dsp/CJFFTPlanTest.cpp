@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/CJArrayMath.h"
 #include "dsp/CJFFTPlan.h"
@@ -32,27 +33,91 @@ TEST(CJFFTPlan, AlignmentOfAddresses) {
   EXPECT_FALSE(CJFFTPlan::IsAligned(buffer.get() + 1));
 }
 
-// Long transforms weigh only sizes with a factor 1024, which must not cost the choice: the answer is
-// the size that FFTW estimates cheapest of all the fast sizes in the window.
-TEST(CJFFTPlan, CheapSizeOfALongTransformIsTheCheapestOfTheWindow) {
-  for (const int n : {1 << 20, 1234567, 3000017}) {
-    SCOPED_TRACE(n);
-    const std::int64_t last = std::int64_t{n} + n / 16;
-    fftwf_complex* const scratch = fftwf_alloc_complex(static_cast<std::size_t>(last));
-    ASSERT_NE(scratch, nullptr);
-    int cheapest = 0;
-    double cheapestCost = -1.0;
-    for (int size = CJFFTPlan::NextFastSize(n); size <= last; size = CJFFTPlan::NextFastSize(size + 1)) {
-      const fftwf_plan plan = fftwf_plan_dft_1d(size, scratch, scratch, FFTW_FORWARD, FFTW_ESTIMATE);
-      ASSERT_NE(plan, nullptr);
-      const double cost = fftwf_estimate_cost(plan);
-      fftwf_destroy_plan(plan);
-      if (cheapestCost < 0.0 || cost < cheapestCost) {
-        cheapestCost = cost;
-        cheapest = size;
-      }
-    }
-    fftwf_free(scratch);
-    EXPECT_EQ(CJFFTPlan::CheapSizeFrom(n), cheapest);
+namespace {
+
+// FFTW's estimated cost of a plan of size points.
+double EstimatedCost(int size, fftwf_complex* scratch) {
+  const fftwf_plan plan = fftwf_plan_dft_1d(size, scratch, scratch, FFTW_FORWARD, FFTW_ESTIMATE);
+  EXPECT_NE(plan, nullptr);
+  if (plan == nullptr) return 0.0;
+  const double cost = fftwf_estimate_cost(plan);
+  fftwf_destroy_plan(plan);
+  return cost;
+}
+
+// Of the sizes from first to last that pass isCandidate, the one FFTW estimates cheapest; from 2^20
+// points only the two smallest with a factor 1024 and none of 32768 (power of two within 2^10 ..
+// 2^14) are weighed, unless there is none; 0 without a candidate.
+int CheapestOfWindow(int first, int last, bool (*isCandidate)(int)) {
+  const auto suits = [](int size) {
+    return size < (1 << 20) || (size % 1024 == 0 && size % 32768 != 0);
+  };
+  std::vector<int> weighed;
+  for (int size = first; size <= last; ++size) {
+    if (!isCandidate(size) || !suits(size)) continue;
+    if (size >= (1 << 20) && weighed.size() == 2) break;
+    weighed.push_back(size);
   }
+  if (weighed.empty()) {
+    for (int size = first; size <= last; ++size) {
+      if (isCandidate(size)) weighed.push_back(size);
+    }
+  }
+  fftwf_complex* const scratch = fftwf_alloc_complex(static_cast<std::size_t>(last));
+  int cheapest = 0;
+  double cheapestCost = -1.0;
+  for (const int size : weighed) {
+    const double cost = EstimatedCost(size, scratch);
+    if (cheapestCost < 0.0 || cost < cheapestCost) {
+      cheapestCost = cost;
+      cheapest = size;
+    }
+  }
+  fftwf_free(scratch);
+  return cheapest;
+}
+
+bool OnlyFactorsUpTo7(int size) {
+  for (const int p : {2, 3, 5, 7}) {
+    while (size % p == 0) size /= p;
+  }
+  return size == 1;
+}
+
+// FFTW's full-speed sizes: 2^a 3^b 5^c 7^d 11^e 13^f with e + f at most 1.
+bool FullSpeedSize(int size) {
+  for (const int p : {2, 3, 5, 7}) {
+    while (size % p == 0) size /= p;
+  }
+  return size == 1 || size == 11 || size == 13;
+}
+
+}  // namespace
+
+// Long transforms weigh only the two smallest sizes with a factor 1024 whose power of two stays at
+// or below 2^14 (those above run up to twice as slowly as their estimate): the answer is the one
+// FFTW estimates cheaper.
+TEST(CJFFTPlan, CheapSizeOfALongTransformIsTheCheapestOfTheWindow) {
+  for (const int n : {1 << 20, 1234567, 3000017, 8386645}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(CJFFTPlan::CheapSizeFrom(n), CheapestOfWindow(n, n + n / 16, OnlyFactorsUpTo7));
+  }
+  // 2^16 3^3 5, the estimate's favourite, takes about twice as long as this one.
+  EXPECT_EQ(CJFFTPlan::CheapSizeFrom(8386645), 8601600);
+}
+
+// A long block shortens by at most 1 in 1024 to the full-speed size that FFTW estimates cheapest
+// below it; a short block, or one without such a size below it, keeps its length.
+TEST(CJFFTPlan, CheapSizeDownFromShortensLongBlocksALittle) {
+  for (const int n : {4194288, 4194264, (1 << 20) + 5, 2000003, 1000003}) {
+    SCOPED_TRACE(n);
+    const int size = CJFFTPlan::CheapSizeDownFrom(n);
+    EXPECT_EQ(size, CheapestOfWindow(n - n / 1024, n, FullSpeedSize));
+    EXPECT_LE(size, n);
+    EXPECT_GE(size, n - n / 1024);
+  }
+  // 2^4 3^3 7 19 73 to 2^10 3^2 5 7 13: a third of the transform's time.
+  EXPECT_EQ(CJFFTPlan::CheapSizeDownFrom(4194288), 4193280);
+  EXPECT_EQ(CJFFTPlan::CheapSizeDownFrom(65535), 65535);
+  EXPECT_EQ(CJFFTPlan::CheapSizeDownFrom(70069), 70069);
 }
