@@ -135,7 +135,6 @@ void BM_PSKToolsPlainLoop(benchmark::State& state) {
     next ^= 1U;
     chain.ReceiveFilter();
     chain.DetectClock(results);
-    chain.ShortenToCheapTransform();
     chain.Resample();
     chain.RecoverCarrier(results);
     chain.Slice();

@@ -19,7 +19,6 @@ struct Registry {
   std::mutex mutex;
   std::map<Key, std::weak_ptr<const CJFFTPlan>> plans;
   std::map<int, int> cheapSizes;      // CheapSizeFrom's answers
-  std::map<int, int> cheapSizesDown;  // CheapSizeDownFrom's answers
   // FFTW's estimated cost of each size CheapSizeFrom weighed: planned once, since the windows of
   // neighbouring n (a resampler's blocks whose output count moved by a point) share their sizes.
   std::map<int, double> sizeCosts;
@@ -143,32 +142,6 @@ int CJFFTPlan::CheapSizeFrom(int n) {
   return best;
 }
 
-int CJFFTPlan::CheapSizeDownFrom(int n) {
-  constexpr int kSmallestTrimmed = 1 << 16;
-  constexpr int kLargestShareDropped = 1024;
-  if (n < kSmallestTrimmed) return n;
-  Registry& registry = GetRegistry();
-  const std::lock_guard lock(registry.mutex);
-  if (const auto known = registry.cheapSizesDown.find(n); known != registry.cheapSizesDown.end()) {
-    return known->second;
-  }
-  // FFTW's own rule for the sizes it transforms at full speed: 2^a 3^b 5^c 7^d 11^e 13^f with
-  // e + f at most 1. Below a long block the sizes of 2, 3, 5 and 7 alone lie too sparsely (none
-  // within 0.5 % under 4194288, for example).
-  const auto fullSpeed = [](int size) {
-    for (const int p : {2, 3, 5, 7}) {
-      while (size % p == 0) size /= p;
-    }
-    return size == 1 || size == 11 || size == 13;
-  };
-  std::vector<int> candidates;
-  for (int size = n - n / kLargestShareDropped; size <= n; ++size) {
-    if (fullSpeed(size)) candidates.push_back(size);
-  }
-  const int best = candidates.empty() ? n : CheapestByEstimate(registry, candidates);
-  registry.cheapSizesDown[n] = best;
-  return best;
-}
 
 std::shared_ptr<const CJFFTPlan> CJFFTPlan::AcquireSize(int size, Direction direction,
                                                         Placement placement) {

@@ -37,11 +37,6 @@ class CJFFTPlan {
   // factor 32768 (FFTW's cheapest long sizes have the one; the other makes them run up to twice as
   // slowly as the estimate says). Below 4096 simply NextFastSize(n). Remembered per n.
   static int CheapSizeFrom(int n);
-  // For a block that may be shortened to a length whose transform is cheap: of the sizes from
-  // n - n / 1024 to n that FFTW transforms at full speed (2^a 3^b 5^c 7^d, times at most one 11 or
-  // 13), the one chosen as CheapSizeFrom chooses; n itself when there is none, or below 2^16
-  // points, where any length is cheap enough. Remembered per n.
-  static int CheapSizeDownFrom(int n);
   // True when p has the address alignment that the aligned placements rely on.
   static bool IsAligned(const CJComplex* p);
 

@@ -139,7 +139,6 @@ int CJPSKRcvrMgr::RunStage(int stage) {
     case kPSKClock:
       return chain.DetectClock(results_) ? kPSKResample : kPSKDone;
     case kPSKResample:
-      chain.ShortenToCheapTransform();
       chain.Resample();
       return kPSKCarrier;
     case kPSKCarrier:

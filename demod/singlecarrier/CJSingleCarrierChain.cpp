@@ -85,14 +85,6 @@ bool CJSingleCarrierChain::DetectClock(CJPSKMeasResults& results, double ovsRate
   return true;
 }
 
-void CJSingleCarrierChain::ShortenToCheapTransform() {
-  // The resampler transforms the whole block: a length with a fast transform costs a few samples
-  // at the end (under 1 in 1024) and saves up to two thirds of that transform (4194288 samples,
-  // 2^4 3^3 7 19 73, against 4193280, 2^10 3^2 5 7 13).
-  const int numPoints = working_.GetNumPoints();
-  working_.RemoveData(0, numPoints - CJFFTPlan::CheapSizeDownFrom(numPoints));
-}
-
 void CJSingleCarrierChain::Resample() {
   ResampleTo(ovs_ * detectedRateHz_, timingOffsetSec_);
   working_.RemoveData(2 * ovs_, 2 * ovs_);

@@ -49,10 +49,6 @@ class CJSingleCarrierChain {
   // The samples per symbol are those of ovsRateHz at the detected rate (0: the working block's
   // rate), since a receiver that brought its block to another rate may count them from its input.
   bool DetectClock(CJPSKMeasResults& results, double ovsRateHz = 0.0);
-  // Drops up to 1 in 1024 of a long working block's samples at its end, to a length whose FFT is
-  // cheap (CJFFTPlan::CheapSizeDownFrom), before Resample: for a continuous signal, whose last
-  // samples hold nothing that a frame structure needs.
-  void ShortenToCheapTransform();
   // Resamples to ovs samples per detected symbol with the clock timing as delay and drops 2 ovs
   // samples from each end.
   void Resample();

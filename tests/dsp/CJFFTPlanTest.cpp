@@ -84,14 +84,6 @@ bool OnlyFactorsUpTo7(int size) {
   return size == 1;
 }
 
-// FFTW's full-speed sizes: 2^a 3^b 5^c 7^d 11^e 13^f with e + f at most 1.
-bool FullSpeedSize(int size) {
-  for (const int p : {2, 3, 5, 7}) {
-    while (size % p == 0) size /= p;
-  }
-  return size == 1 || size == 11 || size == 13;
-}
-
 }  // namespace
 
 // Long transforms weigh only the two smallest sizes with a factor 1024 whose power of two stays at
@@ -106,18 +98,3 @@ TEST(CJFFTPlan, CheapSizeOfALongTransformIsTheCheapestOfTheWindow) {
   EXPECT_EQ(CJFFTPlan::CheapSizeFrom(8386645), 8601600);
 }
 
-// A long block shortens by at most 1 in 1024 to the full-speed size that FFTW estimates cheapest
-// below it; a short block, or one without such a size below it, keeps its length.
-TEST(CJFFTPlan, CheapSizeDownFromShortensLongBlocksALittle) {
-  for (const int n : {4194288, 4194264, (1 << 20) + 5, 2000003, 1000003}) {
-    SCOPED_TRACE(n);
-    const int size = CJFFTPlan::CheapSizeDownFrom(n);
-    EXPECT_EQ(size, CheapestOfWindow(n - n / 1024, n, FullSpeedSize));
-    EXPECT_LE(size, n);
-    EXPECT_GE(size, n - n / 1024);
-  }
-  // 2^4 3^3 7 19 73 to 2^10 3^2 5 7 13: a third of the transform's time.
-  EXPECT_EQ(CJFFTPlan::CheapSizeDownFrom(4194288), 4193280);
-  EXPECT_EQ(CJFFTPlan::CheapSizeDownFrom(65535), 65535);
-  EXPECT_EQ(CJFFTPlan::CheapSizeDownFrom(70069), 70069);
-}

@@ -96,7 +96,6 @@ void RunChain(const ChainCase& c, const WaveformSettings& sent, const ShapedWave
   const int dropped = chain.ReceiveFilter();
   const double fs = chain.GetWorking().GetSampleRate();
   ASSERT_TRUE(chain.DetectClock(out.results));
-  chain.ShortenToCheapTransform();
   chain.Resample();
   const int ovs = chain.GetSamplesPerSymbol();
   out.firstSymbolSec = dropped / fs - out.results.timingOffsetSec + 2.0 / out.results.symbolRateSps;
@@ -236,60 +235,3 @@ INSTANTIATE_TEST_SUITE_P(
                   0.35, false}),
     [](const testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
-// A long block shortened before the resampling loses a few samples at its end, to a length whose
-// transform is cheap: the resampled block is that of the shortened block, which away from its ends agrees
-// with the resampling of the whole block to single precision (the periodic interpolants differ
-// only where the block wraps).
-TEST(SingleCarrierChain, ResampleShortensALongBlockToACheapTransform) {
-  WaveformSettings s;
-  s.symbolType = SYMBOL_QPSK;
-  s.numSymbols = 32775;
-  s.samplesPerSymbol = 4.0;
-  s.delaySymbols = 0.4;
-  s.symbolRateHz = kSingleCarrierChainSymbolRate * (1.0 + 3e-5);
-  const ShapedWaveform wave(s);
-  CJSingleCarrierChain chain;
-  chain.Configure(SYMBOL_QPSK, kSingleCarrierChainSymbolRate, false,
-                  CJRecvFilter::kFilterRootRaisedCosine, 0.35F);
-  chain.GetWorking().Set(&wave.block);
-  chain.ReceiveFilter();
-  CJPSKMeasResults results;
-  ASSERT_TRUE(chain.DetectClock(results));
-  CJCArrayTD filtered;
-  filtered.Set(&chain.GetWorking());
-  const int n = filtered.GetNumPoints();
-  const int cheap = CJFFTPlan::CheapSizeDownFrom(n);
-  ASSERT_LT(cheap, n);
-  chain.ShortenToCheapTransform();
-  chain.Resample();
-  const int ovs = chain.GetSamplesPerSymbol();
-  const double rateHz = ovs * results.symbolRateSps;
-
-  const auto resampled = [&](int count, CJCArrayTD& out) {
-    CJCArrayTD block;
-    block.Set(filtered.GetData(), count, filtered.GetSampleRate(), filtered.GetTimeOrigin());
-    CJCResampleCZT resampler;
-    resampler.SetOutputParameters(rateHz, results.timingOffsetSec);
-    resampler.SetInput(&block);
-    resampler.Compute();
-    out.Set(resampler.GetOutput());
-    out.RemoveData(2 * ovs, 2 * ovs);
-  };
-  CJCArrayTD shortened;
-  resampled(cheap, shortened);
-  const CJCArrayTD& working = chain.GetWorking();
-  ASSERT_EQ(working.GetNumPoints(), shortened.GetNumPoints());
-  for (int i = 0; i < working.GetNumPoints(); ++i) {
-    ASSERT_EQ(working.GetData()[i], shortened.GetData()[i]) << i;
-  }
-  CJCArrayTD whole;
-  resampled(n, whole);
-  double error = 0.0;
-  double power = 0.0;
-  // The middle half of the block, far from both ends.
-  for (int i = working.GetNumPoints() / 4; i < 3 * working.GetNumPoints() / 4; ++i) {
-    error += (working.GetData()[i] - whole.GetData()[i]).MagSqr();
-    power += whole.GetData()[i].MagSqr();
-  }
-  EXPECT_LE(std::sqrt(error / power), 1e-4);
-}
