@@ -111,7 +111,7 @@ bool CWKroFrameCore::OnCommand(int id) {
   }
   for (const ModeCommand& mode : kModeCommands) {
     if (mode.command == id) {
-      rcvrType_ = mode.rcvrType;
+      SelectReceiver(mode.rcvrType);
       return true;
     }
   }
@@ -153,11 +153,8 @@ void CWKroFrameCore::Start() {
 }
 
 void CWKroFrameCore::StartRun() {
-  Post(AppThreadId::Engine, [rcvrType = rcvrType_, inputType = inputType_](CWUIThread& engine) {
-    engine.SetParamNoWait(kEngineRcvrType, rcvrType);
-    engine.SetParamNoWait(kEngineInputType, inputType);
-    engine.PutMessage(MSG_ENGINE_START);
-  });
+  // The engine holds the selections and applies them at the start.
+  Post(AppThreadId::Engine, [](CWUIThread& engine) { engine.PutMessage(MSG_ENGINE_START); });
 }
 
 void CWKroFrameCore::Pause() {
@@ -177,11 +174,13 @@ void CWKroFrameCore::Stop() {
   paused_ = false;
 }
 
+// The engine owns the selections; the buttons show them once the engine reports them back.
+void CWKroFrameCore::SelectReceiver(int rcvrType) {
+  Post(AppThreadId::Engine, [rcvrType](CWUIThread& engine) { engine.SetParamNoWait(kEngineRcvrType, rcvrType); });
+}
+
 void CWKroFrameCore::SelectInput(int inputType) {
-  inputType_ = inputType;
-  Post(AppThreadId::Engine, [inputType](CWUIThread& engine) {
-    engine.SetParamNoWait(kEngineInputType, inputType);
-  });
+  Post(AppThreadId::Engine, [inputType](CWUIThread& engine) { engine.SetParamNoWait(kEngineInputType, inputType); });
 }
 
 void CWKroFrameCore::ShowDialog(int dialog) {

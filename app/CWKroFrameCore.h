@@ -67,10 +67,11 @@ class CWKroFrameCore final : public CJSettingsChainGate {
 
  private:
   void Start();
-  // Start when not paused: the engine gets the selected types, then starts from set-up.
+  // Start when not paused: the engine starts from set-up with the types it holds.
   void StartRun();
   void Pause();
   void Stop();
+  void SelectReceiver(int rcvrType);
   void SelectInput(int inputType);
   void ShowDialog(int dialog);
   // Runs action on the thread of a row, among its queue's messages; nothing when it does not run.

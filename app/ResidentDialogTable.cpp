@@ -24,7 +24,8 @@
 #include "app/dialogs/CWKroWLANRcvrDlg.h"
 #include "app/dialogs/CWUIInstrACELocalConnDlg.h"
 #include "app/dialogs/CWUIInstrConnDlg.h"
-#include "core/ThreadMessages.h"
+#include "core/CWUIThread.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "instruments/CJIIOUSBScanner.h"
 #include "plots/CWWindowStateIds.h"
@@ -40,13 +41,12 @@ CWResidentDialog* MakeActivePlotsDlg(const CWDialogContext& context) {
 }
 
 CWResidentDialog* MakeInputDlg(const CWDialogContext& context) {
-  auto* const mainWindow = dynamic_cast<CWKroMainWndw*>(context.mainWindow);
   CJInputForm::Links links{context.Link(AppThreadId::Engine), context.Link(AppThreadId::DataManager),
                            context.mainPort, {}, {}};
-  // Handled before Apply goes on, as a sent message would be.
-  if (mainWindow != nullptr) {
-    links.selectFileInput = [mainWindow] { mainWindow->OnMessage(WM_SET_INPUT_TYPE, INPUT_TYPE_FILE, 0); };
-  }
+  // Put into the engine's queue ahead of the receiver's preset; the engine reports it to the main window.
+  links.selectFileInput = [engine = links.engine] {
+    if (CWUIThread* const thread = engine()) thread->SetParamNoWait(kEngineInputType, int{INPUT_TYPE_FILE});
+  };
   return new CWKroInputDlg(context.mainWindow, context.raiseMainWindow, std::move(links), *context.chooser);
 }
 

@@ -70,7 +70,6 @@ bool CWKroEngine::Dispatch() {
     Enter(ENGINE_STATE_SETUP);
     return true;
   }
-  if (RestartForTypeChange()) return true;
   switch (state_) {
     case ENGINE_STATE_SETUP:
       return SetUp();
@@ -87,18 +86,6 @@ bool CWKroEngine::Dispatch() {
   }
 }
 
-bool CWKroEngine::RestartForTypeChange() {
-  if (state_ != ENGINE_STATE_PREPARE && state_ != ENGINE_STATE_RUN) return false;
-  if (rcvrType_ == runRcvrType_ && inputType_ == runInputType_) return false;
-  // The new input is opened by the next preparation; the old one must not stay open behind it.
-  if (inputOpen_ && inputType_ != runInputType_) {
-    CloseInput(runInputType_);
-    inputOpen_ = false;
-  }
-  Enter(ENGINE_STATE_SETUP);
-  return true;
-}
-
 bool CWKroEngine::SetUp() {
   settingsChanged_ = pause_ = stopRequested_ = false;
   iterationCount_ = 0;
@@ -108,6 +95,12 @@ bool CWKroEngine::SetUp() {
   publisher_.ClearResults();
 
   if (inputType_ < INPUT_TYPE_FILE || inputType_ > INPUT_TYPE_ACE) inputType_ = INPUT_TYPE_FILE;
+  // A selection made during the run takes effect here; the new input is opened by the preparation and
+  // the old one must not stay open behind it.
+  if (inputOpen_ && inputType_ != runInputType_) {
+    CloseInput(runInputType_);
+    inputOpen_ = false;
+  }
   runInputType_ = inputType_;
   runRcvrType_ = rcvrType_;
   const ReceiverRow* row = FindReceiverRow(runRcvrType_);

@@ -104,8 +104,6 @@ class CWKroEngine {
   bool RunStep();
   // The error path: close the input, go idle, clear the status bar.
   void AbandonRun();
-  // A change of the receiver or input type during a run sends it back to set-up.
-  bool RestartForTypeChange();
 
   void ClearWindows(int sweepMode);
   void CheckRepeats();
@@ -150,6 +148,9 @@ class CWKroEngine {
   CWUIThread& Required(CWUIThread* thread) const;
   void PostClearStatus();
   void PostStatusText(const std::string& text, int pane);
+  // The engine owns the selections; the main window shows what this reports (WM_SET_RCVR_TYPE or
+  // WM_SET_INPUT_TYPE with the code).
+  void ReportSelection(unsigned message, int code);
   void Enter(int state);
 
   void Publish(std::unique_ptr<CJCArrayTD> block);

@@ -1,12 +1,15 @@
 // The engine's request interface and its part of the settings file.
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "core/CJFArrayFD.h"
 #include "core/CWGetSetData.h"
+#include "core/ThreadMessages.h"
 #include "engine/CWKroEngine.h"
+#include "platform/CWWindowPort.h"
 
 namespace {
 
@@ -146,15 +149,22 @@ void CWKroEngine::SetParamNoWait(CWGetSetData& request) {
     switch (request.GetParamId()) {
       case ENGINE_PARAM_RCVR_TYPE:
         rcvrType_ = request.GetValue<int>();
+        ReportSelection(WM_SET_RCVR_TYPE, rcvrType_);
         break;
       case ENGINE_PARAM_INPUT_TYPE:
         inputType_ = request.GetValue<int>();
+        ReportSelection(WM_SET_INPUT_TYPE, inputType_);
         break;
       default:
         throw CJError(kUnknownParameterMessage);
     }
   }
   CJ_RETHROW_WITH("CWKroEngine::SetParamNoWait")
+}
+
+void CWKroEngine::ReportSelection(unsigned message, int code) {
+  // The selection is stored for the next set-up; a run goes on with the receiver and input it latched.
+  if (links_.mainWindow != nullptr) links_.mainWindow->PostMessage(message, static_cast<std::uintptr_t>(code), 0);
 }
 
 void CWKroEngine::RecallSelections(CJAppSettings& store) {

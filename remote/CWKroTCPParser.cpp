@@ -215,10 +215,6 @@ CWUIThread& CWKroTCPParser::IIOManager() const {
   return *links_.iioManager;
 }
 
-void CWKroTCPParser::PostToMainWindow(unsigned message, int code) const {
-  if (links_.mainWindow != nullptr) links_.mainWindow->PostMessage(message, static_cast<std::uintptr_t>(code), 0);
-}
-
 void CWKroTCPParser::SendText(std::string_view payload) {
   if (payload.size() > kMaxReplyPayload) {
     ReportError(CJError(kReplyCutMessage, "CWKroTCPParser::SendText"));

@@ -101,8 +101,6 @@ class CWKroTCPParser {
   CWUIThread& Engine() const;
   CWUIThread& DataManager() const;
   CWUIThread& IIOManager() const;
-  // Tells the main window (when there is one) of a receiver or input type change.
-  void PostToMainWindow(unsigned message, int code) const;
 
   // The next token of the upper-case copy; valid until the next read.
   std::string_view ReadToken(std::string_view delimiters);

@@ -70,8 +70,8 @@ void CWKroTCPParser::ExecuteProc() {
 
 void CWKroTCPParser::SetRcvrType() {
   const int rcvrType = MatchWordOrFail(ReadLine(), kProcRcvrWords);
+  // The engine reports its selection to the main window.
   Engine().SetParamNoWait(kEngineRcvrType, rcvrType);
-  PostToMainWindow(WM_SET_RCVR_TYPE, rcvrType);
 }
 
 void CWKroTCPParser::ExecuteProcInput() {
@@ -83,7 +83,6 @@ void CWKroTCPParser::ExecuteProcInput() {
   } else if (Matches(keyword, "TYPE")) {
     const int inputType = MatchWordOrFail(ReadLine(), kProcInputWords);
     Engine().SetParamNoWait(kEngineInputType, inputType);
-    PostToMainWindow(WM_SET_INPUT_TYPE, inputType);
   } else if (Matches(keyword, "FILENAME?")) {
     std::string name;
     if (DataManager().GetParamIfAny(name, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot)) SendText(name);

@@ -11,7 +11,7 @@ struct RemoteLinks {
   CWUIThread* engine = nullptr;       // ENGINE_PARAM, start and stop
   CWUIThread* dataManager = nullptr;  // DATAMGR_PARAM
   CWUIThread* iioManager = nullptr;   // IIOXcvrParamId
-  CWWindowPort* mainWindow = nullptr;  // WM_SET_RCVR_TYPE, WM_SET_INPUT_TYPE; null: not posted
+  CWWindowPort* mainWindow = nullptr;  // not posted to: the engine reports the selections it holds
 };
 
 // Gives the links afresh for every block: the application's threads start after remote control, so the

@@ -97,7 +97,7 @@ void CJCorrRcvrForm::Apply() {
   CorrRecordBinding().Apply(state, corr);
   dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
   if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineCorr, std::move(corr));
-  SelectReceiverNow(RCVR_TYPE_CORR);
+  SelectReceiver(RCVR_TYPE_CORR);
 }
 
 void CJCorrRcvrForm::ControlChanged(int id) {

@@ -62,5 +62,5 @@ void CJDocsisRcvrForm::Apply() {
   docsis.version = 1;
   DocsisRecordBinding().Apply(State(), docsis);
   if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineDOCSIS, std::move(docsis));
-  SelectReceiverNow(RCVR_TYPE_DOCSIS);
+  SelectReceiver(RCVR_TYPE_DOCSIS);
 }

@@ -129,7 +129,7 @@ void CJDvbRcvrForm::Apply() {
   CJDvbRcvrMgrSettings dvb;
   DvbRecordBinding().Apply(State(), dvb);
   if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineDVB, std::move(dvb));
-  SelectReceiverNow(RCVR_TYPE_DVB);
+  SelectReceiver(RCVR_TYPE_DVB);
 }
 
 void CJDvbRcvrForm::ControlChanged(int id) {

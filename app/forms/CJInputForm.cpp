@@ -142,7 +142,7 @@ void CJInputForm::Apply() {
       RunReportedInputStep([&] { described = CJFileHeaderSummary::Read(fileName); },
                            "CWKroInputDlg::ReadModulationParameters");
     }
-    RunReportedInputStep([&] { CJReceiverPreset::Apply(described.ModInfo(), engine, links_.mainWindow); },
+    RunReportedInputStep([&] { CJReceiverPreset::Apply(described.ModInfo(), engine); },
                          "CWKroInputDlg::SetModulationParameters");
   }
 

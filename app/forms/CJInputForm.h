@@ -47,9 +47,9 @@ class CJInputForm : public CJFormModel {
       "All Supported Files|*.iqbin;*.iqtxt;*.siqd;*.wvd;*.wv;*.txt|IQBin Files|*.iqbin|IQTxt Files|*.iqtxt|"
       "Siqd Files|*.siqd|R&S wvd File|*.wvd|R&S wv File|*.wv|Various txt Files|*.txt||";
 
-  // What the form needs of its surroundings. chooser must outlive the form; mainWindow receives the
-  // posted receiver type (may be null); selectFileInput switches the main window to file input at
-  // once (WM_SET_INPUT_TYPE with file input, handled before Apply goes on); runTxtFileDialog runs the
+  // What the form needs of its surroundings. chooser must outlive the form; mainWindow is no longer
+  // told (the engine reports the selections it holds); selectFileInput selects file input on the
+  // engine before Apply goes on to the receiver's preset; runTxtFileDialog runs the
   // text-file dialog modally and returns false when the user cancelled it.
   struct Links {
     CJThreadLink engine;

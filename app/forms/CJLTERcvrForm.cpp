@@ -76,5 +76,5 @@ void CJLTERcvrForm::Apply() {
   lte.eqOn = false;
   lte.valid = true;
   if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineLTE, std::move(lte));
-  SelectReceiverNow(RCVR_TYPE_LTE);
+  SelectReceiver(RCVR_TYPE_LTE);
 }

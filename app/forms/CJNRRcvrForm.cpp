@@ -115,7 +115,7 @@ void CJNRRcvrForm::Apply() {
   nr.eqOn = false;
   nr.valid = true;
   if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineNR, std::move(nr));
-  SelectReceiverNow(RCVR_TYPE_NR);
+  SelectReceiver(RCVR_TYPE_NR);
 }
 
 void CJNRRcvrForm::ControlChanged(int id) {

@@ -9,21 +9,18 @@ class CWUIThread;
 class CWWindowPort;
 
 // What the receiver dialogs share: they read and send their receiver's record through the engine
-// thread, and an Apply that ran through makes their receiver the main window's selected receiver.
+// thread, and an Apply that ran through makes their receiver the engine's selected receiver.
 class CJRcvrForm : public CJFormModel {
  protected:
-  // mainWindow receives WM_SET_RCVR_TYPE and must outlive the form.
+  // mainWindow is no longer told: the engine reports its selection to the main window.
   CJRcvrForm(std::string dialogClassName, CJThreadLink engine, CWWindowPort& mainWindow);
 
   // The engine thread; null while it does not run (the form then reads and sends nothing).
   [[nodiscard]] CWUIThread* Engine() const { return engine_(); }
-  // Posts the receiver type to the main window, which shows it as its checked mode button and sends
-  // it at the next start.
+  // Selects the receiver on the engine, which applies it at the next set-up and reports it to the
+  // main window (a no-wait set, so Apply never waits for a run).
   void SelectReceiver(int rcvrType);
-  // The same, telling the engine at once as well (a no-wait set, so Apply never waits for a run).
-  void SelectReceiverNow(int rcvrType);
 
  private:
   CJThreadLink engine_;
-  CWWindowPort& mainWindow_;
 };

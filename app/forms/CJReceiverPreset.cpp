@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/CWUIThread.h"
-#include "core/ThreadMessages.h"
 #include "datafiles/CJModFileInfo.h"
 #include "demod/ofdm/CJNR.h"
 #include "dsp/CJRecvFilter.h"
@@ -15,7 +14,6 @@
 #include "engine/CJWLANaRcvrMgrSettings.h"
 #include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
-#include "platform/CWWindowPort.h"
 
 namespace {
 
@@ -92,9 +90,9 @@ void PresetDvb(const CJModFileInfo& mod, CJDvbRcvrMgrSettings& record) {
 
 }  // namespace
 
-void CJReceiverPreset::Apply(const CJModFileInfo& mod, CWUIThread* engine, CWWindowPort* mainWindow) {
+void CJReceiverPreset::Apply(const CJModFileInfo& mod, CWUIThread* engine) {
   const int kind = mod.GetKind();
-  if (mainWindow != nullptr) mainWindow->PostMessage(WM_SET_RCVR_TYPE, ReceiverOfPresetKind(kind), 0);
+  if (engine != nullptr) engine->SetParamNoWait(kEngineRcvrType, ReceiverOfPresetKind(kind));
   switch (kind) {
     case CJModFileInfo::KIND_PSK_QAM:
       PresetEngineRecord<CJPSKRcvrMgrSettings>(engine, kEnginePSK,

@@ -3,21 +3,20 @@
 class CJModFileInfo;
 class CJPSKRcvrMgrSettings;
 class CWUIThread;
-class CWWindowPort;
 
 // Presets a receiver from the signal description of a capture file: selects the receiver that the
-// description names in the main window, then overwrites the fields of that receiver's engine record
+// description names on the engine, then overwrites the fields of that receiver's engine record
 // that the description gives and sends the record back whole. The input dialog runs it on Apply when
 // the user asks for the file's signal information to be used.
 class CJReceiverPreset {
  public:
   CJReceiverPreset() = delete;
 
-  // Posts WM_SET_RCVR_TYPE with the description's receiver (the fixed spectrum analyser for none or
-  // an unknown kind) to mainWindow, then gets, overwrites and sets the receiver's record. A null engine
-  // or main window skips its part. CJError (with its trail) for an NR description of an unknown
-  // subcarrier spacing, after the receiver type was posted.
-  static void Apply(const CJModFileInfo& mod, CWUIThread* engine, CWWindowPort* mainWindow);
+  // Selects the description's receiver on the engine (the fixed spectrum analyser for none or an
+  // unknown kind), then gets, overwrites and sets the receiver's record. A null engine skips it all.
+  // CJError (with its trail) for an NR description of an unknown subcarrier spacing, after the
+  // receiver was selected.
+  static void Apply(const CJModFileInfo& mod, CWUIThread* engine);
 
   // Overwrites the fields of a PSK/QAM receiver record that a PSK/QAM description gives: the symbol
   // type, the symbol rate and the receive filter with its roll-off.

@@ -49,19 +49,17 @@ TEST_F(CWKroFrameCoreTest, RunCommandsDriveTheEngine) {
     bool paused;
   };
   const std::vector<Case> cases{
-      {{ID_START}, {"nowait 14 4", "nowait 15 1", start}, false},
+      {{ID_START}, {start}, false},
       {{ID_PAUSE}, {pause}, true},
       {{ID_PAUSE, ID_PAUSE}, {pause, resume}, false},
-      // Start while paused only resumes; a second Start restarts with the selections.
-      {{ID_PAUSE, ID_START, ID_START}, {pause, resume, "nowait 14 4", "nowait 15 1", start}, false},
+      // Start while paused only resumes; a second Start restarts with the engine's selections.
+      {{ID_PAUSE, ID_START, ID_START}, {pause, resume, start}, false},
       // Stop while paused also resumes, and leaves the window unpaused.
       {{ID_PAUSE, ID_STOP}, {pause, stop, resume}, false},
       {{ID_STOP}, {stop}, false},
-      // A receiver mode chosen during a run reaches the engine only at the next Start.
-      {{ID_START, ID_MODE_LTE, ID_START}, {"nowait 14 4", "nowait 15 1", start, "nowait 14 7", "nowait 15 1", start},
-       false},
-      // An input source reaches the engine at once.
-      {{ID_INPUT_IIO, ID_START}, {"nowait 15 2", "nowait 14 4", "nowait 15 2", start}, false},
+      // A receiver mode or input source goes to the engine, which holds it; Start sends no types.
+      {{ID_START, ID_MODE_LTE, ID_START}, {start, "nowait 14 7", start}, false},
+      {{ID_INPUT_IIO, ID_START}, {"nowait 15 2", start}, false},
   };
   for (const Case& c : cases) {
     std::array<CWUIThread*, kNumAppThreads> threads{};
@@ -80,11 +78,26 @@ TEST_F(CWKroFrameCoreTest, WithoutAnEngineOnlyPauseToggles) {
   EXPECT_TRUE(core_.IsPaused());
   Run({ID_PAUSE, ID_INPUT_ACE});
   EXPECT_FALSE(core_.IsPaused());
-  EXPECT_EQ(core_.GetInputType(), INPUT_TYPE_ACE);
+  // The engine owns the selection: without it nothing changes.
+  EXPECT_EQ(core_.GetInputType(), INPUT_TYPE_FILE);
   EXPECT_TRUE(engine_.Drain().empty());
 }
 
-// Only receiver types 1 to 12 and input types 1 to 3 are taken; the engine is not told.
+// A mode or input command asks the engine; the buttons show only what the engine reports back.
+TEST_F(CWKroFrameCoreTest, SelectionCommandsAskTheEngineAndTheButtonsFollowItsReport) {
+  Run({ID_MODE_LTE, ID_INPUT_ACE});
+  EXPECT_EQ(engine_.Drain(), (Log{"nowait 14 7", "nowait 15 3"}));
+  EXPECT_TRUE(core_.IsChecked(ID_MODE_PSK));
+  EXPECT_TRUE(core_.IsChecked(ID_INPUT_FILE));
+  core_.OnMessage(WM_SET_RCVR_TYPE, RCVR_TYPE_LTE, 0);
+  core_.OnMessage(WM_SET_INPUT_TYPE, INPUT_TYPE_ACE, 0);
+  EXPECT_TRUE(core_.IsChecked(ID_MODE_LTE));
+  EXPECT_TRUE(core_.IsChecked(ID_INPUT_ACE));
+  EXPECT_TRUE(engine_.Drain().empty());
+}
+
+// The engine's reports: only receiver types 1 to 12 and input types 1 to 3 are taken; the engine is
+// not told back.
 TEST_F(CWKroFrameCoreTest, TypeMessagesTakeOnlyKnownTypes) {
   const std::vector<std::pair<int, int>> rcvr{{0, 4}, {1, 1}, {12, 12}, {13, 12}};
   for (const auto& [sent, selected] : rcvr) {

@@ -101,7 +101,8 @@ TEST_F(CWKroMainWndwTest, MenusAndToolbarCarryTheirCommands) {
   EXPECT_TRUE(window_.GetToolBar().isFloatable());
 }
 
-// The selected types show pressed; a receiver mode pressed moves the check.
+// The selected types show pressed; the engine's report of a receiver mode moves the check (this
+// window has no engine, so a mode pressed alone moves nothing).
 TEST_F(CWKroMainWndwTest, SelectedTypesShowPressed) {
   auto checked = [this] {
     std::vector<int> ids;
@@ -113,6 +114,8 @@ TEST_F(CWKroMainWndwTest, SelectedTypesShowPressed) {
   EXPECT_EQ(checked(), (std::vector<int>{ID_MODE_PSK, ID_INPUT_FILE}));
   window_.OnCommand(ID_MODE_DVB);
   window_.OnCommand(ID_PAUSE);
+  EXPECT_EQ(checked(), (std::vector<int>{ID_PAUSE, ID_MODE_PSK, ID_INPUT_FILE}));
+  window_.OnMessage(WM_SET_RCVR_TYPE, RCVR_TYPE_DVB, 0);
   EXPECT_EQ(checked(), (std::vector<int>{ID_PAUSE, ID_MODE_DVB, ID_INPUT_FILE}));
   window_.OnStatusText("AD9361", 0);
   EXPECT_EQ(window_.GetStatusPane(0).text().toStdString(), "AD9361");

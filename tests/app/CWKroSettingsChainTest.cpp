@@ -251,12 +251,15 @@ TEST_F(SettingsChainTest, SaveRunsThroughTheChainAfterTheMainWindowKeys) {
   NotifyAll();
   EXPECT_TRUE(core_->OnCommand(ID_MODE_LTE));
   EXPECT_TRUE(core_->OnCommand(ID_INPUT_IIO));
+  // The engine owns the selections: the keys hold what it reports back.
+  core_->OnMessage(WM_SET_RCVR_TYPE, RCVR_TYPE_LTE, 0);
+  core_->OnMessage(WM_SET_INPUT_TYPE, INPUT_TYPE_IIO, 0);
   EXPECT_TRUE(core_->OnCommand(ID_FILE_SAVE_STARTUP_SETTINGS));
   Pump();
   EXPECT_FALSE(core_->IsSettingsChainRunning());
   EXPECT_EQ(Answers(WM_SAVE_SETTINGS_DONE), kChainOrderOfTheFile);
   EXPECT_EQ(Thread(AppThreadId::UIManager).Drain(), Log{});
-  EXPECT_THAT(Thread(AppThreadId::Engine).Drain(), ::testing::UnorderedElementsAre("nowait 15 2", "save"));
+  EXPECT_THAT(Thread(AppThreadId::Engine).Drain(), ::testing::UnorderedElementsAre("nowait 14 7", "nowait 15 2", "save"));
   EXPECT_EQ(TempFolder::Read(StartupFile()),
             "Settings File v1\nMainWindow:Rect = 50 10 850 810\nMainWindow:Input type = 2\n"
             "MainWindow:Rcvr type = 7\n");
@@ -304,8 +307,8 @@ TEST_F(SettingsChainTest, RecallTakesValidKeysAndStartsAfterTheLastAnswer) {
     EXPECT_EQ(Thread(AppThreadId::Engine).Drain(), Log{"recall"});
     Pump();
     EXPECT_FALSE(core_->IsSettingsChainRunning());
-    const Log run{"nowait 14 " + std::to_string(c.expectedRcvr), "nowait 15 " + std::to_string(c.expectedInput),
-                  "msg 31 0"};
+    // The engine recalled the same keys and holds the selections itself.
+    const Log run{"msg 31 0"};
     EXPECT_EQ(Thread(AppThreadId::Engine).Drain(), c.startImmediately ? run : Log{}) << c.input;
   }
   EXPECT_TRUE(ErrorMessages().empty());
@@ -379,11 +382,13 @@ TEST_F(SettingsChainTest, RoundTripThroughTheStoreAndTheDataManager) {
   threads_[Index(AppThreadId::DataManager)] = &dataManager;
   dataManager.SetParam(first, DATAMGR_PARAM_IQ_FILE_NAME, 0);
   EXPECT_TRUE(core_->OnCommand(ID_MODE_FIXED_SA));
+  core_->OnMessage(WM_SET_RCVR_TYPE, RCVR_TYPE_SPEC_AN, 0);  // the engine's report
   EXPECT_TRUE(core_->OnCommand(ID_FILE_SAVE_STARTUP_SETTINGS));
   Pump();
 
   dataManager.SetParam(second, DATAMGR_PARAM_IQ_FILE_NAME, 0);
   EXPECT_TRUE(core_->OnCommand(ID_MODE_GSM));
+  core_->OnMessage(WM_SET_RCVR_TYPE, RCVR_TYPE_GSM, 0);
   placement_.rect = CJRect{200, 200, 600, 600};
   EXPECT_TRUE(core_->OnCommand(ID_FILE_RECALL_STARTUP_SETTINGS));
   Pump();

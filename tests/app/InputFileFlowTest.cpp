@@ -70,6 +70,7 @@ TEST(InputFileFlow, ApplyingASignalDescriptionSelectsItsReceiverInTheMainWindow)
   RecordingWindowPort threadNotices;
   PresetEngineThread engine;
   engine.Start(threadNotices);
+  engine.ReportSelectionsTo(port);
   CWMultiDataMgrThread dataManager;
   dataManager.Start(threadNotices);
   InputFlowChooser chooser;
@@ -105,8 +106,9 @@ TEST(InputFileFlow, ApplyingASignalDescriptionSelectsItsReceiverInTheMainWindow)
   dialog->browseButton->click();
   dialog->useSignalInfo->click();
   dialog->applyButton->click();
-  EXPECT_EQ(core.GetInputType(), INPUT_TYPE_FILE);
-  EXPECT_TRUE(InputFlowEventsUntil([&] { return core.GetRcvrType() == RCVR_TYPE_PSK; }));
+  // The engine holds both selections and reports them to the main window.
+  EXPECT_TRUE(InputFlowEventsUntil(
+      [&] { return core.GetInputType() == INPUT_TYPE_FILE && core.GetRcvrType() == RCVR_TYPE_PSK; }));
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_TRUE(errors.Take().empty());
   port.Detach();

@@ -199,35 +199,49 @@ TEST_F(EngineParams, CurrentDataOfAnUnknownIndexIsEmpty) {
   ASSERT_TRUE(rig_.WaitForIdle(1));
 }
 
-TEST_F(EngineParams, ATypeChangeDuringARunRestartsItAndClosesAReplacedInput) {
+// A selection made during a run is held for the next start: the run goes on with the receiver and
+// input it latched, and the next start takes the new ones, closing a replaced input first.
+TEST_F(EngineParams, ATypeSelectedDuringARunWaitsForTheNextStartWhichClosesAReplacedInput) {
   // Blocks of 100 samples: enough for the receive filter's edges, which a 10-sample block would not
   // survive.
   CWKroEngineSettings settings = ContinuousSettings();
   settings.segmentDurationSec = settings.segmentIntervalSec = 0.1;
   rig_.engine->SetParam(kEngineSettings, settings);
-  rig_.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
-  rig_.Start();
-  ASSERT_TRUE(rig_.observer.WaitForIterations(1));
-  const int prepared = rig_.observer.Entered(ENGINE_STATE_PREPARE);
   // A receiver that runs on the rig's 1 kHz blocks without finding anything.
   CJPSKRcvrMgrSettings psk = PSKTestReceiver();
   psk.symbolRateSps = 250.0;
   rig_.engine->SetParam(kEnginePSK, psk);
-  // A slow machine may let the continuous run wrap round the file (close, open) before the change.
-  const auto beforeChange = rig_.log.LinesOf("data");
-  const auto opensBefore = static_cast<std::size_t>(std::count(beforeChange.begin(), beforeChange.end(), "msg 15"));
+  rig_.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  rig_.Start();
+  ASSERT_TRUE(rig_.observer.WaitForIterations(1));
+  const int prepared = rig_.observer.Entered(ENGINE_STATE_PREPARE);
   rig_.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_PSK});
+  int held = 0;
+  rig_.engine->GetParam(kEngineRcvrType, held);
+  EXPECT_EQ(held, RCVR_TYPE_PSK);
+  // The engine served the selection between two steps; two more iterations show the run went on.
+  ASSERT_TRUE(rig_.observer.WaitForIterations(rig_.observer.Iterations() + 2));
+  EXPECT_EQ(rig_.observer.Entered(ENGINE_STATE_PREPARE), prepared);
+
+  // A slow machine may let the continuous run wrap round the file (close, open) before the start.
+  const auto beforeStart = rig_.log.LinesOf("data");
+  const auto opensBefore = static_cast<std::size_t>(std::count(beforeStart.begin(), beforeStart.end(), "msg 15"));
+  rig_.Start();
   ASSERT_TRUE(rig_.observer.WaitForEntered(ENGINE_STATE_PREPARE, prepared + 1));
   // The same input: opened again, not closed.
   ASSERT_TRUE(rig_.log.WaitFor("data", "msg 15", opensBefore + 1));
-  const auto afterChange = rig_.log.LinesOf("data");
-  const auto reopen = std::find(afterChange.begin() + static_cast<std::ptrdiff_t>(beforeChange.size()),
-                                afterChange.end(), "msg 15");
-  EXPECT_EQ(std::count(afterChange.begin() + static_cast<std::ptrdiff_t>(beforeChange.size()), reopen, "msg 16"), 0);
+  const auto afterStart = rig_.log.LinesOf("data");
+  const auto reopen = std::find(afterStart.begin() + static_cast<std::ptrdiff_t>(beforeStart.size()),
+                                afterStart.end(), "msg 15");
+  EXPECT_EQ(std::count(afterStart.begin() + static_cast<std::ptrdiff_t>(beforeStart.size()), reopen, "msg 16"), 0);
   // The receiver has run on a block before the input changes, whatever the machine's speed.
   ASSERT_TRUE(rig_.observer.WaitForIterations(rig_.observer.Iterations() + 1));
   EXPECT_TRUE(rig_.engine->Reports().empty());
+
   rig_.engine->SetParamNoWait(kEngineInputType, int{INPUT_TYPE_IIO});
+  ASSERT_TRUE(rig_.observer.WaitForIterations(rig_.observer.Iterations() + 2));
+  EXPECT_TRUE(rig_.log.LinesOf("iio").empty()) << "the instrument opened before the start";
+  rig_.Start();
   ASSERT_TRUE(rig_.log.WaitFor("iio", "msg 25"));
   // The close was put into the data manager's queue before the instrument was opened: one turn of
   // that queue has served it, however slowly the data manager runs.

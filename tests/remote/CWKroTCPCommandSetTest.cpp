@@ -262,10 +262,11 @@ TEST_F(CommandSet, SetFormsSendTheirIdsAndValues) {
     }
   }
   EXPECT_EQ(ErrorMessages(), std::vector<std::string>{});
-  EXPECT_EQ(mainWindow_.Count(WM_SET_INPUT_TYPE, 2), 1u);
-  EXPECT_EQ(mainWindow_.Count(WM_SET_INPUT_TYPE, 1), 1u);
-  EXPECT_EQ(mainWindow_.Count(WM_SET_RCVR_TYPE, 1), 1u);
-  EXPECT_EQ(mainWindow_.Count(WM_SET_RCVR_TYPE, 4), 1u);
+  // The selections go to the engine only; the engine reports them to the main window.
+  EXPECT_EQ(mainWindow_.Count(WM_SET_INPUT_TYPE, 2), 0u);
+  EXPECT_EQ(mainWindow_.Count(WM_SET_INPUT_TYPE, 1), 0u);
+  EXPECT_EQ(mainWindow_.Count(WM_SET_RCVR_TYPE, 1), 0u);
+  EXPECT_EQ(mainWindow_.Count(WM_SET_RCVR_TYPE, 4), 0u);
 }
 
 TEST_F(CommandSet, BasebandConfigurationNamesRoundTrip) {
@@ -455,7 +456,7 @@ TEST_F(CommandSet, NamesFromTheNetworkArriveAsTyped) {
 TEST_F(CommandSet, ATypeChangeIsSeenByTheNextQueryOfItsBlock) {
   engine_.Put(ENGINE_PARAM_RCVR_TYPE, 4);
   EXPECT_EQ(Parse("RCVR:PROC:TYPE DVB\r\nRCVR:PROC:TYPE?\r\n"), "DVB\r\n");
-  EXPECT_TRUE(mainWindow_.WaitFor(WM_SET_RCVR_TYPE, 11));
+  EXPECT_EQ(mainWindow_.Count(WM_SET_RCVR_TYPE, 11), 0u) << "the engine reports it, not remote control";
   EXPECT_EQ(Parse("RCVR:PROC:TYPE FSK\r\n"), "");
   EXPECT_EQ(ParseErrorCount(), 1u);
 }

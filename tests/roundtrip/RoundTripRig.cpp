@@ -36,6 +36,7 @@
 #include "engine/CWKroEngineThread.h"
 #include "engine/EngineLinks.h"
 #include "engine/EngineObserver.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "remote/CWKroTCPReplyChannel.h"
 
@@ -217,9 +218,9 @@ CJFormModel& RoundTripRig::Form(RoundTripDialog dialog) {
       form = std::make_unique<CJRepeatForm>(engine);
       break;
     case RoundTripDialog::Input: {
-      // As the main window's own dialog host does: "Use signal info" selects file input at once.
+      // As the main window's own dialog host does: "Use signal info" selects file input on the engine.
       CJInputForm::Links links{engine, dataManager, &mainWindow_, {}, {}};
-      links.selectFileInput = [this] { frame_->OnMessage(WM_SET_INPUT_TYPE, INPUT_TYPE_FILE, 0); };
+      links.selectFileInput = [this] { engine_->SetParamNoWait(kEngineInputType, int{INPUT_TYPE_FILE}); };
       form = std::make_unique<CJInputForm>(std::move(links), *chooser_);
       break;
     }
@@ -233,7 +234,12 @@ CJFormModel& RoundTripRig::Form(RoundTripDialog dialog) {
 }
 
 void RoundTripRig::DeliverPosts() {
-  // The forms post from this thread, so everything they posted is queued already.
+  // The forms post from this thread, so everything they posted is queued already. The engine reports
+  // its selections from its own thread: the main window's selection is an event that puts the request,
+  // so two requests served in turn let every report in before the mark.
+  int served = 0;
+  engine_->GetParam(kEngineRcvrType, served);
+  engine_->GetParam(kEngineRcvrType, served);
   bool delivered = false;
   mainWindow_.PostMessage(kRoundTripMarkMessage, 0, 0);
   EXPECT_TRUE(mainWindow_.Pump(
@@ -266,7 +272,8 @@ void RoundTripRig::RunChain(int command) {
 
 void RoundTripRig::RunOnce(int rcvrType) {
   DeliverPosts();
-  frame_->OnMessage(WM_SET_RCVR_TYPE, static_cast<std::uintptr_t>(rcvrType), 0);
+  // As a receiver dialog's Apply does: the engine holds the selection and applies it at the start.
+  engine_->SetParamNoWait(kEngineRcvrType, rcvrType);
   const int runs = runs_.Runs();
   frame_->OnCommand(ID_START);
   EXPECT_TRUE(runs_.WaitForRuns(runs + 1)) << "the run did not end";

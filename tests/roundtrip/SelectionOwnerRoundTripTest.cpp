@@ -45,4 +45,33 @@ TEST_F(SelectionOwnerRoundTrip, RemoteAnswersWhatTheMainWindowShowsFreshAndAfter
   ExpectNoProblems(fresh);
 }
 
+// The engine is the one owner of the selections: the menu, a dialog's Apply and remote control all
+// select on the engine, remote control answers the selection before any start, and the main window's
+// checks follow what the engine reports.
+TEST_F(SelectionOwnerRoundTrip, EverySelectionIsTheEnginesAndTheMainWindowShowsItsReport) {
+  RoundTripRig rig;
+  EXPECT_TRUE(rig.Frame().OnCommand(ID_MODE_DVB));
+  EXPECT_TRUE(rig.Frame().OnCommand(ID_INPUT_IIO));
+  rig.DeliverPosts();
+  ExpectRemoteAnswers(rig, "DVB", "INSTR", "after the menu, before any start");
+  EXPECT_TRUE(rig.Frame().IsChecked(ID_MODE_DVB));
+  EXPECT_TRUE(rig.Frame().IsChecked(ID_INPUT_IIO));
+
+  // The PSK/QAM dialog is one of those that never told the engine before.
+  CJFormModel& psk = rig.Form(RoundTripDialog::PSK);
+  ASSERT_TRUE(psk.OnShow());
+  ASSERT_TRUE(psk.OnApply());
+  EXPECT_EQ(rig.Remote("RCVR:PROC:TYPE?"), "PSKQAM") << "after the dialog's Apply, before any start";
+  rig.DeliverPosts();
+  EXPECT_TRUE(rig.Frame().IsChecked(ID_MODE_PSK));
+
+  EXPECT_EQ(rig.Remote("RCVR:PROC:TYPE SPECAN"), "");
+  EXPECT_EQ(rig.Remote("RCVR:PROC:INPUT:TYPE FILE"), "");
+  rig.DeliverPosts();
+  EXPECT_TRUE(rig.Frame().IsChecked(ID_MODE_FIXED_SA));
+  EXPECT_TRUE(rig.Frame().IsChecked(ID_INPUT_FILE));
+  ExpectRemoteAnswers(rig, "SPECAN", "FILE", "after remote control");
+  ExpectNoProblems(rig);
+}
+
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(CorrStepSADialogs, CorrelatingReceiverShowsBrowsesAndApplies) {
   dataManager_.GetParam(slotOne, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
   EXPECT_EQ(slotOne, *chooser_.answer);
   EXPECT_DOUBLE_EQ(rig_.engine.Stored<CJCorrRcvrMgrSettings>(ENGINE_PARAM_CORR).jtfDeltaFreqHz, 250.0);
-  EXPECT_EQ(rig_.PostedRcvrTypes(), std::vector<int>{RCVR_TYPE_CORR});
+  EXPECT_EQ(rig_.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_CORR});
   EXPECT_TRUE(rig_.errors.Take().empty());
 }
 
@@ -132,5 +132,5 @@ TEST_F(CorrStepSADialogs, SteppedAnalyserShowsPicksAndRefuses) {
   EXPECT_EQ(raises_, 1);
   EXPECT_DOUBLE_EQ(rig_.engine.Stored<CJStepSpecAnMgrSettings>(ENGINE_PARAM_STEP_SA).rbwHz, 50e3);
   EXPECT_EQ(rig_.EngineSets(), std::vector<std::string>{"engine set 13"});
-  EXPECT_TRUE(rig_.PostedRcvrTypes().empty());
+  EXPECT_TRUE(rig_.SelectedRcvrTypes().empty());
 }

@@ -106,7 +106,7 @@ TEST_F(InputDialogs, BrowseToTheSampleAndApplyItsSignalInformation) {
   dialog.applyButton->click();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(fileInputSelections_, 1);
-  EXPECT_EQ(port_.Count(WM_SET_RCVR_TYPE, RCVR_TYPE_PSK), 1U);
+  EXPECT_EQ(engine_.ReceiversSelected(), std::vector<int>{RCVR_TYPE_PSK});
   EXPECT_DOUBLE_EQ(engine_.settings.fileStartTimeSec, 0.0025);
   EXPECT_EQ(engine_.psk.symbolType, 2);
   EXPECT_DOUBLE_EQ(engine_.psk.symbolRateSps, 100e3);

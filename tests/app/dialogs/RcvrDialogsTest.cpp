@@ -92,7 +92,7 @@ TEST_F(RcvrDialogs, EachApplyHidesRaisesAndPostsItsReceiverType) {
   ShowAndApply(fsk, "FSK Receiver");
   CWKroGSMRcvrDlg gsm(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
   ShowAndApply(gsm, "GSM Receiver");
-  EXPECT_EQ(rig_.PostedRcvrTypes(), (std::vector<int>{RCVR_TYPE_PSK, RCVR_TYPE_DOCSIS, RCVR_TYPE_DVB, RCVR_TYPE_BT,
+  EXPECT_EQ(rig_.SelectedRcvrTypes(), (std::vector<int>{RCVR_TYPE_PSK, RCVR_TYPE_DOCSIS, RCVR_TYPE_DVB, RCVR_TYPE_BT,
                                                       RCVR_TYPE_FSK, RCVR_TYPE_GSM}));
   EXPECT_EQ(rig_.engine.Stored<CJGSMRcvrMgrSettings>(ENGINE_PARAM_GSM).numTimeslots, 7);
   EXPECT_DOUBLE_EQ(rig_.engine.Stored<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK).symbolRateSps, 9600.0);
@@ -110,7 +110,7 @@ TEST_F(RcvrDialogs, PSKRateTypedIntoTheDialogTravelsWithItsUnit) {
   psk.applyButton->click();
   EXPECT_TRUE(psk.isVisible());
   EXPECT_EQ(rig_.errors.Take().size(), 1u);
-  EXPECT_TRUE(rig_.PostedRcvrTypes().empty());
+  EXPECT_TRUE(rig_.SelectedRcvrTypes().empty());
 
   psk.symbolRate->selectAll();
   QTest::keyClicks(psk.symbolRate, "2.5");
@@ -147,9 +147,10 @@ TEST_F(RcvrDialogs, EachOFDMApplyHidesRaisesAndPostsItsReceiverType) {
   ShowAndApply(wlan, "802.11a/g Control");
   ShowAndApply(lte, "LTE Control");
   ShowAndApply(nr, "NR Control");
-  EXPECT_EQ(rig_.PostedRcvrTypes(), (std::vector<int>{RCVR_TYPE_WLAN, RCVR_TYPE_LTE, RCVR_TYPE_NR}));
-  EXPECT_EQ(rig_.EngineSets(), (std::vector<std::string>{"engine set 1", "engine set 3", "engine set 4",
-                                                          "engine nowait 14", "engine set 5", "engine nowait 14"}));
+  EXPECT_EQ(rig_.SelectedRcvrTypes(), (std::vector<int>{RCVR_TYPE_WLAN, RCVR_TYPE_LTE, RCVR_TYPE_NR}));
+  EXPECT_EQ(rig_.EngineSets(), (std::vector<std::string>{"engine set 1", "engine set 3", "engine nowait 14",
+                                                          "engine set 4", "engine nowait 14", "engine set 5",
+                                                          "engine nowait 14"}));
   EXPECT_EQ(rig_.engine.Stored<CJNRRcvrMgrSettings>(ENGINE_PARAM_NR).numResourceBlocks, 106);
   EXPECT_TRUE(rig_.errors.Take().empty());
 }
@@ -206,7 +207,7 @@ TEST_F(RcvrDialogs, NRShowsTheLimitsAndRefusesACountAboveThem) {
   const std::vector<CJError> errors = rig_.errors.Take();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].GetMessage(), "The number of resource blocks is greater than the maximum.");
-  EXPECT_TRUE(rig_.PostedRcvrTypes().empty());
+  EXPECT_TRUE(rig_.SelectedRcvrTypes().empty());
 
   TypeInto(nr.resourceBlocks, "138");
   TypeInto(nr.pointA, "-1.5");

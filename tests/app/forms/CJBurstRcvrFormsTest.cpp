@@ -50,7 +50,7 @@ TEST(DocsisRcvrForm, ShowThenApplySendsVersionOneAndSelectsTheReceiver) {
   EXPECT_EQ(rig.engine.Stored<CJDocsisRcvrMgrSettings>(ENGINE_PARAM_DOCSIS), expected);
   EXPECT_EQ(rig.EngineSets(), (std::vector<std::string>{"engine set 9", "engine nowait 14"}));
   EXPECT_EQ(rig.engine.Stored<int>(ENGINE_PARAM_RCVR_TYPE), RCVR_TYPE_DOCSIS);
-  EXPECT_EQ(rig.PostedRcvrTypes(), std::vector<int>{RCVR_TYPE_DOCSIS});
+  EXPECT_EQ(rig.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_DOCSIS});
 
   held.signal = 0;
   held.symbolType = SYMBOL_8PSK;
@@ -89,8 +89,8 @@ TEST(FSKRcvrForm, ShowsTheRateInFrequencyUnitsAndSendsItBack) {
   EXPECT_TRUE(sent.valid);
   EXPECT_EQ(sent.symbolType, SYMBOL_FSK8);
   EXPECT_DOUBLE_EQ(sent.symbolRateSps, 9600.0);
-  EXPECT_EQ(rig.EngineSets(), std::vector<std::string>{"engine set 10"});
-  EXPECT_EQ(rig.PostedRcvrTypes(), std::vector<int>{RCVR_TYPE_FSK});
+  EXPECT_EQ(rig.EngineSets(), (std::vector<std::string>{"engine set 10", "engine nowait 14"}));
+  EXPECT_EQ(rig.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_FSK});
 
   held.symbolType = 99;
   rig.engine.Preset(ENGINE_PARAM_FSK, held);
@@ -135,8 +135,10 @@ TEST(GSMRcvrForm, ATimeslotTextThatIsNotOneNumberSendsSeven) {
     EXPECT_TRUE(sent.valid);
     EXPECT_EQ(sent.numTimeslots, c.sent) << c.text;
   }
-  EXPECT_EQ(rig.PostedRcvrTypes(), std::vector<int>(5, RCVR_TYPE_GSM));
-  EXPECT_EQ(rig.EngineSets(), std::vector<std::string>(5, "engine set 11"));
+  EXPECT_EQ(rig.SelectedRcvrTypes(), std::vector<int>(5, RCVR_TYPE_GSM));
+  std::vector<std::string> sets;
+  for (int apply = 0; apply < 5; ++apply) sets.insert(sets.end(), {"engine set 11", "engine nowait 14"});
+  EXPECT_EQ(rig.EngineSets(), sets);
 }
 
 TEST(BTRcvrForm, ApplySendsTheOneFlagRecordAndSelectsTheReceiver) {
@@ -147,7 +149,7 @@ TEST(BTRcvrForm, ApplySendsTheOneFlagRecordAndSelectsTheReceiver) {
   EXPECT_EQ(rig.engine.Gets(), 1);
   ASSERT_TRUE(form.OnApply());
   EXPECT_TRUE(rig.engine.Stored<CJBTRcvrMgrSettings>(ENGINE_PARAM_BT).valid);
-  EXPECT_EQ(rig.EngineSets(), std::vector<std::string>{"engine set 6"});
-  EXPECT_EQ(rig.PostedRcvrTypes(), std::vector<int>{RCVR_TYPE_BT});
+  EXPECT_EQ(rig.EngineSets(), (std::vector<std::string>{"engine set 6", "engine nowait 14"}));
+  EXPECT_EQ(rig.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_BT});
   EXPECT_TRUE(rig.errors.Take().empty());
 }

@@ -206,7 +206,7 @@ TEST_F(CorrRcvrForm, ApplySetsSlotOneThenTheRecordThenTheReceiverType) {
   EXPECT_EQ(SlotOneName(), path);
   EXPECT_EQ(rig_.EngineSets(), (std::vector<std::string>{"engine set 12", "engine nowait 14"}));
   EXPECT_EQ(rig_.engine.Stored<int>(ENGINE_PARAM_RCVR_TYPE), RCVR_TYPE_CORR);
-  EXPECT_EQ(rig_.PostedRcvrTypes(), std::vector<int>{RCVR_TYPE_CORR});
+  EXPECT_EQ(rig_.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_CORR});
   const CJCorrRcvrMgrSettings sent = rig_.engine.Stored<CJCorrRcvrMgrSettings>(ENGINE_PARAM_CORR);
   EXPECT_TRUE(sent.jtfOn);
   EXPECT_DOUBLE_EQ(sent.jtfDeltaFreqHz, 2500.0);
@@ -232,7 +232,7 @@ TEST_F(CorrRcvrForm, ANameOverTheLimitIsRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(state_.GetText(CJCorrRcvrForm::kFileName), path);
   EXPECT_EQ(SlotOneName(), "");
   EXPECT_TRUE(rig_.EngineSets().empty());
-  EXPECT_TRUE(rig_.PostedRcvrTypes().empty());
+  EXPECT_TRUE(rig_.SelectedRcvrTypes().empty());
 }
 
 // A frequency that is no number sends nothing; an engine that refuses the record leaves the name
@@ -261,5 +261,5 @@ TEST_F(CorrRcvrForm, FailuresKeepTheDialogOpenAndWhatWasSent) {
   const std::vector<CJError> reported = rig_.errors.Take();
   EXPECT_NE(reported[0].GetCallStack().find("CWKroCorrRcvrDlg::OnApplyButton"), std::string::npos);
   EXPECT_EQ(SlotOneName(), path);
-  EXPECT_TRUE(rig_.PostedRcvrTypes().empty());
+  EXPECT_TRUE(rig_.SelectedRcvrTypes().empty());
 }

@@ -98,7 +98,7 @@ TEST_F(DvbRcvrForm, ShowThenApplyRoundTripsTheRecordAndSelectsTheReceiver) {
   EXPECT_EQ(Applied(), held);
   EXPECT_EQ(rig_.EngineSets(), (std::vector<std::string>{"engine set 8", "engine nowait 14"}));
   EXPECT_EQ(rig_.engine.Stored<int>(ENGINE_PARAM_RCVR_TYPE), RCVR_TYPE_DVB);
-  EXPECT_EQ(rig_.PostedRcvrTypes(), std::vector<int>{RCVR_TYPE_DVB});
+  EXPECT_EQ(rig_.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_DVB});
 }
 
 // Roll-off codes 0 and 7 have no item: the previous selection stays and Apply sends its code.

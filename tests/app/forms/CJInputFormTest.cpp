@@ -183,7 +183,7 @@ TEST_F(InputForm, ANameOverTheLimitIsRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(sent, "");
   EXPECT_TRUE(engine_.Sets().empty());
   EXPECT_EQ(fileInputSelections_, 0);
-  EXPECT_EQ(mainWindow_.Count(WM_SET_RCVR_TYPE, RCVR_TYPE_PSK), 0U);
+  EXPECT_TRUE(engine_.ReceiversSelected().empty());
 }
 
 // Show reads the data manager's layout and name and the engine's file-times group.
@@ -233,7 +233,7 @@ TEST_F(InputForm, ApplySendsTheFileThenTheTimesThenThePreset) {
   EXPECT_EQ(fileInputSelections_, 1);
   EXPECT_EQ(engine_.Sets(), (std::vector<int>{ENGINE_PARAM_SETTINGS, ENGINE_PARAM_PSK}));
   EXPECT_EQ(engine_.psk.symbolType, 2);
-  EXPECT_EQ(mainWindow_.Count(WM_SET_RCVR_TYPE, RCVR_TYPE_PSK), 1U);
+  EXPECT_EQ(engine_.ReceiversSelected(), std::vector<int>{RCVR_TYPE_PSK});
   EXPECT_TRUE(txtDialogRuns_.empty());
   EXPECT_TRUE(errors_.Take().empty());
 }
@@ -243,7 +243,7 @@ TEST_F(InputForm, ApplyWithoutSignalInformationSelectsTheSpectrumAnalyser) {
   state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "plain.csv").string());
   state_.SetChecked(CJInputForm::kUseSignalInfo, true);
   ASSERT_TRUE(form_.OnApply());
-  EXPECT_EQ(mainWindow_.Count(WM_SET_RCVR_TYPE, RCVR_TYPE_SPEC_AN), 1U);
+  EXPECT_EQ(engine_.ReceiversSelected(), std::vector<int>{RCVR_TYPE_SPEC_AN});
   EXPECT_EQ(engine_.Sets(), (std::vector<int>{ENGINE_PARAM_SETTINGS}));
 }
 

@@ -132,8 +132,8 @@ TEST(WLANRcvrForm, ApplySendsTheBitErrorGroupThenTheRecord) {
     EXPECT_TRUE(settings.berValid);
     EXPECT_EQ(settings.berOn, c.berOn);
     EXPECT_FALSE(settings.repeatValid || settings.fileValid || settings.userMathValid);
-    EXPECT_EQ(rig.EngineSets(), (std::vector<std::string>{"engine set 1", "engine set 3"}));
-    EXPECT_EQ(rig.PostedRcvrTypes(), std::vector<int>{RCVR_TYPE_WLAN});
+    EXPECT_EQ(rig.EngineSets(), (std::vector<std::string>{"engine set 1", "engine set 3", "engine nowait 14"}));
+    EXPECT_EQ(rig.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_WLAN});
     EXPECT_TRUE(rig.errors.Take().empty());
   }
 }
@@ -206,7 +206,7 @@ TEST(LTERcvrForm, ListsWithoutSelectionSendTheRecordDefaults) {
   EXPECT_EQ(expected.eqType, 1);
   EXPECT_EQ(rig.EngineSets(), (std::vector<std::string>{"engine set 4", "engine nowait 14"}));
   EXPECT_EQ(rig.engine.Stored<int>(ENGINE_PARAM_RCVR_TYPE), RCVR_TYPE_LTE);
-  EXPECT_EQ(rig.PostedRcvrTypes(), std::vector<int>{RCVR_TYPE_LTE});
+  EXPECT_EQ(rig.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_LTE});
 }
 
 // Signal 1 and equalisation off go out whatever the engine held; an invalid record shows nothing.
@@ -302,7 +302,7 @@ TEST_F(NRRcvrForm, ResourceBlocksMustLieWithinTheSpacingsLimits) {
     }
     // A refusal sends nothing and leaves the entry.
     EXPECT_EQ(rig_.EngineSets().size(), static_cast<std::size_t>(2 * sends)) << c.blocks;
-    EXPECT_EQ(rig_.PostedRcvrTypes().size(), static_cast<std::size_t>(sends)) << c.blocks;
+    EXPECT_EQ(rig_.SelectedRcvrTypes().size(), static_cast<std::size_t>(sends)) << c.blocks;
     EXPECT_EQ(state_.GetText(CJNRRcvrForm::kResourceBlocks), c.blocks);
   }
 }
@@ -364,7 +364,7 @@ TEST_F(NRRcvrForm, ShowThenApplyRoundTripsTheRecord) {
   EXPECT_EQ(rig_.engine.Stored<CJNRRcvrMgrSettings>(ENGINE_PARAM_NR), expected);
   EXPECT_EQ(rig_.EngineSets(), (std::vector<std::string>{"engine set 5", "engine nowait 14"}));
   EXPECT_EQ(rig_.engine.Stored<int>(ENGINE_PARAM_RCVR_TYPE), RCVR_TYPE_NR);
-  EXPECT_EQ(rig_.PostedRcvrTypes(), std::vector<int>{RCVR_TYPE_NR});
+  EXPECT_EQ(rig_.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_NR});
 
   // Every equalisation type but 1 shows "Normal"; a modulation without an item keeps the list.
   held.eqType = 1;

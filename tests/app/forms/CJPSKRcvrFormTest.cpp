@@ -87,8 +87,8 @@ TEST_F(PSKRcvrForm, ShowThenApplyRoundTripsTheRecord) {
   const CWKroEngineSettings settings = rig_.engine.Stored<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS);
   EXPECT_TRUE(settings.berValid && settings.berOn);
   EXPECT_FALSE(settings.repeatValid || settings.fileValid || settings.userMathValid);
-  EXPECT_EQ(rig_.EngineSets(), (std::vector<std::string>{"engine set 1", "engine set 7"}));
-  EXPECT_EQ(rig_.PostedRcvrTypes(), std::vector<int>{RCVR_TYPE_PSK});
+  EXPECT_EQ(rig_.EngineSets(), (std::vector<std::string>{"engine set 1", "engine set 7", "engine nowait 14"}));
+  EXPECT_EQ(rig_.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_PSK});
 }
 
 TEST_F(PSKRcvrForm, RateDecimalsFollowTheUnit) {
@@ -134,7 +134,7 @@ TEST_F(PSKRcvrForm, ARateThatIsNoNumberSendsNothing) {
   state_.SetText(CJPSKRcvrForm::kSymbolRate, "abc");
   EXPECT_FALSE(form_.OnApply());
   EXPECT_TRUE(rig_.EngineSets().empty());
-  EXPECT_TRUE(rig_.PostedRcvrTypes().empty());
+  EXPECT_TRUE(rig_.SelectedRcvrTypes().empty());
   const std::vector<CJError> errors = rig_.errors.Take();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].GetMessage(), "Invalid number in the field \"Symbol rate\".");

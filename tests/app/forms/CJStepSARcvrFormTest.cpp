@@ -127,7 +127,7 @@ TEST_F(StepSARcvrForm, AutoSendsOneMegahertzAndOnlyAPickClearsIt) {
   EXPECT_DOUBLE_EQ(sent.stopFreqHz, 200e6);
   // The receiver type is the main window's to choose.
   EXPECT_EQ(rig_.EngineSets(), std::vector<std::string>{"engine set 13"});
-  EXPECT_TRUE(rig_.PostedRcvrTypes().empty());
+  EXPECT_TRUE(rig_.SelectedRcvrTypes().empty());
   EXPECT_TRUE(rig_.errors.Take().empty());
 }
 

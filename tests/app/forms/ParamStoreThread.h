@@ -77,6 +77,13 @@ class ParamStoreThread final : public CWUIThread {
     const std::lock_guard hold(log_->lock);
     return log_->lines;
   }
+  // The int values sent with no-wait sets of id, in order (served before the call).
+  std::vector<int> NoWaitInts(int id) {
+    Sync();
+    const std::lock_guard hold(lock_);
+    const auto found = noWaitInts_.find(id);
+    return found == noWaitInts_.end() ? std::vector<int>{} : found->second;
+  }
 
  protected:
   void OnMsgGetParam(CWGetSetData& request) override {
@@ -101,6 +108,7 @@ class ParamStoreThread final : public CWUIThread {
     const std::lock_guard hold(lock_);
     const int id = request.GetParamId();
     StoreHeld(request, id, std::make_index_sequence<std::variant_size_v<Value>>{});
+    if (request.Holds<int>()) noWaitInts_[id].push_back(request.GetValue<int>());
     Write(name_ + " nowait " + std::to_string(id));
   }
   void OnThreadMessage(const CWThreadMessage& message) override {
@@ -127,5 +135,6 @@ class ParamStoreThread final : public CWUIThread {
   std::shared_ptr<SharedLog> log_;
   std::mutex lock_;
   std::map<int, Value> values_;
+  std::map<int, std::vector<int>> noWaitInts_;
   int gets_ = 0;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
+#include "core/ThreadMessages.h"
 #include "engine/CJDocsisRcvrMgrSettings.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJLTERcvrMgrSettings.h"
@@ -15,9 +17,11 @@
 #include "engine/CJWLANaRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
+#include "platform/CWWindowPort.h"
 
 // A stand-in engine for the input dialogs' tests: holds one record of each kind they exchange,
-// answers gets with it, keeps what a set sends, and logs the ids set, in order.
+// answers gets with it, keeps what a set sends, and logs the ids set, in order. Like the engine, it
+// takes the receiver and input selections with no-wait sets and reports each to the main window.
 class PresetEngineThread final : public CWUIThread {
  public:
   PresetEngineThread() : CWUIThread("CWPresetEngineThread") {}
@@ -37,11 +41,33 @@ class PresetEngineThread final : public CWUIThread {
     const std::lock_guard hold(lock_);
     return sets_;
   }
+  // The receiver selections so far, once everything put before this call has been served.
+  std::vector<int> ReceiversSelected() {
+    CWKroEngineSettings served;
+    GetParam(served, ENGINE_PARAM_SETTINGS);
+    const std::lock_guard hold(lock_);
+    return receivers_;
+  }
+  // Where the selections are reported (WM_SET_RCVR_TYPE, WM_SET_INPUT_TYPE); must outlive the thread.
+  void ReportSelectionsTo(CWWindowPort& mainWindow) { mainWindow_ = &mainWindow; }
 
  protected:
   void OnMsgGetParam(CWGetSetData& request) override {
     const std::lock_guard hold(lock_);
     Visit(request.GetParamId(), [&request](auto& record) { request.SetValue(record); });
+  }
+  void OnMsgSetParamNoWait(CWGetSetData& request) override {
+    const int id = request.GetParamId();
+    if (id != ENGINE_PARAM_RCVR_TYPE && id != ENGINE_PARAM_INPUT_TYPE) throw CJError(kUnhandledMessageMessage);
+    const int code = request.GetValue<int>();
+    {
+      const std::lock_guard hold(lock_);
+      if (id == ENGINE_PARAM_RCVR_TYPE) receivers_.push_back(code);
+    }
+    if (mainWindow_ != nullptr) {
+      mainWindow_->PostMessage(id == ENGINE_PARAM_RCVR_TYPE ? WM_SET_RCVR_TYPE : WM_SET_INPUT_TYPE,
+                               static_cast<std::uintptr_t>(code), 0);
+    }
   }
   void OnMsgSetParam(CWGetSetData& request) override {
     const std::lock_guard hold(lock_);
@@ -77,4 +103,6 @@ class PresetEngineThread final : public CWUIThread {
 
   std::mutex lock_;
   std::vector<int> sets_;
+  std::vector<int> receivers_;
+  CWWindowPort* mainWindow_ = nullptr;
 };
