@@ -87,9 +87,8 @@ std::unique_ptr<CWUIThread> CWKroThreadTable::MakeThread(AppThreadId id, CWWindo
     case AppThreadId::RemoteControl:
       // The threads that remote commands drive start after this one: a client's block finds them
       // through the application's thread pointers.
-      return std::make_unique<CWKroTCPControlThread>([window = &mainWindow] {
-        return RemoteLinks{gEngineThread.load(), gDataMgrThread.load(), gIIOXcvrMgrThread.load(), window};
-      });
+      return std::make_unique<CWKroTCPControlThread>(
+          [] { return RemoteLinks{gEngineThread.load(), gDataMgrThread.load(), gIIOXcvrMgrThread.load()}; });
     case AppThreadId::DataManager:
       return std::make_unique<CWMultiDataMgrThread>();
     case AppThreadId::IIOInstrumentManager:

@@ -41,8 +41,7 @@ CWResidentDialog* MakeActivePlotsDlg(const CWDialogContext& context) {
 }
 
 CWResidentDialog* MakeInputDlg(const CWDialogContext& context) {
-  CJInputForm::Links links{context.Link(AppThreadId::Engine), context.Link(AppThreadId::DataManager),
-                           context.mainPort, {}, {}};
+  CJInputForm::Links links{context.Link(AppThreadId::Engine), context.Link(AppThreadId::DataManager), {}, {}};
   // Put into the engine's queue ahead of the receiver's preset; the engine reports it to the main window.
   links.selectFileInput = [engine = links.engine] {
     if (CWUIThread* const thread = engine()) thread->SetParamNoWait(kEngineInputType, int{INPUT_TYPE_FILE});
@@ -69,10 +68,10 @@ CWResidentDialog* MakeACERcvrDlg(const CWDialogContext& context) {
   return new CWACERcvrDlg(board, context.mainWindow, context.raiseMainWindow);
 }
 
-// The receiver dialogs: each reaches the engine and posts its receiver type to the main window.
+// The receiver dialogs: each selects its receiver on the engine, which reports it to the main window.
 template <class Dialog>
 CWResidentDialog* MakeRcvrDlg(const CWDialogContext& context) {
-  return new Dialog(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine), *context.mainPort);
+  return new Dialog(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
 }
 
 }  // namespace
@@ -103,7 +102,7 @@ std::vector<CWResidentDialogRow> ResidentDialogRows() {
       {DLG_CORR_RCVR,
        [](const CWDialogContext& context) -> CWResidentDialog* {
          return new CWKroCorrRcvrDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine),
-                                     context.Link(AppThreadId::DataManager), *context.mainPort, *context.chooser);
+                                     context.Link(AppThreadId::DataManager), *context.chooser);
        }},
       // The stepped analyser's Apply leaves the receiver type to the main window's menu.
       {DLG_STEPSA_RCVR,

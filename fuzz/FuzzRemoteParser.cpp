@@ -62,7 +62,7 @@ class FuzzRemoteThreads {
     Script(MakeSnapshot(std::move(results)));
     for (FakeRemoteThread* thread : {&engine_, &dataManager_, &iioManager_}) thread->Start(mainWindow_);
   }
-  RemoteLinks Links() { return RemoteLinks{&engine_, &dataManager_, &iioManager_, &mainWindow_}; }
+  RemoteLinks Links() { return RemoteLinks{&engine_, &dataManager_, &iioManager_}; }
   // Forgets what the last input asked, so that a long run does not grow.
   void ClearRequests() {
     for (FakeRemoteThread* thread : {&engine_, &dataManager_, &iioManager_}) thread->ClearRequests();

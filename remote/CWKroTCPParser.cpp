@@ -10,7 +10,6 @@
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
 #include "core/ReportError.h"
-#include "platform/CWWindowPort.h"
 #include "remote/CWKroTCPReplyChannel.h"
 
 namespace {

@@ -2,9 +2,8 @@
 
 #include <QVBoxLayout>
 
-CWKroBTRcvrDlg::CWKroBTRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                               CWWindowPort& mainPort)
-    : CWRcvrDialog(std::make_unique<CJBTRcvrForm>(std::move(engine), mainPort), mainWindow,
+CWKroBTRcvrDlg::CWKroBTRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine)
+    : CWRcvrDialog(std::make_unique<CJBTRcvrForm>(std::move(engine)), mainWindow,
                    std::move(raiseMainWindow), "Bluetooth Control") {
   FinishLayout(new QVBoxLayout(this));
 }

@@ -7,6 +7,5 @@
 // select the Bluetooth receiver or leave the choice as it is.
 class CWKroBTRcvrDlg : public CWRcvrDialog {
  public:
-  CWKroBTRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                 CWWindowPort& mainPort);
+  CWKroBTRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine);
 };

@@ -12,8 +12,8 @@
 #include "app/dialogs/CWUnitsButton.h"
 
 CWKroCorrRcvrDlg::CWKroCorrRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                                   CJThreadLink dataManager, CWWindowPort& mainPort, CJFileChooser& chooser)
-    : CWRcvrDialog(std::make_unique<CJCorrRcvrForm>(std::move(engine), std::move(dataManager), mainPort, chooser),
+                                   CJThreadLink dataManager, CJFileChooser& chooser)
+    : CWRcvrDialog(std::make_unique<CJCorrRcvrForm>(std::move(engine), std::move(dataManager), chooser),
                    mainWindow, std::move(raiseMainWindow), "Correlating Receiver") {
   using Corr = CJCorrRcvrForm;
   auto* waveform = new QGroupBox("Waveform File", this);

@@ -14,7 +14,7 @@ class CWKroCorrRcvrDlg : public CWRcvrDialog {
  public:
   // chooser runs Browse and must outlive the dialog.
   CWKroCorrRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                   CJThreadLink dataManager, CWWindowPort& mainPort, CJFileChooser& chooser);
+                   CJThreadLink dataManager, CJFileChooser& chooser);
 
   QLineEdit* fileName = nullptr;
   QPushButton* browseButton = nullptr;

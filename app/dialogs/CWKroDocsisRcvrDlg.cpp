@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 CWKroDocsisRcvrDlg::CWKroDocsisRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow,
-                                       CJThreadLink engine, CWWindowPort& mainPort)
-    : CWRcvrDialog(std::make_unique<CJDocsisRcvrForm>(std::move(engine), mainPort), mainWindow,
+                                       CJThreadLink engine)
+    : CWRcvrDialog(std::make_unique<CJDocsisRcvrForm>(std::move(engine)), mainWindow,
                    std::move(raiseMainWindow), "DOCSIS Control") {
   auto* grid = new QGridLayout;
   AddChoiceRow(grid, 0, CJDocsisRcvrForm::kDirection);

@@ -9,8 +9,7 @@ class QComboBox;
 // CJDocsisRcvrForm.
 class CWKroDocsisRcvrDlg : public CWRcvrDialog {
  public:
-  CWKroDocsisRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                     CWWindowPort& mainPort);
+  CWKroDocsisRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine);
 
   QComboBox* modulation = nullptr;
 };

@@ -6,9 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CWKroDvbRcvrDlg::CWKroDvbRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                                 CWWindowPort& mainPort)
-    : CWRcvrDialog(std::make_unique<CJDvbRcvrForm>(std::move(engine), mainPort), mainWindow,
+CWKroDvbRcvrDlg::CWKroDvbRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine)
+    : CWRcvrDialog(std::make_unique<CJDvbRcvrForm>(std::move(engine)), mainWindow,
                    std::move(raiseMainWindow), "DVB Control") {
   auto* common = new QGroupBox("DVB-S, DVB-S2X and DVB-RCS2", this);
   auto* commonGrid = new QGridLayout(common);

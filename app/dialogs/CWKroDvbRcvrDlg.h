@@ -13,8 +13,7 @@ class QPushButton;
 // CJDvbRcvrForm, in the groups "DVB-S, DVB-S2X and DVB-RCS2", "DVB-S and DVB-S2X" and "DVB-RCS2".
 class CWKroDvbRcvrDlg : public CWRcvrDialog {
  public:
-  CWKroDvbRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                  CWWindowPort& mainPort);
+  CWKroDvbRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine);
 
   QComboBox* standard = nullptr;
   QComboBox* symbolType = nullptr;

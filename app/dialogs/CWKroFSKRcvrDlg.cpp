@@ -7,9 +7,8 @@
 
 #include "app/dialogs/CWUnitsButton.h"
 
-CWKroFSKRcvrDlg::CWKroFSKRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                                 CWWindowPort& mainPort)
-    : CWRcvrDialog(std::make_unique<CJFSKRcvrForm>(std::move(engine), mainPort), mainWindow,
+CWKroFSKRcvrDlg::CWKroFSKRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine)
+    : CWRcvrDialog(std::make_unique<CJFSKRcvrForm>(std::move(engine)), mainWindow,
                    std::move(raiseMainWindow), "FSK Receiver") {
   auto* symbols = new QGroupBox("Symbols", this);
   auto* grid = new QGridLayout(symbols);

@@ -10,8 +10,7 @@ class CWUnitsButton;
 // CJFSKRcvrForm, the symbol type in the group "Symbols".
 class CWKroFSKRcvrDlg : public CWRcvrDialog {
  public:
-  CWKroFSKRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                  CWWindowPort& mainPort);
+  CWKroFSKRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine);
 
   QLineEdit* symbolRate = nullptr;
   CWUnitsButton* rateUnits = nullptr;

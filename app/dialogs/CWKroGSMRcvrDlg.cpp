@@ -4,9 +4,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-CWKroGSMRcvrDlg::CWKroGSMRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                                 CWWindowPort& mainPort)
-    : CWRcvrDialog(std::make_unique<CJGSMRcvrForm>(std::move(engine), mainPort), mainWindow,
+CWKroGSMRcvrDlg::CWKroGSMRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine)
+    : CWRcvrDialog(std::make_unique<CJGSMRcvrForm>(std::move(engine)), mainWindow,
                    std::move(raiseMainWindow), "GSM Receiver") {
   auto* grid = new QGridLayout;
   numTimeslots = AddEditRow(grid, 0, CJGSMRcvrForm::kNumTimeslots);

@@ -9,8 +9,7 @@ class QLineEdit;
 // CJGSMRcvrForm.
 class CWKroGSMRcvrDlg : public CWRcvrDialog {
  public:
-  CWKroGSMRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                  CWWindowPort& mainPort);
+  CWKroGSMRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine);
 
   QLineEdit* numTimeslots = nullptr;
 };

@@ -3,9 +3,8 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-CWKroLTERcvrDlg::CWKroLTERcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                                 CWWindowPort& mainPort)
-    : CWRcvrDialog(std::make_unique<CJLTERcvrForm>(std::move(engine), mainPort), mainWindow,
+CWKroLTERcvrDlg::CWKroLTERcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine)
+    : CWRcvrDialog(std::make_unique<CJLTERcvrForm>(std::move(engine)), mainWindow,
                    std::move(raiseMainWindow), "LTE Control") {
   auto* grid = new QGridLayout;
   const std::array<int, 5> ids = {CJLTERcvrForm::kSignal, CJLTERcvrForm::kBandwidth, CJLTERcvrForm::kCyclicPrefix,

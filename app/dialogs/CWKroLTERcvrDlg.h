@@ -11,8 +11,7 @@ class QComboBox;
 // CJLTERcvrForm.
 class CWKroLTERcvrDlg : public CWRcvrDialog {
  public:
-  CWKroLTERcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                  CWWindowPort& mainPort);
+  CWKroLTERcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine);
 
   // Signal type, bandwidth, cyclic prefix, modulation, equalisation.
   std::array<QComboBox*, 5> lists{};

@@ -7,9 +7,8 @@
 
 #include "app/dialogs/CWUnitsButton.h"
 
-CWKroNRRcvrDlg::CWKroNRRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                               CWWindowPort& mainPort)
-    : CWRcvrDialog(std::make_unique<CJNRRcvrForm>(std::move(engine), mainPort), mainWindow,
+CWKroNRRcvrDlg::CWKroNRRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine)
+    : CWRcvrDialog(std::make_unique<CJNRRcvrForm>(std::move(engine)), mainWindow,
                    std::move(raiseMainWindow), "NR Control") {
   auto* grid = new QGridLayout;
   AddChoiceRow(grid, 0, CJNRRcvrForm::kSignal);

@@ -12,8 +12,7 @@ class CWUnitsButton;
 // CJNRRcvrForm, the resource blocks in the group "Bandwidth" and Point A in "Frequency Reference".
 class CWKroNRRcvrDlg : public CWRcvrDialog {
  public:
-  CWKroNRRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                 CWWindowPort& mainPort);
+  CWKroNRRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine);
 
   QComboBox* spacing = nullptr;
   QLineEdit* resourceBlocks = nullptr;

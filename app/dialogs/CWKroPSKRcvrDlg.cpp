@@ -7,9 +7,8 @@
 
 #include "app/dialogs/CWUnitsButton.h"
 
-CWKroPSKRcvrDlg::CWKroPSKRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                                 CWWindowPort& mainPort)
-    : CWRcvrDialog(std::make_unique<CJPSKRcvrForm>(std::move(engine), mainPort), mainWindow,
+CWKroPSKRcvrDlg::CWKroPSKRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine)
+    : CWRcvrDialog(std::make_unique<CJPSKRcvrForm>(std::move(engine)), mainWindow,
                    std::move(raiseMainWindow), "PSK / QAM Control") {
   auto* grid = new QGridLayout;
   symbolType = AddChoiceRow(grid, 0, CJPSKRcvrForm::kSymbolType);

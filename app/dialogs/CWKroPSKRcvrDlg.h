@@ -11,8 +11,7 @@ class CWUnitsButton;
 // CJPSKRcvrForm.
 class CWKroPSKRcvrDlg : public CWRcvrDialog {
  public:
-  CWKroPSKRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                  CWWindowPort& mainPort);
+  CWKroPSKRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine);
 
   QComboBox* symbolType = nullptr;
   QLineEdit* symbolRate = nullptr;

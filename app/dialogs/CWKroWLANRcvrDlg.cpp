@@ -5,9 +5,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-CWKroWLANRcvrDlg::CWKroWLANRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                                   CWWindowPort& mainPort)
-    : CWRcvrDialog(std::make_unique<CJWLANRcvrForm>(std::move(engine), mainPort), mainWindow,
+CWKroWLANRcvrDlg::CWKroWLANRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine)
+    : CWRcvrDialog(std::make_unique<CJWLANRcvrForm>(std::move(engine)), mainWindow,
                    std::move(raiseMainWindow), "802.11a/g Control") {
   auto* signal = new QGroupBox("SIGNAL Detection", this);
   auto* signalLayout = new QVBoxLayout(signal);

@@ -11,8 +11,7 @@ class QLineEdit;
 // CJWLANRcvrForm, in the groups "SIGNAL Detection" and "Bit Error Rate".
 class CWKroWLANRcvrDlg : public CWRcvrDialog {
  public:
-  CWKroWLANRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine,
-                   CWWindowPort& mainPort);
+  CWKroWLANRcvrDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow, CJThreadLink engine);
 
   QCheckBox* autoDetect = nullptr;
   QComboBox* bitRate = nullptr;

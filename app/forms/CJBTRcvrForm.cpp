@@ -7,8 +7,8 @@
 #include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 
-CJBTRcvrForm::CJBTRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
-    : CJRcvrForm("CWKroBTRcvrDlg", std::move(engine), mainWindow) {}
+CJBTRcvrForm::CJBTRcvrForm(CJThreadLink engine)
+    : CJRcvrForm("CWKroBTRcvrDlg", std::move(engine)) {}
 
 void CJBTRcvrForm::Load() {
   CWUIThread* const engine = Engine();

@@ -6,7 +6,7 @@
 // receiver has nothing to set, yet Apply sends its one-flag record as the other receivers do.
 class CJBTRcvrForm : public CJRcvrForm {
  public:
-  CJBTRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow);
+  explicit CJBTRcvrForm(CJThreadLink engine);
 
  protected:
   // Reads the record; nothing of it is shown.

@@ -49,9 +49,8 @@ int CJCorrRcvrForm::SteppingDecimals(int unitCode) {
   }
 }
 
-CJCorrRcvrForm::CJCorrRcvrForm(CJThreadLink engine, CJThreadLink dataManager, CWWindowPort& mainWindow,
-                               CJFileChooser& chooser)
-    : CJRcvrForm("CWKroCorrRcvrDlg", std::move(engine), mainWindow),
+CJCorrRcvrForm::CJCorrRcvrForm(CJThreadLink engine, CJThreadLink dataManager, CJFileChooser& chooser)
+    : CJRcvrForm("CWKroCorrRcvrDlg", std::move(engine)),
       dataManager_(std::move(dataManager)),
       chooser_(chooser) {
   CJFormState& state = State();

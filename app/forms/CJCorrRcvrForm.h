@@ -40,8 +40,8 @@ class CJCorrRcvrForm : public CJRcvrForm {
   // 9 in "GHz", so that every unit shows the frequency to a tenth of a hertz.
   [[nodiscard]] static int SteppingDecimals(int unitCode);
 
-  // chooser runs Browse and must outlive the form; mainWindow receives the posted receiver type.
-  CJCorrRcvrForm(CJThreadLink engine, CJThreadLink dataManager, CWWindowPort& mainWindow, CJFileChooser& chooser);
+  // chooser runs Browse and must outlive the form.
+  CJCorrRcvrForm(CJThreadLink engine, CJThreadLink dataManager, CJFileChooser& chooser);
 
   // The header last described (replaced by Browse and every show of a named reference).
   [[nodiscard]] const CJFileHeaderSummary& Summary() const { return summary_; }

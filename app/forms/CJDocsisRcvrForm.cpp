@@ -39,8 +39,8 @@ const CJChoiceCodes& CJDocsisRcvrForm::Modulations() {
   return kCodes;
 }
 
-CJDocsisRcvrForm::CJDocsisRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
-    : CJRcvrForm("CWKroDocsisRcvrDlg", std::move(engine), mainWindow) {
+CJDocsisRcvrForm::CJDocsisRcvrForm(CJThreadLink engine)
+    : CJRcvrForm("CWKroDocsisRcvrDlg", std::move(engine)) {
   CJFormState& state = State();
   Directions().AddChoice(state, kDirection, "Signal direction");
   Modulations().AddChoice(state, kModulation, "Modulation");

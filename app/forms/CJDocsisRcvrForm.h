@@ -18,7 +18,7 @@ class CJDocsisRcvrForm : public CJRcvrForm {
   static const CJChoiceCodes& Directions();
   static const CJChoiceCodes& Modulations();
 
-  CJDocsisRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow);
+  explicit CJDocsisRcvrForm(CJThreadLink engine);
 
  protected:
   // A signal other than upstream shows "Downstream"; a symbol type without an item leaves the

@@ -98,8 +98,8 @@ const CJChoiceCodes& CJDvbRcvrForm::WaveformIds() {
   return kCodes;
 }
 
-CJDvbRcvrForm::CJDvbRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
-    : CJRcvrForm("CWKroDvbRcvrDlg", std::move(engine), mainWindow) {
+CJDvbRcvrForm::CJDvbRcvrForm(CJThreadLink engine)
+    : CJRcvrForm("CWKroDvbRcvrDlg", std::move(engine)) {
   CJFormState& state = State();
   Standards().AddChoice(state, kStandard, "Standard");
   state.AddEdit(kSymbolRate, "Symbol rate", "10");

@@ -36,7 +36,7 @@ class CJDvbRcvrForm : public CJRcvrForm {
   static const CJChoiceCodes& FrameLengths();
   static const CJChoiceCodes& WaveformIds();
 
-  CJDvbRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow);
+  explicit CJDvbRcvrForm(CJThreadLink engine);
 
  protected:
   // A standard, symbol type, frame length or waveform id without an item selects the first item; a

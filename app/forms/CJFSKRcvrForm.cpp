@@ -30,8 +30,8 @@ const CJChoiceCodes& CJFSKRcvrForm::SymbolTypes() {
   return kCodes;
 }
 
-CJFSKRcvrForm::CJFSKRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
-    : CJRcvrForm("CWKroFSKRcvrDlg", std::move(engine), mainWindow) {
+CJFSKRcvrForm::CJFSKRcvrForm(CJThreadLink engine)
+    : CJRcvrForm("CWKroFSKRcvrDlg", std::move(engine)) {
   CJFormState& state = State();
   SymbolTypes().AddChoice(state, kSymbolType, "Symbol type");
   state.AddEdit(kSymbolRate, "Symbol rate");

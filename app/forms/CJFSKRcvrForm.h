@@ -16,7 +16,7 @@ class CJFSKRcvrForm : public CJRcvrForm {
 
   static const CJChoiceCodes& SymbolTypes();
 
-  CJFSKRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow);
+  explicit CJFSKRcvrForm(CJThreadLink engine);
 
  protected:
   // Only a valid record is shown; a symbol type without an item selects the first.

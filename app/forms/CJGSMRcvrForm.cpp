@@ -21,8 +21,8 @@ const CJFormBinding<CJGSMRcvrMgrSettings>& GsmRecordBinding() {
 
 }  // namespace
 
-CJGSMRcvrForm::CJGSMRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
-    : CJRcvrForm("CWKroGSMRcvrDlg", std::move(engine), mainWindow) {
+CJGSMRcvrForm::CJGSMRcvrForm(CJThreadLink engine)
+    : CJRcvrForm("CWKroGSMRcvrDlg", std::move(engine)) {
   State().AddEdit(kNumTimeslots, "Number of timeslots");
 }
 

@@ -11,7 +11,7 @@ class CJGSMRcvrForm : public CJRcvrForm {
     kNumTimeslots = 1093,
   };
 
-  CJGSMRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow);
+  explicit CJGSMRcvrForm(CJThreadLink engine);
 
  protected:
   // Only a valid record is shown.

@@ -8,7 +8,6 @@
 #include "app/forms/CJThreadLink.h"
 
 class CJFileChooser;
-class CWWindowPort;
 
 // The form of the "Input File" dialog: the capture file that file input reads (data-manager slot 0),
 // the layout of text files, the part of the file a measurement uses, and whether the file's signal
@@ -47,14 +46,13 @@ class CJInputForm : public CJFormModel {
       "All Supported Files|*.iqbin;*.iqtxt;*.siqd;*.wvd;*.wv;*.txt|IQBin Files|*.iqbin|IQTxt Files|*.iqtxt|"
       "Siqd Files|*.siqd|R&S wvd File|*.wvd|R&S wv File|*.wv|Various txt Files|*.txt||";
 
-  // What the form needs of its surroundings. chooser must outlive the form; mainWindow is no longer
-  // told (the engine reports the selections it holds); selectFileInput selects file input on the
-  // engine before Apply goes on to the receiver's preset; runTxtFileDialog runs the
-  // text-file dialog modally and returns false when the user cancelled it.
+  // What the form needs of its surroundings. chooser must outlive the form; selectFileInput selects
+  // file input on the engine (which reports it to the main window) before Apply goes on to the
+  // receiver's preset; runTxtFileDialog runs the text-file dialog modally and returns false when
+  // the user cancelled it.
   struct Links {
     CJThreadLink engine;
     CJThreadLink dataManager;
-    CWWindowPort* mainWindow = nullptr;
     std::function<void()> selectFileInput;
     std::function<bool()> runTxtFileDialog;
   };

@@ -51,8 +51,8 @@ const CJChoiceCodes& CJLTERcvrForm::EqTypes() {
   return kCodes;
 }
 
-CJLTERcvrForm::CJLTERcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
-    : CJRcvrForm("CWKroLTERcvrDlg", std::move(engine), mainWindow) {
+CJLTERcvrForm::CJLTERcvrForm(CJThreadLink engine)
+    : CJRcvrForm("CWKroLTERcvrDlg", std::move(engine)) {
   CJFormState& state = State();
   CJOFDMRcvrChoices::Signals().AddChoice(state, kSignal, "Signal Type", -1);
   Bandwidths().AddChoice(state, kBandwidth, "Bandwidth", -1);

@@ -24,7 +24,7 @@ class CJLTERcvrForm : public CJRcvrForm {
   // Reversed: the first item sends type 1.
   static const CJChoiceCodes& EqTypes();
 
-  CJLTERcvrForm(CJThreadLink engine, CWWindowPort& mainWindow);
+  explicit CJLTERcvrForm(CJThreadLink engine);
 
  protected:
   // Only a valid record is shown; a code without an item leaves its list as it was, except the

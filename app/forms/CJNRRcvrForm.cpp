@@ -81,8 +81,8 @@ const CJChoiceCodes& CJNRRcvrForm::EqTypes() {
   return kCodes;
 }
 
-CJNRRcvrForm::CJNRRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
-    : CJRcvrForm("CWKroNRRcvrDlg", std::move(engine), mainWindow) {
+CJNRRcvrForm::CJNRRcvrForm(CJThreadLink engine)
+    : CJRcvrForm("CWKroNRRcvrDlg", std::move(engine)) {
   CJFormState& state = State();
   CJOFDMRcvrChoices::Signals().AddChoice(state, kSignal, "Signal Type", -1);
   state.AddCheck(kPrecoder, "Use transform precoding for PUSCH");

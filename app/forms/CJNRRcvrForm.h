@@ -31,7 +31,7 @@ class CJNRRcvrForm : public CJRcvrForm {
   static const CJChoiceCodes& Modulations();
   static const CJChoiceCodes& EqTypes();
 
-  CJNRRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow);
+  explicit CJNRRcvrForm(CJThreadLink engine);
 
  protected:
   // Only a valid record is shown; a spacing without an item selects 15 kHz, a prefix or modulation

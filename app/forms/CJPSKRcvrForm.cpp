@@ -71,8 +71,8 @@ const CJChoiceCodes& CJPSKRcvrForm::FilterTypes() {
   return kTypes;
 }
 
-CJPSKRcvrForm::CJPSKRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
-    : CJRcvrForm("CWKroPSKRcvrDlg", std::move(engine), mainWindow) {
+CJPSKRcvrForm::CJPSKRcvrForm(CJThreadLink engine)
+    : CJRcvrForm("CWKroPSKRcvrDlg", std::move(engine)) {
   CJFormState& state = State();
   SymbolTypes().AddChoice(state, kSymbolType, "Type of symbols");
   state.AddEdit(kSymbolRate, "Symbol rate", "10");

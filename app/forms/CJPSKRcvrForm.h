@@ -27,7 +27,7 @@ class CJPSKRcvrForm : public CJRcvrForm {
   static const CJChoiceCodes& SymbolTypes();
   static const CJChoiceCodes& FilterTypes();
 
-  CJPSKRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow);
+  explicit CJPSKRcvrForm(CJThreadLink engine);
 
  protected:
   // A symbol type or filter type without an item leaves that list as it was.

@@ -5,7 +5,7 @@
 #include "core/CWUIThread.h"
 #include "engine/EngineParamKeys.h"
 
-CJRcvrForm::CJRcvrForm(std::string dialogClassName, CJThreadLink engine, CWWindowPort& /*mainWindow*/)
+CJRcvrForm::CJRcvrForm(std::string dialogClassName, CJThreadLink engine)
     : CJFormModel(std::move(dialogClassName)), engine_(std::move(engine)) {}
 
 void CJRcvrForm::SelectReceiver(int rcvrType) {

@@ -6,14 +6,12 @@
 #include "app/forms/CJThreadLink.h"
 
 class CWUIThread;
-class CWWindowPort;
 
 // What the receiver dialogs share: they read and send their receiver's record through the engine
 // thread, and an Apply that ran through makes their receiver the engine's selected receiver.
 class CJRcvrForm : public CJFormModel {
  protected:
-  // mainWindow is no longer told: the engine reports its selection to the main window.
-  CJRcvrForm(std::string dialogClassName, CJThreadLink engine, CWWindowPort& mainWindow);
+  CJRcvrForm(std::string dialogClassName, CJThreadLink engine);
 
   // The engine thread; null while it does not run (the form then reads and sends nothing).
   [[nodiscard]] CWUIThread* Engine() const { return engine_(); }

@@ -47,8 +47,8 @@ const CJChoiceCodes& CJWLANRcvrForm::BitLocations() {
   return kCodes;
 }
 
-CJWLANRcvrForm::CJWLANRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow)
-    : CJRcvrForm("CWKroWLANRcvrDlg", std::move(engine), mainWindow) {
+CJWLANRcvrForm::CJWLANRcvrForm(CJThreadLink engine)
+    : CJRcvrForm("CWKroWLANRcvrDlg", std::move(engine)) {
   CJFormState& state = State();
   state.AddCheck(kAutoDetect, "Automatically detect SIGNAL symbol");
   BitRates().AddChoice(state, kBitRate, "Bit rate");

@@ -21,7 +21,7 @@ class CJWLANRcvrForm : public CJRcvrForm {
   static const CJChoiceCodes& BitRates();
   static const CJChoiceCodes& BitLocations();
 
-  CJWLANRcvrForm(CJThreadLink engine, CWWindowPort& mainWindow);
+  explicit CJWLANRcvrForm(CJThreadLink engine);
 
  protected:
   // Only a valid record is shown; a rate or bit location without an item leaves its list as it was.

@@ -84,7 +84,7 @@ class CommandSet : public RemoteTest {
   FakeRemoteThread engine_{"CWKroEngineThread"};
   FakeRemoteThread dataManager_{"CWMultiDataMgrThread"};
   FakeRemoteThread iioManager_{"CWInstrIIOXcvrMgrThread"};
-  CWKroTCPParser parser_{[this] { return RemoteLinks{&engine_, &dataManager_, &iioManager_, &mainWindow_}; }};
+  CWKroTCPParser parser_{[this] { return RemoteLinks{&engine_, &dataManager_, &iioManager_}; }};
   RecordingChannel channel_;
 };
 
@@ -528,7 +528,7 @@ class InstrumentCommands : public RemoteTest {
 
   RecordingWindowPort mainWindow_;
   CWInstrIIOXcvrMgrThread iioManager_;
-  CWKroTCPParser parser_{[this] { return RemoteLinks{nullptr, nullptr, &iioManager_, &mainWindow_}; }};
+  CWKroTCPParser parser_{[this] { return RemoteLinks{nullptr, nullptr, &iioManager_}; }};
   RecordingChannel channel_;
 };
 

@@ -109,7 +109,7 @@ TEST_F(RemoteTest, EveryCommandOfTheHelpRunsAsTheHelpShowsIt) {
   engine.Put(ENGINE_PARAM_DVB, CJDvbRcvrMgrSettings());
   engine.Put(ENGINE_PARAM_RESULTS, MakeSnapshot(CJMeasResultsSet()));
   iioManager.Put(IIO_PARAM_RATE_CODE, 1);
-  CWKroTCPParser parser([&] { return RemoteLinks{&engine, &dataManager, &iioManager, &mainWindow}; });
+  CWKroTCPParser parser([&] { return RemoteLinks{&engine, &dataManager, &iioManager}; });
   RecordingChannel channel;
   // The set forms first, so that every query then finds a value.
   std::vector<HelpCommand> ordered = commands;

@@ -136,7 +136,7 @@ void RoundTripResultsWindow::OnThreadMessage(const CWThreadMessage& message) {
 
 RoundTripRig::RoundTripRig()
     : chooser_(std::make_unique<CancellingChooser>()),
-      parser_([this] { return RemoteLinks{engine_.get(), dataManager_.get(), nullptr, &mainWindow_}; }) {
+      parser_([this] { return RemoteLinks{engine_.get(), dataManager_.get(), nullptr}; }) {
   CJAppType::Initialize();
   CWAppDirectories::Initialize();
   CWAppSettings::Initialize();
@@ -179,34 +179,34 @@ CJFormModel& RoundTripRig::Form(RoundTripDialog dialog) {
   const CJThreadLink dataManager = [this] { return dataManager_.get(); };
   switch (dialog) {
     case RoundTripDialog::PSK:
-      form = std::make_unique<CJPSKRcvrForm>(engine, mainWindow_);
+      form = std::make_unique<CJPSKRcvrForm>(engine);
       break;
     case RoundTripDialog::Docsis:
-      form = std::make_unique<CJDocsisRcvrForm>(engine, mainWindow_);
+      form = std::make_unique<CJDocsisRcvrForm>(engine);
       break;
     case RoundTripDialog::Dvb:
-      form = std::make_unique<CJDvbRcvrForm>(engine, mainWindow_);
+      form = std::make_unique<CJDvbRcvrForm>(engine);
       break;
     case RoundTripDialog::WLAN:
-      form = std::make_unique<CJWLANRcvrForm>(engine, mainWindow_);
+      form = std::make_unique<CJWLANRcvrForm>(engine);
       break;
     case RoundTripDialog::LTE:
-      form = std::make_unique<CJLTERcvrForm>(engine, mainWindow_);
+      form = std::make_unique<CJLTERcvrForm>(engine);
       break;
     case RoundTripDialog::NR:
-      form = std::make_unique<CJNRRcvrForm>(engine, mainWindow_);
+      form = std::make_unique<CJNRRcvrForm>(engine);
       break;
     case RoundTripDialog::BT:
-      form = std::make_unique<CJBTRcvrForm>(engine, mainWindow_);
+      form = std::make_unique<CJBTRcvrForm>(engine);
       break;
     case RoundTripDialog::FSK:
-      form = std::make_unique<CJFSKRcvrForm>(engine, mainWindow_);
+      form = std::make_unique<CJFSKRcvrForm>(engine);
       break;
     case RoundTripDialog::GSM:
-      form = std::make_unique<CJGSMRcvrForm>(engine, mainWindow_);
+      form = std::make_unique<CJGSMRcvrForm>(engine);
       break;
     case RoundTripDialog::Corr:
-      form = std::make_unique<CJCorrRcvrForm>(engine, dataManager, mainWindow_, *chooser_);
+      form = std::make_unique<CJCorrRcvrForm>(engine, dataManager, *chooser_);
       break;
     case RoundTripDialog::StepSA:
       form = std::make_unique<CJStepSARcvrForm>(engine);
@@ -219,7 +219,7 @@ CJFormModel& RoundTripRig::Form(RoundTripDialog dialog) {
       break;
     case RoundTripDialog::Input: {
       // As the main window's own dialog host does: "Use signal info" selects file input on the engine.
-      CJInputForm::Links links{engine, dataManager, &mainWindow_, {}, {}};
+      CJInputForm::Links links{engine, dataManager, {}, {}};
       links.selectFileInput = [this] { engine_->SetParamNoWait(kEngineInputType, int{INPUT_TYPE_FILE}); };
       form = std::make_unique<CJInputForm>(std::move(links), *chooser_);
       break;

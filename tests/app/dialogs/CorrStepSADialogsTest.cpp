@@ -56,7 +56,7 @@ TEST_F(CorrStepSADialogs, CorrelatingReceiverShowsBrowsesAndApplies) {
   held.jtfStopFreqHz = 3e6;
   held.jtfDeltaFreqHz = 500.0;
   rig_.engine.Preset(ENGINE_PARAM_CORR, held);
-  CWKroCorrRcvrDlg dialog(&mainWindow_, Raise(), rig_.link, [this] { return &dataManager_; }, rig_.mainWindow,
+  CWKroCorrRcvrDlg dialog(&mainWindow_, Raise(), rig_.link, [this] { return &dataManager_; },
                           chooser_);
   dialog.ShowResident();
   EXPECT_EQ(dialog.windowTitle(), "Correlating Receiver");

@@ -79,7 +79,6 @@ TEST_F(InputDialogs, BrowseToTheSampleAndApplyItsSignalInformation) {
   CWKroInputDlg dialog(&mainWindow_, {},
                        CJInputForm::Links{[this] { return &engine_; },
                                           [this] { return &dataManager_; },
-                                          &port_,
                                           [this] { ++fileInputSelections_; },
                                           {}},
                        chooser_);
@@ -117,7 +116,7 @@ TEST_F(InputDialogs, BrowseToTheSampleAndApplyItsSignalInformation) {
 // sent. A file that then cannot be described leaves no read-out of the sample beside its name.
 TEST_F(InputDialogs, ALongPathIsShownWholeAndRefusedAndAFailedDescribeEmptiesTheReadOuts) {
   CWKroInputDlg dialog(&mainWindow_, {},
-                       CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, &port_,
+                       CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; },
                                           [this] { ++fileInputSelections_; }, {}},
                        chooser_);
   dialog.ShowResident();
@@ -173,7 +172,7 @@ TEST_F(InputDialogs, InputProcessingTypingChecksTheStage) {
 TEST_F(InputDialogs, DpgTextFilesAskForTheirParameters) {
   CWKroInputDlg dialog(
       &mainWindow_, {},
-      CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, &port_, {}, {}}, chooser_);
+      CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, {}, {}}, chooser_);
   dialog.ShowResident();
   dialog.txtFormat->setCurrentIndex(3);
   emit dialog.txtFormat->activated(3);

@@ -76,21 +76,21 @@ class RcvrDialogs : public ::testing::Test {
 }  // namespace
 
 TEST_F(RcvrDialogs, EachApplyHidesRaisesAndPostsItsReceiverType) {
-  CWKroPSKRcvrDlg psk(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroPSKRcvrDlg psk(&mainWindow_, Raise(), rig_.link);
   ShowAndApply(psk, "PSK / QAM Control");
-  CWKroDocsisRcvrDlg docsis(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroDocsisRcvrDlg docsis(&mainWindow_, Raise(), rig_.link);
   ShowAndApply(docsis, "DOCSIS Control");
-  CWKroDvbRcvrDlg dvb(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroDvbRcvrDlg dvb(&mainWindow_, Raise(), rig_.link);
   ShowAndApply(dvb, "DVB Control");
-  CWKroBTRcvrDlg bt(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroBTRcvrDlg bt(&mainWindow_, Raise(), rig_.link);
   ShowAndApply(bt, "Bluetooth Control");
-  CWKroFSKRcvrDlg fsk(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroFSKRcvrDlg fsk(&mainWindow_, Raise(), rig_.link);
   fsk.ShowResident();
   QTest::keyClicks(fsk.symbolRate, "9.6");
   fsk.rateUnits->SetUnitCode(CJUnitsModel::kKHz);
   emit fsk.rateUnits->clicked();
   ShowAndApply(fsk, "FSK Receiver");
-  CWKroGSMRcvrDlg gsm(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroGSMRcvrDlg gsm(&mainWindow_, Raise(), rig_.link);
   ShowAndApply(gsm, "GSM Receiver");
   EXPECT_EQ(rig_.SelectedRcvrTypes(), (std::vector<int>{RCVR_TYPE_PSK, RCVR_TYPE_DOCSIS, RCVR_TYPE_DVB, RCVR_TYPE_BT,
                                                       RCVR_TYPE_FSK, RCVR_TYPE_GSM}));
@@ -101,7 +101,7 @@ TEST_F(RcvrDialogs, EachApplyHidesRaisesAndPostsItsReceiverType) {
 
 // A rate typed with its unit letter; "abc" keeps the dialog open and sends nothing.
 TEST_F(RcvrDialogs, PSKRateTypedIntoTheDialogTravelsWithItsUnit) {
-  CWKroPSKRcvrDlg psk(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroPSKRcvrDlg psk(&mainWindow_, Raise(), rig_.link);
   psk.ShowResident();
   EXPECT_EQ(psk.symbolRate->text(), "0.0");
   EXPECT_EQ(psk.rateUnits->text(), "sps");
@@ -126,7 +126,7 @@ TEST_F(RcvrDialogs, PSKRateTypedIntoTheDialogTravelsWithItsUnit) {
 }
 
 TEST_F(RcvrDialogs, MakeGammasFillsTheEditsWithoutSending) {
-  CWKroDvbRcvrDlg dvb(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroDvbRcvrDlg dvb(&mainWindow_, Raise(), rig_.link);
   dvb.ShowResident();
   dvb.standard->setCurrentIndex(1);
   emit dvb.standard->activated(1);
@@ -141,9 +141,9 @@ TEST_F(RcvrDialogs, MakeGammasFillsTheEditsWithoutSending) {
 }
 
 TEST_F(RcvrDialogs, EachOFDMApplyHidesRaisesAndPostsItsReceiverType) {
-  CWKroWLANRcvrDlg wlan(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
-  CWKroLTERcvrDlg lte(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
-  CWKroNRRcvrDlg nr(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroWLANRcvrDlg wlan(&mainWindow_, Raise(), rig_.link);
+  CWKroLTERcvrDlg lte(&mainWindow_, Raise(), rig_.link);
+  CWKroNRRcvrDlg nr(&mainWindow_, Raise(), rig_.link);
   ShowAndApply(wlan, "802.11a/g Control");
   ShowAndApply(lte, "LTE Control");
   ShowAndApply(nr, "NR Control");
@@ -157,7 +157,7 @@ TEST_F(RcvrDialogs, EachOFDMApplyHidesRaisesAndPostsItsReceiverType) {
 
 // The engine held an invalid record: the lists stay without selection and Apply sends the defaults.
 TEST_F(RcvrDialogs, LTEListsStayEmptyUntilAValidRecordIsShown) {
-  CWKroLTERcvrDlg lte(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroLTERcvrDlg lte(&mainWindow_, Raise(), rig_.link);
   lte.ShowResident();
   for (const QComboBox* list : lte.lists) EXPECT_EQ(list->currentIndex(), -1);
   PickItem(lte.lists[4], 1);
@@ -171,7 +171,7 @@ TEST_F(RcvrDialogs, LTEListsStayEmptyUntilAValidRecordIsShown) {
 }
 
 TEST_F(RcvrDialogs, WLANRulesShowInTheBoxes) {
-  CWKroWLANRcvrDlg wlan(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroWLANRcvrDlg wlan(&mainWindow_, Raise(), rig_.link);
   wlan.ShowResident();
   wlan.autoDetect->click();
   ASSERT_TRUE(wlan.autoDetect->isChecked());
@@ -192,7 +192,7 @@ TEST_F(RcvrDialogs, WLANRulesShowInTheBoxes) {
 }
 
 TEST_F(RcvrDialogs, NRShowsTheLimitsAndRefusesACountAboveThem) {
-  CWKroNRRcvrDlg nr(&mainWindow_, Raise(), rig_.link, rig_.mainWindow);
+  CWKroNRRcvrDlg nr(&mainWindow_, Raise(), rig_.link);
   EXPECT_EQ(nr.minResourceBlocks->text(), "24");
   EXPECT_EQ(nr.maxResourceBlocks->text(), "275");
   nr.ShowResident();

@@ -15,7 +15,7 @@
 
 TEST(DocsisRcvrForm, ListsPairItemsWithCodesBothWays) {
   RcvrFormRig rig;
-  CJDocsisRcvrForm form(rig.link, rig.mainWindow);
+  CJDocsisRcvrForm form(rig.link);
   CJFormState& state = form.State();
   EXPECT_EQ(state.GetItems(CJDocsisRcvrForm::kDirection), (std::vector<std::string>{"Downstream", "Upstream"}));
   EXPECT_EQ(state.GetItems(CJDocsisRcvrForm::kModulation),
@@ -33,7 +33,7 @@ TEST(DocsisRcvrForm, ListsPairItemsWithCodesBothWays) {
 // type without an item keeps the modulation.
 TEST(DocsisRcvrForm, ShowThenApplySendsVersionOneAndSelectsTheReceiver) {
   RcvrFormRig rig;
-  CJDocsisRcvrForm form(rig.link, rig.mainWindow);
+  CJDocsisRcvrForm form(rig.link);
   CJFormState& state = form.State();
   CJDocsisRcvrMgrSettings held;
   held.version = 3;
@@ -65,7 +65,7 @@ TEST(DocsisRcvrForm, ShowThenApplySendsVersionOneAndSelectsTheReceiver) {
 
 TEST(FSKRcvrForm, ShowsTheRateInFrequencyUnitsAndSendsItBack) {
   RcvrFormRig rig;
-  CJFSKRcvrForm form(rig.link, rig.mainWindow);
+  CJFSKRcvrForm form(rig.link);
   CJFormState& state = form.State();
   EXPECT_EQ(state.GetItems(CJFSKRcvrForm::kSymbolType),
             (std::vector<std::string>{"2-level FSK", "4-level FSK", "8-level FSK"}));
@@ -101,7 +101,7 @@ TEST(FSKRcvrForm, ShowsTheRateInFrequencyUnitsAndSendsItBack) {
 // A unit letter typed into the rate switches the unit and leaves the number.
 TEST(FSKRcvrForm, AUnitLetterSwitchesTheUnit) {
   RcvrFormRig rig;
-  CJFSKRcvrForm form(rig.link, rig.mainWindow);
+  CJFSKRcvrForm form(rig.link);
   CJFormState& state = form.State();
   state.SetText(CJFSKRcvrForm::kSymbolRate, "2.4k");
   form.OnControlChanged(CJFSKRcvrForm::kSymbolRate);
@@ -111,7 +111,7 @@ TEST(FSKRcvrForm, AUnitLetterSwitchesTheUnit) {
 
 TEST(GSMRcvrForm, ATimeslotTextThatIsNotOneNumberSendsSeven) {
   RcvrFormRig rig;
-  CJGSMRcvrForm form(rig.link, rig.mainWindow);
+  CJGSMRcvrForm form(rig.link);
   CJFormState& state = form.State();
   CJGSMRcvrMgrSettings held;
   held.numTimeslots = 4;
@@ -143,7 +143,7 @@ TEST(GSMRcvrForm, ATimeslotTextThatIsNotOneNumberSendsSeven) {
 
 TEST(BTRcvrForm, ApplySendsTheOneFlagRecordAndSelectsTheReceiver) {
   RcvrFormRig rig;
-  CJBTRcvrForm form(rig.link, rig.mainWindow);
+  CJBTRcvrForm form(rig.link);
   rig.engine.Preset(ENGINE_PARAM_BT, CJBTRcvrMgrSettings{});
   form.OnShow();
   EXPECT_EQ(rig.engine.Gets(), 1);

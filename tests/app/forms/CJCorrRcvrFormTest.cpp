@@ -92,7 +92,7 @@ class CorrRcvrForm : public ::testing::Test {
   RcvrFormRig rig_;
   CWMultiDataMgrThread dataManager_;
   OpenFileChooser chooser_;
-  CJCorrRcvrForm form_{rig_.link, [this] { return &dataManager_; }, rig_.mainWindow, chooser_};
+  CJCorrRcvrForm form_{rig_.link, [this] { return &dataManager_; }, chooser_};
   CJFormState& state_ = form_.State();
 };
 
@@ -249,7 +249,7 @@ TEST_F(CorrRcvrForm, FailuresKeepTheDialogOpenAndWhatWasSent) {
 
   RefusingEngineThread refusing;
   refusing.Start(rig_.mainWindow);
-  CJCorrRcvrForm refused([&refusing] { return &refusing; }, [this] { return &dataManager_; }, rig_.mainWindow,
+  CJCorrRcvrForm refused([&refusing] { return &refusing; }, [this] { return &dataManager_; },
                          chooser_);
   const std::string path = WriteReference("kept.iqbin");
   refused.State().SetText(CJCorrRcvrForm::kFileName, path);

@@ -34,7 +34,7 @@ class DvbRcvrForm : public ::testing::Test {
   }
 
   RcvrFormRig rig_;
-  CJDvbRcvrForm form_{rig_.link, rig_.mainWindow};
+  CJDvbRcvrForm form_{rig_.link};
   CJFormState& state_ = form_.State();
 };
 

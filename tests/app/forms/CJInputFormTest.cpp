@@ -68,7 +68,7 @@ class InputForm : public ::testing::Test {
   int fileInputSelections_ = 0;
   std::vector<int> txtDialogRuns_;
   bool txtDialogAnswer_ = true;
-  CJInputForm form_{CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, &mainWindow_,
+  CJInputForm form_{CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; },
                                        [this] { ++fileInputSelections_; },
                                        [this] {
                                          txtDialogRuns_.push_back(form_.State().GetIndex(CJInputForm::kTxtFormat));

@@ -44,9 +44,9 @@ std::string OFDMOnlyErrorText(RcvrFormRig& rig, const char* trail) {
 
 TEST(OFDMRcvrForms, ListsPairItemsWithCodesBothWays) {
   RcvrFormRig rig;
-  CJWLANRcvrForm wlan(rig.link, rig.mainWindow);
-  CJLTERcvrForm lte(rig.link, rig.mainWindow);
-  CJNRRcvrForm nr(rig.link, rig.mainWindow);
+  CJWLANRcvrForm wlan(rig.link);
+  CJLTERcvrForm lte(rig.link);
+  CJNRRcvrForm nr(rig.link);
   const std::vector<std::string> prefixes = {"Normal", "Extended"};
   const std::vector<std::string> modulations = {"QPSK", "16-QAM", "64-QAM", "256-QAM"};
   const OFDMListCase wlanLists[] = {
@@ -108,7 +108,7 @@ TEST(WLANRcvrForm, ApplySendsTheBitErrorGroupThenTheRecord) {
   };
   for (const Case& c : cases) {
     RcvrFormRig rig;
-    CJWLANRcvrForm form(rig.link, rig.mainWindow);
+    CJWLANRcvrForm form(rig.link);
     CJFormState& state = form.State();
     state.SetChecked(CJWLANRcvrForm::kAutoDetect, c.autoDetect);
     state.SetIndex(CJWLANRcvrForm::kBitRate, c.rateIndex);
@@ -140,7 +140,7 @@ TEST(WLANRcvrForm, ApplySendsTheBitErrorGroupThenTheRecord) {
 
 TEST(WLANRcvrForm, PickingARateOrTypingACountEndsAutomaticDetection) {
   RcvrFormRig rig;
-  CJWLANRcvrForm form(rig.link, rig.mainWindow);
+  CJWLANRcvrForm form(rig.link);
   CJFormState& state = form.State();
   for (const int id : {CJWLANRcvrForm::kBitRate, CJWLANRcvrForm::kNumSymbols}) {
     state.SetChecked(CJWLANRcvrForm::kAutoDetect, true);
@@ -156,7 +156,7 @@ TEST(WLANRcvrForm, PickingARateOrTypingACountEndsAutomaticDetection) {
 // Only a valid record is shown; a rate or bit location without an item leaves its list.
 TEST(WLANRcvrForm, ShowsOnlyAValidRecord) {
   RcvrFormRig rig;
-  CJWLANRcvrForm form(rig.link, rig.mainWindow);
+  CJWLANRcvrForm form(rig.link);
   CJFormState& state = form.State();
   CJWLANaRcvrMgrSettings held;
   held.autoDetectSignal = false;
@@ -195,7 +195,7 @@ TEST(WLANRcvrForm, ShowsOnlyAValidRecord) {
 
 TEST(LTERcvrForm, ListsWithoutSelectionSendTheRecordDefaults) {
   RcvrFormRig rig;
-  CJLTERcvrForm form(rig.link, rig.mainWindow);
+  CJLTERcvrForm form(rig.link);
   ASSERT_TRUE(form.OnApply());
   CJLTERcvrMgrSettings expected;
   expected.valid = true;
@@ -212,7 +212,7 @@ TEST(LTERcvrForm, ListsWithoutSelectionSendTheRecordDefaults) {
 // Signal 1 and equalisation off go out whatever the engine held; an invalid record shows nothing.
 TEST(LTERcvrForm, ShowThenApplyRoundTripsTheRecord) {
   RcvrFormRig rig;
-  CJLTERcvrForm form(rig.link, rig.mainWindow);
+  CJLTERcvrForm form(rig.link);
   CJFormState& state = form.State();
   CJLTERcvrMgrSettings held;
   held.signal = 2;
@@ -263,7 +263,7 @@ class NRRcvrForm : public ::testing::Test {
   }
 
   RcvrFormRig rig_;
-  CJNRRcvrForm form_{rig_.link, rig_.mainWindow};
+  CJNRRcvrForm form_{rig_.link};
   CJFormState& state_ = form_.State();
 };
 

@@ -28,7 +28,7 @@ class PSKRcvrForm : public ::testing::Test {
   }
 
   RcvrFormRig rig_;
-  CJPSKRcvrForm form_{rig_.link, rig_.mainWindow};
+  CJPSKRcvrForm form_{rig_.link};
   CJFormState& state_ = form_.State();
 };
 
