@@ -20,6 +20,7 @@
 #include "app/MainFrameCommands.h"
 #include "core/CJErrorPresenter.h"
 #include "core/ReportError.h"
+#include "core/ThreadMessages.h"
 
 namespace {
 
