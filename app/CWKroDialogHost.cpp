@@ -1,8 +1,10 @@
 #include "app/CWKroDialogHost.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "app/AppReceiverTable.h"
 #include "app/CWGuiWindowPort.h"
 #include "app/UIDialogIds.h"
 #include "app/dialogs/CWFileChooser.h"
@@ -16,13 +18,23 @@
 
 namespace {
 
-// The order in which the dialogs are created.
-constexpr std::array<int, 29> kDialogCreateOrder{
-    DLG_ACTIVE_PLOTS, DLG_INPUT,       DLG_INPUT_PROC,   DLG_REPEAT,      DLG_WLAN_RCVR,    DLG_LTE_RCVR,
-    DLG_NR_RCVR,      DLG_BT_RCVR,     DLG_PSK_RCVR,     DLG_DVB_RCVR,    DLG_DOCSIS_RCVR,  DLG_FSK_RCVR,
-    DLG_GSM_RCVR,     DLG_CORR_RCVR,   DLG_STEPSA_RCVR,  DLG_TCP_CONTROL, DLG_ERROR_LOG,    DLG_USER_MATH,
-    DLG_AD936X,       DLG_AD937X,      DLG_ADRV9009,     DLG_AD9081,      DLG_AD9082,       DLG_FMCDAQ2,
-    DLG_AD9467,       DLG_IIO_CONN,    DLG_ACE_CONN,     DLG_ACE_AD908X,  DLG_ACE_ADRV9040};
+// The order in which the dialogs are created: the receivers' in dialog number order between these.
+constexpr std::array<int, 4> kDialogsCreatedBeforeReceivers{DLG_ACTIVE_PLOTS, DLG_INPUT, DLG_INPUT_PROC, DLG_REPEAT};
+constexpr std::array<int, 14> kDialogsCreatedAfterReceivers{
+    DLG_TCP_CONTROL, DLG_ERROR_LOG, DLG_USER_MATH, DLG_AD936X,   DLG_AD937X,   DLG_ADRV9009,   DLG_AD9081,
+    DLG_AD9082,      DLG_FMCDAQ2,   DLG_AD9467,    DLG_IIO_CONN, DLG_ACE_CONN, DLG_ACE_AD908X, DLG_ACE_ADRV9040};
+constexpr auto kReceiverDialogs = AppReceiversBy<&AppReceiverRow::dialog>();
+
+constexpr auto DialogCreateOrder() {
+  std::array<int, kDialogsCreatedBeforeReceivers.size() + kReceiverDialogs.size() +
+                      kDialogsCreatedAfterReceivers.size()>
+      order{};
+  auto next = std::copy(kDialogsCreatedBeforeReceivers.begin(), kDialogsCreatedBeforeReceivers.end(), order.begin());
+  for (const AppReceiverRow& row : kReceiverDialogs) *next++ = row.dialog;
+  std::copy(kDialogsCreatedAfterReceivers.begin(), kDialogsCreatedAfterReceivers.end(), next);
+  return order;
+}
+constexpr auto kDialogCreateOrder = DialogCreateOrder();
 
 CJFileChooser& DialogHostChooserOf(CWDialogContext& context, std::unique_ptr<CJFileChooser>& own) {
   if (context.chooser == nullptr) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <utility>
 
+#include "app/AppReceiverTable.h"
 #include "app/CWKroWindowArranger.h"
 #include "app/CWKroWindowPlacement.h"
 #include "app/MainFrameCommands.h"
@@ -19,39 +20,27 @@
 
 namespace {
 
-// The commands that ask the UI manager for a dialog, with the dialog's number.
+// The commands that ask the UI manager for a dialog, with the dialog's number; the receivers' own
+// come from their rows.
 struct DialogCommand {
   int command;
   int dialog;
 };
-constexpr std::array<DialogCommand, 30> kDialogCommands{{
-    {ID_WINDOWS_ACTIVE_WINDOWS, 1},     {ID_PROCESSING_INPUT_PROCESSING, 2}, {ID_PROCESSING_80211, 3},
-    {ID_PROCESSING_LTE, 4},             {ID_PROCESSING_NR, 5},               {ID_PROCESSING_BLUETOOTH, 6},
-    {ID_PROCESSING_PSK_QAM, 7},         {ID_PROCESSING_DVB, 8},              {ID_PROCESSING_DOCSIS, 9},
-    {ID_PROCESSING_GSM, 11},            {ID_PROCESSING_CORR_RCVR, 12},       {ID_PROCESSING_STEPPED_SA, 13},
-    {ID_FILE_INPUT_FILE, 14},           {ID_PROCESSING_REPEAT, 15},          {ID_FILE_SAVE_SETTINGS, 16},
-    {ID_FILE_RECALL_SETTINGS, 17},      {ID_INSTRUMENT_IIO_CONNECTION, 18},  {ID_INSTRUMENT_AD936X, 19},
-    {ID_INSTRUMENT_AD937X, 20},         {ID_INSTRUMENT_ADRV9009, 21},        {ID_INSTRUMENT_AD9081, 22},
-    {ID_INSTRUMENT_AD9082, 23},         {ID_INSTRUMENT_AD9467, 24},          {ID_INSTRUMENT_FMCDAQ2, 25},
-    {ID_INSTRUMENT_ACE_CONNECTION, 26}, {ID_INSTRUMENT_ACE_AD908X, 27},      {ID_INSTRUMENT_ACE_ADRV9040, 28},
-    {ID_FILE_REMOTE_CONTROL, 29},       {ID_FILE_SHOW_ERROR_LOG, 30},        {ID_PROCESSING_USER_MATH, 31},
+constexpr std::array<DialogCommand, 20> kDialogCommands{{
+    {ID_WINDOWS_ACTIVE_WINDOWS, 1},     {ID_PROCESSING_INPUT_PROCESSING, 2}, {ID_FILE_INPUT_FILE, 14},
+    {ID_PROCESSING_REPEAT, 15},         {ID_FILE_SAVE_SETTINGS, 16},         {ID_FILE_RECALL_SETTINGS, 17},
+    {ID_INSTRUMENT_IIO_CONNECTION, 18}, {ID_INSTRUMENT_AD936X, 19},          {ID_INSTRUMENT_AD937X, 20},
+    {ID_INSTRUMENT_ADRV9009, 21},       {ID_INSTRUMENT_AD9081, 22},          {ID_INSTRUMENT_AD9082, 23},
+    {ID_INSTRUMENT_AD9467, 24},         {ID_INSTRUMENT_FMCDAQ2, 25},         {ID_INSTRUMENT_ACE_CONNECTION, 26},
+    {ID_INSTRUMENT_ACE_AD908X, 27},     {ID_INSTRUMENT_ACE_ADRV9040, 28},    {ID_FILE_REMOTE_CONTROL, 29},
+    {ID_FILE_SHOW_ERROR_LOG, 30},       {ID_PROCESSING_USER_MATH, 31},
 }};
+// The receivers' mode commands (each selects its receiver type) and their dialog commands.
+constexpr auto kModeRows = AppReceiversBy<&AppReceiverRow::modeCommand>();
+constexpr auto kProcessingRows = AppReceiversBy<&AppReceiverRow::processingCommand>();
 // The crest-factor command asks for a dialog that the UI manager does not have; it answers with its
 // unknown-dialog error.
 constexpr int kCrestFactorDialog = 32;
-
-struct ModeCommand {
-  int command;
-  int rcvrType;
-};
-constexpr std::array<ModeCommand, 11> kModeCommands{{
-    {ID_MODE_FIXED_SA, RCVR_TYPE_SPEC_AN}, {ID_MODE_STEPPED_SA, RCVR_TYPE_STEP_SA},
-    {ID_MODE_CORR_RCVR, RCVR_TYPE_CORR},   {ID_MODE_80211, RCVR_TYPE_WLAN},
-    {ID_MODE_LTE, RCVR_TYPE_LTE},          {ID_MODE_BLUETOOTH, RCVR_TYPE_BT},
-    {ID_MODE_PSK, RCVR_TYPE_PSK},          {ID_MODE_DVB, RCVR_TYPE_DVB},
-    {ID_MODE_GSM, RCVR_TYPE_GSM},          {ID_MODE_NR, RCVR_TYPE_NR},
-    {ID_MODE_DOCSIS, RCVR_TYPE_DOCSIS},
-}};
 
 struct InputCommand {
   int command;
@@ -109,8 +98,8 @@ bool CWKroFrameCore::OnCommand(int id) {
     default:
       break;
   }
-  for (const ModeCommand& mode : kModeCommands) {
-    if (mode.command == id) {
+  for (const AppReceiverRow& mode : kModeRows) {
+    if (mode.modeCommand == id) {
       SelectReceiver(mode.rcvrType);
       return true;
     }
@@ -127,13 +116,19 @@ bool CWKroFrameCore::OnCommand(int id) {
       return true;
     }
   }
+  for (const AppReceiverRow& processing : kProcessingRows) {
+    if (processing.processingCommand == id) {
+      ShowDialog(processing.dialog);
+      return true;
+    }
+  }
   return false;
 }
 
 bool CWKroFrameCore::IsChecked(int id) const {
   if (id == ID_PAUSE) return paused_;
-  for (const ModeCommand& mode : kModeCommands) {
-    if (mode.command == id) return mode.rcvrType == rcvrType_;
+  for (const AppReceiverRow& mode : kModeRows) {
+    if (mode.modeCommand == id) return mode.rcvrType == rcvrType_;
   }
   for (const InputCommand& input : kInputCommands) {
     if (input.command == id) return input.inputType == inputType_;

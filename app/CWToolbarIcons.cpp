@@ -4,11 +4,12 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
-#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/AppReceiverTable.h"
 #include "app/MainFrameCommands.h"
 
 namespace {
@@ -34,8 +35,8 @@ struct IconPicture {
   std::string svg;
 };
 
-const std::array<IconPicture, 18>& Pictures() {
-  static const std::array<IconPicture, 18> pictures{{
+std::vector<IconPicture> MakePictures() {
+  std::vector<IconPicture> pictures{{
       {ID_START, Svg("<path d='M6 4 L20 12 L6 20 Z' fill='#1c9a3a' stroke='#0d5c20'/>")},
       {ID_PAUSE, Svg("<rect x='5' y='4' width='5' height='16' fill='#d08a00' stroke='#7a5200'/>"
                      "<rect x='14' y='4' width='5' height='16' fill='#d08a00' stroke='#7a5200'/>")},
@@ -45,21 +46,18 @@ const std::array<IconPicture, 18>& Pictures() {
            "<rect x='13.5' y='3.5' width='8' height='7' fill='#e3ecf8' stroke='#35588c'/>"
            "<rect x='2.5' y='13.5' width='8' height='7' fill='#e3ecf8' stroke='#35588c'/>"
            "<rect x='13.5' y='13.5' width='8' height='7' fill='#e3ecf8' stroke='#35588c'/>")},
-      {ID_MODE_FIXED_SA, Label("SA", "#1f4e9c")},
-      {ID_MODE_STEPPED_SA, Label("SSA", "#1f4e9c")},
-      {ID_MODE_CORR_RCVR, Label("COR", "#1f4e9c")},
-      {ID_MODE_80211, Label("WiFi", "#1f4e9c")},
-      {ID_MODE_LTE, Label("LTE", "#1f4e9c")},
-      {ID_MODE_BLUETOOTH, Label("BT", "#1f4e9c")},
-      {ID_MODE_PSK, Label("PSK", "#1f4e9c")},
-      {ID_MODE_DVB, Label("DVB", "#1f4e9c")},
-      {ID_MODE_GSM, Label("GSM", "#1f4e9c")},
-      {ID_MODE_NR, Label("NR", "#1f4e9c")},
-      {ID_MODE_DOCSIS, Label("DOC", "#1f4e9c")},
       {ID_INPUT_FILE, Label("File", "#8a4b08")},
       {ID_INPUT_IIO, Label("IIO", "#8a4b08")},
       {ID_INPUT_ACE, Label("ACE", "#8a4b08")},
   }};
+  for (const AppReceiverRow& mode : AppReceiversBy<&AppReceiverRow::toolbarPlace>()) {
+    pictures.push_back({mode.modeCommand, Label(mode.modeLabel, "#1f4e9c")});
+  }
+  return pictures;
+}
+
+const std::vector<IconPicture>& Pictures() {
+  static const std::vector<IconPicture> pictures = MakePictures();
   return pictures;
 }
 

@@ -80,51 +80,10 @@ struct MainFrameMenu {
 };
 
 // The menu bar, appended items included.
-inline std::vector<MainFrameMenu> MainFrameMenus() {
-  return {
-      {"&File",
-       {{"Input File...", ID_FILE_INPUT_FILE}, kSeparator, {"Save Settings...", ID_FILE_SAVE_SETTINGS},
-        {"Save Startup Settings", ID_FILE_SAVE_STARTUP_SETTINGS}, kSeparator,
-        {"Recall Settings...", ID_FILE_RECALL_SETTINGS}, {"Recall Startup Settings", ID_FILE_RECALL_STARTUP_SETTINGS},
-        kSeparator, {"Remote Control...", ID_FILE_REMOTE_CONTROL}, {"Show Error Log...", ID_FILE_SHOW_ERROR_LOG},
-        kSeparator, {"Exit", ID_EXIT}}},
-      {"&Processing",
-       {{"Input Processing...", ID_PROCESSING_INPUT_PROCESSING}, {"User Math...", ID_PROCESSING_USER_MATH},
-        {"Crest Factor Reduction...", ID_PROCESSING_CFR}, kSeparator, {"PSK / QAM...", ID_PROCESSING_PSK_QAM},
-        {"DOCSIS...", ID_PROCESSING_DOCSIS}, {"DVB...", ID_PROCESSING_DVB}, kSeparator,
-        {"802.11...", ID_PROCESSING_80211}, {"Bluetooth...", ID_PROCESSING_BLUETOOTH}, kSeparator,
-        {"GSM...", ID_PROCESSING_GSM}, {"LTE...", ID_PROCESSING_LTE}, {"5G (NR)...", ID_PROCESSING_NR}, kSeparator,
-        {"Stepped Spectrum Analyzer...", ID_PROCESSING_STEPPED_SA},
-        {"Correlating Receiver...", ID_PROCESSING_CORR_RCVR}, kSeparator, {"Repeat...", ID_PROCESSING_REPEAT}}},
-      {"&Instrument",
-       {{"IIO Connection...", ID_INSTRUMENT_IIO_CONNECTION}, kSeparator,
-        {"AD936x Control...", ID_INSTRUMENT_AD936X}, {"AD937x Control...", ID_INSTRUMENT_AD937X},
-        {"ADRV9009 Control...", ID_INSTRUMENT_ADRV9009}, {"AD9081 Control...", ID_INSTRUMENT_AD9081},
-        {"AD9082 Control...", ID_INSTRUMENT_AD9082}, {"FMCDAQ2 Control...", ID_INSTRUMENT_FMCDAQ2},
-        {"AD9467 Control...", ID_INSTRUMENT_AD9467}, kSeparator,
-        {"ACE Connection...", ID_INSTRUMENT_ACE_CONNECTION}, kSeparator,
-        {"ACE AD908x Control...", ID_INSTRUMENT_ACE_AD908X}, {"ACE ADRV9040 Control...", ID_INSTRUMENT_ACE_ADRV9040}}},
-      {"&Windows",
-       {{"Active Windows...", ID_WINDOWS_ACTIVE_WINDOWS}, {"Arrange Windows", ID_WINDOWS_ARRANGE_WINDOWS},
-        kSeparator, {"Copy Window Image", ID_WINDOWS_COPY_IMAGE},
-        {"Save Window Image to File", ID_WINDOWS_SAVE_IMAGE}}},
-      {"&Help",
-       {{"Remote Control", ID_HELP_REMOTE_CONTROL}, kSeparator, {"ACE connection help...", ID_HELP_ACE_CONNECTION},
-        kSeparator, {"About Pelta Receiver Pro...", ID_HELP_ABOUT}}},
-  };
-}
+std::vector<MainFrameMenu> MainFrameMenus();
 
 // The toolbar buttons in order with their tooltips; separators between the groups.
-inline std::vector<MainFrameItem> MainFrameToolbar() {
-  return {{"Start", ID_START}, {"Pause", ID_PAUSE}, {"Stop", ID_STOP}, kSeparator,
-          {"Arrange Windows", ID_TOOLBAR_ARRANGE_WINDOWS}, kSeparator,
-          {"Fixed Spectrum Analyzer Mode", ID_MODE_FIXED_SA}, {"Stepped Spectrum Analyzer Mode", ID_MODE_STEPPED_SA},
-          {"Correlating Receiver Mode", ID_MODE_CORR_RCVR}, kSeparator, {"802.11 Mode", ID_MODE_80211},
-          {"LTE Mode", ID_MODE_LTE}, {"Bluetooth Mode", ID_MODE_BLUETOOTH}, {"PSK Mode", ID_MODE_PSK},
-          {"DVB Mode", ID_MODE_DVB}, {"GSM Mode", ID_MODE_GSM}, {"5G (NR) Mode", ID_MODE_NR},
-          {"DOCSIS Mode", ID_MODE_DOCSIS}, kSeparator, {"File Input", ID_INPUT_FILE},
-          {"IIO Instrument Input", ID_INPUT_IIO}, {"ACE Instrument Input", ID_INPUT_ACE}};
-}
+std::vector<MainFrameItem> MainFrameToolbar();
 
 // The help documents, found beside the program.
 inline constexpr std::string_view kRemoteControlHelp = "Pelta Receiver Remote Control.pdf";
