@@ -26,7 +26,7 @@ struct AppReceiverRow {
   int dialog;
 };
 
-inline constexpr std::array<AppReceiverRow, 12> kAppReceivers{{
+inline constexpr auto kAppReceivers = std::to_array<AppReceiverRow>({
     {RCVR_TYPE_SPEC_AN, ID_MODE_FIXED_SA, "Fixed Spectrum Analyzer Mode", "SA", 10, 0, "", 0, 0},
     {RCVR_TYPE_STEP_SA, ID_MODE_STEPPED_SA, "Stepped Spectrum Analyzer Mode", "SSA", 11, ID_PROCESSING_STEPPED_SA,
      "Stepped Spectrum Analyzer...", 40, DLG_STEPSA_RCVR},
@@ -44,7 +44,7 @@ inline constexpr std::array<AppReceiverRow, 12> kAppReceivers{{
      DLG_DOCSIS_RCVR},
     // Refused at set-up: a dialog, no command.
     {RCVR_TYPE_FSK, 0, "", "", 0, 0, "", 0, DLG_FSK_RCVR},
-}};
+});
 
 // How many rows have the key (a place or a dialog).
 template <int AppReceiverRow::*key>
