@@ -48,9 +48,11 @@ struct RemoteLevel {
 // nothing is sent for it and the error, quoting the block and where parsing stopped, goes to
 // ReportError (the error log while a client is connected). Runs on the connection thread only.
 //
-// The INSTR group drives the IIO instrument manager, the PROC group the engine and the data manager,
-// through synchronous get and set requests; the REMOTE group concerns the connection. The sample and
-// spectrum queries read the engine's published snapshots, so a reply never mixes two blocks.
+// The commands are the keyword tree of Commands(), which the parser walks level by level, so the tree
+// is the command set. The INSTR group drives the IIO instrument manager, the PROC group the engine
+// and the data manager, through synchronous get and set requests; the REMOTE group concerns the
+// connection. The sample and spectrum queries read the engine's published snapshots, so a reply never
+// mixes two blocks.
 class CWKroTCPParser {
  public:
   // Tokens are cut to this many characters.
