@@ -8,6 +8,7 @@
 
 #include "app/MainFrameCommands.h"
 #include "app/UIDialogIds.h"
+#include "core/CodeRange.h"
 #include "engine/EngineTypes.h"
 
 // The main window's side of each receiver type: its toolbar mode button, its Processing menu item and
@@ -45,6 +46,12 @@ inline constexpr auto kAppReceivers = std::to_array<AppReceiverRow>({
     // Refused at set-up: a dialog, no command.
     {RCVR_TYPE_FSK, 0, "", "", 0, 0, "", 0, DLG_FSK_RCVR},
 });
+
+// The last receiver type that has a row: the main window follows a selection up to it.
+inline constexpr int kLastAppRcvrType = LargestCode(kAppReceivers, &AppReceiverRow::rcvrType);
+static_assert(CoversCodeRange(kAppReceivers, &AppReceiverRow::rcvrType, RCVR_TYPE_SPEC_AN, kLastRcvrType) &&
+                  kLastAppRcvrType == kLastRcvrType,
+              "one row for each receiver type that IsKnownRcvrType accepts");
 
 // How many rows have the key (a place or a dialog).
 template <int AppReceiverRow::*key>

@@ -217,7 +217,7 @@ void CWKroFrameCore::OnMessage(unsigned message, std::uintptr_t wParam, std::int
       OnChainAnswer(CWKroSettingsChain::Kind::Recall, wParam);
       break;
     case WM_SET_RCVR_TYPE:
-      if (wParam >= RCVR_TYPE_SPEC_AN && wParam <= RCVR_TYPE_STEP_SA) rcvrType_ = static_cast<int>(wParam);
+      if (wParam >= RCVR_TYPE_SPEC_AN && wParam <= kLastAppRcvrType) rcvrType_ = static_cast<int>(wParam);
       break;
     case WM_SET_INPUT_TYPE:
       if (wParam >= INPUT_TYPE_FILE && wParam <= INPUT_TYPE_ACE) inputType_ = static_cast<int>(wParam);

@@ -25,6 +25,7 @@
 #include "app/dialogs/CWUIInstrACELocalConnDlg.h"
 #include "app/dialogs/CWUIInstrConnDlg.h"
 #include "core/CWUIThread.h"
+#include "core/CodeRange.h"
 #include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "instruments/CJIIOUSBScanner.h"
@@ -74,60 +75,73 @@ CWResidentDialog* MakeRcvrDlg(const CWDialogContext& context) {
   return new Dialog(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
 }
 
+// A row of the table below: made by a plain function, so that the table is known at compile time.
+struct ResidentDialogMaker {
+  int dialog;
+  CWResidentDialog* (*make)(const CWDialogContext&);
+};
+
+constexpr ResidentDialogMaker kResidentDialogs[] = {
+    {DLG_ACTIVE_PLOTS, MakeActivePlotsDlg},
+    {DLG_IIO_CONN, MakeIIOConnDlg},
+    {DLG_AD936X, MakeIIOBoardDlg<DLG_AD936X>},
+    {DLG_AD937X, MakeIIOBoardDlg<DLG_AD937X>},
+    {DLG_ADRV9009, MakeIIOBoardDlg<DLG_ADRV9009>},
+    {DLG_AD9081, MakeIIOBoardDlg<DLG_AD9081>},
+    {DLG_AD9082, MakeIIOBoardDlg<DLG_AD9082>},
+    {DLG_AD9467, MakeIIOBoardDlg<DLG_AD9467>},
+    {DLG_FMCDAQ2, MakeIIOBoardDlg<DLG_FMCDAQ2>},
+    {DLG_ACE_CONN, MakeACEConnDlg},
+    {DLG_ACE_AD908X, MakeACERcvrDlg<CJACERcvrForm::Board::AD908x>},
+    {DLG_ACE_ADRV9040, MakeACERcvrDlg<CJACERcvrForm::Board::ADRV9040>},
+    {DLG_WLAN_RCVR, MakeRcvrDlg<CWKroWLANRcvrDlg>},
+    {DLG_LTE_RCVR, MakeRcvrDlg<CWKroLTERcvrDlg>},
+    {DLG_NR_RCVR, MakeRcvrDlg<CWKroNRRcvrDlg>},
+    {DLG_BT_RCVR, MakeRcvrDlg<CWKroBTRcvrDlg>},
+    {DLG_PSK_RCVR, MakeRcvrDlg<CWKroPSKRcvrDlg>},
+    {DLG_DVB_RCVR, MakeRcvrDlg<CWKroDvbRcvrDlg>},
+    {DLG_DOCSIS_RCVR, MakeRcvrDlg<CWKroDocsisRcvrDlg>},
+    {DLG_FSK_RCVR, MakeRcvrDlg<CWKroFSKRcvrDlg>},
+    {DLG_GSM_RCVR, MakeRcvrDlg<CWKroGSMRcvrDlg>},
+    {DLG_CORR_RCVR,
+     [](const CWDialogContext& context) -> CWResidentDialog* {
+       return new CWKroCorrRcvrDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine),
+                                   context.Link(AppThreadId::DataManager), *context.chooser);
+     }},
+    // The stepped analyser's Apply leaves the receiver type to the main window's menu.
+    {DLG_STEPSA_RCVR,
+     [](const CWDialogContext& context) -> CWResidentDialog* {
+       return new CWKroStepSARcvrDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
+     }},
+    {DLG_REPEAT,
+     [](const CWDialogContext& context) -> CWResidentDialog* {
+       return new CWKroRepeatDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
+     }},
+    {DLG_TCP_CONTROL,
+     [](const CWDialogContext& context) -> CWResidentDialog* {
+       return new CWKroTCPControlDlg(context.mainWindow, context.raiseMainWindow);
+     }},
+    {DLG_INPUT, MakeInputDlg},
+    {DLG_INPUT_PROC,
+     [](const CWDialogContext& context) -> CWResidentDialog* {
+       return new CWKroInputProcDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
+     }},
+    {DLG_ERROR_LOG,
+     [](const CWDialogContext& context) -> CWResidentDialog* { return new CWKroErrorLogDlg(context.mainWindow); }},
+    {DLG_USER_MATH,
+     [](const CWDialogContext& context) -> CWResidentDialog* {
+       return new CWKroUserMathDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine),
+                                   context.Link(AppThreadId::UserMath), *context.chooser);
+     }},
+};
+static_assert(CoversCodeRange(kResidentDialogs, &ResidentDialogMaker::dialog, DLG_ACTIVE_PLOTS, kLastShownDialog,
+                              {DLG_SAVE_SETTINGS, DLG_RECALL_SETTINGS}),
+              "one row for each dialog that IsShownDialog accepts but the file dialogs");
+
 }  // namespace
 
 std::vector<CWResidentDialogRow> ResidentDialogRows() {
-  return {
-      {DLG_ACTIVE_PLOTS, MakeActivePlotsDlg},
-      {DLG_IIO_CONN, MakeIIOConnDlg},
-      {DLG_AD936X, MakeIIOBoardDlg<DLG_AD936X>},
-      {DLG_AD937X, MakeIIOBoardDlg<DLG_AD937X>},
-      {DLG_ADRV9009, MakeIIOBoardDlg<DLG_ADRV9009>},
-      {DLG_AD9081, MakeIIOBoardDlg<DLG_AD9081>},
-      {DLG_AD9082, MakeIIOBoardDlg<DLG_AD9082>},
-      {DLG_AD9467, MakeIIOBoardDlg<DLG_AD9467>},
-      {DLG_FMCDAQ2, MakeIIOBoardDlg<DLG_FMCDAQ2>},
-      {DLG_ACE_CONN, MakeACEConnDlg},
-      {DLG_ACE_AD908X, MakeACERcvrDlg<CJACERcvrForm::Board::AD908x>},
-      {DLG_ACE_ADRV9040, MakeACERcvrDlg<CJACERcvrForm::Board::ADRV9040>},
-      {DLG_WLAN_RCVR, MakeRcvrDlg<CWKroWLANRcvrDlg>},
-      {DLG_LTE_RCVR, MakeRcvrDlg<CWKroLTERcvrDlg>},
-      {DLG_NR_RCVR, MakeRcvrDlg<CWKroNRRcvrDlg>},
-      {DLG_BT_RCVR, MakeRcvrDlg<CWKroBTRcvrDlg>},
-      {DLG_PSK_RCVR, MakeRcvrDlg<CWKroPSKRcvrDlg>},
-      {DLG_DVB_RCVR, MakeRcvrDlg<CWKroDvbRcvrDlg>},
-      {DLG_DOCSIS_RCVR, MakeRcvrDlg<CWKroDocsisRcvrDlg>},
-      {DLG_FSK_RCVR, MakeRcvrDlg<CWKroFSKRcvrDlg>},
-      {DLG_GSM_RCVR, MakeRcvrDlg<CWKroGSMRcvrDlg>},
-      {DLG_CORR_RCVR,
-       [](const CWDialogContext& context) -> CWResidentDialog* {
-         return new CWKroCorrRcvrDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine),
-                                     context.Link(AppThreadId::DataManager), *context.chooser);
-       }},
-      // The stepped analyser's Apply leaves the receiver type to the main window's menu.
-      {DLG_STEPSA_RCVR,
-       [](const CWDialogContext& context) -> CWResidentDialog* {
-         return new CWKroStepSARcvrDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
-       }},
-      {DLG_REPEAT,
-       [](const CWDialogContext& context) -> CWResidentDialog* {
-         return new CWKroRepeatDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
-       }},
-      {DLG_TCP_CONTROL,
-       [](const CWDialogContext& context) -> CWResidentDialog* {
-         return new CWKroTCPControlDlg(context.mainWindow, context.raiseMainWindow);
-       }},
-      {DLG_INPUT, MakeInputDlg},
-      {DLG_INPUT_PROC,
-       [](const CWDialogContext& context) -> CWResidentDialog* {
-         return new CWKroInputProcDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine));
-       }},
-      {DLG_ERROR_LOG,
-       [](const CWDialogContext& context) -> CWResidentDialog* { return new CWKroErrorLogDlg(context.mainWindow); }},
-      {DLG_USER_MATH,
-       [](const CWDialogContext& context) -> CWResidentDialog* {
-         return new CWKroUserMathDlg(context.mainWindow, context.raiseMainWindow, context.Link(AppThreadId::Engine),
-                                     context.Link(AppThreadId::UserMath), *context.chooser);
-       }},
-  };
+  std::vector<CWResidentDialogRow> rows;
+  for (const ResidentDialogMaker& row : kResidentDialogs) rows.push_back({row.dialog, row.make});
+  return rows;
 }

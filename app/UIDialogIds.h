@@ -36,8 +36,13 @@ enum UI_DIALOG : int {
   DLG_USER_MATH = 31,
 };
 
+// The dialogs that MSG_SHOW_DIALOG serves are the numbers from DLG_ACTIVE_PLOTS to this one; the
+// resident dialogs' table checks at compile time that, with the two file dialogs, it gives a row to
+// each and to no other.
+inline constexpr int kLastShownDialog = DLG_USER_MATH;
+
 // Whether MSG_SHOW_DIALOG serves the number: a resident dialog or one of the two file dialogs.
-inline constexpr bool IsShownDialog(int dialog) { return dialog >= DLG_ACTIVE_PLOTS && dialog <= DLG_USER_MATH; }
+inline constexpr bool IsShownDialog(int dialog) { return dialog >= DLG_ACTIVE_PLOTS && dialog <= kLastShownDialog; }
 // Whether MSG_REFRESH_DIALOG serves the number: the instrument board dialogs, which reread their
 // instrument manager's settings.
 inline constexpr bool IsRefreshedDialog(int dialog) {

@@ -26,6 +26,18 @@
 // A record that saves or recalls outside the settings chain holds CJAppSettings::ScopedPassLock
 // around the call.
 
+// A record also lists what it holds but does not save, in a second list of the same shape,
+// VisitUnsavedValues(r, visit), so that a check of every field (the round trips of the settings) takes
+// the fields from the record itself. A flag that says which part of the record is to be applied, and
+// is no setting of its own, carries the description ValidFlag:
+//
+//   template <typename Self, typename Visit>
+//   static void VisitUnsavedValues(Self& r, Visit&& visit) {
+//     visit("Valid", r.valid, ValidFlag{});
+//     visit("Num timeslots", r.numTimeslots);
+//   }
+struct ValidFlag {};
+
 // Appends one value; a text that is not set writes no line.
 template <typename T>
 void SaveSettingsValue(CJAppSettings& store, std::string_view key, const T& value) {
@@ -100,12 +112,13 @@ void RecallSettingsRecord(CJAppSettings& store, std::string_view prefix, VisitVa
 //   template <typename Self, typename Visit>
 //   static void VisitValues(Self& r, Visit&& visit);  // as above; Self is const while saving
 //
-// and may add, for the base only (befriend it): PrepareRecall() runs before the keys are read,
+// and, when it holds values that it does not save, VisitUnsavedValues as above (the base's lists none);
+// it may add, for the base only (befriend it): PrepareRecall() runs before the keys are read,
 // FinishRecall() after them; kHoldsPassLock = true holds CJAppSettings::ScopedPassLock around a save
 // or recall that runs outside the settings chain. The record's source instantiates the base
-// (template class CJSettingsRecord<Record>;) that its header declares extern; the visit list stays in
-// that source too, unless other code walks it (a receiver's copy-in, remote control): then the header
-// defines it below the class.
+// (template class CJSettingsRecord<Record>;) that its header declares extern; the header defines the
+// visit lists below the class, since other code walks them too (a receiver's copy-in, remote control,
+// the checks of every field).
 // A record stays an aggregate, whose first initializer is this empty base:
 // CJFSKRcvrMgrSettings{{}, true, SYMBOL_FSK4, 2.5e5}.
 template <typename Record>
@@ -115,6 +128,10 @@ class CJSettingsRecord {
   void SaveSettings(CJAppSettings& store) const;
   // Every key found replaces its field; a missing key leaves its field as it was.
   void RecallSettings(CJAppSettings& store);
+
+  // What the record holds unsaved: nothing, unless the record lists it.
+  template <typename Self, typename Visit>
+  static void VisitUnsavedValues(Self&, Visit&&) {}
 
   friend bool operator==(const CJSettingsRecord&, const CJSettingsRecord&) = default;
 

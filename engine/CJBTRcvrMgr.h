@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SettingsRecord.h"
 #include "demod/singlecarrier/CJBTRcvr.h"
 #include "engine/CJFSKFamilyRcvrMgr.h"
 
@@ -7,6 +8,12 @@
 // the receiver has nothing to set, so the record carries only its valid flag and nothing is saved.
 struct CJBTRcvrMgrSettings {
   bool valid = false;
+
+  // Everything it holds, none of it saved (as a settings record lists what it does not save).
+  template <typename Self, typename Visit>
+  static void VisitUnsavedValues(Self& r, Visit&& visit) {
+    visit("Valid", r.valid, ValidFlag{});
+  }
 };
 
 // The Bluetooth receiver for the engine: one packet per block, results of kind Bluetooth.

@@ -16,6 +16,11 @@ class CJFSKRcvrMgrSettings : public CJSettingsRecord<CJFSKRcvrMgrSettings> {
   static constexpr char kSettingsClass[] = "CJFSKRcvrMgrSettings";
   template <typename Self, typename Visit>
   static void VisitValues(Self& r, Visit&& visit);
+  // Held, not saved: whether the record is to be applied.
+  template <typename Self, typename Visit>
+  static void VisitUnsavedValues(Self& r, Visit&& visit) {
+    visit("Valid", r.valid, ValidFlag{});
+  }
 
   friend bool operator==(const CJFSKRcvrMgrSettings&, const CJFSKRcvrMgrSettings&) = default;
 
@@ -24,5 +29,11 @@ class CJFSKRcvrMgrSettings : public CJSettingsRecord<CJFSKRcvrMgrSettings> {
   // A recalled record is applied.
   void FinishRecall() { valid = true; }
 };
+
+template <typename Self, typename Visit>
+void CJFSKRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
+  visit("FSKRcvr:Symbol type", r.symbolType);
+  visit("FSKRcvr:Symbol rate", r.symbolRateSps);
+}
 
 extern template class CJSettingsRecord<CJFSKRcvrMgrSettings>;

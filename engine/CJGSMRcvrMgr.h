@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SettingsRecord.h"
 #include "demod/singlecarrier/CJGSMRcvr.h"
 #include "engine/CJFSKFamilyRcvrMgr.h"
 
@@ -8,6 +9,13 @@
 struct CJGSMRcvrMgrSettings {
   bool valid = false;
   int numTimeslots = CJGSMRcvr::kDefaultNumTimeslots;  // bursts gathered into one span; below 1 is 1
+
+  // Everything it holds, none of it saved (as a settings record lists what it does not save).
+  template <typename Self, typename Visit>
+  static void VisitUnsavedValues(Self& r, Visit&& visit) {
+    visit("Valid", r.valid, ValidFlag{});
+    visit("Num timeslots", r.numTimeslots);
+  }
 };
 
 // The GSM receiver for the engine: results of kind GSM, reported in the FSK record. Its working

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "core/SettingsRecord.h"
 #include "demod/ofdm/NumerologyCodes.h"
 
@@ -20,6 +22,11 @@ class CJLTERcvrMgrSettings : public CJSettingsRecord<CJLTERcvrMgrSettings> {
   static constexpr char kSettingsClass[] = "CJLTERcvrMgrSettings";
   template <typename Self, typename Visit>
   static void VisitValues(Self& r, Visit&& visit);
+  // Held, not saved: whether the record is to be applied.
+  template <typename Self, typename Visit>
+  static void VisitUnsavedValues(Self& r, Visit&& visit) {
+    visit("Valid", r.valid, ValidFlag{});
+  }
 
   friend bool operator==(const CJLTERcvrMgrSettings&, const CJLTERcvrMgrSettings&) = default;
 
@@ -28,5 +35,16 @@ class CJLTERcvrMgrSettings : public CJSettingsRecord<CJLTERcvrMgrSettings> {
   // A recalled record is applied.
   void FinishRecall() { valid = true; }
 };
+
+// The equaliser switch is written for the dialog's benefit but a recall leaves it as it is.
+template <typename Self, typename Visit>
+void CJLTERcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
+  visit("LTERcvr:Signal", r.signal);
+  visit("LTERcvr:Bandwidth", r.bandwidth);
+  visit("LTERcvr:Cyclic prefix type", r.cyclicPrefixType);
+  visit("LTERcvr:Modulation type", r.modulationType);
+  if constexpr (std::is_const_v<Self>) visit("LTERcvr:Eq on", r.eqOn);
+  visit("LTERcvr:Eq type", r.eqType);
+}
 
 extern template class CJSettingsRecord<CJLTERcvrMgrSettings>;

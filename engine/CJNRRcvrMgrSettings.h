@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "core/SettingsRecord.h"
 #include "demod/ofdm/NumerologyCodes.h"
 
@@ -24,6 +26,11 @@ class CJNRRcvrMgrSettings : public CJSettingsRecord<CJNRRcvrMgrSettings> {
   static constexpr char kSettingsClass[] = "CJNRRcvrMgrSettings";
   template <typename Self, typename Visit>
   static void VisitValues(Self& r, Visit&& visit);
+  // Held, not saved: whether the record is to be applied.
+  template <typename Self, typename Visit>
+  static void VisitUnsavedValues(Self& r, Visit&& visit) {
+    visit("Valid", r.valid, ValidFlag{});
+  }
 
   friend bool operator==(const CJNRRcvrMgrSettings&, const CJNRRcvrMgrSettings&) = default;
 
@@ -32,5 +39,20 @@ class CJNRRcvrMgrSettings : public CJSettingsRecord<CJNRRcvrMgrSettings> {
   // A recalled record is applied.
   void FinishRecall() { valid = true; }
 };
+
+// The equaliser switch is written for the dialog's benefit but a recall leaves it as it is.
+template <typename Self, typename Visit>
+void CJNRRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
+  visit("NRRcvr:Signal", r.signal);
+  visit("NRRcvr:Subcarrier spacing type", r.subcarrierSpacingType);
+  visit("NRRcvr:Cyclic prefix type", r.cyclicPrefixType);
+  visit("NRRcvr:Modulation type", r.modulationType);
+  visit("NRRcvr:Precoder on", r.precoderOn);
+  visit("NRRcvr:Num resource blocks", r.numResourceBlocks);
+  visit("NRRcvr:Auto point A", r.autoPointA);
+  visit("NRRcvr:Point A", r.pointAHz);
+  if constexpr (std::is_const_v<Self>) visit("NRRcvr:Eq on", r.eqOn);
+  visit("NRRcvr:Eq type", r.eqType);
+}
 
 extern template class CJSettingsRecord<CJNRRcvrMgrSettings>;

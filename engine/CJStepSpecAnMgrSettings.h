@@ -24,6 +24,16 @@ class CJStepSpecAnMgrSettings : public CJSettingsRecord<CJStepSpecAnMgrSettings>
   static constexpr char kSettingsClass[] = "CJStepSpecAnMgrSettings";
   template <typename Self, typename Visit>
   static void VisitValues(Self& r, Visit&& visit);
+  // Held, not saved: which groups are to be applied, and the analysis.
+  template <typename Self, typename Visit>
+  static void VisitUnsavedValues(Self& r, Visit&& visit) {
+    visit("Sweep valid", r.sweepValid, ValidFlag{});
+    visit("Analysis valid", r.analysisValid, ValidFlag{});
+    visit("First analysis on", r.firstAnalysisOn);
+    visit("Auto RBW on", r.autoRBWOn);
+    visit("Analysis count", r.analysisCount);
+    visit("RBW", r.rbwHz);
+  }
 
   friend bool operator==(const CJStepSpecAnMgrSettings&, const CJStepSpecAnMgrSettings&) = default;
 
@@ -32,5 +42,11 @@ class CJStepSpecAnMgrSettings : public CJSettingsRecord<CJStepSpecAnMgrSettings>
   // A recalled sweep is applied.
   void FinishRecall() { sweepValid = true; }
 };
+
+template <typename Self, typename Visit>
+void CJStepSpecAnMgrSettings::VisitValues(Self& r, Visit&& visit) {
+  visit("StepSpecAn:Start freq", r.startFreqHz);
+  visit("StepSpecAn:Stop freq", r.stopFreqHz);
+}
 
 extern template class CJSettingsRecord<CJStepSpecAnMgrSettings>;

@@ -26,6 +26,11 @@ class CJWLANaRcvrMgrSettings : public CJSettingsRecord<CJWLANaRcvrMgrSettings> {
   static constexpr char kSettingsClass[] = "CJWLANaRcvrMgrSettings";
   template <typename Self, typename Visit>
   static void VisitValues(Self& r, Visit&& visit);
+  // Held, not saved: whether the record is to be applied.
+  template <typename Self, typename Visit>
+  static void VisitUnsavedValues(Self& r, Visit&& visit) {
+    visit("Valid", r.valid, ValidFlag{});
+  }
 
   friend bool operator==(const CJWLANaRcvrMgrSettings&, const CJWLANaRcvrMgrSettings&) = default;
 

@@ -42,6 +42,14 @@ class CWKroEngineSettings : public CJSettingsRecord<CWKroEngineSettings> {
   static constexpr char kSettingsClass[] = "CWKroEngineSettings";
   template <typename Self, typename Visit>
   static void VisitValues(Self& r, Visit&& visit);
+  // Held, not saved: which groups are to be applied.
+  template <typename Self, typename Visit>
+  static void VisitUnsavedValues(Self& r, Visit&& visit) {
+    visit("Repeat valid", r.repeatValid, ValidFlag{});
+    visit("File valid", r.fileValid, ValidFlag{});
+    visit("BER valid", r.berValid, ValidFlag{});
+    visit("User math valid", r.userMathValid, ValidFlag{});
+  }
 
   friend bool operator==(const CWKroEngineSettings&, const CWKroEngineSettings&) = default;
 
@@ -55,5 +63,23 @@ class CWKroEngineSettings : public CJSettingsRecord<CWKroEngineSettings> {
   // Every group of a recalled record is applied.
   void FinishRecall() { repeatValid = fileValid = berValid = userMathValid = true; }
 };
+
+// The saved values in file order; save and recall both walk this one list.
+template <typename Self, typename Visit>
+void CWKroEngineSettings::VisitValues(Self& r, Visit&& visit) {
+  visit("Zuvure:Repeat type", r.repeatType);
+  visit("Zuvure:Repeat number", r.repeatNumber);
+  visit("Zuvure:Repeat pace", r.paceSec);
+  visit("Zuvure:Repeat segment duration", r.segmentDurationSec);
+  visit("Zuvure:Repeat segment interval", r.segmentIntervalSec);
+  visit("Zuvure:Use file start time", r.useFileStartTime);
+  visit("Zuvure:Use file stop time", r.useFileStopTime);
+  visit("Zuvure:File start time", r.fileStartTimeSec);
+  visit("Zuvure:File stop time", r.fileStopTimeSec);
+  visit("Zuvure:Use file mod info", r.useFileModInfo);
+  visit("Zuvure:BER on", r.berOn);
+  visit("Zuvure:User math on", r.userMathOn);
+  visit("Zuvure:User math data on", r.userMathDataOn);
+}
 
 extern template class CJSettingsRecord<CWKroEngineSettings>;

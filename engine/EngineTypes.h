@@ -54,8 +54,12 @@ enum INPUT_TYPE : int {
   INPUT_TYPE_ACE = 3,
 };
 
+// The receiver types are the codes from RCVR_TYPE_SPEC_AN to this one; the receiver tables of the
+// engine and the main window check at compile time that they give a row to each and to no other.
+inline constexpr int kLastRcvrType = RCVR_TYPE_STEP_SA;
+
 // Whether a number from a message or a settings file names a receiver or an input at all.
-inline constexpr bool IsKnownRcvrType(int code) { return code >= RCVR_TYPE_SPEC_AN && code <= RCVR_TYPE_STEP_SA; }
+inline constexpr bool IsKnownRcvrType(int code) { return code >= RCVR_TYPE_SPEC_AN && code <= kLastRcvrType; }
 inline constexpr bool IsKnownInputType(int code) { return code >= INPUT_TYPE_FILE && code <= INPUT_TYPE_ACE; }
 
 // The engine holds the selected receiver and input, and a run takes them at its start; the program

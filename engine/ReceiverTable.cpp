@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/CodeRange.h"
 #include "core/WindowParamIds.h"
 #include "dsp/CJVSAAvgSpectrum.h"
 #include "engine/CJBERMgr.h"
@@ -28,7 +29,7 @@ constexpr int kIntegPower = CJVSAAvgSpectrum::kBWMethodIntegPower;
 constexpr int kFlatTop = CJVSAAvgSpectrum::kBWMethodIntegPowerFlatTop;
 
 // clang-format off
-const std::array kReceiverRows{
+constexpr std::array kReceiverRows{
   //          type             startable sweeps display kind                 bandwidth    spectrum BER standard               settings              maker
   ReceiverRow{RCVR_TYPE_WLAN,    true,  false, MEAS_RESULTS_WLANA,          kDBDown,     false, CJBERMgr::kStandardWLANa, ENGINE_PARAM_WLAN,    MakeReceiver<CJWLANaReceiver>},
   ReceiverRow{RCVR_TYPE_LTE,     true,  false, MEAS_RESULTS_LTE,            kDBDown,     false, 0,                        ENGINE_PARAM_LTE,     MakeReceiver<CJLTEReceiver, MEAS_RESULTS_LTE>},
@@ -44,6 +45,8 @@ const std::array kReceiverRows{
   ReceiverRow{RCVR_TYPE_SPEC_AN, true,  false, MEAS_RESULTS_SPECTRUM,       kIntegPower, true,  0,                        0,                    nullptr},
 };
 // clang-format on
+static_assert(CoversCodeRange(kReceiverRows, &ReceiverRow::rcvrType, RCVR_TYPE_SPEC_AN, kLastRcvrType),
+              "one row for each receiver type that IsKnownRcvrType accepts");
 
 // The row whose member equals value; null when none does.
 const ReceiverRow* FindRowBy(int ReceiverRow::*member, int value) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
+
+#include "core/SettingsRecord.h"
 
 // How remote control reads a field of a receiver record and answers for it.
 enum class RemoteFormat {
@@ -24,3 +27,20 @@ struct RemoteField {
   std::string_view replyHelp;     // the help's reply cell of the query
   const char* numberFormat = "";  // RemoteFormat::Number: "%.3f"
 };
+
+// The remote commands of Record's visit list in its order, each keyword once (the first field that
+// gives it).
+template <class Record>
+std::vector<RemoteField> RemoteFieldsOf() {
+  Record record;
+  std::vector<RemoteField> fields;
+  Record::VisitValues(record, [&fields](std::string_view, const auto&, const auto&... description) {
+    const RemoteField* remote = SettingsDescriptionAmong<RemoteField>(description...);
+    if (remote == nullptr) return;
+    for (const RemoteField& known : fields) {
+      if (known.keyword == remote->keyword) return;
+    }
+    fields.push_back(*remote);
+  });
+  return fields;
+}

@@ -95,6 +95,9 @@ void CWKroTCPParser::HandleMessage(std::string_view block, CWKroTCPReplyChannel&
   client_ = &client;
   links_ = linksSource_ ? linksSource_() : RemoteLinks{};
   ParseMessage();
+  block_ = nullptr;
+  spectrum_ = nullptr;
+  results_ = nullptr;
   links_ = RemoteLinks{};
   client_ = nullptr;
 }
@@ -106,7 +109,7 @@ void CWKroTCPParser::ParseMessage() {
       position_ = 0;
       if (!Matches(ReadToken(kCommandDelimiters), "RCVR")) ThrowParseError();
       do {
-        ExecuteCommand();
+        ExecuteLevel(Commands());
       } while (!clientLost_ && Matches(ReadToken(kCommandDelimiters), "RCVR"));
     }
     CJ_RETHROW_WITH("CWKroTCPParser::ParseMessage")
@@ -115,32 +118,47 @@ void CWKroTCPParser::ParseMessage() {
   }
 }
 
-void CWKroTCPParser::ExecuteCommand() {
-  const std::string_view group = ReadKeyword();
-  if (Matches(group, "REMOTE")) {
-    ExecuteRemote();
-  } else if (Matches(group, "INSTR")) {
-    ExecuteInstr();
-  } else if (Matches(group, "PROC")) {
-    ExecuteProc();
-  } else {
-    ThrowParseError();
-  }
+const RemoteLevel& CWKroTCPParser::Commands() {
+  static constexpr RemoteKeyword kGroups[] = {
+      {"REMOTE", nullptr, &CWKroTCPParser::RemoteCommands},
+      {"INSTR", nullptr, &CWKroTCPParser::InstrCommands},
+      {"PROC", nullptr, &CWKroTCPParser::ProcCommands},
+  };
+  static constexpr RemoteLevel kLevel{kGroups, kLevelDelimiters};
+  return kLevel;
 }
 
-void CWKroTCPParser::ExecuteRemote() {
-  const std::string_view keyword = ReadKeyword();
-  if (Matches(keyword, "CLOSE")) {
-    // The rest of the block still runs; the connection thread closes the client after it.
-    closeRequested_ = true;
-  } else if (Matches(keyword, "VER?")) {
-    SendText(kVersion);
-  } else if (Matches(keyword, "ECHO")) {
-    SendText(ReadRawLine());
-  } else {
-    ThrowParseError();
-  }
+const RemoteLevel& CWKroTCPParser::RemoteCommands() {
+  static constexpr RemoteKeyword kCommands[] = {
+      {"CLOSE", &CWKroTCPParser::Close},
+      {"VER?", &CWKroTCPParser::SendVersion},
+      {"ECHO", &CWKroTCPParser::Echo},
+  };
+  static constexpr RemoteLevel kLevel{kCommands, kLevelDelimiters};
+  return kLevel;
 }
+
+void CWKroTCPParser::ExecuteLevel(const RemoteLevel& level) {
+  if (level.fetch != nullptr) (this->*level.fetch)();
+  const std::string_view token = ReadToken(level.delimiters);
+  for (const RemoteKeyword& keyword : level.keywords) {
+    if (!Matches(token, keyword.keyword)) continue;
+    if (keyword.run != nullptr) {
+      (this->*keyword.run)();
+    } else {
+      ExecuteLevel(keyword.below());
+    }
+    return;
+  }
+  ThrowParseError();
+}
+
+// The rest of the block still runs; the connection thread closes the client after it.
+void CWKroTCPParser::Close() { closeRequested_ = true; }
+
+void CWKroTCPParser::SendVersion() { SendText(kVersion); }
+
+void CWKroTCPParser::Echo() { SendText(ReadRawLine()); }
 
 std::string_view CWKroTCPParser::ReadToken(std::string_view delimiters) {
   GetToken(upper_, delimiters, token_, position_);

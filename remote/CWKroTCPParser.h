@@ -5,14 +5,40 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/CJSnapshot.h"
 #include "core/CWParamKey.h"
+#include "engine/RemoteField.h"
 #include "remote/RemoteLinks.h"
 #include "remote/RemoteWords.h"
 
+class CJCArrayTD;
+class CJFArrayFD;
+class CJMeasResultsSet;
+class CWKroTCPParser;
 class CWKroTCPReplyChannel;
 class CWUIThread;
-struct RemoteField;
+struct RemoteLevel;
+
+// One keyword of the remote command tree: a command, which reads its own argument and answers, or
+// the level of keywords below it. A receiver settings group is a command whose last keywords are the
+// remote fields of its record's visit list.
+struct RemoteKeyword {
+  std::string_view keyword;                               // "TYPE?"; a query ends in '?'
+  void (CWKroTCPParser::*run)() = nullptr;                // the command; null for a level
+  const RemoteLevel& (*below)() = nullptr;                // the level below; null for a command
+  std::vector<RemoteField> (*recordFields)() = nullptr;   // a receiver settings group's commands
+};
+
+// One level of the tree: its keywords in the order in which they are tested (a token matches the
+// first that begins it, so a query comes before its set form), the delimiters its keyword is read
+// with, and what is fetched before that keyword is read.
+struct RemoteLevel {
+  std::span<const RemoteKeyword> keywords;
+  std::string_view delimiters;
+  void (CWKroTCPParser::*fetch)() = nullptr;
+};
 
 // Turns one block of a remote client's bytes into actions and replies. A block holds commands
 // separated by line ends; each is "RCVR" and deeper keywords joined by colons, a query ending in '?',
@@ -22,9 +48,11 @@ struct RemoteField;
 // nothing is sent for it and the error, quoting the block and where parsing stopped, goes to
 // ReportError (the error log while a client is connected). Runs on the connection thread only.
 //
-// The INSTR group drives the IIO instrument manager, the PROC group the engine and the data manager,
-// through synchronous get and set requests; the REMOTE group concerns the connection. The sample and
-// spectrum queries read the engine's published snapshots, so a reply never mixes two blocks.
+// The commands are the keyword tree of Commands(), which the parser walks level by level, so the tree
+// is the command set. The INSTR group drives the IIO instrument manager, the PROC group the engine
+// and the data manager, through synchronous get and set requests; the REMOTE group concerns the
+// connection. The sample and spectrum queries read the engine's published snapshots, so a reply never
+// mixes two blocks.
 class CWKroTCPParser {
  public:
   // Tokens are cut to this many characters.
@@ -62,23 +90,72 @@ class CWKroTCPParser {
   // A token matches a keyword that begins it ("STARTX" matches "START").
   static bool Matches(std::string_view token, std::string_view keyword) { return token.starts_with(keyword); }
 
+  // The keyword tree below "RCVR", which every command walks: the REMOTE, INSTR and PROC groups.
+  static const RemoteLevel& Commands();
+
  private:
   void ParseMessage();
-  void ExecuteCommand();
-  void ExecuteRemote();
+  // Reads the keyword of level and runs its command or walks on below it.
+  void ExecuteLevel(const RemoteLevel& level);
+  // The REMOTE group (CWKroTCPParser.cpp).
+  static const RemoteLevel& RemoteCommands();
+  void Close();
+  void SendVersion();
+  void Echo();
   // The INSTR group (CWKroTCPParserInstr.cpp).
-  void ExecuteInstr();
-  void ExecuteInstrConn();
-  void ExecuteInstrRx();
+  static const RemoteLevel& InstrCommands();
+  static const RemoteLevel& InstrConnCommands();
+  static const RemoteLevel& InstrRxCommands();
+  void SendModel();
+  void SetModel();
+  void SendBasebandConfig();
+  void SetBasebandConfig();
+  void SendIPAddress();
+  void SetIPAddress();
+  void SendUsbName();
+  void SetUsbName();
+  void SetUsbAuto();
+  // An integer of the IIO manager's receiver: its query, and its set form, which leaves an unreadable
+  // number unapplied.
+  template <int paramId>
+  void SendRxInt();
+  template <int paramId>
+  void SetRxInt();
+  void SendLOFrequency();
+  void SetLOFrequency();
   // The PROC group (CWKroTCPParserProc.cpp).
-  void ExecuteProc();
-  void ExecuteProcInput();
-  void ExecuteProcRepeat();
+  static const RemoteLevel& ProcCommands();
+  static const RemoteLevel& ProcInputCommands();
+  static const RemoteLevel& ProcRepeatCommands();
+  static const RemoteLevel& ProcDataCommands();
+  static const RemoteLevel& ProcAcqCommands();
+  static const RemoteLevel& ProcSpectrumCommands();
+  static const RemoteLevel& ProcMeasCommands();
+  void SendRcvrType();
   void SetRcvrType();
-  void ExecuteProcData();
-  void ExecuteProcAcq();
-  void ExecuteProcSpectrum();
-  void ExecuteProcMeas();
+  void Start();
+  void Stop();
+  void SendInputType();
+  void SetInputType();
+  void SendFileName();
+  void SetFileName();
+  void SendRepeatType();
+  void SetRepeatType();
+  // The engine's current block, its spectrum and its results, fetched for the commands of their level.
+  void FetchCurrentBlock();
+  void FetchCurrentSpectrum();
+  void FetchResults();
+  void SendBlockBinary();
+  void SendBlockSampleRate();
+  void SendBlockCenterFreq();
+  void SendBlockNumSamples();
+  void SendSpectrumBinary();
+  void SendSpectrumStartFreq();
+  void SendSpectrumDeltaFreq();
+  void SendSpectrumNumFreqs();
+  void SendSpectrumRBW();
+  void SendSpectrumResults();
+  void SendPskResults();
   // The receiver settings groups (CWKroTCPParserRcvr.cpp): the engine's record of key is read,
   // one command runs on it and a changed record is written back whole; no record sends "Error" and
   // raises noRecordMessage.
@@ -86,6 +163,8 @@ class CWKroTCPParser {
   void ExecuteRcvrGroup(CWParamKey<Record> key, const char* noRecordMessage);
   void ExecutePskQam();
   void ExecuteDvb();
+  // The first remote field of a record whose keyword begins keyword (no keyword begins another).
+  static std::optional<RemoteField> FindRcvrField(std::string_view keyword, const std::vector<RemoteField>& fields);
   // The command of keyword among the remote commands of record's visit list, run on record; true when
   // the keyword was one of them. A set form that took its argument marks the record changed.
   template <class Record>
@@ -104,8 +183,7 @@ class CWKroTCPParser {
 
   // The next token of the upper-case copy; valid until the next read.
   std::string_view ReadToken(std::string_view delimiters);
-  // A keyword below "RCVR"; the last keyword of a group whose last keyword may hold a colon.
-  std::string_view ReadKeyword() { return ReadToken(kLevelDelimiters); }
+  // The last keyword of a receiver settings group, which may hold a colon.
   std::string_view ReadLastKeyword() { return ReadToken(kValueDelimiters); }
   // A one-word argument, and the rest of the line trimmed at both ends, upper-cased.
   std::string_view ReadWord() { return ReadToken(kValueDelimiters); }
@@ -144,4 +222,8 @@ class CWKroTCPParser {
   CWKroTCPReplyChannel* client_ = nullptr;  // during HandleMessage only
   const RemoteLinksSource linksSource_;
   RemoteLinks links_;  // during HandleMessage only
+  // What a level fetched for its commands; during HandleMessage only.
+  CJSnapshot<CJCArrayTD> block_;
+  CJSnapshot<CJFArrayFD> spectrum_;
+  CJSnapshot<CJMeasResultsSet> results_;
 };

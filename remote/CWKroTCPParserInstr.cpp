@@ -49,90 +49,116 @@ constexpr RemoteWord kBasebandConfigWords[] = {
 
 }  // namespace
 
-void CWKroTCPParser::ExecuteInstr() {
-  const std::string_view keyword = ReadKeyword();
-  if (Matches(keyword, "CONN")) {
-    ExecuteInstrConn();
-  } else if (Matches(keyword, "MODEL?")) {
-    int model = 0;
-    IIOManager().GetParam(model, IIO_PARAM_MODEL);
-    SendText(CJInstrADI::GetModelNameA(model));
-  } else if (Matches(keyword, "MODEL")) {
-    IIOManager().SetParam(MatchWordOrFail(ReadLine(), kInstrModelWords), IIO_PARAM_MODEL);
-  } else if (Matches(keyword, "BBCONFIG?")) {
-    int rateCode = 0;
-    IIOManager().GetParam(rateCode, IIO_PARAM_RATE_CODE);
-    const std::string_view name = RemoteWordOf(rateCode, kBasebandConfigWords, {});
-    if (name.empty()) ThrowParseError();
-    SendText(name);
-  } else if (Matches(keyword, "BBCONFIG")) {
-    IIOManager().SetParam(MatchWordOrFail(ReadLine(), kBasebandConfigWords), IIO_PARAM_RATE_CODE);
-  } else if (Matches(keyword, "RX")) {
-    ExecuteInstrRx();
-  } else {
-    ThrowParseError();
-  }
+template <int paramId>
+void CWKroTCPParser::SendRxInt() {
+  int value = 0;
+  IIOManager().GetParam(value, paramId);
+  SendText(std::to_string(value));
 }
 
-void CWKroTCPParser::ExecuteInstrConn() {
-  const std::string_view keyword = ReadKeyword();
+template <int paramId>
+void CWKroTCPParser::SetRxInt() {
+  // An unreadable number leaves the setting as it is; the block goes on.
+  if (const std::optional<int> value = ReadInt()) IIOManager().SetParam(*value, paramId);
+}
+
+const RemoteLevel& CWKroTCPParser::InstrCommands() {
+  static constexpr RemoteKeyword kCommands[] = {
+      {"CONN", nullptr, &CWKroTCPParser::InstrConnCommands},
+      {"MODEL?", &CWKroTCPParser::SendModel},
+      {"MODEL", &CWKroTCPParser::SetModel},
+      {"BBCONFIG?", &CWKroTCPParser::SendBasebandConfig},
+      {"BBCONFIG", &CWKroTCPParser::SetBasebandConfig},
+      {"RX", nullptr, &CWKroTCPParser::InstrRxCommands},
+  };
+  static constexpr RemoteLevel kLevel{kCommands, kLevelDelimiters};
+  return kLevel;
+}
+
+const RemoteLevel& CWKroTCPParser::InstrConnCommands() {
+  static constexpr RemoteKeyword kCommands[] = {
+      {"IPADDR?", &CWKroTCPParser::SendIPAddress}, {"IPADDR", &CWKroTCPParser::SetIPAddress},
+      {"USBNAME?", &CWKroTCPParser::SendUsbName},  {"USBNAME", &CWKroTCPParser::SetUsbName},
+      {"USBAUTO", &CWKroTCPParser::SetUsbAuto},
+  };
+  static constexpr RemoteLevel kLevel{kCommands, kLevelDelimiters};
+  return kLevel;
+}
+
+const RemoteLevel& CWKroTCPParser::InstrRxCommands() {
+  static constexpr RemoteKeyword kCommands[] = {
+      {"CHANNEL?", &CWKroTCPParser::SendRxInt<IIO_PARAM_RCVR_CHANNEL>},
+      {"CHANNEL", &CWKroTCPParser::SetRxInt<IIO_PARAM_RCVR_CHANNEL>},
+      {"SAMPLES?", &CWKroTCPParser::SendRxInt<IIO_PARAM_RCVR_NUM_SAMPLES>},
+      {"SAMPLES", &CWKroTCPParser::SetRxInt<IIO_PARAM_RCVR_NUM_SAMPLES>},
+      {"GAIN?", &CWKroTCPParser::SendRxInt<IIO_PARAM_RCVR_GAIN_DB>},
+      {"GAIN", &CWKroTCPParser::SetRxInt<IIO_PARAM_RCVR_GAIN_DB>},
+      {"LOFREQ?", &CWKroTCPParser::SendLOFrequency},
+      {"LOFREQ", &CWKroTCPParser::SetLOFrequency},
+  };
+  static constexpr RemoteLevel kLevel{kCommands, kLevelDelimiters};
+  return kLevel;
+}
+
+void CWKroTCPParser::SendModel() {
+  int model = 0;
+  IIOManager().GetParam(model, IIO_PARAM_MODEL);
+  SendText(CJInstrADI::GetModelNameA(model));
+}
+
+void CWKroTCPParser::SetModel() {
+  IIOManager().SetParam(MatchWordOrFail(ReadLine(), kInstrModelWords), IIO_PARAM_MODEL);
+}
+
+void CWKroTCPParser::SendBasebandConfig() {
+  int rateCode = 0;
+  IIOManager().GetParam(rateCode, IIO_PARAM_RATE_CODE);
+  const std::string_view name = RemoteWordOf(rateCode, kBasebandConfigWords, {});
+  if (name.empty()) ThrowParseError();
+  SendText(name);
+}
+
+void CWKroTCPParser::SetBasebandConfig() {
+  IIOManager().SetParam(MatchWordOrFail(ReadLine(), kBasebandConfigWords), IIO_PARAM_RATE_CODE);
+}
+
+void CWKroTCPParser::SendIPAddress() {
   std::string name;
-  if (Matches(keyword, "IPADDR?")) {
-    if (IIOManager().GetParamIfAny(name, IIO_PARAM_IP_ADDRESS)) SendText(name);
-  } else if (Matches(keyword, "IPADDR")) {
-    name = ReadRawName(kValueDelimiters);
-    if (name.empty()) return;
-    IIOManager().SetParam(name, IIO_PARAM_IP_ADDRESS);
-    IIOManager().SetParam(int{CONNECT_IIO_LAN}, IIO_PARAM_CONNECTION_TYPE);
-  } else if (Matches(keyword, "USBNAME?")) {
-    if (IIOManager().GetParamIfAny(name, IIO_PARAM_USB_NAME)) SendText(name);
-  } else if (Matches(keyword, "USBNAME")) {
-    name = ReadRawName(kValueDelimiters);
-    if (name.empty()) return;
-    if (!name.starts_with(kRemoteUsbScheme)) throw CJError(kInvalidUsbNameMessage);
-    IIOManager().SetParam(name, IIO_PARAM_USB_NAME);
-    IIOManager().SetParam(int{CONNECT_IIO_USB_URI}, IIO_PARAM_CONNECTION_TYPE);
-  } else if (Matches(keyword, "USBAUTO")) {
-    IIOManager().SetParam(int{CONNECT_IIO_USB_SCAN}, IIO_PARAM_CONNECTION_TYPE);
-  } else {
-    ThrowParseError();
-  }
+  if (IIOManager().GetParamIfAny(name, IIO_PARAM_IP_ADDRESS)) SendText(name);
 }
 
-void CWKroTCPParser::ExecuteInstrRx() {
-  struct IntSetting {
-    std::string_view query;
-    std::string_view set;
-    int paramId;
-  };
-  static constexpr IntSetting kIntSettings[] = {
-      {"CHANNEL?", "CHANNEL", IIO_PARAM_RCVR_CHANNEL},
-      {"SAMPLES?", "SAMPLES", IIO_PARAM_RCVR_NUM_SAMPLES},
-      {"GAIN?", "GAIN", IIO_PARAM_RCVR_GAIN_DB},
-  };
-  const std::string_view keyword = ReadKeyword();
-  for (const IntSetting& setting : kIntSettings) {
-    if (Matches(keyword, setting.query)) {
-      int value = 0;
-      IIOManager().GetParam(value, setting.paramId);
-      SendText(std::to_string(value));
-      return;
-    }
-    if (Matches(keyword, setting.set)) {
-      // An unreadable number leaves the setting as it is; the block goes on.
-      if (const std::optional<int> value = ReadInt()) IIOManager().SetParam(*value, setting.paramId);
-      return;
-    }
-  }
-  if (Matches(keyword, "LOFREQ?")) {
-    double frequencyHz = 0.0;
-    IIOManager().GetParam(frequencyHz, IIO_PARAM_RCVR_CENTER_FREQ);
-    SendText(RemoteNumberText("%.2f", frequencyHz));
-  } else if (Matches(keyword, "LOFREQ")) {
-    if (const std::optional<double> frequencyHz = ReadDouble()) {
-      IIOManager().SetParam(*frequencyHz, IIO_PARAM_RCVR_CENTER_FREQ);
-    }
-  } else {
-    ThrowParseError();
+void CWKroTCPParser::SetIPAddress() {
+  const std::string name(ReadRawName(kValueDelimiters));
+  if (name.empty()) return;
+  IIOManager().SetParam(name, IIO_PARAM_IP_ADDRESS);
+  IIOManager().SetParam(int{CONNECT_IIO_LAN}, IIO_PARAM_CONNECTION_TYPE);
+}
+
+void CWKroTCPParser::SendUsbName() {
+  std::string name;
+  if (IIOManager().GetParamIfAny(name, IIO_PARAM_USB_NAME)) SendText(name);
+}
+
+void CWKroTCPParser::SetUsbName() {
+  const std::string name(ReadRawName(kValueDelimiters));
+  if (name.empty()) return;
+  if (!name.starts_with(kRemoteUsbScheme)) throw CJError(kInvalidUsbNameMessage);
+  IIOManager().SetParam(name, IIO_PARAM_USB_NAME);
+  IIOManager().SetParam(int{CONNECT_IIO_USB_URI}, IIO_PARAM_CONNECTION_TYPE);
+}
+
+void CWKroTCPParser::SetUsbAuto() {
+  IIOManager().SetParam(int{CONNECT_IIO_USB_SCAN}, IIO_PARAM_CONNECTION_TYPE);
+}
+
+void CWKroTCPParser::SendLOFrequency() {
+  double frequencyHz = 0.0;
+  IIOManager().GetParam(frequencyHz, IIO_PARAM_RCVR_CENTER_FREQ);
+  SendText(RemoteNumberText("%.2f", frequencyHz));
+}
+
+void CWKroTCPParser::SetLOFrequency() {
+  if (const std::optional<double> frequencyHz = ReadDouble()) {
+    IIOManager().SetParam(*frequencyHz, IIO_PARAM_RCVR_CENTER_FREQ);
   }
 }

@@ -11,6 +11,8 @@
 #include "core/ThreadMessages.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "dsp/CJMeasResultsSet.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
+#include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "remote/CWKroTCPParser.h"
@@ -39,33 +41,90 @@ CJSnapshot<T> GetCurrentData(CWUIThread& engine, CWParamKey<CJSnapshot<T>> key) 
 
 }  // namespace
 
-void CWKroTCPParser::ExecuteProc() {
-  const std::string_view keyword = ReadKeyword();
-  if (Matches(keyword, "INPUT")) {
-    ExecuteProcInput();
-  } else if (Matches(keyword, "REPEAT")) {
-    ExecuteProcRepeat();
-  } else if (Matches(keyword, "TYPE?")) {
-    int rcvrType = 0;
-    Engine().GetParam(kEngineRcvrType, rcvrType);
-    SendText(RemoteWordOf(rcvrType, kProcRcvrWords, "UNKNOWN"));
-  } else if (Matches(keyword, "TYPE")) {
-    SetRcvrType();
-  } else if (Matches(keyword, "PSKQAM")) {
-    ExecutePskQam();
-  } else if (Matches(keyword, "DVB")) {
-    ExecuteDvb();
-  } else if (Matches(keyword, "START")) {
-    Engine().PutMessage(MSG_ENGINE_START, 0);
-  } else if (Matches(keyword, "STOP")) {
-    Engine().PutMessage(MSG_ENGINE_STOP, 0);
-  } else if (Matches(keyword, "DATA")) {
-    ExecuteProcData();
-  } else if (Matches(keyword, "MEAS")) {
-    ExecuteProcMeas();
-  } else {
-    ThrowParseError();
-  }
+const RemoteLevel& CWKroTCPParser::ProcCommands() {
+  static constexpr RemoteKeyword kCommands[] = {
+      {"INPUT", nullptr, &CWKroTCPParser::ProcInputCommands},
+      {"REPEAT", nullptr, &CWKroTCPParser::ProcRepeatCommands},
+      {"TYPE?", &CWKroTCPParser::SendRcvrType},
+      {"TYPE", &CWKroTCPParser::SetRcvrType},
+      {"PSKQAM", &CWKroTCPParser::ExecutePskQam, nullptr, RemoteFieldsOf<CJPSKRcvrMgrSettings>},
+      {"DVB", &CWKroTCPParser::ExecuteDvb, nullptr, RemoteFieldsOf<CJDvbRcvrMgrSettings>},
+      {"START", &CWKroTCPParser::Start},
+      {"STOP", &CWKroTCPParser::Stop},
+      {"DATA", nullptr, &CWKroTCPParser::ProcDataCommands},
+      {"MEAS", nullptr, &CWKroTCPParser::ProcMeasCommands},
+  };
+  static constexpr RemoteLevel kLevel{kCommands, kLevelDelimiters};
+  return kLevel;
+}
+
+const RemoteLevel& CWKroTCPParser::ProcInputCommands() {
+  static constexpr RemoteKeyword kCommands[] = {
+      {"TYPE?", &CWKroTCPParser::SendInputType},    {"TYPE", &CWKroTCPParser::SetInputType},
+      {"FILENAME?", &CWKroTCPParser::SendFileName}, {"FILENAME", &CWKroTCPParser::SetFileName},
+  };
+  static constexpr RemoteLevel kLevel{kCommands, kLevelDelimiters};
+  return kLevel;
+}
+
+const RemoteLevel& CWKroTCPParser::ProcRepeatCommands() {
+  static constexpr RemoteKeyword kCommands[] = {
+      {"TYPE?", &CWKroTCPParser::SendRepeatType},
+      {"TYPE", &CWKroTCPParser::SetRepeatType},
+  };
+  static constexpr RemoteLevel kLevel{kCommands, kLevelDelimiters};
+  return kLevel;
+}
+
+const RemoteLevel& CWKroTCPParser::ProcDataCommands() {
+  static constexpr RemoteKeyword kCommands[] = {
+      {"ACQ", nullptr, &CWKroTCPParser::ProcAcqCommands},
+      {"SPECTRUM", nullptr, &CWKroTCPParser::ProcSpectrumCommands},
+  };
+  static constexpr RemoteLevel kLevel{kCommands, kLevelDelimiters};
+  return kLevel;
+}
+
+// The last keywords of the data and measurement levels are read with the value set: a colon does not
+// end them.
+const RemoteLevel& CWKroTCPParser::ProcAcqCommands() {
+  static constexpr RemoteKeyword kCommands[] = {
+      {"BINARY?", &CWKroTCPParser::SendBlockBinary},
+      {"SAMPLERATE?", &CWKroTCPParser::SendBlockSampleRate},
+      {"CENTERFREQ?", &CWKroTCPParser::SendBlockCenterFreq},
+      {"NUMSAMPLES?", &CWKroTCPParser::SendBlockNumSamples},
+  };
+  static constexpr RemoteLevel kLevel{kCommands, kValueDelimiters, &CWKroTCPParser::FetchCurrentBlock};
+  return kLevel;
+}
+
+const RemoteLevel& CWKroTCPParser::ProcSpectrumCommands() {
+  static constexpr RemoteKeyword kCommands[] = {
+      {"BINARY?", &CWKroTCPParser::SendSpectrumBinary},
+      {"STARTFREQ?", &CWKroTCPParser::SendSpectrumStartFreq},
+      {"DELTAFREQ?", &CWKroTCPParser::SendSpectrumDeltaFreq},
+      {"NUMFREQS?", &CWKroTCPParser::SendSpectrumNumFreqs},
+      {"RBW?", &CWKroTCPParser::SendSpectrumRBW},
+  };
+  static constexpr RemoteLevel kLevel{kCommands, kValueDelimiters, &CWKroTCPParser::FetchCurrentSpectrum};
+  return kLevel;
+}
+
+const RemoteLevel& CWKroTCPParser::ProcMeasCommands() {
+  // The DVB receiver reports in the PSK results record.
+  static constexpr RemoteKeyword kCommands[] = {
+      {"SPECTRUM?", &CWKroTCPParser::SendSpectrumResults},
+      {"PSKQAM?", &CWKroTCPParser::SendPskResults},
+      {"DVB?", &CWKroTCPParser::SendPskResults},
+  };
+  static constexpr RemoteLevel kLevel{kCommands, kValueDelimiters, &CWKroTCPParser::FetchResults};
+  return kLevel;
+}
+
+void CWKroTCPParser::SendRcvrType() {
+  int rcvrType = 0;
+  Engine().GetParam(kEngineRcvrType, rcvrType);
+  SendText(RemoteWordOf(rcvrType, kProcRcvrWords, "UNKNOWN"));
 }
 
 void CWKroTCPParser::SetRcvrType() {
@@ -74,102 +133,93 @@ void CWKroTCPParser::SetRcvrType() {
   Engine().SetParamNoWait(kEngineRcvrType, rcvrType);
 }
 
-void CWKroTCPParser::ExecuteProcInput() {
-  const std::string_view keyword = ReadKeyword();
-  if (Matches(keyword, "TYPE?")) {
-    int inputType = 0;
-    Engine().GetParam(kEngineInputType, inputType);
-    SendText(RemoteWordOf(inputType, kProcInputWords, "UNKNOWN"));
-  } else if (Matches(keyword, "TYPE")) {
-    const int inputType = MatchWordOrFail(ReadLine(), kProcInputWords);
-    Engine().SetParamNoWait(kEngineInputType, inputType);
-  } else if (Matches(keyword, "FILENAME?")) {
-    std::string name;
-    if (DataManager().GetParamIfAny(name, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot)) SendText(name);
-  } else if (Matches(keyword, "FILENAME")) {
-    const std::string name(ReadRawName(kLineDelimiters));
-    if (!name.empty()) DataManager().SetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
-  } else {
-    ThrowParseError();
-  }
+void CWKroTCPParser::Start() { Engine().PutMessage(MSG_ENGINE_START, 0); }
+
+void CWKroTCPParser::Stop() { Engine().PutMessage(MSG_ENGINE_STOP, 0); }
+
+void CWKroTCPParser::SendInputType() {
+  int inputType = 0;
+  Engine().GetParam(kEngineInputType, inputType);
+  SendText(RemoteWordOf(inputType, kProcInputWords, "UNKNOWN"));
 }
 
-void CWKroTCPParser::ExecuteProcRepeat() {
-  const std::string_view keyword = ReadKeyword();
-  if (Matches(keyword, "TYPE?")) {
-    int repeatType = 0;
-    Engine().GetParam(kEngineRepeatType, repeatType);
-    SendText(RemoteWordOf(repeatType, kProcRepeatWords, "OTHER"));
-  } else if (Matches(keyword, "TYPE")) {
-    Engine().SetParam(kEngineRepeatType, MatchWordOrFail(ReadLine(), kProcRepeatWords));
-  } else {
-    ThrowParseError();
-  }
+void CWKroTCPParser::SetInputType() {
+  const int inputType = MatchWordOrFail(ReadLine(), kProcInputWords);
+  Engine().SetParamNoWait(kEngineInputType, inputType);
 }
 
-void CWKroTCPParser::ExecuteProcData() {
-  const std::string_view keyword = ReadKeyword();
-  if (Matches(keyword, "ACQ")) {
-    ExecuteProcAcq();
-  } else if (Matches(keyword, "SPECTRUM")) {
-    ExecuteProcSpectrum();
-  } else {
-    ThrowParseError();
-  }
+void CWKroTCPParser::SendFileName() {
+  std::string name;
+  if (DataManager().GetParamIfAny(name, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot)) SendText(name);
 }
 
-void CWKroTCPParser::ExecuteProcAcq() {
-  const std::string_view keyword = ReadLastKeyword();
-  const CJSnapshot<CJCArrayTD> block = GetCurrentData(Engine(), kEngineCurrentBlock);
-  if (Matches(keyword, "BINARY?")) {
-    if (!block || block->GetNumPoints() <= 0 || block->GetData() == nullptr) return;
-    const std::span<const CJComplex> samples = block->GetSpan();
-    SendReply(std::span<const char>(reinterpret_cast<const char*>(samples.data()), samples.size_bytes()));
-  } else if (Matches(keyword, "SAMPLERATE?")) {
-    SendText(RemoteNumberText("%.1f", block ? block->GetSampleRate() : 0.0));
-  } else if (Matches(keyword, "CENTERFREQ?")) {
-    SendText(RemoteNumberText("%.1f", block ? block->GetCenterFreq() : 0.0));
-  } else if (Matches(keyword, "NUMSAMPLES?")) {
-    SendText(std::to_string(block ? block->GetNumPoints() : 0));
-  } else {
-    ThrowParseError();
-  }
+void CWKroTCPParser::SetFileName() {
+  const std::string name(ReadRawName(kLineDelimiters));
+  if (!name.empty()) DataManager().SetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
 }
 
-void CWKroTCPParser::ExecuteProcSpectrum() {
-  const std::string_view keyword = ReadLastKeyword();
-  const CJSnapshot<CJFArrayFD> spectrum = GetCurrentData(Engine(), kEngineCurrentSpectrum);
-  if (Matches(keyword, "BINARY?")) {
-    if (!spectrum || spectrum->GetNumPoints() <= 0 || spectrum->GetData() == nullptr) return;
-    const std::span<const float> values = spectrum->GetSpan();
-    SendReply(std::span<const char>(reinterpret_cast<const char*>(values.data()), values.size_bytes()));
-  } else if (Matches(keyword, "STARTFREQ?")) {
-    SendText(RemoteNumberText("%.1f", spectrum ? spectrum->GetStartFreq() : 0.0));
-  } else if (Matches(keyword, "DELTAFREQ?")) {
-    SendText(RemoteNumberText("%.1f", spectrum ? spectrum->GetFreqStep() : 0.0));
-  } else if (Matches(keyword, "NUMFREQS?")) {
-    SendText(std::to_string(spectrum ? spectrum->GetNumPoints() : 0));
-  } else if (Matches(keyword, "RBW?")) {
-    SendText(RemoteNumberText("%.1f", spectrum ? spectrum->GetResolutionBW() : 0.0));
-  } else {
-    ThrowParseError();
-  }
+void CWKroTCPParser::SendRepeatType() {
+  int repeatType = 0;
+  Engine().GetParam(kEngineRepeatType, repeatType);
+  SendText(RemoteWordOf(repeatType, kProcRepeatWords, "OTHER"));
 }
 
-void CWKroTCPParser::ExecuteProcMeas() {
-  CJSnapshot<CJMeasResultsSet> results;
-  if (!Engine().GetParamIfAny(kEngineResults, results) || !results) {
+void CWKroTCPParser::SetRepeatType() {
+  Engine().SetParam(kEngineRepeatType, MatchWordOrFail(ReadLine(), kProcRepeatWords));
+}
+
+void CWKroTCPParser::FetchCurrentBlock() { block_ = GetCurrentData(Engine(), kEngineCurrentBlock); }
+
+void CWKroTCPParser::FetchCurrentSpectrum() { spectrum_ = GetCurrentData(Engine(), kEngineCurrentSpectrum); }
+
+void CWKroTCPParser::FetchResults() {
+  if (!Engine().GetParamIfAny(kEngineResults, results_) || !results_) {
     SendText(kProcErrorReply);
     throw CJError(kNoResultsMessage);
   }
-  const std::string_view keyword = ReadLastKeyword();
-  if (Matches(keyword, "SPECTRUM?")) {
-    SendText(results->spectrum ? results->spectrum->MakeResultsString() : std::string());
-  } else if (Matches(keyword, "PSKQAM?") || Matches(keyword, "DVB?")) {
-    // The DVB receiver reports in the PSK results record.
-    const CJPSKMeasResults* psk = results->Get<CJPSKMeasResults>();
-    SendText(psk != nullptr ? psk->MakeResultsString() : std::string());
-  } else {
-    ThrowParseError();
-  }
+}
+
+void CWKroTCPParser::SendBlockBinary() {
+  if (!block_ || block_->GetNumPoints() <= 0 || block_->GetData() == nullptr) return;
+  const std::span<const CJComplex> samples = block_->GetSpan();
+  SendReply(std::span<const char>(reinterpret_cast<const char*>(samples.data()), samples.size_bytes()));
+}
+
+void CWKroTCPParser::SendBlockSampleRate() {
+  SendText(RemoteNumberText("%.1f", block_ ? block_->GetSampleRate() : 0.0));
+}
+
+void CWKroTCPParser::SendBlockCenterFreq() {
+  SendText(RemoteNumberText("%.1f", block_ ? block_->GetCenterFreq() : 0.0));
+}
+
+void CWKroTCPParser::SendBlockNumSamples() { SendText(std::to_string(block_ ? block_->GetNumPoints() : 0)); }
+
+void CWKroTCPParser::SendSpectrumBinary() {
+  if (!spectrum_ || spectrum_->GetNumPoints() <= 0 || spectrum_->GetData() == nullptr) return;
+  const std::span<const float> values = spectrum_->GetSpan();
+  SendReply(std::span<const char>(reinterpret_cast<const char*>(values.data()), values.size_bytes()));
+}
+
+void CWKroTCPParser::SendSpectrumStartFreq() {
+  SendText(RemoteNumberText("%.1f", spectrum_ ? spectrum_->GetStartFreq() : 0.0));
+}
+
+void CWKroTCPParser::SendSpectrumDeltaFreq() {
+  SendText(RemoteNumberText("%.1f", spectrum_ ? spectrum_->GetFreqStep() : 0.0));
+}
+
+void CWKroTCPParser::SendSpectrumNumFreqs() { SendText(std::to_string(spectrum_ ? spectrum_->GetNumPoints() : 0)); }
+
+void CWKroTCPParser::SendSpectrumRBW() {
+  SendText(RemoteNumberText("%.1f", spectrum_ ? spectrum_->GetResolutionBW() : 0.0));
+}
+
+void CWKroTCPParser::SendSpectrumResults() {
+  SendText(results_->spectrum ? results_->spectrum->MakeResultsString() : std::string());
+}
+
+void CWKroTCPParser::SendPskResults() {
+  const CJPSKMeasResults* psk = results_->Get<CJPSKMeasResults>();
+  SendText(psk != nullptr ? psk->MakeResultsString() : std::string());
 }

@@ -64,12 +64,7 @@ void CWKroTCPParser::ExecuteDvb() { ExecuteRcvrGroup(kEngineDVB, kNoDvbSettingsM
 
 template <class Record>
 bool CWKroTCPParser::ExecuteRcvrField(std::string_view keyword, Record& record, bool& changed) {
-  // No keyword begins another, so the first command that begins the token is the one.
-  std::optional<RemoteField> command;
-  Record::VisitValues(record, [&](std::string_view, const auto&, const auto&... description) {
-    const RemoteField* remote = SettingsDescriptionAmong<RemoteField>(description...);
-    if (!command && remote != nullptr && Matches(keyword, remote->keyword)) command = *remote;
-  });
+  const std::optional<RemoteField> command = FindRcvrField(keyword, RemoteFieldsOf<Record>());
   if (!command) return false;
   if (keyword.substr(command->keyword.size()).starts_with('?')) {
     // The first field answers; switches that share the command answer together.
@@ -100,6 +95,15 @@ bool CWKroTCPParser::ExecuteRcvrField(std::string_view keyword, Record& record, 
   });
   changed = argument.has_value();
   return true;
+}
+
+std::optional<RemoteField> CWKroTCPParser::FindRcvrField(std::string_view keyword,
+                                                         const std::vector<RemoteField>& fields) {
+  // No keyword begins another, so the first command that begins the token is the one.
+  for (const RemoteField& field : fields) {
+    if (Matches(keyword, field.keyword)) return field;
+  }
+  return std::nullopt;
 }
 
 template <class T>

@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/SettingsRecord.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/RemoteField.h"
@@ -30,17 +28,13 @@ std::string HelpCell(std::string_view text) { return text.empty() ? " |" : " " +
 // several fields share gives its rows once.
 template <typename Record>
 std::vector<std::string> RcvrHelpRows(std::string_view group) {
-  Record record;
-  std::set<std::string_view> keywords;
   std::vector<std::string> rows;
-  Record::VisitValues(record, [&](std::string_view, const auto&, const auto&... description) {
-    const RemoteField* remote = SettingsDescriptionAmong<RemoteField>(description...);
-    if (remote == nullptr || !keywords.insert(remote->keyword).second) return;
-    const std::string command = std::string(group) + std::string(remote->keyword);
-    rows.push_back("|" + HelpCell("`" + command + "?`") + HelpCell("") + HelpCell(remote->replyHelp));
-    rows.push_back("|" + HelpCell("`" + command + " " + std::string(remote->placeholder) + "`") +
-                   HelpCell(remote->argumentHelp) + HelpCell(""));
-  });
+  for (const RemoteField& remote : RemoteFieldsOf<Record>()) {
+    const std::string command = std::string(group) + std::string(remote.keyword);
+    rows.push_back("|" + HelpCell("`" + command + "?`") + HelpCell("") + HelpCell(remote.replyHelp));
+    rows.push_back("|" + HelpCell("`" + command + " " + std::string(remote.placeholder) + "`") +
+                   HelpCell(remote.argumentHelp) + HelpCell(""));
+  }
   return rows;
 }
 

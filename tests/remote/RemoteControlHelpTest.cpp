@@ -1,5 +1,5 @@
 // The remote-control help and the parser agree: every command that the help documents runs as the help
-// shows it.
+// shows it, and every command of the parser's keyword tree has its rows in the help.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,7 +79,43 @@ std::vector<HelpCommand> HelpCommands(const std::string& help) {
   return commands;
 }
 
+// Every command path of the parser's keyword tree below prefix ("RCVR:PROC:TYPE?", "RCVR:PROC:TYPE"); a
+// receiver settings group gives its record's remote fields, each with its query and its set form.
+void TreeCommands(const RemoteLevel& level, const std::string& prefix, std::set<std::string>& paths) {
+  for (const RemoteKeyword& keyword : level.keywords) {
+    const std::string path = prefix + std::string(keyword.keyword);
+    if (keyword.below != nullptr) {
+      TreeCommands(keyword.below(), path + ":", paths);
+    } else if (keyword.recordFields != nullptr) {
+      for (const RemoteField& field : keyword.recordFields()) {
+        paths.insert(path + ":" + std::string(field.keyword) + "?");
+        paths.insert(path + ":" + std::string(field.keyword));
+      }
+    } else {
+      paths.insert(path);
+    }
+  }
+}
+
 }  // namespace
+
+// The help's tables and the parser's keyword tree give the same commands: a command added to the
+// parser without its row, or a row left for a command that the parser lacks, fails.
+TEST(RemoteControlHelp, TheTablesAreTheParsersCommandTree) {
+  const std::string help = ReadHelpSource();
+  ASSERT_FALSE(help.empty());
+  std::set<std::string> documented;
+  for (const HelpCommand& command : HelpCommands(help)) documented.insert(PathOf(command.documented));
+  std::set<std::string> parsed;
+  TreeCommands(CWKroTCPParser::Commands(), "RCVR:", parsed);
+  EXPECT_EQ(parsed.size(), 68U);  // the help's 68 rows
+  for (const std::string& path : parsed) {
+    EXPECT_EQ(documented.count(path), 1U) << path << " has no row in the help";
+  }
+  for (const std::string& path : documented) {
+    EXPECT_EQ(parsed.count(path), 1U) << path << " is in the help but not in the parser";
+  }
+}
 
 // Every command in the help runs through the parser with the argument that the help shows for it, and
 // every command the help quotes in its examples is one that its tables document.

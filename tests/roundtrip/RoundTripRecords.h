@@ -8,8 +8,10 @@
 class CWUIThread;
 
 // A settings record's fields by name, each as text: bools "0"/"1", integers in decimal, floating point
-// in the shortest fixed-point text that reads back to the same value ("2500000", "0.35"), ring ratios separated by
-// spaces. The valid flags are left out: they say which parts a record carries, not what is set.
+// in the shortest fixed-point text that reads back to the same value ("2500000", "0.35"). The fields
+// and their names are the record's own lists: a saved field by its key ("PSKRcvr:Symbol rate"), an
+// unsaved one by the name the record gives it ("Num timeslots"). The valid flags are left out: they
+// say which parts a record carries, not what is set.
 using RoundTripFields = std::map<std::string, std::string>;
 
 // One of the engine's settings records as the round trips reach it: read whole through the engine's
