@@ -178,9 +178,10 @@ bool CJDvbRcvrMgr::ExtractPayload() {
   CJCArrayTD& working = chain_->GetWorking();
   findSOF_->SetInput(&working);
   findSOF_->Compute();
-  // Without a frame start the window shows an empty trace, not a search that found nothing.
-  if (!findSOF_->IsFound()) return false;
+  // Shown found or not: without a frame start the trace tells how far below the threshold the
+  // peak stayed.
   correlation_.Set(&findSOF_->GetCorrelation());
+  if (!findSOF_->IsFound()) return false;
   extract_->SetFrameStart(findSOF_->GetFrameStart());
   extract_->SetPhase(findSOF_->GetPhase());
   extract_->SetInput(&working);

@@ -36,8 +36,8 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
   // Outputs of the last computation, valid until the next.
   // The payload cut out of a DVB-S2/S2X frame; empty for DVB-RCS2 and when no frame was found.
   [[nodiscard]] const CJCArrayTD& GetPayload() const { return payload_; }
-  // The start-of-frame correlation, or the burst's preamble correlation (at the symbol rate);
-  // empty when no frame start was found or a burst had no clock line.
+  // The start-of-frame correlation, found or not, or the burst's preamble correlation (at the
+  // symbol rate); empty when no correlation was computed (a burst without a clock line).
   [[nodiscard]] const CJCArrayTD& GetCorrelation() const { return correlation_; }
   [[nodiscard]] const CJCArrayTD& GetSymbols() const;
   [[nodiscard]] const CJCArrayTD& GetIdealSymbols() const;

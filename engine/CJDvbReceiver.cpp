@@ -8,7 +8,8 @@ bool CJDvbReceiver::Publish(CJEnginePublisher& publisher, bool /*countBitErrors*
   if (mgr_.GetCorrelation().GetNumPoints() > 0) {
     publisher.Set(WindowId::Correlation, publisher.SealCopy(mgr_.GetCorrelation()), SPGM_PARAM_DATA);
   } else {
-    // A block without a frame start leaves no trace of the last frame.
+    // A block that computed no correlation (a burst without a clock line) leaves no trace of the
+    // last one.
     publisher.Send(WindowId::Correlation, MSG_PLOT_CLEAR);
   }
   publisher.ShowResults(mgr_.GetResults(), MEAS_RESULTS_DVB);

@@ -18,8 +18,10 @@ void MeasResultsDisplay::CopyFrom(const CJMeasResultsSet& set) {
 
 void MeasResultsDisplay::CopyRecord(const std::monostate& /*spectrumOnly*/, const CJMeasResultsSet& /*set*/) {}
 
-// The GSM table has no rows of its own.
-void MeasResultsDisplay::CopyRecord(const CJGSMMeasResults& /*r*/, const CJMeasResultsSet& /*set*/) {}
+// The GSM receiver is the FSK receiver on a span of timeslots: its figures fill the same rows.
+void MeasResultsDisplay::CopyRecord(const CJGSMMeasResults& r, const CJMeasResultsSet& set) {
+  CopyRecord(static_cast<const CJFSKMeasResults&>(r), set);
+}
 
 void MeasResultsDisplay::CopyRecord(const CJWLANMeasResults& r, const CJMeasResultsSet& /*set*/) {
   carrierFreqHz = r.carrierFreqHz;

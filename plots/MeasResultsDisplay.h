@@ -41,7 +41,7 @@ struct MeasResultsDisplay {
   double carrierFreqHz = 0.0;
   double freqDeviationHz = 0.0;
   double freqErrorHz = 0.0;
-  double estCenterFreqHz = 0.0;  // FSK sets only (the FSK table's "Est Center Freq" row)
+  double estCenterFreqHz = 0.0;  // FSK and GSM sets only (the FSK table's "Est Center Freq" row)
   int btVersion = 0;             // 1 BR, 2 and 3 EDR, 4 LE
   int bitRateCode = 0;           // WLANaBitRate
   int modulationCode = 0;        // WLANaModulation

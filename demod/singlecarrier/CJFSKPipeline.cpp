@@ -204,10 +204,11 @@ bool CJFSKPipeline::SearchClockInStrongestBurst(double& timingSec) {
   clockRetrySignal_.Set(frequency_.GetData() + first, last - first + 1, fs,
                         frequency_.GetTimeOrigin() + first / fs);
   if (!SearchClock(clockRetrySignal_)) return false;
-  // The detector's timing puts the burst's first sample on a symbol middle; the whole signal
-  // starts first samples earlier, and the timing keeps within half a symbol.
-  const double periodSec = 1.0 / clockDetect_->GetSymbolRate();
-  timingSec = std::remainder(clockDetect_->GetTimingOffset() - first / fs, periodSec);
+  // A line measured over one burst is coarse, 0.05 to 0.1 % off the rate: it holds over that burst
+  // to about a tenth of a symbol but drifts by half a symbol and more over seven timeslots, whose
+  // other bursts showed no clock of their own. Only the burst it was measured on is demodulated.
+  frequency_.Set(&clockRetrySignal_);
+  timingSec = clockDetect_->GetTimingOffset();
   return true;
 }
 

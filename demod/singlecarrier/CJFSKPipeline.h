@@ -98,7 +98,8 @@ class CJFSKPipeline : public CJRcvrStepMachine {
   // shows no clock line (quiet stretches between the bursts, noise without modulation, bury it).
   // First over the bursts together with everything between them set to 0, so that the lines of all
   // bursts add up and the rate holds over the whole block; then, should the bursts not share one
-  // clock, over the strongest burst alone. Forgotten at the next block.
+  // clock, over the strongest burst alone, which is then all that is demodulated (one burst's line
+  // does not hold to a fraction of a symbol over the others). Forgotten at the next block.
   void SetClockRetry(const std::vector<TimeSpan>& bursts, const TimeSpan& strongest);
 
  private:
@@ -110,7 +111,7 @@ class CJFSKPipeline : public CJRcvrStepMachine {
   // Searches the clock line of a frequency signal; true when one was accepted.
   bool SearchClock(const CJFArrayTD& signal);
   // The two searches of SetClockRetry; when one finds the line, timingSec := its timing against
-  // the first sample of the whole frequency signal.
+  // the first sample of the frequency signal, which the strongest burst's search cuts to that burst.
   bool SearchClockOverBursts(double& timingSec);
   bool SearchClockInStrongestBurst(double& timingSec);
   // The sample of the frequency signal at a time on its axis, within the signal.

@@ -10,8 +10,8 @@
 // The clock search lies within 2 % of the symbol rate, so the receiver must be built with the GSM
 // rate: it fails or finds no clock at any other. Bursts separated by noise-only guards (no
 // modulation between them, as in an uplink capture) hide the clock line over the span; the clock
-// is then searched again over the bursts alone, and failing that in the strongest burst, and the
-// whole span demodulated by it.
+// is then searched again over the bursts alone and the span demodulated by it; failing that, in
+// the strongest burst, and that burst alone demodulated.
 class CJGSMRcvr : public CJFSKPipeline {
  public:
   // GSM symbol rate, 13 MHz / 48 (about 270.833 ksym/s).

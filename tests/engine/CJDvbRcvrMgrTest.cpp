@@ -15,6 +15,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "demod/singlecarrier/CJDvbRcs2BurstGen.h"
+#include "demod/singlecarrier/CJDvbSFindSOF.h"
 #include "dsp/CJRecvFilter.h"
 #include "dsp/CJSymbol.h"
 #include "support/DvbPLFrameBuilder.h"
@@ -172,18 +173,42 @@ TEST(CJDvbRcvrMgr, TurningTheAverageOnAgainRestartsIt) {
   EXPECT_NEAR(r.evmdB, 20.0 * std::log10(r.evmPercent / 100.0), 0.01);
 }
 
-// A block without a start of frame leaves no correlation behind, though the last one had a frame.
-TEST(CJDvbRcvrMgr, NoFrameStartLeavesNoCorrelation) {
+// The correlation of every search that ran is shown, a frame found or not: a block without a start
+// of frame has its own correlation, whose peak tells how far below the threshold it stayed. Only a
+// block that computed none (DVB-RCS2 without a clock line: an unmodulated carrier) leaves it empty,
+// so no trace of an earlier block stays.
+TEST(CJDvbRcvrMgr, ShowsTheCorrelationOfEverySearchThatRan) {
+  const auto peak = [](const CJCArrayTD& correlation) {
+    float largest = 0.0F;
+    for (int i = 0; i < correlation.GetNumPoints(); ++i) {
+      largest = std::max(largest, std::hypot(correlation.GetData()[i].re, correlation.GetData()[i].im));
+    }
+    return largest;
+  };
   const ShapedWaveform frame = DvbFrameBlock(SYMBOL_QPSK, 25.0, 10.0);
   CJDvbRcvrMgr mgr;
   RunDvb(mgr, DvbSReceiver(SYMBOL_QPSK), frame.block);
-  EXPECT_GT(mgr.GetCorrelation().GetNumPoints(), 0);
+  EXPECT_GE(peak(mgr.GetCorrelation()), CJDvbSFindSOF::kFoundThreshold);
   WaveformSettings w;
   w.numSymbols = 8000;
   w.rollOff = 0.25;
   w.esNodB = 25.0;
   const ShapedWaveform noFrame(w);
   RunDvb(mgr, DvbSReceiver(SYMBOL_QPSK), noFrame.block);
+  EXPECT_FALSE(mgr.GetResults().clockFound);
+  EXPECT_GT(mgr.GetCorrelation().GetNumPoints(), 0);
+  EXPECT_GT(peak(mgr.GetCorrelation()), 0.0F);
+  EXPECT_LT(peak(mgr.GetCorrelation()), CJDvbSFindSOF::kFoundThreshold);
+  EXPECT_EQ(mgr.GetPayload().GetNumPoints(), 0);
+
+  CJDvbRcvrMgrSettings rcs2;
+  rcs2.standard = 2;
+  rcs2.waveformId = 1;
+  rcs2.symbolRateSps = kDvbTestSymbolRate;
+  // An unmodulated carrier has no clock line.
+  w.esNodB = std::numeric_limits<double>::infinity();
+  const ShapedWaveform carrier(w, std::vector<CJComplex>(8000, CJComplex{1.0F, 0.0F}));
+  RunDvb(mgr, rcs2, carrier.block);
   EXPECT_FALSE(mgr.GetResults().clockFound);
   EXPECT_EQ(mgr.GetCorrelation().GetNumPoints(), 0);
 }

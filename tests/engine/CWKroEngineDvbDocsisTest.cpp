@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "CaptureRun.h"
 #include "DvbTestFrames.h"
 #include "EngineRig.h"
+#include "demod/singlecarrier/CJDvbSFindSOF.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CJDocsisRcvrMgrSettings.h"
@@ -100,25 +102,49 @@ TEST(EngineDvb, MeasuresTheFrameOfAQpskCapture) {
   EXPECT_EQ(run.rig.Window(WindowId::Constellation).Symbols().size(), 1u);
 }
 
-// A capture without a start of frame: "Correlation" is cleared after the block as at the start of
-// the run, so no trace of an earlier frame stays; nothing is drawn there.
-TEST(EngineDvb, ClearsTheCorrelationOfABlockWithoutAFrame) {
-  TempFolder folder;
+// A capture without a start of frame: "Correlation" shows the search's correlation, whose peak stays
+// below the threshold of a frame start. A DVB-RCS2 capture of an unmodulated carrier computes none
+// (no clock line): the window is cleared after the block as at the start of the run, so no trace of
+// an earlier block stays.
+TEST(EngineDvb, ShowsTheCorrelationOfASearchWithoutAFrameAndClearsABlockWithNone) {
   WaveformSettings w;
   w.numSymbols = 8000;
   w.samplesPerSymbol = kDvbTestSamplesPerSymbol;
   w.rollOff = 0.25;
   w.esNodB = 25.0;
-  CaptureRun run(folder, w);
-  run.rig.engine->SetParam(kEngineDVB, DvbSReceiver(SYMBOL_QPSK));
+  {
+    TempFolder folder;
+    CaptureRun run(folder, w);
+    run.rig.engine->SetParam(kEngineDVB, DvbSReceiver(SYMBOL_QPSK));
+    run.Run(RCVR_TYPE_DVB);
+    CJSnapshot<CJMeasResultsSet> set;
+    EXPECT_FALSE(SingleCarrierResults(run, set).clockFound);
+    // The windows' threads serve in their own time: wait for the block's trace, not for the order.
+    EXPECT_EQ(WindowLines(run, WindowId::Correlation, "set 1 block"), (std::vector<std::string>{"msg 10", "set 1 block"}));
+    const auto blocks = run.rig.Window(WindowId::Correlation).Blocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    ASSERT_GT(blocks[0]->GetNumPoints(), 0);
+    float peak = 0.0F;
+    for (int i = 0; i < blocks[0]->GetNumPoints(); ++i) {
+      peak = std::max(peak, std::hypot(blocks[0]->GetData()[i].re, blocks[0]->GetData()[i].im));
+    }
+    EXPECT_GT(peak, 0.0F);
+    EXPECT_LT(peak, CJDvbSFindSOF::kFoundThreshold);
+  }
+  TempFolder folder;
+  w.esNodB = std::numeric_limits<double>::infinity();
+  CaptureRun run(folder, w, std::vector<CJComplex>(8000, CJComplex{1.0F, 0.0F}));
+  CJDvbRcvrMgrSettings rcs2;
+  rcs2.standard = 2;
+  rcs2.waveformId = 1;
+  rcs2.symbolRateSps = kDvbTestSymbolRate;
+  run.rig.engine->SetParam(kEngineDVB, rcs2);
   run.Run(RCVR_TYPE_DVB);
   CJSnapshot<CJMeasResultsSet> set;
   EXPECT_FALSE(SingleCarrierResults(run, set).clockFound);
   EXPECT_TRUE(run.rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14"));
-  // The windows' threads serve in their own time: wait for the clear of the block, not for the order.
   EXPECT_TRUE(run.rig.log.WaitFor(WindowName(WindowId::Correlation), "msg 10", 2));
-  EXPECT_EQ(run.rig.log.LinesOf(WindowName(WindowId::Correlation)),
-            (std::vector<std::string>{"msg 10", "msg 10"}));
+  EXPECT_EQ(run.rig.log.LinesOf(WindowName(WindowId::Correlation)), (std::vector<std::string>{"msg 10", "msg 10"}));
   EXPECT_TRUE(run.rig.Window(WindowId::Correlation).Blocks().empty());
 }
 

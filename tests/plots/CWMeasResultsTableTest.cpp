@@ -217,17 +217,37 @@ TEST(MeasResultsDisplayTest, CopiesTheRecordOfTheSetsKind) {
   EXPECT_EQ(display.nrLink, 1);
 }
 
-// The FSK receiver's spectral estimate of the carrier is the value of the FSK table's "Est Center Freq"
-// row; only the FSK record carries one.
-TEST(MeasResultsDisplayTest, FSKSetShowsItsEstimatedCentreFrequency) {
+// An FSK or GSM set fills the FSK rows of the single-carrier table with the receiver's own figures:
+// symbol type and rate, carrier frequency, deviation, error and the spectral estimate of the carrier
+// ("Est Center Freq"). A GSM set is the FSK receiver's record on a span of timeslots, told apart only
+// by its kind.
+TEST(MeasResultsDisplayTest, FSKFamilySetsShowTheirReceiversFigures) {
+  CJFSKMeasResults figures;
+  figures.clockFound = true;
+  figures.demodulated = true;
+  figures.symbolType = SYMBOL_FSK2;
+  figures.symbolRateSps = 270833.3;
+  figures.carrierFreqHz = 935.2015e6;
+  figures.freqDeviationHz = 67708.3;
+  figures.freqErrorHz = 2500.0;
+  figures.estCenterFreqHz = 1.25e6;
   CJMeasResultsSet fsk;
-  CJFSKMeasResults& record = fsk.record.emplace<CJFSKMeasResults>();
-  record.symbolType = SYMBOL_FSK2;
-  record.estCenterFreqHz = 1.25e6;
-  MeasResultsDisplay display;
-  display.CopyFrom(fsk);
-  EXPECT_EQ(display.estCenterFreqHz, 1.25e6);
-  EXPECT_TRUE(HasRowStarting(TableText(MEAS_RESULTS_SINGLE_CARRIER, display), "Est Center Freq\t1.250000 MHz\n"));
+  fsk.record = figures;
+  CJMeasResultsSet gsm;
+  gsm.record = CJGSMMeasResults{figures};
+  for (const CJMeasResultsSet* set : {&fsk, &gsm}) {
+    SCOPED_TRACE(set == &gsm ? "GSM" : "FSK");
+    MeasResultsDisplay display;
+    display.CopyFrom(*set);
+    EXPECT_EQ(display.symbolType, SYMBOL_FSK2);
+    EXPECT_EQ(display.symbolRateSps, 270833.3);
+    EXPECT_EQ(display.estCenterFreqHz, 1.25e6);
+    const std::string text = TableText(MEAS_RESULTS_SINGLE_CARRIER, display);
+    for (const char* row : {"Symbol type\tFSK-2\n", "Symbol rate\t270.833 ksps\n", "Carrier freq\t935.201500 MHz\n",
+                            "Freq Dev\t67.708 kHz\n", "Freq Error\t2.500 kHz\n", "Est Center Freq\t1.250000 MHz\n"}) {
+      EXPECT_TRUE(HasRowStarting(text, row)) << row << " in\n" << text;
+    }
+  }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
+#include <span>
 
+#include "support/AwgnSource.h"
 #include "support/FskSignals.h"
 
 namespace {
@@ -99,9 +102,46 @@ GsmCapture MakeGsmCapture(const GsmCaptureSettings& settings) {
     }
     envelope[i] = static_cast<float>(dip + (1.0 - dip) * up);
   }
-  const FrequencyModulation mod{settings.sampleRateHz,    kGsmSymbolRateHz, kGsmSymbolRateHz / 4.0,
-                                settings.carrierOffsetHz, kBT,           settings.snrDb,
-                                settings.seed + 1000};
-  capture.samples = ModulateFrequency(mod, levels, n, envelope);
+  FrequencyModulation mod{settings.sampleRateHz,    kGsmSymbolRateHz, kGsmSymbolRateHz / 4.0,
+                          settings.carrierOffsetHz, kBT,           settings.snrDb,
+                          settings.seed + 1000};
+  if (settings.burstRateOffset.empty() && settings.burstGainDb.empty()) {
+    capture.samples = ModulateFrequency(mod, levels, n, envelope);
+    return capture;
+  }
+  // Each burst with its ramps modulated on its own clock and scaled, then the noise over the whole
+  // capture.
+  mod.snrDb = std::numeric_limits<double>::infinity();
+  capture.samples.assign(static_cast<std::size_t>(n), CJComplex{});
+  const auto setting = [](const std::vector<double>& list, int k) {
+    return k < static_cast<int>(list.size()) ? list[k] : 0.0;
+  };
+  for (int k = 0; k < settings.numSlots; ++k) {
+    mod.symbolRateHz = kGsmSymbolRateHz * (1.0 + setting(settings.burstRateOffset, k));
+    const double burstSamplesPerSymbol = settings.sampleRateHz / mod.symbolRateHz;
+    const int firstSymbol = slotStart[k] - kRampSymbols;
+    const std::span<const float> burstLevels(levels.data() + firstSymbol, kBurstBits + 2 * kRampSymbols);
+    const int count = static_cast<int>(std::lround(static_cast<double>(burstLevels.size()) * burstSamplesPerSymbol));
+    const auto gain = static_cast<float>(std::pow(10.0, setting(settings.burstGainDb, k) / 20.0));
+    std::vector<float> burstEnvelope(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const double t = i / burstSamplesPerSymbol - kRampSymbols;  // symbols from the burst's start
+      burstEnvelope[i] = gain * static_cast<float>(t < 0.0 ? Ramp(1.0 + t / kRampSymbols)
+                                                           : Ramp(1.0 - (t - kBurstBits) / kRampSymbols));
+    }
+    const std::vector<CJComplex> burst = ModulateFrequency(mod, burstLevels, count, burstEnvelope);
+    const int offset = firstSymbol * samplesPerSymbol;
+    std::copy_n(burst.begin(), std::min(count, n - offset), capture.samples.begin() + offset);
+    const auto at = [&](double symbol) { return offset + static_cast<int>(std::lround(symbol * burstSamplesPerSymbol)); };
+    capture.burstFirstSample[k] = at(kRampSymbols);
+    capture.burstLastSample[k] = at(kRampSymbols + kBurstBits) - 1;
+    capture.trainingSignSample[k] = at(kRampSymbols + kTrainingFirstBit + 1);
+  }
+  AwgnSource noise(settings.seed + 1000);
+  const double noisePower = std::pow(10.0, -settings.snrDb / 10.0);
+  for (CJComplex& z : capture.samples) {
+    const CJComplex e = noise.Next(noisePower);
+    z = {z.re + e.re, z.im + e.im};
+  }
   return capture;
 }

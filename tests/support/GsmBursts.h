@@ -14,6 +14,11 @@ struct GsmCaptureSettings {
   int firstTsc = 0;              // slot k carries training sequence (firstTsc + k) mod 8
   double guardDipDb = 10.0;      // depth of the envelope in the guard periods
   bool quietGuards = false;      // guards carry noise only: no carrier, no modulation
+  // Uplink, with quiet guards only: burst k comes from a mobile of its own, whose symbol clock runs
+  // burstRateOffset[k] (relative) off the GSM rate and whose power is burstGainDb[k] against the
+  // others'. Bursts beyond either list keep 0.
+  std::vector<double> burstRateOffset;
+  std::vector<double> burstGainDb;
   int leadInSymbols = 20;        // guard before the first burst, symbol periods
   double carrierOffsetHz = 0.0;
   double snrDb = 60.0;  // per sample, against the burst power
@@ -28,7 +33,8 @@ struct GsmCapture {
   std::vector<int> burstLastSample;
   std::vector<int> tsc;
   std::vector<int> trainingSignSample;
-  // The frequency sign (+1 above the carrier) of every symbol period from the first sample on.
+  // The frequency sign (+1 above the carrier) of every symbol period from the first sample on (a
+  // burst at a rate of its own keeps its signs, in its own symbol periods).
   std::vector<int> signs;
 };
 

@@ -40,11 +40,44 @@ int FindTrainingSigns(const CJCArrayTD& ideal, const std::array<int, 25>& signs,
   return -1;
 }
 
+// An uplink capture at sps samples per symbol: bursts apart by quiet guards, 2 kHz off the carrier.
+GsmCaptureSettings UplinkSettings(int sps, double snrDb) {
+  GsmCaptureSettings settings;
+  settings.sampleRateHz = sps * CJGSMRcvr::kGSMSymbolRateHz;
+  settings.quietGuards = true;
+  settings.snrDb = snrDb;
+  settings.carrierOffsetHz = 2e3;
+  return settings;
+}
+
 CJGSMRcvr& RunToIdle(CJGSMRcvr& rcvr, const CJCArrayTD& block) {
   rcvr.SetInputData(&block);
   EXPECT_FALSE(rcvr.ComputeAll());
   EXPECT_EQ(rcvr.GetState(), CJRcvrStepMachine::State::Idle);
   return rcvr;
+}
+
+// Demodulates the capture: a clock within rateTolerance (relative) of the GSM rate and decisions.
+void DemodulateUplink(CJGSMRcvr& rcvr, const GsmCapture& capture, double fs, double rateTolerance) {
+  RunToIdle(rcvr, *GsmBlock(capture, fs));
+  const CJFSKMeasResults& r = rcvr.GetFSKResults();
+  ASSERT_TRUE(r.clockFound);
+  ASSERT_TRUE(r.demodulated);
+  EXPECT_NEAR(r.symbolRateSps, CJGSMRcvr::kGSMSymbolRateHz, rateTolerance * CJGSMRcvr::kGSMSymbolRateHz);
+}
+
+// Burst b's decisions against its sent signs, the first of its training signs at decision training;
+// the decisions may end before its last symbol middle. Adds to wrong and compared.
+void CompareBurst(const CJCArrayTD& ideal, int training, const GsmCapture& capture, int b, int sps, int& wrong,
+                  int& compared) {
+  const int decidedFirst = training - kGsmTrainingSignSymbol;
+  ASSERT_GE(decidedFirst, 0);
+  const auto sent = capture.signs.begin() + capture.burstFirstSample[b] / sps;
+  const int count = std::min(kGsmBurstSymbols, ideal.GetNumPoints() - decidedFirst);
+  for (int i = 0; i < count; ++i) {
+    if (ideal.GetData()[decidedFirst + i].re != sent[i]) ++wrong;
+  }
+  compared += count;
 }
 
 }  // namespace
@@ -147,19 +180,10 @@ TEST(CJGSMRcvr, TimeslotCountBelowOneGathersOneBurst) {
 TEST(CJGSMRcvr, QuietGuardsFindTheClockInTheBursts) {
   for (const int sps : {8, 12}) {
     SCOPED_TRACE(sps);
-    GsmCaptureSettings settings;
-    settings.sampleRateHz = sps * CJGSMRcvr::kGSMSymbolRateHz;
-    settings.quietGuards = true;
-    settings.snrDb = 25.0;
-    settings.carrierOffsetHz = 2e3;
+    const GsmCaptureSettings settings = UplinkSettings(sps, 25.0);
     const GsmCapture capture = MakeGsmCapture(settings);
-    const auto blockOwner = GsmBlock(capture, settings.sampleRateHz);
     CJGSMRcvr rcvr;
-    RunToIdle(rcvr, *blockOwner);
-    const CJFSKMeasResults& r = rcvr.GetFSKResults();
-    ASSERT_TRUE(r.clockFound);
-    ASSERT_TRUE(r.demodulated);
-    EXPECT_NEAR(r.symbolRateSps, CJGSMRcvr::kGSMSymbolRateHz, 1e-3 * CJGSMRcvr::kGSMSymbolRateHz);
+    ASSERT_NO_FATAL_FAILURE(DemodulateUplink(rcvr, capture, settings.sampleRateHz, 1e-3));
 
     const CJCArrayTD& span = rcvr.GetProcessedBlock();
     const int first = static_cast<int>(std::lround(span.GetTimeOrigin() * settings.sampleRateHz));
@@ -172,16 +196,44 @@ TEST(CJGSMRcvr, QuietGuardsFindTheClockInTheBursts) {
           static_cast<int>(std::lround((capture.trainingSignSample[b] - first) / sps));
       const int training = FindTrainingSigns(ideal, GsmTrainingSigns(capture.tsc[b]), expected, 3);
       ASSERT_GE(training, 0) << "burst " << b;
-      const int decidedFirst = training - kGsmTrainingSignSymbol;
-      const auto sent = capture.signs.begin() + capture.burstFirstSample[b] / sps;
-      // The span may end before the last burst's last symbol middle.
-      const int count = std::min(kGsmBurstSymbols, ideal.GetNumPoints() - decidedFirst);
-      for (int i = 0; i < count; ++i) {
-        if (ideal.GetData()[decidedFirst + i].re != sent[i]) ++wrong;
-      }
-      compared += count;
+      CompareBurst(ideal, training, capture, b, sps, wrong, compared);
     }
     EXPECT_GE(compared, 7 * kGsmBurstSymbols - 2);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Uplink bursts from mobiles on clocks of their own, 0.6 to 1.8 % apart (farther than one burst's
+// clock line is wide), the fourth burst 6 dB above the others at 30 dB. Only the search in the
+// strongest burst finds a clock: over the span the noise of the quiet guards buries every line (as
+// above); over the bursts alone each line comes from one burst while the modulation of all seven
+// fills the spectrum around it, a seventh of its level beside one burst alone, below what the
+// detector accepts; the strongest burst alone carries its line. That line is 0.05 to 0.1 % off the
+// rate and would drift by half a symbol over the span: only its own burst is demodulated, every
+// symbol right, and no decision of the other bursts is reported.
+TEST(CJGSMRcvr, ClockOfTheStrongestBurstAloneDemodulatesThatBurstOnly) {
+  constexpr int kStrongest = 3;
+  for (const int sps : {8, 12}) {
+    SCOPED_TRACE(sps);
+    GsmCaptureSettings settings = UplinkSettings(sps, 30.0);
+    settings.burstRateOffset = {0.006, -0.006, 0.012, 0.0, -0.012, 0.018, -0.018};
+    settings.burstGainDb = {0.0, 0.0, 0.0, 6.0};
+    const GsmCapture capture = MakeGsmCapture(settings);
+    CJGSMRcvr rcvr;
+    // One burst's line is coarser than the span's.
+    ASSERT_NO_FATAL_FAILURE(DemodulateUplink(rcvr, capture, settings.sampleRateHz, 2e-3));
+
+    // The burst from its rise to its fall: its symbols and no more than a timeslot.
+    const CJCArrayTD& ideal = rcvr.GetIdealSymbols();
+    EXPECT_GE(ideal.GetNumPoints(), kGsmBurstSymbols - 2);
+    EXPECT_LE(ideal.GetNumPoints(), 156);
+    const int training =
+        FindTrainingSigns(ideal, GsmTrainingSigns(capture.tsc[kStrongest]), kGsmTrainingSignSymbol, 4);
+    ASSERT_GE(training, 0);
+    int wrong = 0;
+    int compared = 0;
+    CompareBurst(ideal, training, capture, kStrongest, sps, wrong, compared);
+    EXPECT_GE(compared, kGsmBurstSymbols - 2);
     EXPECT_EQ(wrong, 0);
   }
 }
