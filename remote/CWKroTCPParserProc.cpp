@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/CJCArrayTD.h"
-#include "core/CJError.h"
 #include "core/CJFArrayFD.h"
 #include "core/CJSnapshot.h"
 #include "core/CWUIThread.h"
@@ -20,9 +19,6 @@ namespace {
 // Binary replies are the values' own bytes: 32-bit IEEE floats in little-endian order, I then Q.
 static_assert(std::endian::native == std::endian::little, "binary replies are little-endian floats");
 static_assert(sizeof(CJComplex) == 2 * sizeof(float), "a sample is its I and Q float");
-
-constexpr char kNoResultsMessage[] = "Error while trying to get the measured results.";
-constexpr std::string_view kProcErrorReply = "Error";
 
 constexpr RemoteWord kProcInputWords[] = {{"FILE", INPUT_TYPE_FILE}, {"INSTR", INPUT_TYPE_IIO}};
 constexpr RemoteWord kProcRepeatWords[] = {{"SINGLE", REPEAT_TYPE_SINGLE}, {"CONTINUOUS", REPEAT_TYPE_CONTINUOUS}};
@@ -158,9 +154,10 @@ void CWKroTCPParser::ExecuteProcSpectrum() {
 
 void CWKroTCPParser::ExecuteProcMeas() {
   CJSnapshot<CJMeasResultsSet> results;
+  // Results that are not there yet are no results: the empty line, not an error, since a client
+  // polls for them from its start on.
   if (!Engine().GetParamIfAny(kEngineResults, results) || !results) {
-    SendText(kProcErrorReply);
-    throw CJError(kNoResultsMessage);
+    results = MakeSnapshot(CJMeasResultsSet());
   }
   const std::string_view keyword = ReadLastKeyword();
   if (Matches(keyword, "SPECTRUM?")) {
