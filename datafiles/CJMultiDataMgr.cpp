@@ -113,7 +113,7 @@ const std::vector<CJMultiDataMgr::NameMarker>& CJMultiDataMgr::GetNameMarkers() 
     return std::vector<NameMarker>{
         {".XHDR", {INPUT_FILE_TYPE_XDAT}},
         {".XDAT", {INPUT_FILE_TYPE_XDAT}},
-        {".XMRK", {INPUT_FILE_TYPE_XDAT}},
+        {".XMRK", {INPUT_FILE_TYPE_XDAT}, false, false},
         {".SIQH", {INPUT_FILE_TYPE_SIQ}},
         {".SIQD", {INPUT_FILE_TYPE_SIQ}},
         {".BIN.TXT", {INPUT_FILE_TYPE_AGILENT_BIN}},

@@ -106,6 +106,9 @@ class CJMultiDataMgr {
     // type picks one (any other text-file type gives 0).
     std::vector<int> fileTypes;
     bool byLayout = false;
+    // False for a file that gives its capture's type but that the reader does not read itself (the
+    // Xdat marker file): its name is recognised and opens the capture, but is not offered for it.
+    bool readByReader = true;
   };
   // The markers in the order in which names are tested: ".XHDR", ".XDAT", ".XMRK" Xdat; ".SIQH",
   // ".SIQD" SIQ; ".BIN.TXT", ".BIN" Agilent binary; ".IQBIN"; ".IQTXT"; ".WVH", ".WVD" R&S pair;

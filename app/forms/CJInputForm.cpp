@@ -109,8 +109,9 @@ std::string CJInputForm::MakeInputFileFilter() {
     auto format = std::ranges::find(filters, kind.formatName, &CJFileFilter::name);
     if (format == filters.end()) format = filters.insert(filters.end(), CJFileFilter{kind.formatName, {}});
     for (const CJMultiDataMgr::NameMarker& marker : CJMultiDataMgr::GetNameMarkers()) {
-      const bool read = std::ranges::any_of(
-          marker.fileTypes, [&](int type) { return std::ranges::find(kind.fileTypes, type) != kind.fileTypes.end(); });
+      const bool read = marker.readByReader && std::ranges::any_of(marker.fileTypes, [&](int type) {
+        return std::ranges::find(kind.fileTypes, type) != kind.fileTypes.end();
+      });
       if (!read) continue;
       AddOnce(format->patterns, PatternOf(marker.text));
       AddOnce(filters.front().patterns, PatternOf(marker.text));

@@ -43,7 +43,7 @@ class CJInputForm : public CJFormModel {
   // A longer file name is refused on Apply before anything is sent.
   static constexpr std::size_t kMaxPathLength = 259;
   // The filter text of Browse: "All Supported Files", then one filter a format of the data manager's
-  // readers, in their order, each with the patterns of the name markers that give its types. A
+  // readers, in their order, each with the patterns of the name markers of the files it reads. A
   // name is offered when, and only when, a reader reads it.
   [[nodiscard]] static std::string MakeInputFileFilter();
 

@@ -100,7 +100,8 @@ TEST(InputFormTables, TxtLayoutsMapBothWays) {
 
 // Browse offers the names that a reader reads, and only those: each offered name is recognised as a
 // type that a reader serves (with some text layout), and every name that the data manager recognises
-// as such a type is offered, under "All Supported Files" and under its format's own filter.
+// as such a type, and whose file the reader reads, is offered, under "All Supported Files" and under
+// its format's own filter.
 TEST(InputFormTables, BrowseOffersWhatTheReadersReadAndNothingElse) {
   const std::vector<CJFileFilter> filters = ParseFileFilter(CJInputForm::MakeInputFileFilter());
   ASSERT_GE(filters.size(), 2U);
@@ -129,12 +130,14 @@ TEST(InputFormTables, BrowseOffersWhatTheReadersReadAndNothingElse) {
   for (const CJMultiDataMgr::NameMarker& marker : CJMultiDataMgr::GetNameMarkers()) {
     std::string pattern = "*" + std::string(marker.text);
     std::transform(pattern.begin(), pattern.end(), pattern.begin(), [](char c) { return std::tolower(c); });
-    EXPECT_EQ(std::ranges::find(all, pattern) != all.end(), !readAs(pattern).empty()) << pattern;
+    const bool readByAReader = marker.readByReader && !readAs(pattern).empty();
+    EXPECT_EQ(std::ranges::find(all, pattern) != all.end(), readByAReader) << pattern;
   }
   for (const char* name : {"*.xdat", "*.xhdr", "*.bin", "*.csv", "*.siqh", "*.wvh"}) {
     EXPECT_NE(std::ranges::find(all, name), all.end()) << name;
   }
   EXPECT_EQ(std::ranges::find(all, "*.iqtxt"), all.end()) << "no reader reads .iqtxt as input";
+  EXPECT_EQ(std::ranges::find(all, "*.xmrk"), all.end()) << "the Xdat reader does not read the marker file";
 
   // One filter a format: the formats together offer exactly "All Supported Files", each name once.
   std::vector<std::string> formats;
