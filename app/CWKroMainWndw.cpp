@@ -4,8 +4,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,7 +29,6 @@
 #include "app/windows/CWClipboardWriter.h"
 #include "app/windows/CWImageSaveRequest.h"
 #include "core/CJError.h"
-#include "core/CJErrorPresenter.h"
 #include "core/CJRect.h"
 #include "core/ReportError.h"
 #include "core/ThreadMessages.h"
@@ -49,7 +46,10 @@ CWKroMainWndw::CWKroMainWndw(CWKroFrameCore& core, std::function<void()> shutDow
       shutDown_(std::move(shutDown)),
       area_(new QMdiArea(this)),
       ownChooser_(std::make_unique<CWFileChooser>(nullptr)),
-      chooser_(ownChooser_.get()) {
+      chooser_(ownChooser_.get()),
+      helpDocuments_(QCoreApplication::applicationDirPath().toStdString(), [](const std::filesystem::path& file) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+      }) {
   setWindowTitle(kTitle);
   setWindowIcon(CWToolbarIcons::MakeAppIcon());
   setGeometry(10, 50, 800, 800);
@@ -146,10 +146,10 @@ void CWKroMainWndw::OnCommand(int id) {
         close();
         break;
       case ID_HELP_REMOTE_CONTROL:
-        OpenHelpDocument(std::string(kRemoteControlHelp));
+        helpDocuments_.Open(kRemoteControlHelp);
         break;
       case ID_HELP_ACE_CONNECTION:
-        OpenHelpDocument(std::string(kACEConnectionHelp));
+        helpDocuments_.Open(kACEConnectionHelp);
         break;
       case ID_HELP_ABOUT:
         ShowAbout();
@@ -207,18 +207,6 @@ bool CWKroMainWndw::eventFilter(QObject* watched, QEvent* event) {
     core_.OnSizeChanged(GetFreeArea());
   }
   return QMainWindow::eventFilter(watched, event);
-}
-
-void CWKroMainWndw::OpenHelpDocument(const std::string& name) {
-  const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromStdString(name));
-  if (QFileInfo::exists(path)) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    return;
-  }
-  const std::string message = std::string(kMissingHelpMessage);
-  const std::size_t at = message.find("%s");
-  GetErrorPresenter()->ShowMessage(message.substr(0, at) + name + message.substr(at + 2), CJMessageKind::Warning,
-                                   nullptr);
 }
 
 void CWKroMainWndw::ShowAbout() {

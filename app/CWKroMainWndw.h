@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "app/CJHelpDocuments.h"
 #include "app/CWKroWindowPlacement.h"
 
 class CJFileChooser;
@@ -52,6 +54,9 @@ class CWKroMainWndw final : public QMainWindow, public CWKroWindowPlacement {
 
   // The image commands' file dialog; the desktop's own by default. chooser must outlive the window.
   void SetFileChooser(CJFileChooser* chooser) { chooser_ = chooser; }
+  // Where the Help menu's documents are and what opens them; the program's folder and the desktop's
+  // program for their type by default.
+  void SetHelpDocuments(CJHelpDocuments documents) { helpDocuments_ = std::move(documents); }
   // The part of the client that the plot and results windows share, between the docked toolbar and
   // the status bar, in the coordinates of the window rectangles.
   [[nodiscard]] CJRect GetFreeArea() const;
@@ -74,7 +79,6 @@ class CWKroMainWndw final : public QMainWindow, public CWKroWindowPlacement {
   QAction* MakeAction(const std::string& text, int id);
   // Shows the core's state: status texts and pressed buttons.
   void ShowCoreState();
-  void OpenHelpDocument(const std::string& name);
   void ShowAbout();
   void ArrangeWindows();
   void CopyWindowImage();
@@ -85,6 +89,7 @@ class CWKroMainWndw final : public QMainWindow, public CWKroWindowPlacement {
   QMdiArea* area_;
   std::unique_ptr<CJFileChooser> ownChooser_;
   CJFileChooser* chooser_;
+  CJHelpDocuments helpDocuments_;
   QToolBar* toolBar_ = nullptr;
   std::array<QLabel*, 5> statusPanes_{};
   std::multimap<int, QAction*> actions_;  // by command id; a toolbar command may sit in a menu too

@@ -89,3 +89,5 @@ std::vector<MainFrameItem> MainFrameToolbar();
 inline constexpr std::string_view kRemoteControlHelp = "Pelta Receiver Remote Control.pdf";
 inline constexpr std::string_view kACEConnectionHelp = "Setting up ACE Output Folders.pdf";
 inline constexpr char kMissingHelpMessage[] = "Cannot find the help document \"%s\".";
+inline constexpr char kUnopenedHelpMessage[] =
+    "No program could open the help document \"%s\".\nPlease open it with a PDF reader.";

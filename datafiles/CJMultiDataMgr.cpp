@@ -1,5 +1,6 @@
 #include "datafiles/CJMultiDataMgr.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -104,21 +105,37 @@ const std::string& CJMultiDataMgr::GetRootFileName(int slot) const {
 
 // ---- Names and types -----------------------------------------------------------------------------
 
+const std::vector<CJMultiDataMgr::NameMarker>& CJMultiDataMgr::GetNameMarkers() {
+  // The order matters where one marker contains another: ".BIN" is in ".IQBIN" and ".WV" in ".WVD".
+  static const std::vector<NameMarker> markers = [] {
+    std::vector<int> txtLayouts;
+    for (int type = kFirstTxtFileType; type <= kLastTxtFileType; ++type) txtLayouts.push_back(type);
+    return std::vector<NameMarker>{
+        {".XHDR", {INPUT_FILE_TYPE_XDAT}},
+        {".XDAT", {INPUT_FILE_TYPE_XDAT}},
+        {".XMRK", {INPUT_FILE_TYPE_XDAT}, false, false},
+        {".SIQH", {INPUT_FILE_TYPE_SIQ}},
+        {".SIQD", {INPUT_FILE_TYPE_SIQ}},
+        {".BIN.TXT", {INPUT_FILE_TYPE_AGILENT_BIN}},
+        {".BIN", {INPUT_FILE_TYPE_AGILENT_BIN}},
+        {".IQBIN", {INPUT_FILE_TYPE_IQBIN}},
+        {".IQTXT", {INPUT_FILE_TYPE_IQTXT}},
+        {".WVH", {INPUT_FILE_TYPE_RS_WVDH}},
+        {".WVD", {INPUT_FILE_TYPE_RS_WVDH}},
+        {".WV", {INPUT_FILE_TYPE_RS_WV}},
+        {".TXT", txtLayouts, true},
+        {".CSV", {INPUT_FILE_TYPE_GENERIC_TIQ_CSV}, true},
+    };
+  }();
+  return markers;
+}
+
 int CJMultiDataMgr::GetFileTypeFromName(std::string_view name, int txtFileType) {
-  const auto has = [name](std::string_view marker) {
-    return CJFileUtils::NameHasMarker(name, marker);
-  };
-  if (has(".XHDR") || has(".XDAT") || has(".XMRK")) return INPUT_FILE_TYPE_XDAT;
-  if (has(".SIQH") || has(".SIQD")) return INPUT_FILE_TYPE_SIQ;
-  if (has(".BIN.TXT") || has(".BIN")) return INPUT_FILE_TYPE_AGILENT_BIN;
-  if (has(".IQBIN")) return INPUT_FILE_TYPE_IQBIN;
-  if (has(".IQTXT")) return INPUT_FILE_TYPE_IQTXT;
-  if (has(".WVH") || has(".WVD")) return INPUT_FILE_TYPE_RS_WVDH;
-  if (has(".WV")) return INPUT_FILE_TYPE_RS_WV;
-  if (IsTxtFile(name)) return IsTxtFileType(txtFileType) ? txtFileType : INPUT_FILE_TYPE_NONE;
-  if (IsCsvFile(name)) {
-    return txtFileType == INPUT_FILE_TYPE_GENERIC_TIQ_CSV ? INPUT_FILE_TYPE_GENERIC_TIQ_CSV
-                                                          : INPUT_FILE_TYPE_NONE;
+  for (const NameMarker& marker : GetNameMarkers()) {
+    if (!CJFileUtils::NameHasMarker(name, marker.text)) continue;
+    if (!marker.byLayout) return marker.fileTypes.front();
+    return std::ranges::find(marker.fileTypes, txtFileType) != marker.fileTypes.end() ? txtFileType
+                                                                                       : INPUT_FILE_TYPE_NONE;
   }
   return INPUT_FILE_TYPE_NONE;
 }

@@ -99,11 +99,22 @@ class CJMultiDataMgr {
   void SaveSettings(CJAppSettings& settings) const;
   void RecallSettings(CJAppSettings& settings);
 
-  // The type that a name shows, tested in this order on the last path component in upper case,
-  // each test true when the component contains the text anywhere: ".XHDR", ".XDAT", ".XMRK" Xdat;
-  // ".SIQH", ".SIQD" SIQ; ".BIN.TXT", ".BIN" Agilent binary; ".IQBIN"; ".IQTXT"; ".WVH", ".WVD" R&S
-  // pair; ".WV" R&S waveform; ".TXT" the text-file type when it is 6 to 13, else 0; ".CSV" 11 when
-  // the text-file type is 11, else 0; otherwise 0.
+  // A text that marks a file's type in its name, and the types it gives.
+  struct NameMarker {
+    std::string_view text;  // upper case, found anywhere in the name's last path component
+    // The one type the marker gives or, byLayout, the text layouts of which the slot's text-file
+    // type picks one (any other text-file type gives 0).
+    std::vector<int> fileTypes;
+    bool byLayout = false;
+    // False for a file that gives its capture's type but that the reader does not read itself (the
+    // Xdat marker file): its name is recognised and opens the capture, but is not offered for it.
+    bool readByReader = true;
+  };
+  // The markers in the order in which names are tested: ".XHDR", ".XDAT", ".XMRK" Xdat; ".SIQH",
+  // ".SIQD" SIQ; ".BIN.TXT", ".BIN" Agilent binary; ".IQBIN"; ".IQTXT"; ".WVH", ".WVD" R&S pair;
+  // ".WV" R&S waveform; ".TXT" the text layouts 6 to 13; ".CSV" the layout 11.
+  [[nodiscard]] static const std::vector<NameMarker>& GetNameMarkers();
+  // The type that a name shows: that of the first marker it contains (GetNameMarkers), 0 when none.
   [[nodiscard]] static int GetFileTypeFromName(std::string_view name, int txtFileType);
 
  private:

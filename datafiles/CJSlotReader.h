@@ -47,8 +47,10 @@ class CJSlotReader {
   [[nodiscard]] virtual const CJModFileInfo* GetModFileInfo() const { return nullptr; }
 };
 
-// One kind of reader: the INPUT_FILE_TYPE codes it serves and how to make one.
+// One kind of reader: the name under which file dialogs offer its files (kinds of one name share a
+// filter), the INPUT_FILE_TYPE codes it serves and how to make one.
 struct CJSlotReaderKind {
+  std::string formatName;
   std::vector<int> fileTypes;
   std::function<std::unique_ptr<CJSlotReader>()> make;
 };

@@ -15,22 +15,23 @@
 // header and block reads with "Unsupported input file type.".
 std::vector<CJSlotReaderKind> StandardSlotReaderKinds() {
   return {
-      {{INPUT_FILE_TYPE_IQBIN}, [] { return std::make_unique<CJIQBinSlotReader>(); }},
-      {{INPUT_FILE_TYPE_XDAT},
+      {"IQBin Files", {INPUT_FILE_TYPE_IQBIN}, [] { return std::make_unique<CJIQBinSlotReader>(); }},
+      {"Xdat Files", {INPUT_FILE_TYPE_XDAT},
        [] { return std::make_unique<CJCaptureSlotReader<CJReadXdatFile>>(); }},
-      {{INPUT_FILE_TYPE_SIQ}, [] { return std::make_unique<CJCaptureSlotReader<CJSIQFile>>(); }},
-      {{INPUT_FILE_TYPE_AGILENT_BIN},
+      {"Siqd Files", {INPUT_FILE_TYPE_SIQ}, [] { return std::make_unique<CJCaptureSlotReader<CJSIQFile>>(); }},
+      {"Agilent bin Files", {INPUT_FILE_TYPE_AGILENT_BIN},
        [] { return std::make_unique<CJCaptureSlotReader<CJAgilentBinFile>>(); }},
-      {{INPUT_FILE_TYPE_RS_WVDH},
+      {"R&S wvd File", {INPUT_FILE_TYPE_RS_WVDH},
        [] { return std::make_unique<CJCaptureSlotReader<CJRSWvdhFile>>(); }},
-      {{INPUT_FILE_TYPE_RS_WV},
+      {"R&S wv File", {INPUT_FILE_TYPE_RS_WV},
        [] { return std::make_unique<CJCaptureSlotReader<CJReadRSWvFile>>(); }},
-      {{INPUT_FILE_TYPE_GENERIC_IQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_CSV},
+      {"Various txt Files",
+       {INPUT_FILE_TYPE_GENERIC_IQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_TXT, INPUT_FILE_TYPE_GENERIC_TIQ_CSV},
        [] { return std::make_unique<CJGenericTxtSlotReader>(); }},
-      {{INPUT_FILE_TYPE_AGILENT_VSA_TXT, INPUT_FILE_TYPE_ADRV9009_VSA_TXT,
-        INPUT_FILE_TYPE_ADRV9026_VSA_TXT},
+      {"Various txt Files",
+       {INPUT_FILE_TYPE_AGILENT_VSA_TXT, INPUT_FILE_TYPE_ADRV9009_VSA_TXT, INPUT_FILE_TYPE_ADRV9026_VSA_TXT},
        [] { return std::make_unique<CJVSATxtSlotReader>(); }},
-      {{INPUT_FILE_TYPE_DPG_ALT_TXT, INPUT_FILE_TYPE_DPG_BLOCK_TXT},
+      {"Various txt Files", {INPUT_FILE_TYPE_DPG_ALT_TXT, INPUT_FILE_TYPE_DPG_BLOCK_TXT},
        [] { return std::make_unique<CJDpgTxtSlotReader>(); }},
   };
 }

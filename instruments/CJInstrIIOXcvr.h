@@ -132,7 +132,8 @@ class CJInstrIIOXcvr {
   // The rate lines of an AD9361 filter file's text; each from the first occurrence of its keyword.
   static RateFileValues ParseRateFile(std::string_view text);
   // The rate lines of the user filter file (rate code 17), whose contents ReadRateFile read from
-  // basebandDir: "The baseband rate file \"<path>\" holds no rates." when the file is empty.
+  // basebandDir: "The baseband rate file \"<path>\" holds no rates." when the file gives neither a
+  // receive nor a transmit sample rate (an empty file, or text without "RRX" and "RTX" lines).
   static RateFileValues ParseUserRateFile(std::string_view text, const std::string& basebandDir);
 
  private:

@@ -80,12 +80,14 @@ CJInstrIIOXcvr::RateFileValues CJInstrIIOXcvr::ParseRateFile(std::string_view te
 
 CJInstrIIOXcvr::RateFileValues CJInstrIIOXcvr::ParseUserRateFile(std::string_view text, const std::string& basebandDir) {
   try {
-    // An empty file has no rate lines to fall back on: the user is told which file it is.
-    if (text.empty()) {
+    // A file without rate lines, empty or not, would set the board up at 0 Hz: the user is told which
+    // file it is instead.
+    const RateFileValues values = text.empty() ? RateFileValues{} : ParseRateFile(text);
+    if (values.rcvrSampleRateHz <= 0.0 && values.xmtrSampleRateHz <= 0.0) {
       throw CJError("The baseband rate file \"" + CJInstrADI::MakeRateFileName(RATE_AD9361_USER, basebandDir) +
                     "\" holds no rates.");
     }
-    return ParseRateFile(text);
+    return values;
   }
   CJ_RETHROW_WITH("CJInstrIIOXcvr::ParseUserRateFile")
 }

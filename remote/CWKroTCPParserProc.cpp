@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/CJCArrayTD.h"
-#include "core/CJError.h"
 #include "core/CJFArrayFD.h"
 #include "core/CJSnapshot.h"
 #include "core/CWUIThread.h"
@@ -22,9 +21,6 @@ namespace {
 // Binary replies are the values' own bytes: 32-bit IEEE floats in little-endian order, I then Q.
 static_assert(std::endian::native == std::endian::little, "binary replies are little-endian floats");
 static_assert(sizeof(CJComplex) == 2 * sizeof(float), "a sample is its I and Q float");
-
-constexpr char kNoResultsMessage[] = "Error while trying to get the measured results.";
-constexpr std::string_view kProcErrorReply = "Error";
 
 constexpr RemoteWord kProcInputWords[] = {{"FILE", INPUT_TYPE_FILE}, {"INSTR", INPUT_TYPE_IIO}};
 constexpr RemoteWord kProcRepeatWords[] = {{"SINGLE", REPEAT_TYPE_SINGLE}, {"CONTINUOUS", REPEAT_TYPE_CONTINUOUS}};
@@ -173,9 +169,10 @@ void CWKroTCPParser::FetchCurrentBlock() { block_ = GetCurrentData(Engine(), kEn
 void CWKroTCPParser::FetchCurrentSpectrum() { spectrum_ = GetCurrentData(Engine(), kEngineCurrentSpectrum); }
 
 void CWKroTCPParser::FetchResults() {
+  // Results that are not there yet are no results: the empty line, not an error, since a client
+  // polls for them from its start on.
   if (!Engine().GetParamIfAny(kEngineResults, results_) || !results_) {
-    SendText(kProcErrorReply);
-    throw CJError(kNoResultsMessage);
+    results_ = MakeSnapshot(CJMeasResultsSet());
   }
 }
 

@@ -36,6 +36,16 @@ std::vector<CJFileFilter> ParseFileFilter(const std::string& filter) {
   return filters;
 }
 
+std::string MakeFileFilter(const std::vector<CJFileFilter>& filters) {
+  std::string text;
+  for (const CJFileFilter& filter : filters) {
+    text += filter.name + "|";
+    for (std::size_t k = 0; k < filter.patterns.size(); ++k) text += (k == 0 ? "" : ";") + filter.patterns[k];
+    text += "|";
+  }
+  return text + "|";
+}
+
 std::string FileNameForFilter(const std::string& name, const CJFileFilter& filter) {
   if (name.empty() || filter.patterns.size() != 1) return name;
   const std::string& pattern = filter.patterns.front();

@@ -36,6 +36,8 @@ struct CJFileFilter {
 
 // Splits "Name|*.a;*.b|Name 2|*.c||" into its filters, in order; a name without patterns is dropped.
 std::vector<CJFileFilter> ParseFileFilter(const std::string& filter);
+// The filter text of filters, in order: the reverse of ParseFileFilter.
+std::string MakeFileFilter(const std::vector<CJFileFilter>& filters);
 
 // The name a save dialog shows once the user chose filter: for a filter of the one pattern "*.ext",
 // the name without its extension followed by ".ext" ("run/a.b.iqbin" with "*.iqtxt" gives

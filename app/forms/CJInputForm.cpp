@@ -1,7 +1,11 @@
 #include "app/forms/CJInputForm.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/forms/CJFileChooser.h"
 #include "app/forms/CJFormBinding.h"
@@ -12,6 +16,7 @@
 #include "core/CWUIThread.h"
 #include "core/ReportError.h"
 #include "datafiles/CJMultiDataMgr.h"
+#include "datafiles/CJSlotReader.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "datafiles/InputFileType.h"
 #include "engine/EngineParamKeys.h"
@@ -23,6 +28,19 @@ constexpr int kInputTxtFileTypes[] = {INPUT_FILE_TYPE_ADRV9009_VSA_TXT, INPUT_FI
                                       INPUT_FILE_TYPE_DPG_ALT_TXT,      INPUT_FILE_TYPE_DPG_BLOCK_TXT,
                                       INPUT_FILE_TYPE_AGILENT_VSA_TXT,  INPUT_FILE_TYPE_GENERIC_TIQ_TXT,
                                       INPUT_FILE_TYPE_GENERIC_TIQ_CSV};
+
+constexpr char kAllSupportedFiles[] = "All Supported Files";
+
+void AddOnce(std::vector<std::string>& patterns, std::string pattern) {
+  if (std::ranges::find(patterns, pattern) == patterns.end()) patterns.push_back(std::move(pattern));
+}
+
+// The dialog's pattern of a name marker: ".BIN.TXT" gives "*.bin.txt".
+std::string PatternOf(std::string_view marker) {
+  std::string pattern = "*";
+  for (const char c : marker) pattern += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return pattern;
+}
 
 // Runs a step whose error is reported with its own trail and does not end the caller.
 template <class F>
@@ -83,6 +101,23 @@ CJInputForm::CJInputForm(Links links, CJFileChooser& chooser)
   state.SetText(kStartTime, "0.0");
   state.Units(kStopUnits).SetUnitsForValue(1.0);
   state.SetText(kStopTime, "1.0");
+}
+
+std::string CJInputForm::MakeInputFileFilter() {
+  std::vector<CJFileFilter> filters{{kAllSupportedFiles, {}}};
+  for (const CJSlotReaderKind& kind : StandardSlotReaderKinds()) {
+    auto format = std::ranges::find(filters, kind.formatName, &CJFileFilter::name);
+    if (format == filters.end()) format = filters.insert(filters.end(), CJFileFilter{kind.formatName, {}});
+    for (const CJMultiDataMgr::NameMarker& marker : CJMultiDataMgr::GetNameMarkers()) {
+      const bool read = marker.readByReader && std::ranges::any_of(marker.fileTypes, [&](int type) {
+        return std::ranges::find(kind.fileTypes, type) != kind.fileTypes.end();
+      });
+      if (!read) continue;
+      AddOnce(format->patterns, PatternOf(marker.text));
+      AddOnce(filters.front().patterns, PatternOf(marker.text));
+    }
+  }
+  return MakeFileFilter(filters);
 }
 
 int CJInputForm::TxtFileTypeOfIndex(int index) {
@@ -158,7 +193,7 @@ void CJInputForm::ControlChanged(int id) {
   switch (id) {
     case kBrowse: {
       const std::optional<std::string> chosen =
-          chooser_.ChooseFileToOpen(CJFileChooserRequest{{}, kInputFileFilter, state.GetText(kFileName), 0});
+          chooser_.ChooseFileToOpen(CJFileChooserRequest{{}, MakeInputFileFilter(), state.GetText(kFileName), 0});
       if (!chosen) return;
       state.SetText(kFileName, *chosen);
       ShowChosenFile();

@@ -42,9 +42,10 @@ class CJInputForm : public CJFormModel {
   };
   // A longer file name is refused on Apply before anything is sent.
   static constexpr std::size_t kMaxPathLength = 259;
-  static constexpr char kInputFileFilter[] =
-      "All Supported Files|*.iqbin;*.iqtxt;*.siqd;*.wvd;*.wv;*.txt|IQBin Files|*.iqbin|IQTxt Files|*.iqtxt|"
-      "Siqd Files|*.siqd|R&S wvd File|*.wvd|R&S wv File|*.wv|Various txt Files|*.txt||";
+  // The filter text of Browse: "All Supported Files", then one filter a format of the data manager's
+  // readers, in their order, each with the patterns of the name markers of the files it reads. A
+  // name is offered when, and only when, a reader reads it.
+  [[nodiscard]] static std::string MakeInputFileFilter();
 
   // What the form needs of its surroundings. chooser must outlive the form; selectFileInput selects
   // file input on the engine (which reports it to the main window) before Apply goes on to the

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "core/CJErrorPresenter.h"
 #include "core/ReportError.h"
 #include "core/ThreadMessages.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -135,6 +137,37 @@ TEST_F(CWKroMainWndwTest, HelpWithoutItsDocumentWarnsNamingIt) {
             (std::vector<std::pair<std::string, CJMessageKind>>{
                 {"Cannot find the help document \"Pelta Receiver Remote Control.pdf\".", CJMessageKind::Warning},
                 {"Cannot find the help document \"Setting up ACE Output Folders.pdf\".", CJMessageKind::Warning}}));
+}
+
+// A document that is there but that no program opens (a desktop without a PDF reader) is named with
+// its full path, so that the user can open it by hand; one that opens shows nothing.
+TEST_F(CWKroMainWndwTest, HelpThatNoProgramOpensWarnsWithItsPath) {
+  TempFolder folder;
+  const std::filesystem::path remote = folder.Path() / "Pelta Receiver Remote Control.pdf";
+  const std::filesystem::path ace = folder.Path() / "Setting up ACE Output Folders.pdf";
+  TempFolder::Write(remote, "%PDF-1.4\n");
+  TempFolder::Write(ace, "%PDF-1.4\n");
+  bool opens = false;
+  std::vector<std::filesystem::path> opened;
+  window_.SetHelpDocuments(CJHelpDocuments(folder.Path(), [&](const std::filesystem::path& file) {
+    opened.push_back(file);
+    return opens;
+  }));
+  auto presenter = std::make_shared<RecordingPresenter>();
+  SetErrorPresenter(presenter);
+  window_.OnCommand(ID_HELP_REMOTE_CONTROL);
+  window_.OnCommand(ID_HELP_ACE_CONNECTION);
+  opens = true;
+  window_.OnCommand(ID_HELP_REMOTE_CONTROL);
+  SetErrorPresenter(nullptr);
+  EXPECT_EQ(opened, (std::vector<std::filesystem::path>{remote, ace, remote}));
+  const auto unopened = [](const std::filesystem::path& file) {
+    return std::pair("No program could open the help document \"" + file.string() +
+                         "\".\nPlease open it with a PDF reader.",
+                     CJMessageKind::Warning);
+  };
+  EXPECT_EQ(presenter->messages,
+            (std::vector<std::pair<std::string, CJMessageKind>>{unopened(remote), unopened(ace)}));
 }
 
 }  // namespace

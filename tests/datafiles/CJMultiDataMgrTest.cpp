@@ -298,8 +298,8 @@ TEST_F(CJMultiDataMgrTest, TheModulationRecordOfAnIQBinFileIsCopiedOut) {
 
 TEST(CJMultiDataMgrNormalize, OnlyDPGTextBlocksAreNormalisedAndZeroBlocksStayZero) {
   std::vector<CJComplex> values;
-  CJMultiDataMgr mgr({{{INPUT_FILE_TYPE_DPG_ALT_TXT, INPUT_FILE_TYPE_DPG_BLOCK_TXT,
-                        INPUT_FILE_TYPE_GENERIC_IQ_TXT},
+  CJMultiDataMgr mgr({{"Various txt Files",
+                       {INPUT_FILE_TYPE_DPG_ALT_TXT, INPUT_FILE_TYPE_DPG_BLOCK_TXT, INPUT_FILE_TYPE_GENERIC_IQ_TXT},
                        [&values] { return std::make_unique<FakeReader>(&values); }}});
   struct Case {
     int txtFileType;

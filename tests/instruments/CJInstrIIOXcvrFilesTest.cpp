@@ -38,6 +38,21 @@ TEST(IIOXcvrRateFile, ParsesTheRateLinesOfAFilterFile) {
   }
 }
 
+// The user filter file's rates set the board up: a file that gives neither rate is refused by name,
+// whatever else it holds, rather than set up at 0 Hz.
+TEST(IIOXcvrRateFile, AUserFileWithoutRateLinesIsRefusedByName) {
+  const std::string dir = "/baseband";
+  const std::string refusal = "The baseband rate file \"/baseband/AD9361_user.ftr\" holds no rates.";
+  for (const char* text : {"", "\n \n", "-15,-15\n26,26\n", "TX 3 GAIN 0 INT 4\nBWTX 5000000\nBWRX 5000000\n",
+                           "RTX 1 2 3 4 5 x\nRRX 1 2\n", "RRX 0 0 0 0 0 0\n"}) {
+    ExpectErrors(std::vector<ExpectedError>{{text, [&] { CJInstrIIOXcvr::ParseUserRateFile(text, dir); }, 0, refusal,
+                                             "CJInstrIIOXcvr::ParseUserRateFile\n"}});
+  }
+  // One rate line is a rate to set up with; the line that is missing leaves its rate 0.
+  EXPECT_EQ(CJInstrIIOXcvr::ParseUserRateFile("RRX 1 2 3 4 5 7680000\n", dir).rcvrSampleRateHz, 7680000.0);
+  EXPECT_EQ(CJInstrIIOXcvr::ParseUserRateFile("RTX 1 2 3 4 5 7680000\n", dir).xmtrSampleRateHz, 7680000.0);
+}
+
 TEST(IIOXcvrRateFile, ReadsTheFileWholeUpToItsFirstZeroByte) {
   TempFolder folder;
   const std::string dir = folder.Path().string();

@@ -355,6 +355,13 @@ TEST_F(IIOXcvrTest, BadRequestsAndMissingFilesFailClearly) {
        },
        0, "The baseband rate file \"" + userPath + "\" holds no rates.",
        "CJInstrIIOXcvr::ParseUserRateFile\n" + kTrailSetUp},
+      {"user filter file with text but no rate lines",
+       [&] {
+         TempFolder::Write(folder_.Path() / "AD9361_user.ftr", "RX 3 GAIN 0 DEC 4\nBWRX 5000000\n-15,-15\n");
+         Acquire();
+       },
+       0, "The baseband rate file \"" + userPath + "\" holds no rates.",
+       "CJInstrIIOXcvr::ParseUserRateFile\n" + kTrailSetUp},
   });
   // Nothing was written before the file was there.
   EXPECT_TRUE(Writes().empty());

@@ -402,15 +402,22 @@ TEST_F(CommandSet, WithoutAPskRecordTheClientGetsErrorAndTheLogSaysWhy) {
   engine_.Put(ENGINE_PARAM_PSK, {});
   EXPECT_EQ(Parse("RCVR:PROC:PSKQAM:SYMBOLTYPE?\r\nRCVR:REMOTE:VER?\r\n"), "Error\r\n");
   EXPECT_EQ(Parse("RCVR:PROC:PSKQAM:SYMBOLRATE 1e6\r\n"), "Error\r\n");
-  engine_.Put(ENGINE_PARAM_RESULTS, {});
-  EXPECT_EQ(Parse("RCVR:PROC:MEAS:SPECTRUM?\r\n"), "Error\r\n");
-  engine_.Put(ENGINE_PARAM_RESULTS, CJSnapshot<CJMeasResultsSet>{});
-  EXPECT_EQ(Parse("RCVR:PROC:MEAS:PSKQAM?\r\n"), "Error\r\n");
   EXPECT_EQ(ErrorMessages(), (std::vector<std::string>{"Error while trying to get the PSK receiver settings.",
-                                                        "Error while trying to get the PSK receiver settings.",
-                                                        "Error while trying to get the measured results.",
-                                                        "Error while trying to get the measured results."}));
+                                                        "Error while trying to get the PSK receiver settings."}));
   EXPECT_EQ(presenter_->Errors()[0].GetCallStack(), "CWKroTCPParser::ParseMessage\n");
+}
+
+// A client polls for results from its start on: results that the engine has not published yet (no
+// set, or an empty one) are the empty line of no results, the rest of the block runs, and nothing is
+// logged.
+TEST_F(CommandSet, ResultsNotThereYetAreTheEmptyLineAndNothingIsLogged) {
+  engine_.Put(ENGINE_PARAM_RESULTS, {});
+  EXPECT_EQ(Parse("RCVR:PROC:MEAS:SPECTRUM?\r\nRCVR:REMOTE:VER?\r\n"), "\r\n0.1\r\n");
+  engine_.Put(ENGINE_PARAM_RESULTS, CJSnapshot<CJMeasResultsSet>{});
+  EXPECT_EQ(Parse("RCVR:PROC:MEAS:PSKQAM?\r\nRCVR:PROC:MEAS:DVB?\r\nRCVR:PROC:MEAS:SPECTRUM?\r\n"), "\r\n\r\n\r\n");
+  EXPECT_EQ(ErrorMessages(), std::vector<std::string>{});
+  EXPECT_EQ(Parse("RCVR:PROC:MEAS:FOO?\r\n"), "") << "an unknown query stays a parse error";
+  EXPECT_EQ(ParseErrorCount(), 1U);
 }
 
 TEST_F(CommandSet, UnreadableNumbersAreIgnoredWhereTheCommandAllowsIt) {

@@ -3,6 +3,7 @@
 // "Copy Text" shows, each to the decimals it is shown with.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -204,6 +205,34 @@ TEST_F(MeasurementRoundTrip, PskQamResultsAreTheSameEverywhere) {
   ExpectEverySideShows(SpectrumQuantities(), spectrumReply);
   ExpectOccupiedBandwidth("Occupied BW", spectrumReply);
   EXPECT_EQ(rig_.Remote("RCVR:PROC:MEAS:DVB?"), reply) << "DVB reports in the PSK record";
+  for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
+}
+
+// A client that polls the results while the engine runs, start after start, asks between a block's
+// publication and its results' and before a run's first results: it gets the empty line of "no
+// results yet" or a results line, never "Error", and nothing reaches the error log.
+TEST_F(MeasurementRoundTrip, ResultsPolledDuringRunsAreEmptyUntilTheyAreThere) {
+  for (const char* command : {"RCVR:PROC:INPUT:TYPE FILE", "RCVR:PROC:TYPE SPECAN", "RCVR:PROC:REPEAT:TYPE SINGLE"}) {
+    EXPECT_EQ(rig_.Remote(command), "") << command;
+  }
+  constexpr int kStarts = 30;
+  constexpr int kPollsPerStart = 40;
+  std::size_t empty = 0;
+  for (int start = 0; start < kStarts; ++start) {
+    EXPECT_EQ(rig_.Remote("RCVR:PROC:START"), "");
+    for (int poll = 0; poll < kPollsPerStart; ++poll) {
+      const std::string reply = rig_.Remote("RCVR:PROC:MEAS:SPECTRUM?");
+      ASSERT_TRUE(reply.empty() || reply.starts_with("C/N ")) << "start " << start << ": " << reply;
+      empty += reply.empty() ? 1 : 0;
+    }
+  }
+  // The last run ends with its results.
+  const auto deadline = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
+  std::string reply;
+  while ((reply = rig_.Remote("RCVR:PROC:MEAS:SPECTRUM?")).empty() && std::chrono::steady_clock::now() < deadline) {
+  }
+  EXPECT_TRUE(reply.starts_with("C/N ")) << reply;
+  EXPECT_GT(empty, 0U) << "no query came before a run's results";
   for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
 }
 

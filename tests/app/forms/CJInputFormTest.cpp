@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PresetEngineThread.h"
+#include "app/forms/CJFileChooser.h"
 #include "app/forms/CJInputTxtForm.h"
 #include "app/forms/OpenFileChooser.h"
 #include "core/CJCArrayTD.h"
 #include "core/ThreadMessages.h"
 #include "datafiles/CJIQBinFile.h"
+#include "datafiles/CJMultiDataMgr.h"
+#include "datafiles/CJSlotReader.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "support/CapturedErrors.h"
 #include "support/RecordingWindowPort.h"
@@ -92,12 +98,64 @@ TEST(InputFormTables, TxtLayoutsMapBothWays) {
   EXPECT_EQ(CJInputForm::IndexOfTxtFileType(0), 0);
 }
 
+// Browse offers the names that a reader reads, and only those: each offered name is recognised as a
+// type that a reader serves (with some text layout), and every name that the data manager recognises
+// as such a type, and whose file the reader reads, is offered, under "All Supported Files" and under
+// its format's own filter.
+TEST(InputFormTables, BrowseOffersWhatTheReadersReadAndNothingElse) {
+  const std::vector<CJFileFilter> filters = ParseFileFilter(CJInputForm::MakeInputFileFilter());
+  ASSERT_GE(filters.size(), 2U);
+  EXPECT_EQ(filters.front().name, "All Supported Files");
+  const std::vector<std::string>& all = filters.front().patterns;
+  std::set<int> read;
+  for (const CJSlotReaderKind& kind : StandardSlotReaderKinds()) {
+    read.insert(kind.fileTypes.begin(), kind.fileTypes.end());
+  }
+  const auto readAs = [&](const std::string& pattern) {
+    std::set<int> types;
+    for (int layout = 0; layout < INPUT_FILE_TYPE_COUNT; ++layout) {
+      const int type = CJMultiDataMgr::GetFileTypeFromName("capture" + pattern.substr(1), layout);
+      if (read.contains(type)) types.insert(type);
+    }
+    return types;
+  };
+
+  std::set<int> offered;
+  for (const std::string& pattern : all) {
+    const std::set<int> types = readAs(pattern);
+    EXPECT_FALSE(types.empty()) << pattern << " is offered but no reader reads it";
+    offered.insert(types.begin(), types.end());
+  }
+  EXPECT_EQ(offered, read) << "every type that a reader serves is offered";
+  for (const CJMultiDataMgr::NameMarker& marker : CJMultiDataMgr::GetNameMarkers()) {
+    std::string pattern = "*" + std::string(marker.text);
+    std::transform(pattern.begin(), pattern.end(), pattern.begin(), [](char c) { return std::tolower(c); });
+    const bool readByAReader = marker.readByReader && !readAs(pattern).empty();
+    EXPECT_EQ(std::ranges::find(all, pattern) != all.end(), readByAReader) << pattern;
+  }
+  for (const char* name : {"*.xdat", "*.xhdr", "*.bin", "*.csv", "*.siqh", "*.wvh"}) {
+    EXPECT_NE(std::ranges::find(all, name), all.end()) << name;
+  }
+  EXPECT_EQ(std::ranges::find(all, "*.iqtxt"), all.end()) << "no reader reads .iqtxt as input";
+  EXPECT_EQ(std::ranges::find(all, "*.xmrk"), all.end()) << "the Xdat reader does not read the marker file";
+
+  // One filter a format: the formats together offer exactly "All Supported Files", each name once.
+  std::vector<std::string> formats;
+  std::multiset<std::string> byFormat;
+  for (std::size_t k = 1; k < filters.size(); ++k) {
+    formats.push_back(filters[k].name);
+    byFormat.insert(filters[k].patterns.begin(), filters[k].patterns.end());
+  }
+  EXPECT_EQ(byFormat, std::multiset<std::string>(all.begin(), all.end()));
+  EXPECT_EQ(std::set<std::string>(formats.begin(), formats.end()).size(), formats.size());
+}
+
 // Browse describes the chosen file as the data manager will read it, and sets the time limits to
 // the whole file; nothing is sent until Apply.
 TEST_F(InputForm, BrowseShowsTheHeaderAndTheSignalDescription) {
   chooser_.answer = WritePskCapture("sample.iqbin");
   form_.OnControlChanged(CJInputForm::kBrowse);
-  EXPECT_EQ(chooser_.filter, CJInputForm::kInputFileFilter);
+  EXPECT_EQ(chooser_.filter, CJInputForm::MakeInputFileFilter());
   EXPECT_EQ(state_.GetText(CJInputForm::kFileName), *chooser_.answer);
   EXPECT_EQ(state_.GetText(CJInputForm::kTotalTime), "100");
   EXPECT_EQ(state_.GetText(CJInputForm::kTotalTimeUnits), "msec");

@@ -3,8 +3,8 @@
 The built program starts with an empty settings folder but for the two "Remote:" keys of its start-up
 settings, so every engine setting is the program's own default; a pyvisa client names the sample
 capture, and the fixed spectrum analyser gives spectrum results in "Single" (the whole file) and in
-"Continuous" (the default segments). Nothing may reach the error log but the answer to a results
-query that came before the first results.
+"Continuous" (the default segments). A results query before the results are there is the empty line
+of no results; nothing may reach the error log.
 
 usage: fresh_program_measures.py <pelta-receiver> <sample capture>
 """
@@ -19,7 +19,6 @@ from pelta_remote import check, error_log_path, remote_receiver
 RUN_WAIT_S = 30.0
 CAPTURE_SAMPLES = 100000  # the sample capture: 0.1 s at 1 Msps, 0 dBm
 SEGMENT_SAMPLES = 10000  # the default segment: 10 ms
-NO_RESULTS_YET = "Error while trying to get the measured results."
 CARRIER_POWER = re.compile(r"Carrier power (-?[0-9.]+) dBm")
 
 
@@ -28,10 +27,9 @@ def wait_for_spectrum(instrument, samples):
     deadline = time.monotonic() + RUN_WAIT_S
     while True:
         read = int(instrument.query("RCVR:PROC:DATA:ACQ:NUMSAMPLES?"))
-        # The block is published before its results: asked in between, the receiver answers that it has
-        # none yet (and logs so), which is why the log check below passes over that one message.
+        # The block is published before its results: asked in between, the receiver has none yet.
         results = instrument.query("RCVR:PROC:MEAS:SPECTRUM?") if read == samples else ""
-        if results and results != "Error":
+        if results:
             return results
         check(time.monotonic() < deadline, f"after {RUN_WAIT_S} s: {read} samples, results {results!r}")
         time.sleep(0.05)
@@ -66,7 +64,7 @@ def main():
         log = error_log_path(folder)
         if os.path.exists(log):
             with open(log, errors="replace") as text:
-                errors = [line for line in text if line.startswith("Error: ") and NO_RESULTS_YET not in line]
+                errors = [line for line in text if line.startswith("Error: ")]
             check(not errors, "the receiver logged errors:\n" + "".join(errors))
     print("fresh program measures: passed")
 

@@ -57,7 +57,10 @@ def run_client(instrument, version, tone_file):
     error = np.max(np.abs(received - expected_tone()))
     check(error <= 1e-6, f"the samples differ from the tone by {error}")
 
-    count = int(instrument.query("RCVR:PROC:DATA:SPECTRUM:NUMFREQS?"))
+    # The block is published before its spectrum: the spectrum is read once it is there.
+    while (count := int(instrument.query("RCVR:PROC:DATA:SPECTRUM:NUMFREQS?"))) == 0:
+        check(time.monotonic() < deadline, f"NUMFREQS? still 0 after {RUN_WAIT_S} s")
+        time.sleep(0.05)
     start_hz = float(instrument.query("RCVR:PROC:DATA:SPECTRUM:STARTFREQ?"))
     step_hz = float(instrument.query("RCVR:PROC:DATA:SPECTRUM:DELTAFREQ?"))
     check(count > 0 and step_hz > 0, f"no spectrum: {count} values, step {step_hz} Hz")
