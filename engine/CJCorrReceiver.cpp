@@ -7,6 +7,7 @@
 #include "datafiles/CJFileDataRequest.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "engine/CJEnginePublisher.h"
+#include "engine/EngineTypes.h"
 
 void CJCorrReceiver::Prepare(CJEnginePublisher& /*publisher*/, CWUIThread* dataManager) {
   try {
@@ -15,6 +16,9 @@ void CJCorrReceiver::Prepare(CJEnginePublisher& /*publisher*/, CWUIThread* dataM
     CJDataFileInfo info;
     dataManager->GetParam(info, DATAMGR_PARAM_IQ_FILE_INFO, kDataMgrReferenceSlot);
     refSampleCount_ = info.numSamples;
+    // No block the engine keeps is longer, so such a reference could never be found in one: it is
+    // refused before it is read, not after gigabytes of it were.
+    if (refSampleCount_ >= MAX_BLOCK_SAMPLES) throw CJError(kCorrInputTooShortMessage);
     CJFileDataRequest whole;
     whole.incremental = false;
     dataManager->SetParamInOut(whole, DATAMGR_PARAM_READ_DATA, kDataMgrReferenceSlot);

@@ -11,7 +11,8 @@ inline constexpr char kCorrInputTooShortMessage[] =
     "file.\nPlease increase the number of input samples.";
 
 // The correlating receiver: the reference waveform of data-manager slot 1 read whole when a run is
-// prepared, then every block searched for it and the correlation shown.
+// prepared (one of MAX_BLOCK_SAMPLES or more is refused unread with kCorrInputTooShortMessage), then
+// every block searched for it and the correlation shown.
 class CJCorrReceiver : public CJManagedReceiver<CJCorrRcvrMgr, CJCorrRcvrMgrSettings> {
  public:
   void Prepare(CJEnginePublisher& publisher, CWUIThread* dataManager) override;

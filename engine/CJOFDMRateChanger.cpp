@@ -88,7 +88,10 @@ const CJCArrayTD& CJOFDMRateChanger::ChangeAtMost(const Plan& plan, const CJCArr
                                                   double targetHz, int maxOutputPoints) {
   const double limit = std::floor(maxOutputPoints * input.GetSampleRate() / targetHz);
   const double kept = limit - (plan.resampleHz > 0.0 ? 1.0 : 0.0);
-  if (kept >= 1.0 && kept < input.GetNumPoints()) {
+  // A rate so low that one sample would grow past the receiver's block (a file header's 5 S/s makes
+  // millions of samples of each) would size the tools' buffers by the rate alone.
+  if (!(kept >= 1.0)) throw CJError(kOFDMRateTooLowMessage, "CJOFDMRateChanger::ChangeAtMost");
+  if (kept < input.GetNumPoints()) {
     const int count = static_cast<int>(kept);
     cut_.Set(input.GetData(), count, input.GetSampleRate(), input.GetTimeOrigin());
     cut_.SetCenterFreq(input.GetCenterFreq());

@@ -6,6 +6,9 @@
 #include "dsp/CJCResampleCZT.h"
 #include "demod/ofdm/CJWLANaDecimBy2.h"
 
+// A block whose rate is too low for the receiver's rate.
+inline constexpr char kOFDMRateTooLowMessage[] = "Invalid input sample rate.";
+
 // Brings a block to the fixed sample rate of an OFDM receiver: 20 MS/s for 802.11a, 30.72 MS/s for
 // LTE, 1.96608 GS/s for NR. The plan of each receiver is worked out from the block's rate alone, so
 // it can be read (and tested) apart from the samples; the tools are kept between blocks.
@@ -51,7 +54,8 @@ class CJOFDMRateChanger {
   // The same from no more of the block's first samples than give maxOutputPoints at targetHz, the
   // plan's end rate: a receiver that takes at most that many is not handed a block that grew to
   // many times its size first (one sample less when resampled, whose count rounds). The cut is
-  // kept by this object as well.
+  // kept by this object as well. A block whose rate turns even one sample into more than
+  // maxOutputPoints is refused with kOFDMRateTooLowMessage.
   const CJCArrayTD& ChangeAtMost(const Plan& plan, const CJCArrayTD& input, double targetHz,
                                  int maxOutputPoints);
 

@@ -321,9 +321,6 @@ bool CWKroEngine::ReadFromFile() {
     CWUIThread& dataManager = Required(links_.dataManager);
     // Null when the data manager names another file than the one prepared.
     auto read = [&](std::int64_t from, std::int64_t count) -> std::unique_ptr<CJCArrayTD> {
-      // A larger read would be refused by the data manager after the engine had asked for it; the
-      // run stops here with the limit named instead of ending the iteration without data.
-      if (count > MAX_READ_SAMPLES) throw CJError(kReadLimitMessage);
       readRequest_.incremental = true;
       readRequest_.startSample = from;
       readRequest_.sampleCount = static_cast<std::int32_t>(count);
@@ -331,14 +328,17 @@ bool CWKroEngine::ReadFromFile() {
       if (readRequest_.fileReplaced) return nullptr;
       return readRequest_.TakeSamples(recycler_.Take());
     };
+    // No read goes beyond what input processing turns into the kept block: neither the memory nor
+    // the input windows take more of a long file than one measurement uses.
+    const std::int64_t limit = ReadLimit();
     if (repeatType_ == REPEAT_TYPE_SINGLE) {
-      std::unique_ptr<CJCArrayTD> block = read(readPosition_, stopSample_ - startSample_ + 1);
+      std::unique_ptr<CJCArrayTD> block =
+          read(readPosition_, std::min(stopSample_ - startSample_ + 1, limit));
       if (!block) return false;
       Publish(std::move(block));
     } else {
-      // A segment longer than the range wraps round it; it never gathers more than input processing
-      // turns into the largest block the engine keeps.
-      const std::int64_t segment = std::min(segmentSamples_, GatherLimit());
+      // A segment longer than the range wraps round it, up to the read limit.
+      const std::int64_t segment = std::min(segmentSamples_, limit);
       std::unique_ptr<CJCArrayTD> gathered;
       std::int64_t count = 0;
       std::int64_t p = readPosition_;
@@ -371,11 +371,15 @@ bool CWKroEngine::ReadFromFile() {
   CJ_RETHROW_WITH("CWKroEngine::ReadFromFile")
 }
 
-std::int64_t CWKroEngine::GatherLimit() const {
+// Every read the engine asks for is one the data manager serves.
+static_assert(MAX_BLOCKS_PER_READ * MAX_BLOCK_SAMPLES <= MAX_READ_SAMPLES);
+
+std::int64_t CWKroEngine::ReadLimit() const {
+  const std::int64_t kept = links_.keptBlockSamples;
   const double perKept = sampleRateMgr_.GetSettings().InputSamplesPerOutputSample(fileSampleRateHz_);
-  const double limit = std::ceil(static_cast<double>(MAX_BLOCK_SAMPLES) * perKept);
-  // Nor more than one read may return.
-  return limit >= static_cast<double>(MAX_READ_SAMPLES) ? MAX_READ_SAMPLES : static_cast<std::int64_t>(limit);
+  const double wanted = std::ceil(static_cast<double>(kept) * perKept);
+  const std::int64_t ceiling = MAX_BLOCKS_PER_READ * kept;
+  return wanted >= static_cast<double>(ceiling) ? ceiling : static_cast<std::int64_t>(wanted);
 }
 
 void CWKroEngine::AcquireFromInstrument() {
@@ -411,9 +415,10 @@ void CWKroEngine::SendInputPlots() {
 }
 
 void CWKroEngine::LimitBlock() {
-  if (block_->GetNumPoints() <= MAX_BLOCK_SAMPLES) return;
+  const std::int64_t kept = links_.keptBlockSamples;
+  if (block_->GetNumPoints() <= kept) return;
   // The long block is published already: the cut is a new block.
-  Publish(block_->MakeCopyOfSubset(0, static_cast<int>(MAX_BLOCK_SAMPLES)));
+  Publish(block_->MakeCopyOfSubset(0, static_cast<int>(kept)));
 }
 
 void CWKroEngine::ProcessInput() {

@@ -37,8 +37,6 @@ inline constexpr char kInvalidSegmentIntervalMessage[] = "Invalid repeat segment
 inline constexpr char kInvalidRepeatTypeMessage[] = "Invalid repeat type.";
 inline constexpr char kInvalidEngineStateMessage[] = "Invalid engine state.";
 inline constexpr char kInvalidSampleRateMessage[] = "Invalid sample rate.";
-inline constexpr char kReadLimitMessage[] =
-    "The number of samples to read is above the limit of 1073741824.";
 inline constexpr char kUserMathInitializeMessage[] =
     "The call to Initialize() in the user math, did not succeed.";
 inline constexpr char kUserMathIterateMessage[] = "The call to Iterate() in the user math, did not succeed.";
@@ -114,8 +112,9 @@ class CWKroEngine {
   // The block of this iteration from the input file; false, with nothing read, when the data manager
   // has been given another file since the run was prepared.
   bool ReadFromFile();
-  // The most samples a repeating read gathers: what input processing turns into MAX_BLOCK_SAMPLES.
-  [[nodiscard]] std::int64_t GatherLimit() const;
+  // The most samples one iteration reads, in "Single" as when repeating: what input processing turns
+  // into the kept block, and no more than MAX_BLOCKS_PER_READ kept blocks.
+  [[nodiscard]] std::int64_t ReadLimit() const;
   void AcquireFromInstrument();
   void SendInputPlots();
   void LimitBlock();
@@ -180,7 +179,7 @@ class CWKroEngine {
   int repeatNumber_ = 1000;
   int repeatType_ = REPEAT_TYPE_CONTINUOUS;
   float paceSec_ = 1.0F;
-  // A fresh engine reads the whole file, and repeating reads a usable segment.
+  // A fresh engine reads the file from its start, and repeating reads a usable segment.
   double segmentDurationSec_ = kDefaultSegmentSec;
   double segmentIntervalSec_ = kDefaultSegmentSec;
   int iterationCount_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/WindowParamIds.h"
+#include "engine/EngineTypes.h"
 
 class CWUIThread;
 class CWWindowPort;
@@ -22,6 +23,9 @@ struct EngineLinks {
   std::array<CWUIThread*, kNumWindows> windows{};  // by WindowId, in the window table's order
   Clock* clock = nullptr;              // null: the steady clock
   EngineObserver* observer = nullptr;  // null: nobody watches
+  // The most samples the engine keeps of a block, at most MAX_BLOCK_SAMPLES; its reads are held to
+  // what turns into it. Tests give fewer, so that a capture many blocks long stays small.
+  std::int64_t keptBlockSamples = MAX_BLOCK_SAMPLES;
 
   [[nodiscard]] CWUIThread* Window(WindowId id) const {
     return windows[static_cast<std::size_t>(id)];

@@ -1,6 +1,6 @@
 // The LTE and NR receiver managers on their own: clean LTE slots at the capture rates, the downlink
-// setting measured as uplink, the NR Eb/No table and the cuts of long LTE and NR blocks (a clean NR
-// slot is measured end to end in CWKroEngineOFDMTest).
+// setting measured as uplink, the NR Eb/No table, the cuts of long LTE and NR blocks and the refusal
+// of a rate too low for a cut (a clean NR slot is measured end to end in CWKroEngineOFDMTest).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +10,9 @@
 #include "core/CJSnapshot.h"
 #include "engine/CJLTERcvrMgr.h"
 #include "engine/CJNRRcvrMgr.h"
+#include "engine/CJOFDMRateChanger.h"
 #include "engine/EngineTypes.h"
+#include "support/ErrorExpectations.h"
 
 namespace {
 
@@ -109,6 +111,25 @@ TEST(CJNRRcvrMgr, CutsALongBlockBeforeInterpolating) {
   EXPECT_LE(interpolated, 600000);
   EXPECT_EQ(interpolated % 64, 0);
   EXPECT_DOUBLE_EQ(mgr.GetWorking().GetSampleRate(), 1.96608e9);
+}
+
+// A file header's 5 S/s turns each sample into millions at the receivers' rates (LTE 6M, NR 393M
+// interpolated), so no cut of the block stays under their largest block: it is refused instead of
+// sizing the resampling by the rate.
+TEST(CJOFDMRcvrMgrs, RefuseARateTooLowForAnyCut) {
+  CJLTERcvrMgr lte;
+  lte.SetSettings(LTETestSettings());
+  lte.SetInputData(Silence(4, 5.0));
+  CJNRRcvrMgr nr;
+  nr.SetSettings(NRTestSettings());
+  nr.SetInputData(Silence(4, 5.0));
+  const ExpectedError cases[] = {
+      {"LTE", [&] { lte.ComputeAll(); }, 0, kOFDMRateTooLowMessage,
+       "CJOFDMRateChanger::ChangeAtMost\nCJLTERcvrMgr::ComputeIncremental\nCJLTERcvrMgr::ComputeAll\n"},
+      {"NR", [&] { nr.ComputeAll(); }, 0, kOFDMRateTooLowMessage,
+       "CJOFDMRateChanger::ChangeAtMost\nCJNRRcvrMgr::ComputeIncremental\nCJNRRcvrMgr::ComputeAll\n"},
+  };
+  ExpectErrors(cases);
 }
 
 TEST(CJNRRcvrMgr, BitsPerSymbolForEbNo) {

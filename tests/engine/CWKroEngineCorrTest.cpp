@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "CaptureRig.h"
+#include "EngineRig.h"
 #include "PlantedSignal.h"
 #include "engine/CJCorrRcvrMgrSettings.h"
+#include "engine/CJCorrReceiver.h"
 #include "engine/EngineParamKeys.h"
+#include "engine/EngineTypes.h"
 
 namespace {
 
@@ -73,6 +76,22 @@ TEST(EngineCorr, RefusesABlockNoLongerThanTheSignalAndRatesMoreThanOneHertzApart
     }
     EXPECT_EQ(run.FirstReport(), c.report);
   }
+}
+
+// No block is longer than the engine keeps: a reference as long is refused when the run is prepared,
+// before it is read and before any block is.
+TEST(EngineCorr, RefusesAReferenceNoBlockCanHoldUnread) {
+  EngineRig rig;
+  rig.recordingDataManager.SetFile(10000, 1e6);
+  rig.recordingDataManager.SetReferenceSamples(MAX_BLOCK_SAMPLES);
+  rig.engine->SetParam(kEngineRepeatType, int{REPEAT_TYPE_SINGLE});
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_CORR});
+  rig.RunToIdle();
+  ASSERT_TRUE(rig.engine->WaitForReports(1));
+  const CJError report = rig.engine->Reports()[0];
+  EXPECT_EQ(report.GetMessage(), kCorrInputTooShortMessage);
+  EXPECT_EQ(report.GetCallStack().rfind("CJCorrReceiver::Prepare\n", 0), 0u) << report.GetCallStack();
+  for (const std::string& line : rig.log.LinesOf("data")) EXPECT_NE(line.rfind("read", 0), 0u) << line;
 }
 
 TEST(EngineCorr, JointSearchTellsTheWindowAndFindsTheOffset) {

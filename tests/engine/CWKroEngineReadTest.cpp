@@ -1,5 +1,5 @@
-// File reads of the engine: the sample range, segments, intervals and wraps, through the recording
-// data manager (sample k of its file has the value k).
+// File reads of the engine: the sample range, segments, intervals and wraps, and the bound of every
+// read, through the recording data manager (sample k of its file has the value k).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,8 @@
 
 #include "EngineRig.h"
 #include "core/CJCArrayTD.h"
+#include "dsp/CJMeasResultsSet.h"
+#include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineParamKeys.h"
@@ -110,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"read 0 1000000", "read 0 1000000", "read 0 1000000", "read 0 1000000", "read 0 194304"}},
         // Above the read limit too: the block is the kept block, read at once.
         ReadCase{"SegmentAboveTheReadLimit", std::int64_t{1} << 31, 1e9, false, 0, false, 0, REPEAT_TYPE_FIXED, 1,
-                 2.0, 0.0, {"read 0 4194304"}}),
+                 2.0, 0.0, {"read 0 4194304"}},
+        // "Single" reads the start of a long file, as much as it keeps, and is not refused.
+        ReadCase{"SingleOfAFileAboveTheReadLimit", (std::int64_t{1} << 30) + 1, 1.0e6, false, 0, false, 0,
+                 REPEAT_TYPE_SINGLE, 1, 0, 0, {"read 0 4194304"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EngineReadContents, AWrappedSegmentIsGatheredInOrder) {
@@ -191,10 +196,6 @@ TEST_P(EngineReadFailures, FailsNamedGoesIdleAndClosesTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Table, EngineReadFailures,
     ::testing::Values(
-        FailedPreparation{"SingleAboveTheReadLimit", (std::int64_t{1} << 30) + 1, 1.0e6, REPEAT_TYPE_SINGLE,
-                          kReadLimitMessage,
-                          "CWKroEngine::ReadFromFile\nCWKroEngine::Execute\n"
-                          "CWKroEngineThread::OnMsgEngineContinue\nCWKroEngineThread::OnIdle\n"},
         FailedPreparation{"RateOfZero", 100, 0.0, REPEAT_TYPE_SINGLE, kInvalidSampleRateMessage,
                           "CWKroEngine::Execute\nCWKroEngineThread::OnMsgEngineContinue\n"
                           "CWKroEngineThread::OnIdle\n"}),
@@ -220,3 +221,93 @@ TEST(EngineReadDefaults, AFreshEngineReadsTheWholeFileAndUsableSegments) {
   EXPECT_EQ(reads[2], "read 10000 10000");
   EXPECT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
 }
+
+namespace {
+
+// The rig's engine keeps 1,024 samples of a block, so that its file is many kept blocks long.
+constexpr std::int64_t kRigKeptSamples = 1024;
+constexpr std::int64_t kRigFileSamples = 100000;
+
+struct BoundCase {
+  const char* name;
+  int repeatType;
+  bool decimateBy256;
+};
+
+class EngineReadBound : public ::testing::TestWithParam<BoundCase> {};
+
+std::int64_t CountOfRead(const std::string& read) {
+  return std::stoll(read.substr(read.rfind(' ') + 1));
+}
+
+}  // namespace
+
+// Whatever the repeat type, a read takes no more than input processing turns into the kept block:
+// the block itself without processing, 4 kept blocks where decimation by 256 would want 256. The
+// input windows get no more than was read, and every iteration is measured.
+TEST_P(EngineReadBound, NoReadAndNoInputWindowTakesMoreThanTheKeptBlockNeeds) {
+  const BoundCase& c = GetParam();
+  const std::int64_t bound = c.decimateBy256 ? MAX_BLOCKS_PER_READ * kRigKeptSamples : kRigKeptSamples;
+  EngineRig rig(nullptr, nullptr, kRigKeptSamples);
+  rig.recordingDataManager.SetFile(kRigFileSamples, 1.0e6);
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = true;
+  s.repeatType = c.repeatType;
+  s.repeatNumber = 2;
+  s.paceSec = 0.001F;
+  // Segments longer than the file, 20,000 samples apart.
+  s.segmentDurationSec = 1.0;
+  s.segmentIntervalSec = 0.02;
+  s.useFileStartTime = s.useFileStopTime = false;
+  rig.engine->SetParam(kEngineSettings, s);
+  CJSampleRateMgrSettings processing;
+  processing.decimationOn = c.decimateBy256;
+  processing.decimationRate = 256;
+  rig.engine->SetParam(kEngineInputProc, processing);
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  const bool single = c.repeatType == REPEAT_TYPE_SINGLE;
+  if (c.repeatType == REPEAT_TYPE_CONTINUOUS || c.repeatType == REPEAT_TYPE_CONTINUOUS_PACED) {
+    rig.Start();
+    ASSERT_TRUE(rig.observer.WaitForIterations(2));
+    rig.engine->PutMessage(MSG_ENGINE_STOP);
+    ASSERT_TRUE(rig.WaitForIdle(1));
+  } else {
+    rig.RunToIdle();
+  }
+  EXPECT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+  const auto reads = Reads(rig.log.LinesOf("data"));
+  ASSERT_GE(reads.size(), single ? 1u : 2u);
+  EXPECT_EQ(reads[0], "read 0 " + std::to_string(bound));
+  if (!single) {
+    EXPECT_EQ(reads[1], "read 20000 " + std::to_string(bound));
+  }
+  for (const std::string& read : reads) EXPECT_LE(CountOfRead(read), bound) << read;
+  for (const WindowId window : {WindowId::InputWaveform, WindowId::InputSpectrum, WindowId::InputSpectrum2,
+                                WindowId::InputCCDF, WindowId::InputSpectrogram,
+                                WindowId::InputPersistenceSpectrum}) {
+    const auto blocks = rig.Window(window).Blocks();
+    ASSERT_GE(blocks.size(), single ? 1u : 2u) << WindowName(window);
+    for (const auto& block : blocks) EXPECT_EQ(block->GetNumPoints(), bound) << WindowName(window);
+  }
+  for (const auto& block : rig.Window(WindowId::ProcessingWaveform).Blocks()) {
+    EXPECT_EQ(block->GetNumPoints(), bound / 256);
+  }
+  EXPECT_GE(rig.observer.Iterations(), single ? 1 : 2);
+  const CJSnapshot<CJMeasResultsSet> results = rig.engine->GetParam(kEngineResults);
+  ASSERT_TRUE(results);
+  EXPECT_NE(results->spectrum, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RepeatTypes, EngineReadBound,
+    ::testing::Values(BoundCase{"Single", REPEAT_TYPE_SINGLE, false},
+                      BoundCase{"SingleDecimated", REPEAT_TYPE_SINGLE, true},
+                      BoundCase{"FixedNumber", REPEAT_TYPE_FIXED, false},
+                      BoundCase{"FixedNumberDecimated", REPEAT_TYPE_FIXED, true},
+                      BoundCase{"TimedFixedNumber", REPEAT_TYPE_TIMED_FIXED, false},
+                      BoundCase{"TimedFixedNumberDecimated", REPEAT_TYPE_TIMED_FIXED, true},
+                      BoundCase{"Continuous", REPEAT_TYPE_CONTINUOUS, false},
+                      BoundCase{"ContinuousDecimated", REPEAT_TYPE_CONTINUOUS, true},
+                      BoundCase{"ContinuousPaced", REPEAT_TYPE_CONTINUOUS_PACED, false},
+                      BoundCase{"ContinuousPacedDecimated", REPEAT_TYPE_CONTINUOUS_PACED, true}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -203,22 +203,34 @@ TEST(EngineSpectrum, TheFixedAnalyserSendsItsSpectrumResultsAndRepaints) {
   EXPECT_GT(rig.engine->GetParam(kEngineCurrentSpectrum)->GetNumPoints(), 1);
 }
 
+// "Single" reads no more than the engine keeps (4,096 samples in this rig) of a longer file; a block
+// that processing makes longer is cut to it, and only processed blocks reach the processing windows.
 TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProcessingWindows) {
-  for (const bool gainOn : {false, true}) {
-    SCOPED_TRACE(gainOn);
-    EngineRig rig;
-    rig.recordingDataManager.SetFile(5000000, 1e6);
+  constexpr int kKept = 4096;
+  struct Case {
+    const char* name;
+    bool gainOn;
+    bool interpolateBy2;
+  };
+  for (const Case& c : {Case{"no processing", false, false}, Case{"gain", true, false},
+                        Case{"interpolation by 2", false, true}}) {
+    SCOPED_TRACE(c.name);
+    EngineRig rig(nullptr, nullptr, kKept);
+    rig.recordingDataManager.SetFile(5 * kKept, 1e6);
     CJSampleRateMgrSettings processing;
-    processing.gainAdjustOn = gainOn;
+    processing.gainAdjustOn = c.gainOn;
+    processing.interpolationOn = c.interpolateBy2;
+    processing.interpolationRate = 2;
     rig.engine->SetParam(kEngineInputProc, processing);
     RunSingle(rig, RCVR_TYPE_SPEC_AN);
     ASSERT_TRUE(rig.engine->Reports().empty());
-    EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().at(0)->GetNumPoints(), 5000000);
-    EXPECT_EQ(rig.engine->GetParam(kEngineCurrentBlock)->GetNumPoints(), 4194304);
-    const auto processed = rig.Window(WindowId::ProcessingWaveform).Blocks();
-    ASSERT_EQ(processed.size(), gainOn ? 1u : 0u);
-    if (gainOn) {
-      EXPECT_EQ(processed[0]->GetNumPoints(), 4194304);
+    EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().at(0)->GetNumPoints(), kKept);
+    EXPECT_EQ(rig.engine->GetParam(kEngineCurrentBlock)->GetNumPoints(), kKept);
+    const bool processed = c.gainOn || c.interpolateBy2;
+    const auto processedBlocks = rig.Window(WindowId::ProcessingWaveform).Blocks();
+    ASSERT_EQ(processedBlocks.size(), processed ? 1u : 0u);
+    if (processed) {
+      EXPECT_EQ(processedBlocks[0]->GetNumPoints(), kKept);
     }
     // The engine put the frequency shift first at set-up.
     EXPECT_TRUE(rig.engine->GetParam(kEngineInputProc).freqShiftFirst);

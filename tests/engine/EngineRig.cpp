@@ -269,7 +269,7 @@ void ReportingEngineThread::Report(const CJError& error) {
 
 std::string WindowName(WindowId id) { return std::string(GetWindowTableEntry(id).title); }
 
-EngineRig::EngineRig(CWUIThread* dataManager, Clock* clock) {
+EngineRig::EngineRig(CWUIThread* dataManager, Clock* clock, std::int64_t keptBlockSamples) {
   SetErrorPresenter(presenter);
   EngineLinks links;
   links.mainWindow = &port;
@@ -279,6 +279,7 @@ EngineRig::EngineRig(CWUIThread* dataManager, Clock* clock) {
   links.userMath = &userMath;
   links.clock = clock;
   links.observer = &observer;
+  links.keptBlockSamples = keptBlockSamples;
   for (const WindowTableEntry& entry : kWindowTable) {
     auto& window = windows_[static_cast<std::size_t>(entry.id)];
     window = std::make_unique<StandInWindow>(std::string(entry.title), log);

@@ -191,8 +191,9 @@ class ReportingEngineThread : public CWKroEngineThread {
 class EngineRig {
  public:
   // dataManager: the real data manager thread (started by the test), or null for the recording one;
-  // clock: null for the steady clock.
-  explicit EngineRig(CWUIThread* dataManager = nullptr, Clock* clock = nullptr);
+  // clock: null for the steady clock; keptBlockSamples: the most samples the engine keeps of a block.
+  explicit EngineRig(CWUIThread* dataManager = nullptr, Clock* clock = nullptr,
+                     std::int64_t keptBlockSamples = MAX_BLOCK_SAMPLES);
   ~EngineRig();
 
   [[nodiscard]] StandInWindow& Window(WindowId id) { return *windows_[static_cast<std::size_t>(id)]; }
