@@ -79,10 +79,7 @@ CWKroMainWndw::CWKroMainWndw(CWKroFrameCore& core, std::function<void()> shutDow
 
 CWKroMainWndw::~CWKroMainWndw() { core_.SetPlacement(nullptr); }
 
-CJRect CWKroMainWndw::GetRect() const {
-  const QRect place = geometry();
-  return CJRect{place.left(), place.top(), place.left() + place.width(), place.top() + place.height()};
-}
+CJRect CWKroMainWndw::GetRect() const { return ToCJRect(geometry()); }
 
 std::optional<CJRect> CWKroMainWndw::AvailableAreaFor(const CJRect& rect) const {
   std::optional<QRect> available;
