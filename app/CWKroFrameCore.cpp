@@ -1,6 +1,7 @@
 #include "app/CWKroFrameCore.h"
 
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include "app/AppReceiverTable.h"
@@ -363,9 +364,13 @@ void CWKroFrameCore::BeginRecall() {
 
 void CWKroFrameCore::RecallMainWindowKeys() {
   CJRect rect;
-  // A place on a monitor since removed would put the window out of reach.
-  if (store_.GetValue(kMainWindowRectKey, rect) && placement_ != nullptr && placement_->IsOnAScreen(rect)) {
-    placement_->MoveTo(rect);
+  // A place on a monitor since removed would put the window out of reach, and one larger than its
+  // screen (hand-edited, or from a larger screen) would size the free area, and with it every
+  // window's drawing, beyond what can be seen.
+  if (store_.GetValue(kMainWindowRectKey, rect) && placement_ != nullptr) {
+    if (const std::optional<CJRect> area = placement_->AvailableAreaFor(rect)) {
+      placement_->MoveTo(CWParentArea::Keep(rect, *area));
+    }
   }
   int type = 0;
   if (store_.GetValue(kMainWindowInputTypeKey, type) && IsKnownInputType(type)) inputType_ = type;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -43,7 +44,7 @@ class CWKroMainWndw final : public QMainWindow, public CWKroWindowPlacement {
   ~CWKroMainWndw() override;
 
   [[nodiscard]] CJRect GetRect() const override;
-  [[nodiscard]] bool IsOnAScreen(const CJRect& rect) const override;
+  [[nodiscard]] std::optional<CJRect> AvailableAreaFor(const CJRect& rect) const override;
   void MoveTo(const CJRect& rect) override;
 
   // One dispatch for every menu item and toolbar button.

@@ -46,6 +46,9 @@ class CJAvgSpectrum {
   [[nodiscard]] double GetStopFreq() const { return settings_.stopFreq; }
   void SetNumFreqs(int numFreqs) { settings_.numFreqs = numFreqs; }
   [[nodiscard]] int GetNumFreqs() const { return settings_.numFreqs; }
+  // Compute lowers a larger number of frequencies, automatic or given, to this one
+  // (CJSpectrumSettings::kMaxNumFreqs until set).
+  void SetMaxNumFreqs(int maxNumFreqs) { settings_.maxNumFreqs = maxNumFreqs; }
   // Wanted RBW in Hz; after a Compute the RBW used.
   void SetRBW(double rbwHz) { settings_.rbw = rbwHz; }
   [[nodiscard]] double GetRBW() const { return settings_.rbw; }

@@ -66,11 +66,11 @@ CJSpectrumSettings::Segmentation CJSpectrumSettings::Resolve(const CJCArrayTD* i
 
   if (autoNumFreqsOn) {
     const std::int64_t count = kAutoPointsPerRBW * RoundToInt64(fs / rbw) + 1;
-    numFreqs = static_cast<int>(std::min<std::int64_t>(count, kMaxNumFreqs));
-  } else if (numFreqs <= 1) {
+    numFreqs = static_cast<int>(std::min<std::int64_t>(count, maxNumFreqs));
+  } else if (numFreqs < kMinNumFreqs) {
     throw CJError("Invalid number of frequencies.");
   }
-  numFreqs = std::min(numFreqs, kMaxNumFreqs);
+  numFreqs = std::min(numFreqs, maxNumFreqs);
   freqStep = (stopFreq - startFreq) / (numFreqs - 1);
 
   if (autoNumAvgsOn) numAvgs = kAutoNumAvgs;

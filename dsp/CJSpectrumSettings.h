@@ -33,21 +33,28 @@ struct CJSpectrumSettings {
   static constexpr int kAutoNumAvgs = 100;
   // Fewest points per segment, unless the block is shorter.
   static constexpr int kMinSegmentLength = 4;
-  // Upper limit of numFreqs, automatic or given: a larger count is lowered to it, so that a setting
-  // from a file or a remote command cannot ask for an absurd allocation.
+  // Default upper limit of numFreqs, automatic or given: a larger count is lowered to it, so that a
+  // setting from a file or a remote command cannot ask for an absurd allocation.
   static constexpr int kMaxNumFreqs = 1 << 24;
+  // Upper limit of numFreqs in a spectrum window. A plot draws at most one point a pixel column and
+  // no screen has more than 15360 columns (a 16K display), so more points show nothing more; they
+  // only cost memory and time on every block (2^24 of them took 790 MB and a whole core).
+  static constexpr int kMaxShownNumFreqs = 16384;
+  // Fewest points of a spectrum: two give the first frequency step.
+  static constexpr int kMinNumFreqs = 2;
 
-  bool autoNumFreqsOn = true;    // numFreqs = 4 RoundToInt(fs / rbw) + 1
-  bool autoNumAvgsOn = true;     // numAvgs = 100
-  bool autoRBWOn = true;         // rbw = fs / 400
-  bool autoFreqLimitsOn = true;  // limits by the AutoLimits rule
-  int numFreqs = 0;              // points of a spectrum, >= 2
-  int numAvgs = 0;               // segments averaged (or kept, one spectrum each), >= 1
-  double startFreq = 0.0;        // Hz relative to the centre frequency
-  double stopFreq = 0.0;         // Hz relative to the centre frequency
-  double freqStep = 0.0;         // Hz, (stopFreq - startFreq) / (numFreqs - 1)
-  double rbw = 0.0;              // Hz, wanted; rewritten when automatic or clamped
-  double windowRBW = 0.0;        // Hz, the RBW that L points give
+  bool autoNumFreqsOn = true;      // numFreqs = 4 RoundToInt(fs / rbw) + 1
+  bool autoNumAvgsOn = true;       // numAvgs = 100
+  bool autoRBWOn = true;           // rbw = fs / 400
+  bool autoFreqLimitsOn = true;    // limits by the AutoLimits rule
+  int numFreqs = 0;                // points of a spectrum, >= 2
+  int maxNumFreqs = kMaxNumFreqs;  // upper limit of numFreqs, automatic or given
+  int numAvgs = 0;                 // segments averaged (or kept, one spectrum each), >= 1
+  double startFreq = 0.0;          // Hz relative to the centre frequency
+  double stopFreq = 0.0;           // Hz relative to the centre frequency
+  double freqStep = 0.0;           // Hz, (stopFreq - startFreq) / (numFreqs - 1)
+  double rbw = 0.0;                // Hz, wanted; rewritten when automatic or clamped
+  double windowRBW = 0.0;          // Hz, the RBW that L points give
 
   // Checks the block and writes back the settings used: the limits (automatic, or clamped to
   // +-fs/2), rbw (automatic, or rewritten when L had to be raised to 4 or lowered to the block's

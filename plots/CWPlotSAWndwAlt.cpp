@@ -59,6 +59,8 @@ CWPlotSAWndwAlt::CWPlotSAWndwAlt(const WindowTableEntry& entry, CWWindowViewPort
   avgSpectrum_.SetAutoFreqLimitsOn(true);
   avgSpectrum_.SetAutoNumFreqsOn(false);
   avgSpectrum_.SetNumFreqs(kSpectrumDefaultNumFreqs);
+  // Also the automatic count: a small RBW from a settings file would ask for millions of points.
+  avgSpectrum_.SetMaxNumFreqs(CJSpectrumSettings::kMaxShownNumFreqs);
   avgSpectrum_.SetAutoRBWOn(true);
   avgSpectrum_.SetAutoNumAvgsOn(true);
   avgSpectrum_.SetNumAvgs(kSpectrumDefaultNumAvgs);

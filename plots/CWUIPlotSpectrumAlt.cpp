@@ -9,6 +9,7 @@
 #include "core/CWGetSetData.h"
 #include "core/CWUIThread.h"
 #include "core/ReportError.h"
+#include "dsp/CJSpectrumSettings.h"
 #include "plots/CWScaleKeys.h"
 
 namespace {
@@ -210,7 +211,8 @@ void CWUIPlotSpectrumAlt::RecallWindowValues(CJAppSettings& settings) {
   RecallKeys(settings, [&](auto visit) { values.VisitKeys(visit); });
   CJAvgSpectrum& spectrum = AvgSpectrum();
   if (values.autoNumFreqsOn) spectrum.SetAutoNumFreqsOn(*values.autoNumFreqsOn);
-  if (values.numFreqs) spectrum.SetNumFreqs(*values.numFreqs);
+  // Held to what the window shows, so that the dialog and the next save carry the count it uses.
+  if (values.numFreqs) spectrum.SetNumFreqs(std::min(*values.numFreqs, CJSpectrumSettings::kMaxShownNumFreqs));
   if (values.autoFreqLimitsOn) spectrum.SetAutoFreqLimitsOn(*values.autoFreqLimitsOn);
   // The limits count only as a pair: one alone would pair with a value from elsewhere.
   if (values.startFreq && values.stopFreq) spectrum.SetFreqLimits(*values.startFreq, *values.stopFreq);

@@ -106,6 +106,14 @@ class CJFormBinding {
       return Row(ShowWhole(editId, field),
                  [=](const CJFormState& state, Record& record) { Set(field, record, state.ReadInt(editId)); });
     }
+    // An edit of a whole number from lowest to highest; Apply refuses any other text, naming the range
+    // (CJFormState::ReadIntInRange).
+    template <class Field>
+    static Row WholeInRange(int editId, Field field, int lowest, int highest) {
+      return Row(ShowWhole(editId, field), [=](const CJFormState& state, Record& record) {
+        Set(field, record, state.ReadIntInRange(editId, lowest, highest));
+      });
+    }
     // An edit of a whole number whose Apply leaves the field as the form prepared it when the text is
     // not one (the dialog does not check it).
     template <class Field>

@@ -14,7 +14,7 @@ const CJFormBinding<CJSpectrumSettings>& PlotSASettingsBinding() {
       Row::Check(F::kAutoFreqLimits, &R::autoFreqLimitsOn),
       Row::WithUnits(F::kStart, F::kStartUnits, &R::startFreq, kPlotSAFreqDecimals),
       Row::WithUnits(F::kStop, F::kStopUnits, &R::stopFreq, kPlotSAFreqDecimals),
-      Row::Whole(F::kNumFreqs, &R::numFreqs),
+      Row::WholeInRange(F::kNumFreqs, &R::numFreqs, R::kMinNumFreqs, R::kMaxShownNumFreqs),
       Row::Check(F::kAutoRBW, &R::autoRBWOn),
       Row::WithUnits(F::kRBW, F::kRBWUnits, &R::rbw, kPlotSAFreqDecimals),
       Row::Check(F::kAutoNumAvgs, &R::autoNumAvgsOn),

@@ -7,7 +7,9 @@
 // number of frequencies, RBW and number of averages of the averaged spectrum, each with its
 // "Automatically choose ..." box. Frequencies show as "%.3lf" in the unit their button picks and are
 // read times the button's multiplier; editing a field (or picking its unit) clears the box that
-// governs it. Accept reads all eight values; a field that is not a number is refused.
+// governs it. Accept reads all eight values; a field that is not a number is refused, and so is a
+// number of frequencies outside what the window shows (CJSpectrumSettings::kMinNumFreqs to
+// kMaxShownNumFreqs), naming that range.
 class CJPlotSAForm : public CJFormModel {
  public:
   enum : int {

@@ -12,7 +12,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,15 +177,25 @@ TEST_F(CWKroMainWndwTest, HelpThatNoProgramOpensWarnsWithItsPath) {
 namespace {
 
 // The place that the settings chain saves and recalls is the window's geometry on the desktop; a
-// place that overlaps no screen is not on one.
+// place that overlaps a screen gets that screen's available area, in which the window, frame and all,
+// fits exactly; one that overlaps no screen gets none.
 TEST_F(CWKroMainWndwTest, PlacementIsTheGeometryOnTheScreens) {
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  window_.show();
+  const QScreen& primary = *QGuiApplication::primaryScreen();
+  const QRect screen = primary.geometry();
   const CJRect inside{screen.left() + 20, screen.top() + 30, screen.left() + 420, screen.top() + 330};
   window_.MoveTo(inside);
   EXPECT_EQ(window_.GetRect(), inside);
-  EXPECT_TRUE(window_.IsOnAScreen(inside));
-  EXPECT_TRUE(window_.IsOnAScreen(CJRect{screen.right() - 10, screen.top(), screen.right() + 500, screen.top() + 300}));
-  EXPECT_FALSE(window_.IsOnAScreen(CJRect{screen.right() + 100, screen.top(), screen.right() + 600, screen.top() + 300}));
+  const std::optional<CJRect> area = window_.AvailableAreaFor(inside);
+  ASSERT_TRUE(area.has_value());
+  EXPECT_EQ(window_.AvailableAreaFor(CJRect{screen.right() - 10, screen.top(), screen.right() + 500, screen.top() + 300}),
+            area);
+  EXPECT_EQ(window_.AvailableAreaFor(CJRect{0, std::numeric_limits<int>::min(), 100, std::numeric_limits<int>::max()}),
+            area);
+  EXPECT_EQ(window_.AvailableAreaFor(CJRect{screen.right() + 100, screen.top(), screen.right() + 600, screen.top() + 300}),
+            std::nullopt);
+  window_.MoveTo(*area);
+  EXPECT_EQ(window_.frameGeometry(), primary.availableGeometry());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -37,12 +38,14 @@ namespace {
 using Log = std::vector<std::string>;
 using ChainClock = CWKroSettingsChain::Clock;
 
-// A desktop of one screen, 0..1920 x 0..1080.
+// A desktop of one screen, 0..1920 x 0..1080, with a panel along its bottom.
 class ScreenPlacement final : public CWKroWindowPlacement {
  public:
+  static constexpr CJRect kAvailable{0, 0, 1920, 1040};
   [[nodiscard]] CJRect GetRect() const override { return rect; }
-  [[nodiscard]] bool IsOnAScreen(const CJRect& r) const override {
-    return r.left < 1920 && r.right > 0 && r.top < 1080 && r.bottom > 0;
+  [[nodiscard]] std::optional<CJRect> AvailableAreaFor(const CJRect& r) const override {
+    if (r.left < 1920 && r.right > 0 && r.top < 1080 && r.bottom > 0) return kAvailable;
+    return std::nullopt;
   }
   void MoveTo(const CJRect& r) override { rect = r; }
   CJRect rect{10, 50, 810, 850};
@@ -281,11 +284,18 @@ TEST_F(SettingsChainTest, RecallTakesValidKeysAndStartsAfterTheLastAnswer) {
   const CJRect start{10, 50, 810, 850};
   const CJRect onScreen{100, 120, 700, 620};
   const CJRect offScreen{3000, 2000, 3800, 2800};
+  // Larger than the screen, or reaching past it, a rectangle is moved and cut to the available area.
+  const CJRect allOfInt{0, std::numeric_limits<int>::min(), 100, std::numeric_limits<int>::max()};
+  const CJRect huge{-500, 100, 20000, 9000};
+  const CJRect pastTheRight{1800, 900, 2600, 1300};
   const std::vector<Case> cases{
       {0, 0, offScreen, false, INPUT_TYPE_FILE, RCVR_TYPE_PSK, start},
       {1, 1, onScreen, true, INPUT_TYPE_FILE, RCVR_TYPE_SPEC_AN, onScreen},
       {3, 12, onScreen, true, INPUT_TYPE_ACE, RCVR_TYPE_STEP_SA, onScreen},
       {4, 13, offScreen, true, INPUT_TYPE_FILE, RCVR_TYPE_PSK, start},
+      {1, 4, allOfInt, false, INPUT_TYPE_FILE, RCVR_TYPE_PSK, CJRect{0, 0, 100, 1040}},
+      {1, 4, huge, false, INPUT_TYPE_FILE, RCVR_TYPE_PSK, ScreenPlacement::kAvailable},
+      {1, 4, pastTheRight, false, INPUT_TYPE_FILE, RCVR_TYPE_PSK, CJRect{1120, 640, 1920, 1040}},
   };
   for (const Case& c : cases) {
     const std::string rect = std::to_string(c.rect.top) + " " + std::to_string(c.rect.left) + " " +

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CWKroApp.h"
@@ -106,6 +108,50 @@ TEST_F(ProgramWindowsTest, ARecalledWindowRectangleIsKeptInsideTheFreeArea) {
   EXPECT_GE(placed.top(), 0);
   EXPECT_LE(placed.width(), viewport.width());
   EXPECT_LE(placed.height(), viewport.height());
+}
+
+// A hand-edited main window rectangle, as wide as int can say or far larger than the screen, is moved
+// and cut to the screen's available area before it sizes the free area, and every recalled window,
+// one as wide as int can say too, lies inside it.
+TEST_F(ProgramWindowsTest, ARecalledMainWindowRectangleIsKeptInsideTheAvailableArea) {
+  const std::vector<WindowId> recalled{WindowId::Constellation, WindowId::InputPersistenceSpectrum,
+                                       WindowId::InputSpectrum};
+  for (const char* mainRect : {"-2147483648 0 2147483647 100", "0 0 30000 20000"}) {
+    SCOPED_TRACE(mainRect);
+    WriteStartupSettings(std::string("MainWindow:Rect = ") + mainRect +
+                         "\nPlotConst:Visible = 1\nPlotConst:Window rect = 0 0 6000 6000\n"
+                         "PlotPersSpec:Visible = 1\n"
+                         "PlotPersSpec:Window rect = -2147483648 -2147483648 2147483647 2147483647\n"
+                         "PlotSpectrum:Visible = 1\nPlotSpectrum:Window rect = 5000 5000 5400 5600\n");
+    QRect available;
+    QRect mainPlace;
+    std::vector<std::pair<WindowId, QRect>> places;
+    const bool shown = RunUntil(
+        [&](CWKroMainWndw& window) {
+          for (const WindowId id : recalled) {
+            CWWindowWidget* sub = FindSubWindow(window, id);
+            if (sub == nullptr || sub->isHidden()) return false;
+            const CJSnapshot<QImage>& frame = sub->GetFrameView().GetFrame();
+            if (!frame || frame->size() != sub->GetFrameView().size()) return false;
+          }
+          return true;
+        },
+        [&](CWKroMainWndw& window) {
+          available = window.screen()->availableGeometry();
+          mainPlace = window.frameGeometry();
+          for (const WindowId id : recalled) {
+            CWWindowWidget* sub = FindSubWindow(window, id);
+            places.emplace_back(id, QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()));
+          }
+        });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(available.contains(mainPlace)) << mainPlace.x() << " " << mainPlace.y() << " " << mainPlace.width()
+                                               << " " << mainPlace.height();
+    for (const auto& [id, place] : places) {
+      EXPECT_TRUE(available.contains(place)) << static_cast<int>(id) << ": " << place.x() << " " << place.y() << " "
+                                             << place.width() << " " << place.height();
+    }
+  }
 }
 
 // The main window, every plot and results window, the About box and the Remote Error Log show the

@@ -359,6 +359,35 @@ TEST_F(SpectrumControllerKeys, RecallTakesPairsCountsAndMissingBandKeysAsTheWind
   EXPECT_EQ(spectrum_.margins.bottom, -1);
 }
 
+// A count of frequencies from a file, given or automatic, is held to what a plot can show: a
+// 2^31 - 1 once ran 16.7M-point spectra on every block.
+TEST_F(SpectrumControllerKeys, RecalledNumbersOfFrequenciesAreHeldToWhatThePlotShows) {
+  constexpr int kMax = CJSpectrumSettings::kMaxShownNumFreqs;
+  const struct {
+    int numFreqs;
+    bool automatic;  // with an RBW as fine as the block allows: about 4 points an RBW across fs
+    int recalled;    // the count the dialog then shows
+    int computed;    // the points of the spectrum of a block
+  } cases[] = {
+      {2147483647, false, kMax, kMax}, {16385, false, kMax, kMax}, {16384, false, kMax, kMax},
+      {2001, false, 2001, 2001},       {501, true, 501, kMax},
+  };
+  Set(SPECTRUM_PARAM_VISIBLE, true);
+  for (const auto& c : cases) {
+    const std::string lines =
+        "PlotSpectrum:Num freqs = " + std::to_string(c.numFreqs) + "\n" +
+        (c.automatic ? "PlotSpectrum:Auto num freqs on = 1\nPlotSpectrum:Auto RBW on = 0\nPlotSpectrum:RBW = 1e-3\n"
+                     : "PlotSpectrum:Auto num freqs on = 0\nPlotSpectrum:Auto RBW on = 1\n");
+    SCOPED_TRACE(lines);
+    Recall(lines);
+    ASSERT_EQ(spectrum_.GetSpectrumSettings().numFreqs, c.recalled);
+    Set(SPECTRUM_PARAM_DATA, ControllerTone(1e6));
+    ASSERT_NE(spectrum_.GetSpectrum(), nullptr);
+    EXPECT_EQ(spectrum_.GetSpectrum()->GetNumPoints(), c.computed);
+  }
+  EXPECT_TRUE(reported_.errors->WaitFor(0).empty());
+}
+
 TEST_F(SpectrumControllerKeys, AWindowThatMustStayVisibleIgnoresAndOmitsItsVisibleKey) {
   Set(SPECTRUM_PARAM_KEEP_VISIBLE, true);
   Recall("PlotSpectrum:Visible = 0\nPlotSpectrum:Window rect = 10 20 310 220\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ class HoldingCore final : public CWWindowCore {
 };
 
 TEST(CWParentAreaTest, KeepsWindowsInsideTheArea) {
+  constexpr int kIntMin = std::numeric_limits<int>::min();
+  constexpr int kIntMax = std::numeric_limits<int>::max();
   const CJRect area{0, 30, 1000, 700};
   const struct {
     CJRect requested;
@@ -67,6 +70,11 @@ TEST(CWParentAreaTest, KeepsWindowsInsideTheArea) {
       {{100, 100, 500, 500}, area, {100, 100, 500, 500}},  // inside: kept
       {{-10, 0, 1190, 900}, {}, {-10, 0, 1190, 900}},      // an empty area sets no limit
       {{5, 5, 50, 50}, {0, 30, 0, 700}, {5, 5, 50, 50}},   // an area without width is empty too
+      {{900, 600, 1100, 800}, area, {800, 500, 1000, 700}},  // right of and below: moved back in
+      // Edges as far apart as int allows (a hand-edited file): as tall as the area, never overflowing.
+      {{0, kIntMin, 100, kIntMax}, area, {0, 30, 100, 700}},
+      {{kIntMin, kIntMin, kIntMax, kIntMax}, area, area},
+      {{500, 500, 400, 400}, area, {500, 500, 500, 500}},  // inside out: no width or height
   };
   for (const auto& c : cases) EXPECT_EQ(CWParentArea::Keep(c.requested, c.area), c.kept);
 }

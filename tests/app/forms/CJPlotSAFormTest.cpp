@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/forms/KeptFormErrors.h"
 
@@ -98,6 +100,24 @@ TEST_F(PlotSAForm, AcceptMultipliesByTheUnitAndRefusesWhatIsNoNumber) {
   EXPECT_EQ(error->GetMessage(), "Invalid number in the field \"Start\".");
   EXPECT_EQ(error->GetCallStack(), "CWPlotSADlg::OnApplyButton\n");
   EXPECT_EQ(form_.Result().stopFreq, 2.5e6);
+}
+
+// More frequencies than a plot can show, or fewer than two, are refused naming the field's range, and
+// the dialog's result stays as it was.
+TEST_F(PlotSAForm, ANumberOfFrequenciesOutsideWhatThePlotShowsIsRefusedNamingTheRange) {
+  for (const char* text : {"2", "16384"}) {
+    state_.SetText(SAForm::kNumFreqs, text);
+    ASSERT_TRUE(form_.OnApply()) << text;
+    EXPECT_EQ(form_.Result().numFreqs, std::stoi(text));
+  }
+  for (const char* text : {"16385", "2147483647", "1", "-5", "many"}) {
+    state_.SetText(SAForm::kNumFreqs, text);
+    EXPECT_FALSE(form_.OnApply()) << text;
+    const std::optional<CJError> error = PendingErrors().TakeNext();
+    ASSERT_TRUE(error.has_value()) << text;
+    EXPECT_EQ(error->GetMessage(), "The field \"Number of frequencies\" takes a whole number from 2 to 16384.");
+    EXPECT_EQ(form_.Result().numFreqs, 16384) << text;
+  }
 }
 
 }  // namespace

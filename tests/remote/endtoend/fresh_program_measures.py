@@ -59,7 +59,7 @@ def run_client(instrument, capture):
 def main():
     program, capture = sys.argv[1], os.path.abspath(sys.argv[2])
     with tempfile.TemporaryDirectory(prefix="pelta-remote-fresh-") as folder:
-        with remote_receiver(program, folder) as (instrument, _):
+        with remote_receiver(program, folder) as (instrument, _, _):
             run_client(instrument, capture)
         log = error_log_path(folder)
         if os.path.exists(log):

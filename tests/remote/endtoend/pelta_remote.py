@@ -54,7 +54,7 @@ def error_log_path(folder):
 
 @contextlib.contextmanager
 def remote_receiver(program, folder, extra_settings=()):
-    """Yields (instrument, version) of the program started with the two "Remote:" keys and the
+    """Yields (instrument, version, pid) of the program started with the two "Remote:" keys and the
     extra start-up settings lines; checks its exit status when the block ends."""
     config = os.path.join(folder, "config")
     user_folder = os.path.join(config, "Pelta Systems", "Pelta Receiver Pro")
@@ -72,7 +72,7 @@ def remote_receiver(program, folder, extra_settings=()):
     try:
         manager, instrument, version = open_instrument(port)
         try:
-            yield instrument, version
+            yield instrument, version, receiver.pid
         finally:
             instrument.close()
             manager.close()

@@ -80,7 +80,7 @@ def main():
         tone_file = os.path.join(folder, "Mixed Case", "Tone.iqbin")
         os.makedirs(os.path.dirname(tone_file))
         subprocess.run([tone_writer, tone_file], check=True)
-        with remote_receiver(program, folder) as (instrument, version):
+        with remote_receiver(program, folder) as (instrument, version, _):
             run_client(instrument, version, tone_file)
     print("remote end to end: passed")
 
