@@ -62,6 +62,9 @@ namespace {
 using DemoClock = std::chrono::steady_clock;
 const std::filesystem::path kBuiltDemoFolder = PELTA_DEMO_DIR;
 constexpr char kDemoCapture[] = "qpsk-demo.iqbin";
+// How long a run may take to show its results: a ThreadSanitizer build that shares its cores with
+// twice as many busy processes needs most of a minute.
+constexpr std::chrono::seconds kDemoResultsLimit{120};
 
 // Runs a program to its end; its exit status, or -1 when it did not exit normally.
 int RunDemoProgram(const std::vector<std::string>& arguments) {
@@ -248,8 +251,7 @@ TEST_F(DemoRunTest, TheProgramOpensOnThePSKReceiverOfTheSampleAndSAThenShowsItsS
   std::optional<double> carrierPowerdBm;
   std::vector<std::string> errorsShown;
   std::string slot0;
-  // Generous: the measurement itself takes a few seconds on a loaded machine under sanitizers.
-  const DemoClock::time_point giveUp = DemoClock::now() + std::chrono::seconds(60);
+  const DemoClock::time_point giveUp = DemoClock::now() + kDemoResultsLimit;
 
   CWKroApp app(nullptr, kWholeProgramJoinBound);
   QTimer poll;
@@ -292,13 +294,13 @@ TEST_F(DemoRunTest, TheProgramOpensOnThePSKReceiverOfTheSampleAndSAThenShowsItsS
   EXPECT_TRUE(pskChecked);
   EXPECT_TRUE(fileInputChecked);
   EXPECT_EQ(std::filesystem::path(slot0), kBuiltDemoFolder / kDemoCapture);
-  ASSERT_TRUE(evmPercent.has_value()) << "no PSK/QAM results within 60 s";
+  ASSERT_TRUE(evmPercent.has_value()) << "no PSK/QAM results within " << kDemoResultsLimit.count() << " s";
   EXPECT_LT(*evmPercent, 2.0) << ::testing::PrintToString(pskRows);
   EXPECT_TRUE(std::ranges::any_of(pskRows, [](const std::string& row) {
     return row.starts_with("Symbol type") && row.ends_with("QPSK");
   })) << ::testing::PrintToString(pskRows);
   EXPECT_GT(symbolCount, 0);
-  ASSERT_TRUE(carrierPowerdBm.has_value()) << "no spectrum results within 60 s of SA and Start";
+  ASSERT_TRUE(carrierPowerdBm.has_value()) << "no spectrum results within " << kDemoResultsLimit.count() << " s of SA and Start";
   EXPECT_NEAR(*carrierPowerdBm, 0.0, 0.3) << ::testing::PrintToString(seen.Rows());
   EXPECT_TRUE(fixedAnalyserChecked);
   EXPECT_EQ(errorsShown, std::vector<std::string>{});
@@ -332,7 +334,7 @@ TEST_F(DemoRunTest, ScreenshotOfThePSKReceiverOnTheSample) {
   QRect toolbar;
   std::vector<CJRect> cells;
   std::vector<QRect> placed;  // of the shown windows, in the main window's coordinates
-  const DemoClock::time_point giveUp = DemoClock::now() + std::chrono::seconds(60);
+  const DemoClock::time_point giveUp = DemoClock::now() + kDemoResultsLimit;
 
   CWKroApp app(nullptr, kWholeProgramJoinBound);
   QTimer poll;
@@ -462,7 +464,7 @@ TEST_F(DemoRunTest, TheBuiltProgramRunsTheSampleUntilSigterm) {
   int status = 0;
   std::optional<CWSocket> client;
   std::string results;
-  const DemoClock::time_point giveUp = DemoClock::now() + std::chrono::seconds(60);
+  const DemoClock::time_point giveUp = DemoClock::now() + kDemoResultsLimit;
   while (!results.starts_with("Symbol type") && DemoClock::now() < giveUp) {
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "ended early with status " << status;
     results = AskDemoProgram(client, port, "RCVR:PROC:MEAS:PSKQAM?\r\n").value_or("");
@@ -471,7 +473,7 @@ TEST_F(DemoRunTest, TheBuiltProgramRunsTheSampleUntilSigterm) {
   client.reset();
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(results.starts_with("Symbol type QPSK")) << "no PSK/QAM results within 60 s: " << results;
+  EXPECT_TRUE(results.starts_with("Symbol type QPSK")) << "no PSK/QAM results within " << kDemoResultsLimit.count() << " s: " << results;
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
