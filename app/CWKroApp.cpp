@@ -40,8 +40,8 @@ void OnStopSignal(int /*signal*/) {
 
 }  // namespace
 
-CWKroApp::CWKroApp(CWKroThreadOverride override)
-    : threads_(std::make_unique<CWKroThreadTable>(MakeWindowCore, std::move(override))),
+CWKroApp::CWKroApp(CWKroThreadOverride override, std::chrono::milliseconds leastJoinBound)
+    : threads_(std::make_unique<CWKroThreadTable>(MakeWindowCore, std::move(override), leastJoinBound)),
       mainPort_(std::make_unique<CWGuiWindowPort>()) {}
 
 CWKroApp::~CWKroApp() {

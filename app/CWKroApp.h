@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "app/CWKroThreadTable.h"
@@ -19,7 +20,9 @@ class QSocketNotifier;
 // Needs the QApplication of the process; lives on its thread.
 class CWKroApp {
  public:
-  explicit CWKroApp(CWKroThreadOverride override = nullptr);
+  // override and leastJoinBound: see CWKroThreadTable.
+  explicit CWKroApp(CWKroThreadOverride override = nullptr,
+                    std::chrono::milliseconds leastJoinBound = std::chrono::milliseconds::zero());
   ~CWKroApp();
   CWKroApp(const CWKroApp&) = delete;
   CWKroApp& operator=(const CWKroApp&) = delete;

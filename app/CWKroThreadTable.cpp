@@ -27,8 +27,9 @@ std::vector<AbandonedThreads>* gAbandoned = nullptr;
 
 }  // namespace
 
-CWKroThreadTable::CWKroThreadTable(CWWindowCoreMaker makeCore, CWKroThreadOverride override)
-    : makeCore_(std::move(makeCore)), override_(std::move(override)) {}
+CWKroThreadTable::CWKroThreadTable(CWWindowCoreMaker makeCore, CWKroThreadOverride override,
+                                   std::chrono::milliseconds leastJoinBound)
+    : makeCore_(std::move(makeCore)), override_(std::move(override)), leastJoinBound_(leastJoinBound) {}
 
 CWKroThreadTable::~CWKroThreadTable() {
   if (abandoned_) {
@@ -138,7 +139,7 @@ std::vector<std::string> CWKroThreadTable::JoinAll() {
     if (thread == nullptr) continue;
     const AppThreadRow& row = kAppThreadTable[Index(id)];
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        quitAt_ + row.joinBound - std::chrono::steady_clock::now());
+        quitAt_ + std::max(row.joinBound, leastJoinBound_) - std::chrono::steady_clock::now());
     if (!thread->JoinFor(std::max(left, std::chrono::milliseconds::zero()))) {
       running.emplace_back(row.displayName);
     }

@@ -26,7 +26,10 @@ using CWKroThreadOverride = std::function<std::unique_ptr<CWUIThread>(AppThreadI
 // peers may still be reached through it.
 class CWKroThreadTable {
  public:
-  explicit CWKroThreadTable(CWWindowCoreMaker makeCore, CWKroThreadOverride override = nullptr);
+  // leastJoinBound lengthens every row's join bound to at least itself (tests of the whole program
+  // under a sanitizer on a busy machine); zero keeps the rows' own.
+  explicit CWKroThreadTable(CWWindowCoreMaker makeCore, CWKroThreadOverride override = nullptr,
+                            std::chrono::milliseconds leastJoinBound = std::chrono::milliseconds::zero());
   ~CWKroThreadTable();
   CWKroThreadTable(const CWKroThreadTable&) = delete;
   CWKroThreadTable& operator=(const CWKroThreadTable&) = delete;
@@ -37,7 +40,7 @@ class CWKroThreadTable {
   void Start(CWWindowPort& mainWindow, CWWindowPort& dialogHost);
   // Puts MSG_QUIT into the queue of every thread that runs, in the shut-down order, without waiting.
   void PostQuit();
-  // Waits for each thread within its bound, counted from PostQuit. Returns the display names of the
+  // Waits for each thread within its bound (at least the least join bound), counted from PostQuit. Returns the display names of the
   // threads still running; when there are any, no thread object is ever deleted.
   std::vector<std::string> JoinAll();
 
@@ -53,6 +56,7 @@ class CWKroThreadTable {
 
   CWWindowCoreMaker makeCore_;
   CWKroThreadOverride override_;
+  const std::chrono::milliseconds leastJoinBound_;
   std::unique_ptr<CWWindowThreadSet> windowThreads_;
   std::array<std::unique_ptr<CWUIThread>, kNumAppThreads> owned_;  // every row but the windows
   std::array<CWUIThread*, kNumAppThreads> threads_{};

@@ -1,6 +1,7 @@
 #include "evallink/EvalLink.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -40,9 +41,9 @@ std::string ValueFailure(const std::string& text, const char* name, const char* 
 
 }  // namespace
 
-EvalLink::EvalLink() {
+EvalLink::EvalLink(int timeoutMs) {
   try {
-    impl_ = std::make_unique<EvalLinkImpl>();
+    impl_ = std::make_unique<EvalLinkImpl>(std::chrono::milliseconds(timeoutMs));
   } catch (const std::bad_alloc&) {
     SetErrorText(kOutOfMemory);
   }

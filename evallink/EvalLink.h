@@ -21,8 +21,9 @@ class EVALLINK_API EvalLink {
   static constexpr int kTimeoutMs = 1000;
 
   // Not connected, no error text, no client manager; a failure to set up leaves an error text and
-  // makes every later call fail.
-  EvalLink();
+  // makes every later call fail. timeoutMs replaces kTimeoutMs (tests against a service on a loaded
+  // machine lengthen it).
+  explicit EvalLink(int timeoutMs = kTimeoutMs);
   // Ends the session, if any.
   ~EvalLink();
   EvalLink(const EvalLink&) = delete;

@@ -8,13 +8,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "evallink/EvalLink.h"
 #include "platform/CWSocketError.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds kTimeout{EvalLink::kTimeoutMs};
 constexpr char kNotUnderstood[] = "The ACE remote-control service sent a reply that is not understood.";
 
 [[noreturn]] void Throw(const std::string& message) { throw std::runtime_error(message); }
@@ -56,13 +54,16 @@ std::pair<std::string, int> SplitHostPort(std::string_view text, int port) {
   return {std::string(host), CheckedPort(port)};
 }
 
-std::string ConnectFailure(const CWSocketError& e, const std::string& where) {
+std::string NoAnswerWithin(std::chrono::milliseconds timeout) {
+  return "did not answer within " + std::to_string(timeout.count()) + " ms.";
+}
+
+std::string ConnectFailure(const CWSocketError& e, const std::string& where, std::chrono::milliseconds timeout) {
   if (e.GetStep() == CWSocketError::Step::Resolve) return "The host of the ACE service " + where + " was not found.";
   switch (e.GetErrorNumber()) {
     case ECONNREFUSED: return "No ACE remote-control service is running at " + where + ".";
     case ETIMEDOUT:
-      return "The ACE remote-control service at " + where + " did not answer within " +
-             std::to_string(EvalLink::kTimeoutMs) + " ms.";
+      return "The ACE remote-control service at " + where + " " + NoAnswerWithin(timeout);
     default:
       return "Could not connect to the ACE remote-control service at " + where + ": " +
              e.code().message();
@@ -86,9 +87,9 @@ void EvalLinkImpl::Connect(std::string_view host, int port) {
   const std::string where = (name.find(':') == std::string::npos ? name : "[" + name + "]") + ":" +
                             std::to_string(checkedPort);
   try {
-    socket_ = CWSocket::Connect(name, static_cast<std::uint16_t>(checkedPort), kTimeout);
+    socket_ = CWSocket::Connect(name, static_cast<std::uint16_t>(checkedPort), timeout_);
   } catch (const CWSocketError& e) {
-    Throw(ConnectFailure(e, where));
+    Throw(ConnectFailure(e, where, timeout_));
   }
 }
 
@@ -118,7 +119,7 @@ void EvalLinkImpl::Fail(const std::string& message) {
 void EvalLinkImpl::Send(std::string_view request) {
   std::string line(request);
   line += '\n';
-  switch (socket_.Send(line, kTimeout)) {
+  switch (socket_.Send(line, timeout_)) {
     case SocketStatus::Done: return;
     case SocketStatus::TimedOut: Fail("Timed out sending a request to the ACE remote-control service.");
     default: Fail("The connection to the ACE remote-control service was lost.");
@@ -126,7 +127,7 @@ void EvalLinkImpl::Send(std::string_view request) {
 }
 
 std::string EvalLinkImpl::ReceiveLine() {
-  const Clock::time_point deadline = Clock::now() + kTimeout;
+  const Clock::time_point deadline = Clock::now() + timeout_;
   std::string line;
   for (;;) {
     const std::size_t room = kMaxLineBytes - line.size();
@@ -142,8 +143,7 @@ std::string EvalLinkImpl::ReceiveLine() {
     const SocketStatus status = socket_.Receive(std::span<char>(line.data() + had, room), received, left);
     line.resize(had + received);
     if (status == SocketStatus::TimedOut) {
-      Fail("The ACE remote-control service did not answer within " + std::to_string(EvalLink::kTimeoutMs) +
-           " ms.");
+      Fail("The ACE remote-control service " + NoAnswerWithin(timeout_));
     }
     if (status != SocketStatus::Done) Fail("The ACE remote-control service closed the connection.");
     const std::size_t end = line.find('\n', had);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@
 class EvalLinkImpl {
  public:
   static constexpr std::size_t kMaxLineBytes = 65536;
+
+  // timeout: of the connection and of every send and receive.
+  explicit EvalLinkImpl(std::chrono::milliseconds timeout) : timeout_(timeout) {}
 
   // Makes the client manager, which sessions need.
   void CreateManager() { managerCreated_ = true; }
@@ -33,6 +37,7 @@ class EvalLinkImpl {
   void Send(std::string_view request);
   std::string ReceiveLine();
 
+  const std::chrono::milliseconds timeout_;
   bool managerCreated_ = false;
   CWSocket socket_;
 };

@@ -107,7 +107,7 @@ const ACEAD908xBoard* FindAD908xBoard(int model) {
 
 }  // namespace
 
-CWInstrACEXcvr::CWInstrACEXcvr(CWPauseClock& clock) : clock_(clock) {}
+CWInstrACEXcvr::CWInstrACEXcvr(CWPauseClock& clock, int linkTimeoutMs) : clock_(clock), linkTimeoutMs_(linkTimeoutMs) {}
 
 CWInstrACEXcvr::~CWInstrACEXcvr() = default;
 
@@ -138,7 +138,7 @@ void CWInstrACEXcvr::ACEConnect() {
     if (settings_.rcvr.onlyReadBin) return;
     if (!link_) {
       // Kept even when Create fails: the next connect then reports the failed connection.
-      link_ = std::make_unique<EvalLink>();
+      link_ = std::make_unique<EvalLink>(linkTimeoutMs_);
       if (!link_->Create()) throw CJError(WithLinkError(kCreateFailed));
     }
     bool connected = true;

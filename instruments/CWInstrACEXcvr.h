@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "evallink/EvalLink.h"
 #include "instruments/CWInstrACEXcvrSettings.h"
 #include "platform/CWPauseClock.h"
 
 class CJCArrayTD;
 class CJReadAceBinFile;
 class CJReadAceXmlFile;
-class EvalLink;
 struct ACEAD908xBoard;
 
 // The ACE transceiver: acquires blocks of IQ samples from an AD9081, AD9986 or ADRV9040 board that the
@@ -44,8 +44,9 @@ class CWInstrACEXcvr {
   static constexpr std::chrono::milliseconds kAD908xCaptureLimit{10000};
 
   // No bridge, parameters not read, default settings; the waits run on clock, which must outlive the
-  // transceiver.
-  explicit CWInstrACEXcvr(CWPauseClock& clock = CWPauseClock::Steady());
+  // transceiver. linkTimeoutMs: the bridge's time-out of the connection and of every request (tests
+  // against a service on a loaded machine lengthen it).
+  explicit CWInstrACEXcvr(CWPauseClock& clock = CWPauseClock::Steady(), int linkTimeoutMs = EvalLink::kTimeoutMs);
   // Deletes the bridge, which ends the ACE session.
   virtual ~CWInstrACEXcvr();
   CWInstrACEXcvr(const CWInstrACEXcvr&) = delete;
@@ -126,6 +127,7 @@ class CWInstrACEXcvr {
   [[nodiscard]] bool IsADRV9040FilesOnly() const;
 
   CWPauseClock& clock_;
+  const int linkTimeoutMs_;
   bool paramsRead_ = false;
   bool rcvrEnabled_ = true;
   bool xmtrEnabled_ = true;

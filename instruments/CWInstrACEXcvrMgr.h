@@ -12,9 +12,10 @@ class CWWindowPort;
 // go to the main window's status bar.
 class CWInstrACEXcvrMgr : public CWInstrACEXcvr {
  public:
-  // mainWindow and clock must outlive the transceiver.
-  explicit CWInstrACEXcvrMgr(CWWindowPort& mainWindow, CWPauseClock& clock = CWPauseClock::Steady())
-      : CWInstrACEXcvr(clock), mainWindow_(mainWindow) {}
+  // mainWindow and clock must outlive the transceiver; linkTimeoutMs: see CWInstrACEXcvr.
+  explicit CWInstrACEXcvrMgr(CWWindowPort& mainWindow, CWPauseClock& clock = CWPauseClock::Steady(),
+                             int linkTimeoutMs = EvalLink::kTimeoutMs)
+      : CWInstrACEXcvr(clock, linkTimeoutMs), mainWindow_(mainWindow) {}
 
   void SetStatusText(const std::string& text) override;
 

@@ -9,8 +9,8 @@ template class CWWorkerThread<CWInstrACEXcvrMgr>;
 
 std::atomic<CWInstrACEXcvrMgrThread*> gACEXcvrMgrThread{nullptr};
 
-CWInstrACEXcvrMgrThread::CWInstrACEXcvrMgrThread(CWPauseClock& clock)
-    : CWWorkerThread("CWInstrACEXcvrMgrThread"), clock_(clock) {}
+CWInstrACEXcvrMgrThread::CWInstrACEXcvrMgrThread(CWPauseClock& clock, int linkTimeoutMs)
+    : CWWorkerThread("CWInstrACEXcvrMgrThread"), clock_(clock), linkTimeoutMs_(linkTimeoutMs) {}
 
 CWInstrACEXcvrMgrThread::~CWInstrACEXcvrMgrThread() {
   // The handlers use the transceiver: the thread ends (and deletes it) first.
@@ -18,7 +18,7 @@ CWInstrACEXcvrMgrThread::~CWInstrACEXcvrMgrThread() {
 }
 
 std::unique_ptr<CWInstrACEXcvrMgr> CWInstrACEXcvrMgrThread::MakeWorker() {
-  return std::make_unique<CWInstrACEXcvrMgr>(MainWindow(), clock_);
+  return std::make_unique<CWInstrACEXcvrMgr>(MainWindow(), clock_, linkTimeoutMs_);
 }
 
 void CWInstrACEXcvrMgrThread::OnThreadMessage(const CWThreadMessage& message) {

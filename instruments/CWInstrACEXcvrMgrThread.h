@@ -28,7 +28,9 @@ extern template class CWWorkerThread<CWInstrACEXcvrMgr>;
 class CWInstrACEXcvrMgrThread : public CWWorkerThread<CWInstrACEXcvrMgr> {
  public:
   // clock: the clock of the transceiver's waits (tests give their own); it must outlive the thread.
-  explicit CWInstrACEXcvrMgrThread(CWPauseClock& clock = CWPauseClock::Steady());
+  // linkTimeoutMs: see CWInstrACEXcvr.
+  explicit CWInstrACEXcvrMgrThread(CWPauseClock& clock = CWPauseClock::Steady(),
+                                   int linkTimeoutMs = EvalLink::kTimeoutMs);
   // Ends the thread, which deletes the transceiver (ending any ACE session).
   ~CWInstrACEXcvrMgrThread() override;
 
@@ -41,6 +43,7 @@ class CWInstrACEXcvrMgrThread : public CWWorkerThread<CWInstrACEXcvrMgr> {
   void OnMsgInstrDisconnect();
 
   CWPauseClock& clock_;
+  const int linkTimeoutMs_;
 };
 
 // The application's ACE manager thread; set by the application frame at start-up, null until then.

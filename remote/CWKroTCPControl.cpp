@@ -25,8 +25,11 @@ std::string AnotherInstanceMessage(int port) {
 }  // namespace
 
 CWKroTCPControl::CWKroTCPControl(std::chrono::milliseconds sendTimeBase, std::chrono::milliseconds sendTimePerMiB,
-                                 RemoteLinksSource links)
-    : sendTimeBase_(sendTimeBase), sendTimePerMiB_(sendTimePerMiB), links_(std::move(links)) {}
+                                 RemoteLinksSource links, std::chrono::milliseconds tailSilence)
+    : sendTimeBase_(sendTimeBase),
+      sendTimePerMiB_(sendTimePerMiB),
+      tailSilence_(tailSilence),
+      links_(std::move(links)) {}
 
 CWKroTCPControl::~CWKroTCPControl() { Stop(); }
 
@@ -65,7 +68,8 @@ void CWKroTCPControl::SetAllowConnections(bool allow) {
     }
     if (!connection_) {
       try {
-        auto connection = std::make_unique<CWKroTCPControlChildThread>(sendTimeBase_, sendTimePerMiB_, links_);
+        auto connection = std::make_unique<CWKroTCPControlChildThread>(sendTimeBase_, sendTimePerMiB_, links_,
+                                                                       tailSilence_);
         connection->Start();
         connection_ = std::move(connection);
       } catch (...) {

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "platform/CWNamedMutex.h"
+#include "remote/CWKroTCPControlChildThread.h"
 #include "remote/CWTCPServerSocket.h"
 #include "remote/RemoteLinks.h"
 
 class CJAppSettings;
 class CWGetSetData;
-class CWKroTCPControlChildThread;
 
 // Parameter ids of the remote-control thread's get and set requests.
 enum TCPCONTROL_PARAM : int {
@@ -33,11 +33,14 @@ class CWKroTCPControl {
   static constexpr int kLowestPort = 1;
   static constexpr int kHighestPort = 65535;
 
-  // The send time-out of the replies (tests shorten it) and the threads that remote commands drive.
+  // The send time-out of the replies (tests shorten it), the threads that remote commands drive and
+  // the client's silence after which a line without line end is parsed (CWKroTCPControlChildThread;
+  // tests lengthen it).
   explicit CWKroTCPControl(
       std::chrono::milliseconds sendTimeBase = CWTCPServerSocket::kSendTimeBase,
       std::chrono::milliseconds sendTimePerMiB = CWTCPServerSocket::kSendTimePerMiB,
-      RemoteLinksSource links = {});
+      RemoteLinksSource links = {},
+      std::chrono::milliseconds tailSilence = CWKroTCPControlChildThread::kTailSilence);
   // Ends the connection thread and releases the mutex.
   ~CWKroTCPControl();
   CWKroTCPControl(const CWKroTCPControl&) = delete;
@@ -78,6 +81,7 @@ class CWKroTCPControl {
   int mutexPort_ = 0;
   const std::chrono::milliseconds sendTimeBase_;
   const std::chrono::milliseconds sendTimePerMiB_;
+  const std::chrono::milliseconds tailSilence_;
   const RemoteLinksSource links_;
   std::unique_ptr<CWKroTCPControlChildThread> connection_;
 };

@@ -24,8 +24,11 @@ constexpr char kRunContext[] = "CWKroTCPControlChildThread::OnIdle";
 }  // namespace
 
 CWKroTCPControlChildThread::CWKroTCPControlChildThread(Milliseconds sendTimeBase, Milliseconds sendTimePerMiB,
-                                                       RemoteLinksSource links)
-    : sendTimeBase_(sendTimeBase), sendTimePerMiB_(sendTimePerMiB), parser_(std::move(links)) {}
+                                                       RemoteLinksSource links, Milliseconds tailSilence)
+    : sendTimeBase_(sendTimeBase),
+      sendTimePerMiB_(sendTimePerMiB),
+      tailSilence_(tailSilence),
+      parser_(std::move(links)) {}
 
 CWKroTCPControlChildThread::~CWKroTCPControlChildThread() { Quit(); }
 
@@ -139,7 +142,7 @@ void CWKroTCPControlChildThread::AcceptClient() {
 }
 
 void CWKroTCPControlChildThread::ServeClient() {
-  const Clock::time_point tailDue = lastDataTime_ + kTailSilence;
+  const Clock::time_point tailDue = lastDataTime_ + tailSilence_;
   const Milliseconds wait = assembler_.HasTail()
                                 ? std::chrono::ceil<Milliseconds>(tailDue - Clock::now())
                                 : kUntilWoken;

@@ -32,11 +32,11 @@ class CWKroTCPControlChildThread {
   // After a failure (a port in use elsewhere) the listener is tried again this often, quietly.
   static constexpr Milliseconds kRetryInterval{2000};
 
-  // The send time-out of the replies (CWTCPServerSocket; tests shorten it) and the threads that the
-  // commands drive.
+  // The send time-out of the replies (CWTCPServerSocket; tests shorten it), the threads that the
+  // commands drive and the silence after which a tail is parsed (tests lengthen it).
   CWKroTCPControlChildThread(Milliseconds sendTimeBase = CWTCPServerSocket::kSendTimeBase,
                              Milliseconds sendTimePerMiB = CWTCPServerSocket::kSendTimePerMiB,
-                             RemoteLinksSource links = {});
+                             RemoteLinksSource links = {}, Milliseconds tailSilence = kTailSilence);
   // Quits and joins the thread.
   ~CWKroTCPControlChildThread();
   CWKroTCPControlChildThread(const CWKroTCPControlChildThread&) = delete;
@@ -67,6 +67,7 @@ class CWKroTCPControlChildThread {
 
   const Milliseconds sendTimeBase_;
   const Milliseconds sendTimePerMiB_;
+  const Milliseconds tailSilence_;
 
   // Written by the remote-control thread, read here afresh on every pass.
   std::atomic<bool> allowed_{false};

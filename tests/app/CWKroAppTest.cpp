@@ -29,6 +29,7 @@
 
 #include "app/CWKroMainWndw.h"
 #include "app/MainFrameCommands.h"
+#include "app/RunApplication.h"
 #include "app/dialogs/CWErrorDialog.h"
 #include "app/dialogs/CWRcvrDialog.h"
 #include "app/dialogs/CWResidentDialog.h"
@@ -40,6 +41,8 @@
 #include "instruments/CWInstrACEXcvrMgrThread.h"
 #include "instruments/CWInstrACEXcvrSettings.h"
 #include "instruments/CWInstrIIOXcvrMgrThread.h"
+#include "support/ScopedEnv.h"
+#include "WholeProgramJoinBound.h"
 
 extern char** environ;
 
@@ -110,14 +113,15 @@ class CWKroAppTest : public ::testing::Test {
 // The whole program in-process: up with its 22 threads, then Exit joins them all at once.
 TEST_F(CWKroAppTest, RunsAndExitsJoiningEveryThread) {
   {
-    CWKroApp app;
+    CWKroApp app(nullptr, kWholeProgramJoinBound);
     bool plugInHostsRun = false;
     const auto [status, closing] = RunAndClose(app, [&] {
       plugInHostsRun = gUserMathThread != nullptr && gCfrMathThread != nullptr && gUserMathThread != gCfrMathThread;
     });
     EXPECT_TRUE(plugInHostsRun);
-    // Status 0: every thread ended within its own bound. Joined one after another, a slow shut-down
-    // could still add up; the limit is ten join bounds, so that a loaded machine never trips it.
+    // Status 0: every thread ended within the bound. Joined one after another, a slow shut-down
+    // could still add up; the limit is ten of the program's own join bounds, so that a loaded machine
+    // never trips it.
     EXPECT_EQ(status, 0);
     EXPECT_LT(closing, std::chrono::seconds(20));
     EXPECT_TRUE(std::filesystem::is_directory(CWAppDirectories::GetUserDirectory()));
@@ -318,6 +322,7 @@ TEST_F(CWKroAppTest, AnUnusableUserFolderStopsStartUpWithOneErrorDialog) {
 TEST_F(CWKroAppTest, TheProgramExitsOnSigterm) {
   const std::string program = PELTA_RECEIVER_PROGRAM;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const ScopedEnv joinBound(kLeastJoinBoundVariable, WholeProgramJoinBoundText().c_str());
   char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);

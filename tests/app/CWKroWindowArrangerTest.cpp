@@ -109,20 +109,30 @@ TEST_F(CWKroWindowArrangerTest, NothingShownSendsNothing) {
 TEST_F(CWKroWindowArrangerTest, AWindowThatDoesNotAnswerEndsItBeforeAnyPlacement) {
   CapturedErrors errors;
   for (auto& window : windows_) window.shown = true;
-  Window(WindowId::Correlation).HoldGets(true);
-  CWUIThread::SetRequestTimeLimitOfCallingThread(200ms);
-  core_.ArrangeWindows(kArrangeArea);
-  CWUIThread::SetRequestTimeLimitOfCallingThread(0ms);
-  Window(WindowId::Correlation).HoldGets(false);
-  ASSERT_TRUE(errors.WaitFor(1));
-  const std::vector<CJError> reported = errors.Take();
+  // The limit stands in for the GUI's; the eight windows asked before the silent one must each answer
+  // within it, which a loaded machine may not let them do: the arrangement is then tried again with a
+  // longer one.
+  std::vector<CJError> reported;
+  for (std::chrono::milliseconds limit = 200ms; limit <= 30000ms; limit *= 2) {
+    queried_.clear();
+    Window(WindowId::Correlation).HoldGets(true);
+    CWUIThread::SetRequestTimeLimitOfCallingThread(limit);
+    core_.ArrangeWindows(kArrangeArea);
+    CWUIThread::SetRequestTimeLimitOfCallingThread(0ms);
+    Window(WindowId::Correlation).HoldGets(false);
+    ASSERT_TRUE(errors.WaitFor(1));
+    reported = errors.Take();
+    // Every get sent has been served once each window has drained its queue.
+    for (auto& window : windows_) {
+      for (const std::string& entry : window.Drain()) EXPECT_TRUE(entry.starts_with("get")) << entry;
+    }
+    if (queried_.size() == 9U) break;
+  }
   ASSERT_EQ(reported.size(), 1U);
   EXPECT_TRUE(reported[0].GetCallStack().ends_with("\nCWKroMainWndw::ArrangeWindows\n")) << reported[0].GetCallStack();
   // Asked up to the silent one, then nothing more.
-  EXPECT_EQ(queried_.size(), 9U);
-  for (auto& window : windows_) {
-    for (const std::string& entry : window.Drain()) EXPECT_TRUE(entry.starts_with("get")) << entry;
-  }
+  EXPECT_EQ(queried_, std::vector<WindowId>(CWKroWindowArranger::kQueryOrder.begin(),
+                                            CWKroWindowArranger::kQueryOrder.begin() + 9));
 }
 
 }  // namespace

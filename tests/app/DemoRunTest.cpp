@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -33,6 +35,7 @@
 #include "app/CWKroApp.h"
 #include "app/CWKroMainWndw.h"
 #include "app/MainFrameCommands.h"
+#include "app/RunApplication.h"
 #include "app/dialogs/CWErrorDialog.h"
 #include "app/windows/CWFrameView.h"
 #include "app/windows/CWWindowWidget.h"
@@ -41,6 +44,8 @@
 #include "datafiles/CJDataFileInfo.h"
 #include "datafiles/CJIQBinFile.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "platform/CWSocket.h"
+#include "platform/CWSocketError.h"
 #include "plots/CWMeasResultsWndw.h"
 #include "plots/CWPlotConstWndw.h"
 #include "plots/CWWindowStateIds.h"
@@ -48,6 +53,7 @@
 #include "support/PythonReference.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
+#include "WholeProgramJoinBound.h"
 
 extern char** environ;
 
@@ -56,6 +62,9 @@ namespace {
 using DemoClock = std::chrono::steady_clock;
 const std::filesystem::path kBuiltDemoFolder = PELTA_DEMO_DIR;
 constexpr char kDemoCapture[] = "qpsk-demo.iqbin";
+// How long a run may take to show its results: a ThreadSanitizer build that shares its cores with
+// twice as many busy processes needs most of a minute.
+constexpr std::chrono::seconds kDemoResultsLimit{120};
 
 // Runs a program to its end; its exit status, or -1 when it did not exit normally.
 int RunDemoProgram(const std::vector<std::string>& arguments) {
@@ -242,10 +251,9 @@ TEST_F(DemoRunTest, TheProgramOpensOnThePSKReceiverOfTheSampleAndSAThenShowsItsS
   std::optional<double> carrierPowerdBm;
   std::vector<std::string> errorsShown;
   std::string slot0;
-  // Generous: the measurement itself takes a few seconds on a loaded machine under sanitizers.
-  const DemoClock::time_point giveUp = DemoClock::now() + std::chrono::seconds(60);
+  const DemoClock::time_point giveUp = DemoClock::now() + kDemoResultsLimit;
 
-  CWKroApp app;
+  CWKroApp app(nullptr, kWholeProgramJoinBound);
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     CWKroMainWndw* window = FindMainWindow();
@@ -286,13 +294,13 @@ TEST_F(DemoRunTest, TheProgramOpensOnThePSKReceiverOfTheSampleAndSAThenShowsItsS
   EXPECT_TRUE(pskChecked);
   EXPECT_TRUE(fileInputChecked);
   EXPECT_EQ(std::filesystem::path(slot0), kBuiltDemoFolder / kDemoCapture);
-  ASSERT_TRUE(evmPercent.has_value()) << "no PSK/QAM results within 60 s";
+  ASSERT_TRUE(evmPercent.has_value()) << "no PSK/QAM results within " << kDemoResultsLimit.count() << " s";
   EXPECT_LT(*evmPercent, 2.0) << ::testing::PrintToString(pskRows);
   EXPECT_TRUE(std::ranges::any_of(pskRows, [](const std::string& row) {
     return row.starts_with("Symbol type") && row.ends_with("QPSK");
   })) << ::testing::PrintToString(pskRows);
   EXPECT_GT(symbolCount, 0);
-  ASSERT_TRUE(carrierPowerdBm.has_value()) << "no spectrum results within 60 s of SA and Start";
+  ASSERT_TRUE(carrierPowerdBm.has_value()) << "no spectrum results within " << kDemoResultsLimit.count() << " s of SA and Start";
   EXPECT_NEAR(*carrierPowerdBm, 0.0, 0.3) << ::testing::PrintToString(seen.Rows());
   EXPECT_TRUE(fixedAnalyserChecked);
   EXPECT_EQ(errorsShown, std::vector<std::string>{});
@@ -326,9 +334,9 @@ TEST_F(DemoRunTest, ScreenshotOfThePSKReceiverOnTheSample) {
   QRect toolbar;
   std::vector<CJRect> cells;
   std::vector<QRect> placed;  // of the shown windows, in the main window's coordinates
-  const DemoClock::time_point giveUp = DemoClock::now() + std::chrono::seconds(60);
+  const DemoClock::time_point giveUp = DemoClock::now() + kDemoResultsLimit;
 
-  CWKroApp app;
+  CWKroApp app(nullptr, kWholeProgramJoinBound);
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     CWKroMainWndw* window = FindMainWindow();
@@ -409,22 +417,63 @@ TEST_F(DemoRunTest, ScreenshotOfThePSKReceiverOnTheSample) {
   EXPECT_GT(symbols.Count(), 0);
 }
 
-// The built program started the same way runs the measurement until SIGTERM, then exits 0.
+// One remote-control query and its reply line, without the line end; nothing when the program
+// does not take or answer it (not yet listening, or gone).
+std::optional<std::string> AskDemoProgram(std::optional<CWSocket>& client, std::uint16_t port, std::string_view query) {
+  constexpr std::chrono::seconds kDemoReplyLimit{30};
+  try {
+    if (!client) client = CWSocket::Connect("127.0.0.1", port, kDemoReplyLimit);
+    if (client->Send(std::span<const char>(query.data(), query.size()), kDemoReplyLimit) != SocketStatus::Done) {
+      client.reset();
+      return std::nullopt;
+    }
+    std::string reply;
+    std::array<char, 4096> buffer{};
+    while (!reply.ends_with("\r\n")) {
+      std::size_t received = 0;
+      if (client->Receive(buffer, received, kDemoReplyLimit) != SocketStatus::Done) {
+        client.reset();
+        return std::nullopt;
+      }
+      reply.append(buffer.data(), received);
+    }
+    reply.resize(reply.size() - 2);
+    return reply;
+  } catch (const CWSocketError&) {
+    client.reset();
+    return std::nullopt;
+  }
+}
+
+// The built program started the same way measures the sample, as its results over remote control show,
+// and runs until SIGTERM, then exits 0.
 TEST_F(DemoRunTest, TheBuiltProgramRunsTheSampleUntilSigterm) {
+  const std::uint16_t port = CWSocket::Listen(0, CWSocket::Scope::Loopback).GetLocalPort();
+  const std::filesystem::path startup =
+      folder_.Path() / "Pelta Systems" / "Pelta Receiver Pro" / CWAppSettings::kStartupSettingsFileName;
+  TempFolder::Write(startup, TempFolder::Read(startup) + "Remote:TCP port number = " + std::to_string(port) +
+                                 "\nRemote:Allow connections = 1\n");
   ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+  ScopedEnv joinBound(kLeastJoinBoundVariable, WholeProgramJoinBoundText().c_str());
   const std::string program = PELTA_RECEIVER_PROGRAM;
   char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  // Five seconds of running, in which the program must not end on its own.
+  // Asked until the first results are there ("Error" before any, an empty line before PSK/QAM ones);
+  // the program must not end on its own meanwhile.
   int status = 0;
-  const DemoClock::time_point signalAt = DemoClock::now() + std::chrono::seconds(5);
-  while (DemoClock::now() < signalAt) {
+  std::optional<CWSocket> client;
+  std::string results;
+  const DemoClock::time_point giveUp = DemoClock::now() + kDemoResultsLimit;
+  while (!results.starts_with("Symbol type") && DemoClock::now() < giveUp) {
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "ended early with status " << status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    results = AskDemoProgram(client, port, "RCVR:PROC:MEAS:PSKQAM?\r\n").value_or("");
+    if (!results.starts_with("Symbol type")) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  client.reset();
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(results.starts_with("Symbol type QPSK")) << "no PSK/QAM results within " << kDemoResultsLimit.count() << " s: " << results;
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -29,6 +29,7 @@
 #include "plots/CWWindowThread.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
+#include "WholeProgramJoinBound.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class ProgramWindowsTest : public ::testing::Test {
                        const std::function<void(CWKroMainWndw&)>& look) {
     bool held = false;
     const ProgramClock::time_point giveUp = ProgramClock::now() + std::chrono::seconds(30);
-    CWKroApp app;
+    CWKroApp app(nullptr, kWholeProgramJoinBound);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       CWKroMainWndw* window = FindProgramWindow();

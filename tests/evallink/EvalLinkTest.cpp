@@ -48,7 +48,7 @@ class EvalLinkTest : public ::testing::Test {
   }
 
   AceServiceSimulator ace;
-  EvalLink link;
+  EvalLink link{AceServiceSimulator::kPatientLinkTimeoutMs};
 };
 
 TEST_F(EvalLinkTest, KeepsTheLastFailureUntilAnotherFailureReplacesIt) {
@@ -273,22 +273,35 @@ TEST_F(EvalLinkTest, FailsWithinItsTimeOutsAndEndsABrokenSession) {
   const std::string dead = "127.0.0.1:" + std::to_string(deadPort);
   Clock::time_point start = Clock::now();
   EXPECT_FALSE(link.Connect(2357, dead.c_str()));
-  // Ten times the answer time-out: a refused connection is never waited through.
+  // A third of the link's time-out: a refused connection is never waited through.
   EXPECT_LT(Since(start), std::chrono::seconds(10));
 
-  Connect();
-  ace.SetMode(AceServiceSimulator::Mode::Silent);
+  // A silent service: the bridge's own time-out passes, or the one it is made with. These links ask
+  // nothing before the service falls silent, so no answer of a running service is raced.
   bool value = false;
-  start = Clock::now();
-  EXPECT_FALSE(link.GetBoolParameter("virtual-parameter-iscomplex", value));
-  EXPECT_GE(Since(start), milliseconds(900));
-  EXPECT_LT(Since(start), std::chrono::seconds(10));
-  EXPECT_EQ(ErrorText(link), L"The ACE remote-control service did not answer within 1000 ms.");
-  // The late answer must not pass for the answer to a later request.
-  ace.SetMode(AceServiceSimulator::Mode::Answer);
-  EXPECT_FALSE(link.GetBoolParameter("virtual-parameter-iscomplex", value));
-  EXPECT_EQ(ErrorText(link), L"Not connected to the ACE remote-control service.");
-  EXPECT_TRUE(link.IsConnected()) << "the flag is the last Connect's";
+  const struct {
+    std::optional<int> timeoutMs;
+    const wchar_t* error;
+  } silences[] = {
+      {std::nullopt, L"The ACE remote-control service did not answer within 1000 ms."},
+      {250, L"The ACE remote-control service did not answer within 250 ms."},
+  };
+  for (const auto& silence : silences) {
+    EvalLink prompt = silence.timeoutMs ? EvalLink(*silence.timeoutMs) : EvalLink();
+    ASSERT_TRUE(prompt.Create());
+    ASSERT_TRUE(prompt.Connect(EvalLink::kDefaultPort, ace.Host().c_str()));
+    ace.SetMode(AceServiceSimulator::Mode::Silent);
+    start = Clock::now();
+    EXPECT_FALSE(prompt.GetBoolParameter("virtual-parameter-iscomplex", value));
+    EXPECT_GE(Since(start), milliseconds(silence.timeoutMs.value_or(EvalLink::kTimeoutMs) * 9 / 10));
+    EXPECT_LT(Since(start), std::chrono::seconds(10));
+    EXPECT_EQ(ErrorText(prompt), silence.error);
+    // The late answer must not pass for the answer to a later request.
+    ace.SetMode(AceServiceSimulator::Mode::Answer);
+    EXPECT_FALSE(prompt.GetBoolParameter("virtual-parameter-iscomplex", value));
+    EXPECT_EQ(ErrorText(prompt), L"Not connected to the ACE remote-control service.");
+    EXPECT_TRUE(prompt.IsConnected()) << "the flag is the last Connect's";
+  }
 
   Connect();
   ace.SetMode(AceServiceSimulator::Mode::EndlessReply);
@@ -342,7 +355,7 @@ TEST(EvalLinkProtocol, TakesOnlyOneOkOrErrLinePerRequest) {
     bool value = false;
     {
       OneReplyService service(c.reply);
-      EvalLink link;  // goes first, which ends the service's wait
+      EvalLink link{AceServiceSimulator::kPatientLinkTimeoutMs};  // goes first, which ends the service's wait
       ASSERT_TRUE(link.Create());
       ASSERT_TRUE(link.Connect(EvalLink::kDefaultPort, service.Host().c_str()));
       EXPECT_EQ(link.GetBoolParameter("p", value), c.accepted) << c.reply;

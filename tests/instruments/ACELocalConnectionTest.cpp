@@ -15,7 +15,7 @@ TEST(ACELocalConnection, TypeFiveReachesACEOnItsPort) {
   TempFolder folder;
   ScheduledClock clock;
   AceServiceSimulator ace(clock, CWInstrACEXcvr::kAcePort);
-  CWInstrACEXcvr xcvr(clock);
+  CWInstrACEXcvr xcvr(clock, AceServiceSimulator::kPatientLinkTimeoutMs);
   CWInstrACEXcvrSettings s = SimulatorACESettings(INSTR_AD9081, ace, folder.Path());
   s.connection.type = CONNECT_ACE_LOCAL;
   xcvr.SetSettings(s);

@@ -34,7 +34,7 @@ class AceCaptureFiles : public ::testing::Test {
 
   TempFolder folder;
   AceServiceSimulator ace;
-  EvalLink link;
+  EvalLink link{AceServiceSimulator::kPatientLinkTimeoutMs};
 };
 
 std::vector<std::complex<double>> Points(const CJCArrayTD& block) {

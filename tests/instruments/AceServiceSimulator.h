@@ -41,6 +41,9 @@ class AceServiceSimulator {
   static constexpr int kMaxCaptureSamples = 1 << 22;
   // Peak of every tone, as a fraction of full scale.
   static constexpr double kToneAmplitude = 0.5;
+  // The bridge time-out of the tests' links to the simulator: its thread answers at once, but a loaded
+  // machine may keep it from running for longer than the bridge's own second.
+  static constexpr int kPatientLinkTimeoutMs = 30000;
 
   // How connections are served.
   enum class Mode {

@@ -71,7 +71,7 @@ bool ReadOne(EvalLink& link, const Read& read) {
 
 TEST(AceServiceSimulator, AnswersEveryParameterOfTheThreeBoards) {
   AceServiceSimulator ace;
-  EvalLink link;
+  EvalLink link{AceServiceSimulator::kPatientLinkTimeoutMs};
   ASSERT_TRUE(link.Create());
   ASSERT_TRUE(link.Connect(EvalLink::kDefaultPort, ace.Host().c_str()));
   const struct {

@@ -46,7 +46,7 @@ class ACEMgrThread : public ::testing::Test {
   ScheduledClock clock;
   AceServiceSimulator ace{clock};
   RecordingWindowPort port;
-  ReportingThread<CWInstrACEXcvrMgrThread> thread{clock};
+  ReportingThread<CWInstrACEXcvrMgrThread> thread{clock, AceServiceSimulator::kPatientLinkTimeoutMs};
 };
 
 TEST_F(ACEMgrThread, AcquiresFromAnotherThreadAndShowsItsProgressInPane2) {

@@ -31,7 +31,8 @@ constexpr char kADRV9040[] = "\\System\\Subsystem_1\\ADRV9040 Board\\ADRV9040";
 // A transceiver that keeps the status texts it shows.
 class StatusRecordingACEXcvr : public CWInstrACEXcvr {
  public:
-  explicit StatusRecordingACEXcvr(CWPauseClock& clock) : CWInstrACEXcvr(clock) {}
+  explicit StatusRecordingACEXcvr(CWPauseClock& clock)
+      : CWInstrACEXcvr(clock, AceServiceSimulator::kPatientLinkTimeoutMs) {}
   void SetStatusText(const std::string& text) override { texts.push_back(text); }
   std::vector<std::string> texts;
 };

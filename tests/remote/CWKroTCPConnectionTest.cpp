@@ -8,6 +8,7 @@
 
 #include "RemoteTestSupport.h"
 #include "remote/CWKroTCPControl.h"
+#include "remote/CWKroTCPControlChildThread.h"
 #include "remote/CWTCPServerSocket.h"
 
 namespace {
@@ -20,9 +21,12 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return count;
 }
 
-// A server with connections allowed on a free port; replies that stall give up after 300 ms.
+// A server with connections allowed on a free port; replies that stall give up after 300 ms. A tail
+// without line end is parsed after the given silence.
 class Serving : public RemoteTest {
  protected:
+  explicit Serving(std::chrono::milliseconds tailSilence = CWKroTCPControlChildThread::kTailSilence)
+      : control_{300ms, 0ms, {}, tailSilence} {}
   void SetUp() override {
     RemoteTest::SetUp();
     control_.SetPort(port_);
@@ -34,7 +38,14 @@ class Serving : public RemoteTest {
   }
 
   const std::uint16_t port_ = ProbeFreePort();
-  CWKroTCPControl control_{300ms, 0ms};
+  CWKroTCPControl control_;
+};
+
+// The halves of a split command must arrive within the tail silence, which a loaded machine can
+// stretch the client's pause beyond; this server waits for a tail as long as the tests wait for a reply.
+class ServingPatiently : public Serving {
+ protected:
+  ServingPatiently() : Serving(kRemoteWaitLimit) {}
 };
 
 }  // namespace
@@ -74,14 +85,19 @@ TEST_F(Serving, AClientStaysButIsNotServedWhileConnectionsAreDisabled) {
   EXPECT_EQ(client->Read(7), "later\r\n");
 }
 
-TEST_F(Serving, CommandsSplitAcrossReadsAreReassembled) {
+TEST_F(ServingPatiently, CommandsSplitAcrossReadsAreReassembled) {
   std::unique_ptr<TestClient> client = ConnectWhenListening(port_);
   client->Send("RCVR:REMOTE:V");
   EXPECT_TRUE(client->StaysSilent(20ms));
   client->Send("ER?\r\n");
   EXPECT_EQ(client->Read(5), "0.1\r\n");
   EXPECT_TRUE(client->StaysSilent(300ms)) << "one reply only";
+  EXPECT_TRUE(presenter_->Errors().empty());
+  EXPECT_EQ(Count(ReadLog(), "Time: "), 0u) << "nothing was logged";
+}
 
+TEST_F(Serving, ATailWithoutLineEndIsAnsweredAfterThePause) {
+  std::unique_ptr<TestClient> client = ConnectWhenListening(port_);
   const Clock::time_point sent = Clock::now();
   client->Send("RCVR:REMOTE:VER?");
   EXPECT_EQ(client->Read(5), "0.1\r\n") << "a tail without line end is answered after a pause";

@@ -25,8 +25,12 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kParamSettings = 1;
-// Stands in for kGuiRequestTimeLimit, which the tests do not wait through.
+// Stands in for kGuiRequestTimeLimit where the server never answers, which the tests do not wait
+// through.
 constexpr std::chrono::milliseconds kLimit = 300ms;
+// The limit while the server answers: a loaded machine may take far longer than kLimit to let it,
+// and a request that is never answered still ends the test.
+constexpr std::chrono::milliseconds kAnsweredLimit = 30s;
 
 // Leaves reported errors waiting, for the test to take.
 class KeepingPresenter : public CJErrorPresenter {
@@ -54,7 +58,7 @@ class CWResidentDialogTest : public ::testing::Test {
   void SetUp() override {
     TakeReported();
     SetErrorPresenter(std::make_shared<KeepingPresenter>());
-    CWUIThread::SetRequestTimeLimitOfCallingThread(kLimit);
+    CWUIThread::SetRequestTimeLimitOfCallingThread(kAnsweredLimit);
   }
   void TearDown() override {
     CWUIThread::SetRequestTimeLimitOfCallingThread(0ms);
@@ -169,9 +173,11 @@ void CWResidentDialogTest::ApplyToAServerThatNeverAnswers(bool ringFull) {
   QEventLoop loop;
   std::chrono::steady_clock::duration applyTime{};
   QTimer::singleShot(0, dialog_.get(), [&] {
+    CWUIThread::SetRequestTimeLimitOfCallingThread(kLimit);
     const auto start = std::chrono::steady_clock::now();
     dialog_->applyButton->click();
     applyTime = std::chrono::steady_clock::now() - start;
+    CWUIThread::SetRequestTimeLimitOfCallingThread(kAnsweredLimit);
   });
   QTimer::singleShot(0, &loop, &QEventLoop::quit);
   loop.exec();

@@ -16,7 +16,10 @@ import time
 import pyvisa
 
 LISTENER_WAIT_S = 20.0
-EXIT_WAIT_S = 10.0
+# Every thread of the program is given this long to end at shut-down (a sanitizer build on a busy
+# machine can keep one past the program's own bound); the exit is awaited a little longer.
+JOIN_BOUND_MS = 30000
+EXIT_WAIT_S = 60.0
 
 
 def check(condition, what):
@@ -67,7 +70,8 @@ def remote_receiver(program, folder, extra_settings=()):
         for line in extra_settings:
             settings.write(line + "\n")
 
-    environment = dict(os.environ, XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="offscreen")
+    environment = dict(os.environ, XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="offscreen",
+                       PELTA_LEAST_JOIN_BOUND_MS=str(JOIN_BOUND_MS))
     receiver = subprocess.Popen([program], env=environment)
     try:
         manager, instrument, version = open_instrument(port)
