@@ -1,7 +1,5 @@
 #include "engine/CJSampleRateMgrSettings.h"
 
-#include <algorithm>
-
 #include "core/CJError.h"
 #include "core/SettingsRecord.h"
 #include "dsp/RateFactors.h"
@@ -29,7 +27,7 @@ double CJSampleRateMgrSettings::InputSamplesPerOutputSample(double inputRateHz) 
   if (decimationOn && decimationRate > 0) outputRateHz /= decimationRate;
   if (arbResampleOn && arbResampleOutputRateHz > 0.0) outputRateHz = arbResampleOutputRateHz;
   if (!(inputRateHz > 0.0) || !(outputRateHz > 0.0)) return 1.0;
-  return std::max(1.0, inputRateHz / outputRateHz);
+  return inputRateHz / outputRateHz;
 }
 
 template class CJSettingsRecord<CJSampleRateMgrSettings>;

@@ -39,7 +39,8 @@ class CJSampleRateMgrSettings : public CJSettingsRecord<CJSampleRateMgrSettings>
   // Refuses a stage that is on with a rate the rate changers cannot run (below 1, or with a prime
   // factor above 7): "Invalid interpolation rate." or "Invalid decimation rate.".
   void CheckRates() const;
-  // How many samples of a block at inputRateHz the rate-changing stages turn into one; at least 1.
+  // How many samples of a block at inputRateHz the rate-changing stages turn into one; below 1 when
+  // they raise the rate.
   [[nodiscard]] double InputSamplesPerOutputSample(double inputRateHz) const;
 
   // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists, each

@@ -8,6 +8,7 @@
 #include "dsp/CJSymbol.h"
 #include "engine/CJOFDMRateChanger.h"
 #include "engine/CopyInSetting.h"
+#include "engine/EngineTypes.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ enum WLANaRcvrStage : int {
   kWLANaReceive = 5,
   kWLANaDone = 6,
 };
+
+// A block at the receiver's rate holds at most the engine's largest block; one at a lower rate is cut
+// to as much before it is resampled, so that a file's rate (a header's 5 S/s makes four million
+// samples of each) never sizes the resampling.
+constexpr int kWLANaMaxWorkingPoints = static_cast<int>(MAX_BLOCK_SAMPLES);
 
 // The guard kept on each side of a found burst.
 constexpr double kWLANaGuardTimeSec = 5.0e-6;
@@ -95,7 +101,8 @@ int CJWLANaRcvrMgr::RunStage(int stage) {
     }
     case kWLANaRate: {
       const CJCArrayTD& input = *GetInput();
-      working_.Set(rateChanger_->Change(CJOFDMRateChanger::ForWLANa(input.GetSampleRate()), input),
+      working_.Set(rateChanger_->ChangeAtMost(CJOFDMRateChanger::ForWLANa(input.GetSampleRate()),
+                                              input, CJOFDMRateChanger::kWLANaRateHz, kWLANaMaxWorkingPoints),
                    input);
       return kWLANaBurst;
     }

@@ -113,7 +113,8 @@ class CWKroEngine {
   // has been given another file since the run was prepared.
   bool ReadFromFile();
   // The most samples one iteration reads, in "Single" as when repeating: what input processing turns
-  // into the kept block, and no more than MAX_BLOCKS_PER_READ kept blocks.
+  // into the kept block (fewer samples than it where processing raises the rate, so that a file's
+  // low rate never grows a block past it), and no more than MAX_BLOCKS_PER_READ kept blocks.
   [[nodiscard]] std::int64_t ReadLimit() const;
   void AcquireFromInstrument();
   void SendInputPlots();

@@ -11,6 +11,7 @@
 #include "engine/CJLTERcvrMgr.h"
 #include "engine/CJNRRcvrMgr.h"
 #include "engine/CJOFDMRateChanger.h"
+#include "engine/CJWLANaRcvrMgr.h"
 #include "engine/EngineTypes.h"
 #include "support/ErrorExpectations.h"
 
@@ -113,10 +114,12 @@ TEST(CJNRRcvrMgr, CutsALongBlockBeforeInterpolating) {
   EXPECT_DOUBLE_EQ(mgr.GetWorking().GetSampleRate(), 1.96608e9);
 }
 
-// A file header's 5 S/s turns each sample into millions at the receivers' rates (LTE 6M, NR 393M
-// interpolated), so no cut of the block stays under their largest block: it is refused instead of
-// sizing the resampling by the rate.
+// A file header's 5 S/s turns each sample into millions at the receivers' rates (802.11a 4M, LTE 6M,
+// NR 393M interpolated), so no cut of the block stays under their largest block: it is refused
+// instead of sizing the resampling by the rate.
 TEST(CJOFDMRcvrMgrs, RefuseARateTooLowForAnyCut) {
+  CJWLANaRcvrMgr wlan;
+  wlan.SetInputData(Silence(4, 5.0));
   CJLTERcvrMgr lte;
   lte.SetSettings(LTETestSettings());
   lte.SetInputData(Silence(4, 5.0));
@@ -124,6 +127,8 @@ TEST(CJOFDMRcvrMgrs, RefuseARateTooLowForAnyCut) {
   nr.SetSettings(NRTestSettings());
   nr.SetInputData(Silence(4, 5.0));
   const ExpectedError cases[] = {
+      {"802.11a", [&] { wlan.ComputeAll(); }, 0, kOFDMRateTooLowMessage,
+       "CJOFDMRateChanger::ChangeAtMost\nCJWLANaRcvrMgr::ComputeIncremental\nCJWLANaRcvrMgr::ComputeAll\n"},
       {"LTE", [&] { lte.ComputeAll(); }, 0, kOFDMRateTooLowMessage,
        "CJOFDMRateChanger::ChangeAtMost\nCJLTERcvrMgr::ComputeIncremental\nCJLTERcvrMgr::ComputeAll\n"},
       {"NR", [&] { nr.ComputeAll(); }, 0, kOFDMRateTooLowMessage,

@@ -216,8 +216,8 @@ TEST(CJSampleRateMgr, ARefusedRateKeepsThePreviousSettings) {
   EXPECT_NO_THROW(mgr.SetSettings(off));
 }
 
-// How many input samples the rate stages turn into one output sample: what a repeating read may
-// gather for the largest block the engine keeps.
+// How many input samples the rate stages turn into one output sample: what a read may gather for the
+// largest block the engine keeps, less than one sample each where the stages raise the rate.
 TEST(CJSampleRateMgrSettings, InputSamplesPerOutputSample) {
   struct Case {
     int interpolation;  // 0: off
@@ -225,8 +225,8 @@ TEST(CJSampleRateMgrSettings, InputSamplesPerOutputSample) {
     double arbOutputRateHz;  // 0: off
     double perOutput;
   };
-  for (const Case c : {Case{0, 0, 0.0, 1.0}, Case{0, 4, 0.0, 4.0}, Case{2, 8, 0.0, 4.0}, Case{4, 0, 0.0, 1.0},
-                       Case{0, 0, 2.5e5, 4.0}, Case{0, 2, 2.5e5, 4.0}, Case{0, 0, 4e6, 1.0}}) {
+  for (const Case c : {Case{0, 0, 0.0, 1.0}, Case{0, 4, 0.0, 4.0}, Case{2, 8, 0.0, 4.0}, Case{4, 0, 0.0, 0.25},
+                       Case{0, 0, 2.5e5, 4.0}, Case{0, 2, 2.5e5, 4.0}, Case{0, 0, 4e6, 0.25}}) {
     CJSampleRateMgrSettings s;
     s.interpolationOn = c.interpolation > 0;
     s.interpolationRate = std::max(c.interpolation, 1);

@@ -228,10 +228,29 @@ namespace {
 constexpr std::int64_t kRigKeptSamples = 1024;
 constexpr std::int64_t kRigFileSamples = 100000;
 
+// The input processing of a case, and what a read and a processed block then hold.
+enum class RateChange { None, DecimateBy256, InterpolateBy4 };
+
 struct BoundCase {
   const char* name;
   int repeatType;
-  bool decimateBy256;
+  RateChange rateChange;
+
+  // Decimation by 256 would want 256 kept blocks and gets 4; interpolation by 4 wants a quarter.
+  [[nodiscard]] std::int64_t ReadSamples() const {
+    switch (rateChange) {
+      case RateChange::DecimateBy256:
+        return MAX_BLOCKS_PER_READ * kRigKeptSamples;
+      case RateChange::InterpolateBy4:
+        return kRigKeptSamples / 4;
+      case RateChange::None:
+        break;
+    }
+    return kRigKeptSamples;
+  }
+  [[nodiscard]] std::int64_t ProcessedSamples() const {
+    return rateChange == RateChange::DecimateBy256 ? ReadSamples() / 256 : kRigKeptSamples;
+  }
 };
 
 class EngineReadBound : public ::testing::TestWithParam<BoundCase> {};
@@ -243,11 +262,12 @@ std::int64_t CountOfRead(const std::string& read) {
 }  // namespace
 
 // Whatever the repeat type, a read takes no more than input processing turns into the kept block:
-// the block itself without processing, 4 kept blocks where decimation by 256 would want 256. The
-// input windows get no more than was read, and every iteration is measured.
+// the block itself without processing, 4 kept blocks where decimation by 256 would want 256, a
+// quarter of it where interpolation by 4 makes the rest. The input windows get no more than was
+// read, and every iteration is measured.
 TEST_P(EngineReadBound, NoReadAndNoInputWindowTakesMoreThanTheKeptBlockNeeds) {
   const BoundCase& c = GetParam();
-  const std::int64_t bound = c.decimateBy256 ? MAX_BLOCKS_PER_READ * kRigKeptSamples : kRigKeptSamples;
+  const std::int64_t bound = c.ReadSamples();
   EngineRig rig(nullptr, nullptr, kRigKeptSamples);
   rig.recordingDataManager.SetFile(kRigFileSamples, 1.0e6);
   CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
@@ -261,8 +281,10 @@ TEST_P(EngineReadBound, NoReadAndNoInputWindowTakesMoreThanTheKeptBlockNeeds) {
   s.useFileStartTime = s.useFileStopTime = false;
   rig.engine->SetParam(kEngineSettings, s);
   CJSampleRateMgrSettings processing;
-  processing.decimationOn = c.decimateBy256;
+  processing.decimationOn = c.rateChange == RateChange::DecimateBy256;
   processing.decimationRate = 256;
+  processing.interpolationOn = c.rateChange == RateChange::InterpolateBy4;
+  processing.interpolationRate = 4;
   rig.engine->SetParam(kEngineInputProc, processing);
   rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
   const bool single = c.repeatType == REPEAT_TYPE_SINGLE;
@@ -290,7 +312,7 @@ TEST_P(EngineReadBound, NoReadAndNoInputWindowTakesMoreThanTheKeptBlockNeeds) {
     for (const auto& block : blocks) EXPECT_EQ(block->GetNumPoints(), bound) << WindowName(window);
   }
   for (const auto& block : rig.Window(WindowId::ProcessingWaveform).Blocks()) {
-    EXPECT_EQ(block->GetNumPoints(), bound / 256);
+    EXPECT_EQ(block->GetNumPoints(), c.ProcessedSamples());
   }
   EXPECT_GE(rig.observer.Iterations(), single ? 1 : 2);
   const CJSnapshot<CJMeasResultsSet> results = rig.engine->GetParam(kEngineResults);
@@ -300,14 +322,19 @@ TEST_P(EngineReadBound, NoReadAndNoInputWindowTakesMoreThanTheKeptBlockNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     RepeatTypes, EngineReadBound,
-    ::testing::Values(BoundCase{"Single", REPEAT_TYPE_SINGLE, false},
-                      BoundCase{"SingleDecimated", REPEAT_TYPE_SINGLE, true},
-                      BoundCase{"FixedNumber", REPEAT_TYPE_FIXED, false},
-                      BoundCase{"FixedNumberDecimated", REPEAT_TYPE_FIXED, true},
-                      BoundCase{"TimedFixedNumber", REPEAT_TYPE_TIMED_FIXED, false},
-                      BoundCase{"TimedFixedNumberDecimated", REPEAT_TYPE_TIMED_FIXED, true},
-                      BoundCase{"Continuous", REPEAT_TYPE_CONTINUOUS, false},
-                      BoundCase{"ContinuousDecimated", REPEAT_TYPE_CONTINUOUS, true},
-                      BoundCase{"ContinuousPaced", REPEAT_TYPE_CONTINUOUS_PACED, false},
-                      BoundCase{"ContinuousPacedDecimated", REPEAT_TYPE_CONTINUOUS_PACED, true}),
+    ::testing::Values(BoundCase{"Single", REPEAT_TYPE_SINGLE, RateChange::None},
+                      BoundCase{"SingleDecimated", REPEAT_TYPE_SINGLE, RateChange::DecimateBy256},
+                      BoundCase{"SingleInterpolated", REPEAT_TYPE_SINGLE, RateChange::InterpolateBy4},
+                      BoundCase{"FixedNumber", REPEAT_TYPE_FIXED, RateChange::None},
+                      BoundCase{"FixedNumberDecimated", REPEAT_TYPE_FIXED, RateChange::DecimateBy256},
+                      BoundCase{"FixedNumberInterpolated", REPEAT_TYPE_FIXED, RateChange::InterpolateBy4},
+                      BoundCase{"TimedFixedNumber", REPEAT_TYPE_TIMED_FIXED, RateChange::None},
+                      BoundCase{"TimedFixedNumberDecimated", REPEAT_TYPE_TIMED_FIXED, RateChange::DecimateBy256},
+                      BoundCase{"TimedFixedNumberInterpolated", REPEAT_TYPE_TIMED_FIXED, RateChange::InterpolateBy4},
+                      BoundCase{"Continuous", REPEAT_TYPE_CONTINUOUS, RateChange::None},
+                      BoundCase{"ContinuousDecimated", REPEAT_TYPE_CONTINUOUS, RateChange::DecimateBy256},
+                      BoundCase{"ContinuousInterpolated", REPEAT_TYPE_CONTINUOUS, RateChange::InterpolateBy4},
+                      BoundCase{"ContinuousPaced", REPEAT_TYPE_CONTINUOUS_PACED, RateChange::None},
+                      BoundCase{"ContinuousPacedDecimated", REPEAT_TYPE_CONTINUOUS_PACED, RateChange::DecimateBy256},
+                      BoundCase{"ContinuousPacedInterpolated", REPEAT_TYPE_CONTINUOUS_PACED, RateChange::InterpolateBy4}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -203,30 +203,32 @@ TEST(EngineSpectrum, TheFixedAnalyserSendsItsSpectrumResultsAndRepaints) {
   EXPECT_GT(rig.engine->GetParam(kEngineCurrentSpectrum)->GetNumPoints(), 1);
 }
 
-// "Single" reads no more than the engine keeps (4,096 samples in this rig) of a longer file; a block
-// that processing makes longer is cut to it, and only processed blocks reach the processing windows.
+// "Single" reads no more than the engine keeps (4,096 samples in this rig) of a longer file, or than
+// interpolation makes that of (1,366 samples by 3, which make 4,098); a block that processing makes
+// longer is cut to it, and only processed blocks reach the processing windows.
 TEST(EngineInputProcessing, LongBlocksAreCutAndOnlyProcessedBlocksReachTheProcessingWindows) {
   constexpr int kKept = 4096;
   struct Case {
     const char* name;
     bool gainOn;
-    bool interpolateBy2;
+    bool interpolateBy3;
   };
   for (const Case& c : {Case{"no processing", false, false}, Case{"gain", true, false},
-                        Case{"interpolation by 2", false, true}}) {
+                        Case{"interpolation by 3", false, true}}) {
     SCOPED_TRACE(c.name);
     EngineRig rig(nullptr, nullptr, kKept);
     rig.recordingDataManager.SetFile(5 * kKept, 1e6);
     CJSampleRateMgrSettings processing;
     processing.gainAdjustOn = c.gainOn;
-    processing.interpolationOn = c.interpolateBy2;
-    processing.interpolationRate = 2;
+    processing.interpolationOn = c.interpolateBy3;
+    processing.interpolationRate = 3;
     rig.engine->SetParam(kEngineInputProc, processing);
     RunSingle(rig, RCVR_TYPE_SPEC_AN);
     ASSERT_TRUE(rig.engine->Reports().empty());
-    EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().at(0)->GetNumPoints(), kKept);
+    EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().at(0)->GetNumPoints(),
+              c.interpolateBy3 ? (kKept + 2) / 3 : kKept);
     EXPECT_EQ(rig.engine->GetParam(kEngineCurrentBlock)->GetNumPoints(), kKept);
-    const bool processed = c.gainOn || c.interpolateBy2;
+    const bool processed = c.gainOn || c.interpolateBy3;
     const auto processedBlocks = rig.Window(WindowId::ProcessingWaveform).Blocks();
     ASSERT_EQ(processedBlocks.size(), processed ? 1u : 0u);
     if (processed) {
