@@ -76,5 +76,3 @@ bool CJFileUtils::NameHasMarker(std::string_view fileName, std::string_view uppe
   return upper.find(upperMarker) != std::string::npos;
 }
 
-bool IsTxtFile(std::string_view fileName) { return CJFileUtils::NameHasMarker(fileName, ".TXT"); }
-bool IsCsvFile(std::string_view fileName) { return CJFileUtils::NameHasMarker(fileName, ".CSV"); }

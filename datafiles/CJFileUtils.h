@@ -34,7 +34,3 @@ class CJFileUtils {
   // The last path component: everything after the last '/'.
   [[nodiscard]] static std::string_view LastComponent(std::string_view fileName);
 };
-
-// Name tests of the text formats; false for an empty name.
-[[nodiscard]] bool IsTxtFile(std::string_view fileName);
-[[nodiscard]] bool IsCsvFile(std::string_view fileName);

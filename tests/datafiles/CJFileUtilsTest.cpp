@@ -53,8 +53,8 @@ TEST(CJFileUtils, NameOperationsRefuseAnEmptyName) {
 
 TEST(CJFileUtils, NameTestsLookForTheMarkerAnywhereInTheLastComponentInAnyCase) {
   using Test = std::function<bool(const char*)>;
-  const Test txt = [](const char* n) { return IsTxtFile(n); };
-  const Test csv = [](const char* n) { return IsCsvFile(n); };
+  const Test txt = [](const char* n) { return CJFileUtils::NameHasMarker(n, ".TXT"); };
+  const Test csv = [](const char* n) { return CJFileUtils::NameHasMarker(n, ".CSV"); };
   const Test iqbin = [](const char* n) { return CJIQBinFile::IsIQBinFile(n); };
   struct Case {
     const char* what;
