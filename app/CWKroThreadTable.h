@@ -40,8 +40,9 @@ class CWKroThreadTable {
   void Start(CWWindowPort& mainWindow, CWWindowPort& dialogHost);
   // Puts MSG_QUIT into the queue of every thread that runs, in the shut-down order, without waiting.
   void PostQuit();
-  // Waits for each thread within its bound (at least the least join bound), counted from PostQuit. Returns the display names of the
-  // threads still running; when there are any, no thread object is ever deleted.
+  // Waits for each thread within its bound (at least the least join bound), counted from PostQuit.
+  // Returns the display names of the threads still running; when there are any, no thread object is
+  // ever deleted.
   std::vector<std::string> JoinAll();
 
   // The thread of a row; null before Start or when it could not start.
