@@ -106,7 +106,8 @@ const std::string& CJMultiDataMgr::GetRootFileName(int slot) const {
 // ---- Names and types -----------------------------------------------------------------------------
 
 const std::vector<CJMultiDataMgr::NameMarker>& CJMultiDataMgr::GetNameMarkers() {
-  // The order matters where one marker contains another: ".BIN" is in ".IQBIN" and ".WV" in ".WVD".
+  // The order matters where one marker contains another: ".BIN" and ".TXT" are in ".BIN.TXT", ".WV"
+  // is in ".WVH" and ".WVD".
   static const std::vector<NameMarker> markers = [] {
     std::vector<int> txtLayouts;
     for (int type = kFirstTxtFileType; type <= kLastTxtFileType; ++type) txtLayouts.push_back(type);
