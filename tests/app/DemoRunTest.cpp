@@ -150,7 +150,7 @@ class ShownResults {
     });
   }
   // The number of the row that starts with label, while the window shows results of kind; none
-  // while it shows another kind or its zero record, before the first results arrive.
+  // while it shows another kind.
   [[nodiscard]] std::optional<double> Value(int kind, std::string_view label) const {
     const std::lock_guard hold(seen_->lock);
     std::optional<double> value;
@@ -161,14 +161,31 @@ class ShownResults {
     }
     return value;
   }
-  [[nodiscard]] std::optional<double> CarrierPowerdBm() const { return Value(MEAS_RESULTS_SPECTRUM, "Carrier power"); }
-  [[nodiscard]] std::optional<double> PskEVMPercent() const { return Value(MEAS_RESULTS_SINGLE_CARRIER, "EVM"); }
+  // Set-up leaves the layout of its receiver with a zero record, which a busy machine can still show
+  // after the other windows have the block: a figure counts once the table shows a measurement (an
+  // occupied bandwidth, a symbol type).
+  [[nodiscard]] std::optional<double> CarrierPowerdBm() const {
+    const std::optional<double> occupiedBWHz = Value(MEAS_RESULTS_SPECTRUM, "Occ BW");
+    if (!occupiedBWHz || *occupiedBWHz <= 0.0) return std::nullopt;
+    return Value(MEAS_RESULTS_SPECTRUM, "Carrier power");
+  }
+  [[nodiscard]] std::optional<double> PskEVMPercent() const {
+    if (!ShowsASymbolType()) return std::nullopt;
+    return Value(MEAS_RESULTS_SINGLE_CARRIER, "EVM");
+  }
   [[nodiscard]] std::vector<std::string> Rows() const {
     const std::lock_guard hold(seen_->lock);
     return seen_->rows;
   }
 
  private:
+  [[nodiscard]] bool ShowsASymbolType() const {
+    const std::lock_guard hold(seen_->lock);
+    return std::ranges::any_of(seen_->rows, [](const std::string& row) {
+      return row.starts_with("Symbol type") && !row.ends_with("None");
+    });
+  }
+
   struct Seen {
     std::mutex lock;
     int displayKind = 0;
