@@ -20,14 +20,22 @@ void CWGuiWindowPort::Detach() {
 void CWGuiWindowPort::PostMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
   const std::lock_guard hold(lock_);
   if (window_ == nullptr) return;
-  QMetaObject::invokeMethod(
-      window_, [handler = onMessage_, message, wParam, lParam] { handler(message, wParam, lParam); },
-      Qt::QueuedConnection);
+  Post([handler = onMessage_, message, wParam, lParam] { handler(message, wParam, lParam); });
 }
 
 void CWGuiWindowPort::PostStatusText(const std::string& text, int pane) {
   const std::lock_guard hold(lock_);
   if (window_ == nullptr) return;
+  Post([handler = onStatusText_, text, pane] { handler(text, pane); });
+}
+
+void CWGuiWindowPort::Post(std::function<void()> call) {
+  handOvers_->fetch_add(1, std::memory_order_release);
   QMetaObject::invokeMethod(
-      window_, [handler = onStatusText_, text, pane] { handler(text, pane); }, Qt::QueuedConnection);
+      window_,
+      [handOvers = handOvers_, call = std::move(call)] {
+        (void)handOvers->load(std::memory_order_acquire);
+        call();
+      },
+      Qt::QueuedConnection);
 }
