@@ -17,8 +17,8 @@ namespace {
 
 // The links of the form with the text-file dialog run modally over owner.
 CJInputForm::Links WithInputTxtDialog(QWidget* owner, CJInputForm::Links links) {
-  links.runTxtFileDialog = [owner, dataManager = links.dataManager] {
-    CWKroInputTxtDlg dialog(owner, dataManager);
+  links.runTxtFileDialog = [owner, dataManager = links.dataManager](CJInputTxtForm::Asked asked) {
+    CWKroInputTxtDlg dialog(owner, dataManager, asked);
     return dialog.exec() == QDialog::Accepted;
   };
   return links;

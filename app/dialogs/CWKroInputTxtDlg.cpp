@@ -7,19 +7,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CWKroInputTxtDlg::CWKroInputTxtDlg(QWidget* parent, CJThreadLink dataManager)
-    : CWResidentDialog(std::make_unique<CJInputTxtForm>(std::move(dataManager)), parent, {}) {
+CWKroInputTxtDlg::CWKroInputTxtDlg(QWidget* parent, CJThreadLink dataManager, CJInputTxtForm::Asked asked)
+    : CWResidentDialog(std::make_unique<CJInputTxtForm>(std::move(dataManager), asked), parent, {}) {
   setWindowTitle("Txt File Parameters");
   setModal(true);
+  const bool all = asked == CJInputTxtForm::Asked::kAllParameters;
   auto* grid = new QGridLayout;
-  sampleRate = AddEditRow(grid, 0, CJInputTxtForm::kSampleRate, CJInputTxtForm::kSampleRateUnits);
+  if (all) sampleRate = AddEditRow(grid, 0, CJInputTxtForm::kSampleRate, CJInputTxtForm::kSampleRateUnits);
   centerFreq = AddEditRow(grid, 1, CJInputTxtForm::kCenterFreq, CJInputTxtForm::kCenterFreqUnits);
-  normalize = new QCheckBox(QString::fromStdString(Form().State().GetLabel(CJInputTxtForm::kNormalize)), this);
-  BindCheck(CJInputTxtForm::kNormalize, normalize);
-  applyButton = MakeApplyButton();
-  cancelButton = MakeCloseButton("Cancel");
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addWidget(normalize);
+  if (all) {
+    normalize = new QCheckBox(QString::fromStdString(Form().State().GetLabel(CJInputTxtForm::kNormalize)), this);
+    BindCheck(CJInputTxtForm::kNormalize, normalize);
+    layout->addWidget(normalize);
+  }
+  applyButton = MakeApplyButton();
+  cancelButton = MakeCloseButton("Cancel");
   layout->addLayout(ButtonsAtRight({applyButton, cancelButton}));
 }

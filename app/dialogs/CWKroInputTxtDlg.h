@@ -8,10 +8,12 @@ class QLineEdit;
 class QPushButton;
 
 // The modal "Txt File Parameters" dialog: layout and bindings of CJInputTxtForm. Built on the stack
-// by the input dialog's Apply and run with exec(), which is Accepted after an Apply.
+// by the input dialog's Apply and run with exec(), which is Accepted after an Apply. It shows only
+// what is asked: asked for the centre frequency alone, it has no sample-rate row and no rescale box
+// (both pointers stay null).
 class CWKroInputTxtDlg : public CWResidentDialog {
  public:
-  CWKroInputTxtDlg(QWidget* parent, CJThreadLink dataManager);
+  CWKroInputTxtDlg(QWidget* parent, CJThreadLink dataManager, CJInputTxtForm::Asked asked);
 
   QLineEdit* sampleRate = nullptr;
   QLineEdit* centerFreq = nullptr;

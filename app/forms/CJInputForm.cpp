@@ -132,6 +132,32 @@ int CJInputForm::IndexOfTxtFileType(int txtFileType) {
   return 0;
 }
 
+std::optional<CJInputTxtForm::Asked> CJInputForm::TxtParametersAskedFor(int fileType) {
+  switch (fileType) {
+    case INPUT_FILE_TYPE_DPG_ALT_TXT:
+    case INPUT_FILE_TYPE_DPG_BLOCK_TXT:
+      return CJInputTxtForm::Asked::kAllParameters;
+    case INPUT_FILE_TYPE_GENERIC_TIQ_TXT:
+    case INPUT_FILE_TYPE_GENERIC_TIQ_CSV:
+      return CJInputTxtForm::Asked::kCenterFreqOnly;
+    default:
+      return std::nullopt;
+  }
+}
+
+void CJInputForm::RefuseCsvUnderAnotherLayout(const std::string& fileName, int txtFileType) const {
+  constexpr int kCsvType = INPUT_FILE_TYPE_GENERIC_TIQ_CSV;
+  if (CJMultiDataMgr::GetFileTypeFromName(fileName, txtFileType) != INPUT_FILE_TYPE_NONE ||
+      CJMultiDataMgr::GetFileTypeFromName(fileName, kCsvType) != kCsvType) {
+    return;
+  }
+  const CJFormState& state = State();
+  const std::vector<std::string>& layouts = state.GetItems(kTxtFormat);
+  throw CJError("The field \"" + state.GetLabel(kTxtFormat) + "\" holds \"" +
+                layouts.at(static_cast<std::size_t>(IndexOfTxtFileType(txtFileType))) + "\"; a .csv file takes \"" +
+                layouts.at(static_cast<std::size_t>(IndexOfTxtFileType(kCsvType))) + "\".");
+}
+
 void CJInputForm::Load() {
   CWUIThread* const dataManager = links_.dataManager();
   if (dataManager == nullptr) return;
@@ -164,6 +190,7 @@ void CJInputForm::Apply() {
   InputFileGroupBinding().Apply(state, settings);
   settings.fileValid = true;
   const int txtFileType = TxtFileTypeOfIndex(state.GetIndex(kTxtFormat));
+  RefuseCsvUnderAnotherLayout(fileName, txtFileType);
   dataManager->SetParam(txtFileType, DATAMGR_PARAM_TXT_FILE_TYPE, kDataMgrInputSlot);
   dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
 
@@ -181,11 +208,9 @@ void CJInputForm::Apply() {
                          "CWKroInputDlg::SetModulationParameters");
   }
 
-  const bool dpgText = txtFileType == INPUT_FILE_TYPE_DPG_ALT_TXT || txtFileType == INPUT_FILE_TYPE_DPG_BLOCK_TXT;
-  if (dpgText && CJMultiDataMgr::GetFileTypeFromName(fileName, txtFileType) == txtFileType && links_.runTxtFileDialog &&
-      !links_.runTxtFileDialog()) {
-    StayOpenAfterApply();
-  }
+  const std::optional<CJInputTxtForm::Asked> asked =
+      TxtParametersAskedFor(CJMultiDataMgr::GetFileTypeFromName(fileName, txtFileType));
+  if (asked && links_.runTxtFileDialog && !links_.runTxtFileDialog(*asked)) StayOpenAfterApply();
 }
 
 void CJInputForm::ControlChanged(int id) {

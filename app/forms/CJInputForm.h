@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/forms/CJFileHeaderSummary.h"
 #include "app/forms/CJFormModel.h"
+#include "app/forms/CJInputTxtForm.h"
 #include "app/forms/CJThreadLink.h"
 
 class CJFileChooser;
@@ -14,8 +16,11 @@ class CJFileChooser;
 // description presets a receiver. Browse, a layout change and every show describe the named file
 // (CJFileHeaderSummary) without sending anything; Apply sends the layout and the name to the data
 // manager and the file-times group to the engine, then, with the box checked, selects file input and
-// presets the receiver (CJReceiverPreset); ADI DPG text files then ask for their sample rate and
-// centre frequency (the "Txt File Parameters" dialog), whose Cancel keeps this dialog open.
+// presets the receiver (CJReceiverPreset); text files then ask for what their layout lacks (the "Txt
+// File Parameters" dialog: ADI DPG text its sample rate and centre frequency, generic text and csv
+// their centre frequency), whose Cancel keeps this dialog open. A ".csv" name is read only by the
+// "Generic csv: Time,I,Q" layout: under another it is refused before anything is sent, with a message
+// naming both layouts.
 class CJInputForm : public CJFormModel {
  public:
   // Control ids of the dialog.
@@ -49,13 +54,13 @@ class CJInputForm : public CJFormModel {
 
   // What the form needs of its surroundings. chooser must outlive the form; selectFileInput selects
   // file input on the engine (which reports it to the main window) before Apply goes on to the
-  // receiver's preset; runTxtFileDialog runs the text-file dialog modally and returns false when
-  // the user cancelled it.
+  // receiver's preset; runTxtFileDialog runs the text-file dialog modally, asking what it is told,
+  // and returns false when the user cancelled it.
   struct Links {
     CJThreadLink engine;
     CJThreadLink dataManager;
     std::function<void()> selectFileInput;
-    std::function<bool()> runTxtFileDialog;
+    std::function<bool(CJInputTxtForm::Asked)> runTxtFileDialog;
   };
 
   CJInputForm(Links links, CJFileChooser& chooser);
@@ -63,6 +68,9 @@ class CJInputForm : public CJFormModel {
   // The text-file type (INPUT_FILE_TYPE) of a layout list index, and the index that shows a type.
   [[nodiscard]] static int TxtFileTypeOfIndex(int index);
   [[nodiscard]] static int IndexOfTxtFileType(int txtFileType);
+  // What the text-file dialog asks for a file of a detected type (INPUT_FILE_TYPE); none for a type
+  // whose file carries its own sample rate and centre frequency.
+  [[nodiscard]] static std::optional<CJInputTxtForm::Asked> TxtParametersAskedFor(int fileType);
 
   // The header last described (replaced by Browse, a layout change and every show).
   [[nodiscard]] const CJFileHeaderSummary& Summary() const { return summary_; }
@@ -82,6 +90,8 @@ class CJInputForm : public CJFormModel {
   // After a header was read: start 0, stop at the file's duration, both boxes cleared.
   void SetTimeLimits();
   void ShowChosenFile();
+  // Refuses a name that the chosen layout does not read but the csv layout does.
+  void RefuseCsvUnderAnotherLayout(const std::string& fileName, int txtFileType) const;
 
   Links links_;
   CJFileChooser& chooser_;

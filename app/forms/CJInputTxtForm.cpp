@@ -11,8 +11,8 @@ constexpr int kInputTxtDecimals = 6;
 
 }  // namespace
 
-CJInputTxtForm::CJInputTxtForm(CJThreadLink dataManager)
-    : CJFormModel("CWKroInputTxtDlg"), dataManager_(std::move(dataManager)) {
+CJInputTxtForm::CJInputTxtForm(CJThreadLink dataManager, Asked asked)
+    : CJFormModel("CWKroInputTxtDlg"), dataManager_(std::move(dataManager)), asked_(asked) {
   CJFormState& state = State();
   state.AddEdit(kSampleRate, "Sample rate");
   state.AddUnits(kSampleRateUnits, CJUnitsModel::kMsps);
@@ -38,13 +38,15 @@ void CJInputTxtForm::Load() {
 
 void CJInputTxtForm::Apply() {
   const CJFormState& state = State();
-  const double sampleRateHz = state.ReadWithUnits(kSampleRate, kSampleRateUnits);
+  const bool all = asked_ == Asked::kAllParameters;
+  const double sampleRateHz = all ? state.ReadWithUnits(kSampleRate, kSampleRateUnits) : 0.0;
   const double centerFreqHz = state.ReadWithUnits(kCenterFreq, kCenterFreqUnits);
   CWUIThread* const dataManager = dataManager_();
   if (dataManager == nullptr) return;
-  dataManager->SetParam(sampleRateHz, DATAMGR_PARAM_TXT_SAMPLE_RATE, kDataMgrInputSlot);
+  // The fields that were not asked were not shown: what the user did not see is not sent.
+  if (all) dataManager->SetParam(sampleRateHz, DATAMGR_PARAM_TXT_SAMPLE_RATE, kDataMgrInputSlot);
   dataManager->SetParam(centerFreqHz, DATAMGR_PARAM_TXT_CENTER_FREQ, kDataMgrInputSlot);
-  dataManager->SetParam(state.IsChecked(kNormalize), DATAMGR_PARAM_NORMALIZE, kDataMgrInputSlot);
+  if (all) dataManager->SetParam(state.IsChecked(kNormalize), DATAMGR_PARAM_NORMALIZE, kDataMgrInputSlot);
 }
 
 void CJInputTxtForm::ControlChanged(int id) {

@@ -4,8 +4,9 @@
 #include "app/forms/CJThreadLink.h"
 
 // The form of the modal "Txt File Parameters" dialog, which the input dialog runs for text files
-// whose layout carries no sample rate or centre frequency: those two and whether ADI text data is
-// rescaled, all kept by the data manager (slot 0 for the rate and frequency).
+// whose layout carries no centre frequency, and for those that carry no sample rate either: the
+// numbers the layout lacks and, for ADI text data, whether it is rescaled, all kept by the data
+// manager (slot 0 for the rate and frequency).
 class CJInputTxtForm : public CJFormModel {
  public:
   // Control ids of the dialog.
@@ -16,16 +17,22 @@ class CJInputTxtForm : public CJFormModel {
     kCenterFreqUnits = 1090,
     kNormalize = 1195,
   };
+  // What a layout leaves to the dialog: the ADI DPG layouts carry neither number (and their values
+  // may be rescaled); the generic layouts take their sample rate from their time column.
+  enum class Asked { kAllParameters, kCenterFreqOnly };
 
-  explicit CJInputTxtForm(CJThreadLink dataManager);
+  CJInputTxtForm(CJThreadLink dataManager, Asked asked);
+
+  [[nodiscard]] Asked GetAsked() const { return asked_; }
 
  protected:
   void Load() override;
-  // Both numbers are checked before anything is sent.
+  // The numbers asked are checked before anything is sent; what is not asked is not sent.
   void Apply() override;
   // A unit letter typed into an edit switches its unit.
   void ControlChanged(int id) override;
 
  private:
   CJThreadLink dataManager_;
+  Asked asked_;
 };

@@ -167,37 +167,87 @@ TEST_F(InputDialogs, InputProcessingTypingChecksTheStage) {
   EXPECT_TRUE(engine_.inputProc.freqShiftFirst);
 }
 
-// An ADI DPG text file: Apply runs the modal text-file dialog; its Cancel keeps the input dialog open,
-// its Apply writes the slot's rate and lets the input dialog close.
-TEST_F(InputDialogs, DpgTextFilesAskForTheirParameters) {
+// A text file: Apply runs the modal text-file dialog with what its layout lacks. An ADI DPG text file
+// is asked for sample rate and centre frequency, and the Cancel keeps the input dialog open; its Apply
+// writes the slot's numbers and lets the input dialog close. A generic csv capture opened next is asked
+// for its centre frequency alone (its time column gives its rate), and is described at that frequency.
+TEST_F(InputDialogs, TextFilesAskForWhatTheirLayoutLacks) {
   CWKroInputDlg dialog(
       &mainWindow_, {},
       CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, {}, {}}, chooser_);
   dialog.ShowResident();
-  dialog.txtFormat->setCurrentIndex(3);
-  emit dialog.txtFormat->activated(3);
-  TypeInto(dialog.fileName, QString::fromStdString((tmp_.Path() / "dpg.txt").string()));
-  const auto answerTxtDialog = [](bool apply) {
-    QTimer::singleShot(0, [apply] {
+  const auto choose = [&dialog](int layout, const std::filesystem::path& file) {
+    dialog.txtFormat->setCurrentIndex(layout);
+    emit dialog.txtFormat->activated(layout);
+    TypeInto(dialog.fileName, QString::fromStdString(file.string()));
+  };
+  struct Answer {
+    bool apply = true;
+    const char* sampleRate = nullptr;  // null: the row must be absent
+    const char* centerFreq = nullptr;
+    const char* shot = nullptr;
+  };
+  const auto answerTxtDialog = [](Answer answer) {
+    QTimer::singleShot(0, [answer] {
       auto* txt = dynamic_cast<CWKroInputTxtDlg*>(QApplication::activeModalWidget());
       ASSERT_NE(txt, nullptr);
       EXPECT_EQ(txt->windowTitle(), "Txt File Parameters");
-      if (apply) {
-        TypeInto(txt->sampleRate, "2.5M");
-        txt->applyButton->click();
-      } else {
+      EXPECT_EQ(txt->sampleRate != nullptr, answer.sampleRate != nullptr);
+      EXPECT_EQ(txt->normalize != nullptr, answer.sampleRate != nullptr);
+      if (answer.shot != nullptr) SaveShotIfAsked(*txt, answer.shot);
+      if (!answer.apply) {
         txt->cancelButton->click();
+        return;
       }
+      if (answer.sampleRate != nullptr) TypeInto(txt->sampleRate, answer.sampleRate);
+      TypeInto(txt->centerFreq, answer.centerFreq);
+      txt->applyButton->click();
     });
   };
-  answerTxtDialog(false);
+  choose(3, tmp_.Path() / "dpg.txt");
+  answerTxtDialog({false, "", nullptr, "TxtFileParameters"});
   dialog.applyButton->click();
   EXPECT_TRUE(dialog.isVisible());
-  answerTxtDialog(true);
+  answerTxtDialog({true, "2.5M", "2.4G"});
   dialog.applyButton->click();
   EXPECT_FALSE(dialog.isVisible());
   double rate = 0.0;
   dataManager_.GetParam(rate, DATAMGR_PARAM_TXT_SAMPLE_RATE, 0);
   EXPECT_DOUBLE_EQ(rate, 2.5e6);
+
+  const std::filesystem::path csv = tmp_.Path() / "capture.csv";
+  TempFolder::Write(csv, "Time,I,Q\n0,0.1,0.2\n0.5,0.3,0.4\n1.0,0.5,0.6\n");
+  dialog.ShowResident();
+  choose(6, csv);
+  answerTxtDialog({true, nullptr, "915M", "TxtFileParametersCenterFrequency"});
+  dialog.applyButton->click();
+  EXPECT_FALSE(dialog.isVisible());
+  CJDataFileInfo info;
+  dataManager_.GetParam(info, DATAMGR_PARAM_IQ_FILE_INFO, 0);
+  EXPECT_DOUBLE_EQ(info.sampleRateHz, 2.0);
+  EXPECT_DOUBLE_EQ(info.centerFreqHz, 915e6);
   EXPECT_TRUE(errors_.Take().empty());
+}
+
+// A csv capture under another layout: Apply reports the message naming "Generic csv" and the dialog
+// stays open with nothing sent.
+TEST_F(InputDialogs, ACsvCaptureUnderAnotherLayoutIsRefused) {
+  CWKroInputDlg dialog(
+      &mainWindow_, {},
+      CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; }, {}, {}}, chooser_);
+  dialog.ShowResident();
+  dialog.txtFormat->setCurrentIndex(5);
+  emit dialog.txtFormat->activated(5);
+  TypeInto(dialog.fileName, QString::fromStdString((tmp_.Path() / "capture.csv").string()));
+  dialog.applyButton->click();
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_TRUE(errors_.WaitFor(1));
+  const std::vector<CJError> reported = errors_.Take();
+  ASSERT_EQ(reported.size(), 1U);
+  const std::string& message = reported[0].GetMessage();
+  EXPECT_NE(message.find("\"Generic csv: Time,I,Q\""), std::string::npos) << message;
+  EXPECT_NE(message.find("\"Generic: Time I Q\""), std::string::npos) << message;
+  std::string sent;
+  dataManager_.GetParam(sent, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EXPECT_EQ(sent, "");
 }

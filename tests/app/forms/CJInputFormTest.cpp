@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PresetEngineThread.h"
@@ -65,6 +66,27 @@ class InputForm : public ::testing::Test {
     return texts;
   }
 
+  // The text-file dialog, run by Apply: recorded with the layout chosen and what it asks; with typed
+  // answers it is the dialog's own form, the answers typed into it and applied, else it answers
+  // txtDialogAnswer_ untouched.
+  bool RunTxtDialog(CJInputTxtForm::Asked asked) {
+    txtDialogRuns_.emplace_back(state_.GetIndex(CJInputForm::kTxtFormat), asked);
+    if (!txtTyped_) return txtDialogAnswer_;
+    CJInputTxtForm txt([this] { return &dataManager_; }, asked);
+    txt.OnShow();
+    const auto type = [&txt](int id, const std::string& text) {
+      txt.State().SetText(id, text);
+      txt.OnControlChanged(id);
+    };
+    if (asked == CJInputTxtForm::Asked::kAllParameters) type(CJInputTxtForm::kSampleRate, txtTyped_->sampleRate);
+    type(CJInputTxtForm::kCenterFreq, txtTyped_->centerFreq);
+    return txt.OnApply();
+  }
+
+  struct TxtAnswers {
+    std::string sampleRate;
+    std::string centerFreq;
+  };
   CapturedErrors errors_;
   TempFolder tmp_;
   RecordingWindowPort mainWindow_;
@@ -72,14 +94,12 @@ class InputForm : public ::testing::Test {
   CWMultiDataMgrThread dataManager_;
   OpenFileChooser chooser_;
   int fileInputSelections_ = 0;
-  std::vector<int> txtDialogRuns_;
+  std::vector<std::pair<int, CJInputTxtForm::Asked>> txtDialogRuns_;
   bool txtDialogAnswer_ = true;
+  std::optional<TxtAnswers> txtTyped_;
   CJInputForm form_{CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; },
                                        [this] { ++fileInputSelections_; },
-                                       [this] {
-                                         txtDialogRuns_.push_back(form_.State().GetIndex(CJInputForm::kTxtFormat));
-                                         return txtDialogAnswer_;
-                                       }},
+                                       [this](CJInputTxtForm::Asked asked) { return RunTxtDialog(asked); }},
                     chooser_};
   CJFormState& state_ = form_.State();
 };
@@ -298,29 +318,36 @@ TEST_F(InputForm, ApplySendsTheFileThenTheTimesThenThePreset) {
 
 // Without signal information the box selects the fixed spectrum analyser.
 TEST_F(InputForm, ApplyWithoutSignalInformationSelectsTheSpectrumAnalyser) {
-  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "plain.csv").string());
+  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "plain.txt").string());
   state_.SetChecked(CJInputForm::kUseSignalInfo, true);
   ASSERT_TRUE(form_.OnApply());
   EXPECT_EQ(engine_.ReceiversSelected(), std::vector<int>{RCVR_TYPE_SPEC_AN});
   EXPECT_EQ(engine_.Sets(), (std::vector<int>{ENGINE_PARAM_SETTINGS}));
 }
 
-// The text-file dialog runs for the two ADI DPG layouts of a ".txt" file only; its Cancel keeps the
-// dialog open with everything before it sent and no error.
-TEST_F(InputForm, TheTxtDialogRunsOnlyForDpgTextFiles) {
-  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "dpg.txt").string());
+// The text-file dialog runs for the text layouts that lack a number: the two ADI DPG layouts ask for
+// sample rate and centre frequency, the generic ones (whose time column gives the rate) for the centre
+// frequency; its Cancel keeps the dialog open with everything before it sent and no error.
+TEST_F(InputForm, TheTxtDialogAsksWhatTheLayoutLacks) {
+  using Asked = CJInputTxtForm::Asked;
+  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "capture.txt").string());
   for (int index = 0; index < 7; ++index) {
     state_.SetIndex(CJInputForm::kTxtFormat, index);
     EXPECT_TRUE(form_.OnApply());
   }
-  EXPECT_EQ(txtDialogRuns_, (std::vector<int>{2, 3}));
-  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "dpg.csv").string());
-  state_.SetIndex(CJInputForm::kTxtFormat, 2);
+  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "capture.csv").string());
   EXPECT_TRUE(form_.OnApply());
-  EXPECT_EQ(txtDialogRuns_.size(), 2U);
+  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "capture.iqbin").string());
+  EXPECT_TRUE(form_.OnApply());
+  EXPECT_EQ(txtDialogRuns_, (std::vector<std::pair<int, Asked>>{{2, Asked::kAllParameters},
+                                                                {3, Asked::kAllParameters},
+                                                                {5, Asked::kCenterFreqOnly},
+                                                                {6, Asked::kCenterFreqOnly},
+                                                                {6, Asked::kCenterFreqOnly}}));
 
   txtDialogAnswer_ = false;
   state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "dpg.txt").string());
+  state_.SetIndex(CJInputForm::kTxtFormat, 2);
   state_.SetChecked(CJInputForm::kUseSignalInfo, true);
   EXPECT_FALSE(form_.OnApply());
   EXPECT_EQ(fileInputSelections_, 1);
@@ -330,11 +357,65 @@ TEST_F(InputForm, TheTxtDialogRunsOnlyForDpgTextFiles) {
   EXPECT_TRUE(errors_.Take().empty());
 }
 
-// The text-file dialog: show reads the slot's text settings, Apply writes them in the units shown.
+// A generic csv capture opened after a DPG capture that was given 2.4 GHz is described at the centre
+// frequency entered for it, not at the one left from the DPG capture; its sample rate is its own.
+TEST_F(InputForm, AGenericCaptureGetsTheCentreFrequencyEnteredForIt) {
+  const std::filesystem::path dpg = tmp_.Path() / "dpg.txt";
+  TempFolder::Write(dpg, "0.1\n0.2\n0.3\n0.4\n");
+  const std::filesystem::path csv = tmp_.Path() / "capture.csv";
+  TempFolder::Write(csv, "Time,I,Q\n0,0.1,0.2\n0.001,0.3,0.4\n0.002,0.5,0.6\n");
+  const auto applied = [&](const std::filesystem::path& file, int layout, TxtAnswers typed) {
+    state_.SetText(CJInputForm::kFileName, file.string());
+    state_.SetIndex(CJInputForm::kTxtFormat, layout);
+    txtTyped_ = std::move(typed);
+    EXPECT_TRUE(form_.OnApply());
+    CJDataFileInfo info;
+    dataManager_.GetParam(info, DATAMGR_PARAM_IQ_FILE_INFO, 0);
+    return std::pair(info.sampleRateHz, info.centerFreqHz);
+  };
+  EXPECT_EQ(applied(dpg, 2, {"1M", "2.4G"}), std::pair(1e6, 2.4e9));
+  const std::pair<double, double> csvRateAndFreq = applied(csv, 6, {"", "915M"});
+  EXPECT_NEAR(csvRateAndFreq.first, 1e3, 1e-6);
+  EXPECT_EQ(csvRateAndFreq.second, 915e6);
+  EXPECT_EQ(txtDialogRuns_.size(), 2U);
+  double slotRate = 0.0;
+  dataManager_.GetParam(slotRate, DATAMGR_PARAM_TXT_SAMPLE_RATE, 0);
+  EXPECT_EQ(slotRate, 1e6) << "the csv capture's dialog did not ask for a rate, so none was sent";
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
+// Only the csv layout reads a ".csv" name: under any other, Apply is refused before anything is sent,
+// with a message that names the layout chosen and "Generic csv".
+TEST_F(InputForm, ACsvFileUnderAnotherLayoutIsRefusedNamingGenericCsv) {
+  state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "capture.csv").string());
+  state_.SetChecked(CJInputForm::kUseSignalInfo, true);
+  const std::vector<std::string> layouts = state_.GetItems(CJInputForm::kTxtFormat);
+  for (int index = 0; index < 6; ++index) {
+    SCOPED_TRACE(layouts[static_cast<std::size_t>(index)]);
+    state_.SetIndex(CJInputForm::kTxtFormat, index);
+    EXPECT_FALSE(form_.OnApply());
+    ASSERT_TRUE(errors_.WaitFor(1));
+    const std::vector<CJError> reported = errors_.Take();
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].GetMessage(), "The field \".txt file format\" holds \"" +
+                                            layouts[static_cast<std::size_t>(index)] +
+                                            "\"; a .csv file takes \"Generic csv: Time,I,Q\".");
+    EXPECT_EQ(reported[0].GetCallStack(), "CWKroInputDlg::OnApplyButton\n");
+  }
+  std::string sent;
+  dataManager_.GetParam(sent, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EXPECT_EQ(sent, "");
+  EXPECT_TRUE(engine_.Sets().empty());
+  EXPECT_EQ(fileInputSelections_, 0);
+  EXPECT_TRUE(txtDialogRuns_.empty());
+}
+
+// The text-file dialog: show reads the slot's text settings, Apply writes them in the units shown;
+// asked for the centre frequency alone, it writes nothing else.
 TEST_F(InputForm, TxtFileParametersRoundTrip) {
   dataManager_.SetParam(30.72e6, DATAMGR_PARAM_TXT_SAMPLE_RATE, 0);
   dataManager_.SetParam(915e6, DATAMGR_PARAM_TXT_CENTER_FREQ, 0);
-  CJInputTxtForm txt([this] { return &dataManager_; });
+  CJInputTxtForm txt([this] { return &dataManager_; }, CJInputTxtForm::Asked::kAllParameters);
   txt.OnShow();
   CJFormState& state = txt.State();
   EXPECT_EQ(state.GetText(CJInputTxtForm::kSampleRate), "30.720000");
@@ -352,6 +433,21 @@ TEST_F(InputForm, TxtFileParametersRoundTrip) {
   dataManager_.GetParam(center, DATAMGR_PARAM_TXT_CENTER_FREQ, 0);
   EXPECT_DOUBLE_EQ(center, 1.5e6);
   bool normalize = false;
+  dataManager_.GetParam(normalize, DATAMGR_PARAM_NORMALIZE, 0);
+  EXPECT_TRUE(normalize);
+
+  CJInputTxtForm centerOnly([this] { return &dataManager_; }, CJInputTxtForm::Asked::kCenterFreqOnly);
+  centerOnly.OnShow();
+  CJFormState& asked = centerOnly.State();
+  asked.SetText(CJInputTxtForm::kSampleRate, "not asked");
+  asked.SetChecked(CJInputTxtForm::kNormalize, false);
+  asked.SetText(CJInputTxtForm::kCenterFreq, "2.4G");
+  centerOnly.OnControlChanged(CJInputTxtForm::kCenterFreq);
+  ASSERT_TRUE(centerOnly.OnApply());
+  dataManager_.GetParam(center, DATAMGR_PARAM_TXT_CENTER_FREQ, 0);
+  EXPECT_DOUBLE_EQ(center, 2.4e9);
+  dataManager_.GetParam(rate, DATAMGR_PARAM_TXT_SAMPLE_RATE, 0);
+  EXPECT_DOUBLE_EQ(rate, 2e3);
   dataManager_.GetParam(normalize, DATAMGR_PARAM_NORMALIZE, 0);
   EXPECT_TRUE(normalize);
 }
