@@ -18,11 +18,12 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "app/CJScreenAreas.h"
 #include "app/CWKroFrameCore.h"
 #include "app/CWToolbarIcons.h"
 #include "app/MainFrameCommands.h"
@@ -42,13 +43,6 @@ namespace {
 constexpr int kToolBarIconSize = 24;
 
 CJRect ToCJRect(const QRect& r) { return CJRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-
-// The pixels two rectangles share, counted wide: a rectangle from a settings file may span all of int.
-std::int64_t SharedPixels(const CJRect& a, const CJRect& b) {
-  const std::int64_t width = std::int64_t{std::min(a.right, b.right)} - std::max(a.left, b.left);
-  const std::int64_t height = std::int64_t{std::min(a.bottom, b.bottom)} - std::max(a.top, b.top);
-  return width > 0 && height > 0 ? width * height : 0;
-}
 
 }  // namespace
 
@@ -82,21 +76,15 @@ CWKroMainWndw::~CWKroMainWndw() { core_.SetPlacement(nullptr); }
 CJRect CWKroMainWndw::GetRect() const { return ToCJRect(geometry()); }
 
 std::optional<CJRect> CWKroMainWndw::AvailableAreaFor(const CJRect& rect) const {
-  std::optional<QRect> available;
-  std::int64_t most = 0;
+  std::vector<CJScreenAreas::Screen> screens;
   for (const QScreen* screen : QGuiApplication::screens()) {
-    const std::int64_t shared = SharedPixels(rect, ToCJRect(screen->geometry()));
-    if (shared > most) {
-      most = shared;
-      available = screen->availableGeometry();
-    }
+    screens.push_back({ToCJRect(screen->geometry()), ToCJRect(screen->availableGeometry())});
   }
-  if (!available) return std::nullopt;
-  // The rectangle is the geometry inside the window's frame: the frame, too, stays on the screen.
   const QRect outer = frameGeometry();
   const QRect inner = geometry();
-  return ToCJRect(available->adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
-                                      inner.right() - outer.right(), inner.bottom() - outer.bottom()));
+  const CJScreenAreas::Frame frame{inner.left() - outer.left(), inner.top() - outer.top(),
+                                   outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+  return CJScreenAreas(std::move(screens), frame).AreaFor(rect);
 }
 
 void CWKroMainWndw::MoveTo(const CJRect& rect) { setGeometry(rect.left, rect.top, rect.Width(), rect.Height()); }

@@ -10,8 +10,9 @@ class CWKroWindowPlacement {
  public:
   virtual ~CWKroWindowPlacement() = default;
   [[nodiscard]] virtual CJRect GetRect() const = 0;
-  // The available area (the screen less its panels and docks) of the screen that the rectangle
-  // overlaps most, less the window's frame; none when it overlaps no screen of the desktop.
+  // The area in which a recalled rectangle is kept, less the window's frame (CJScreenAreas::AreaFor):
+  // the joint available area of the screens it overlaps where it fits there, else that of the screen
+  // it overlaps most; none when it overlaps no screen of the desktop.
   [[nodiscard]] virtual std::optional<CJRect> AvailableAreaFor(const CJRect& rect) const = 0;
   virtual void MoveTo(const CJRect& rect) = 0;
 };

@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegion>
 #include <QScreen>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -24,6 +26,7 @@
 #include "core/CJErrorPresenter.h"
 #include "core/ReportError.h"
 #include "core/ThreadMessages.h"
+#include "plots/CWParentArea.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -176,26 +179,69 @@ TEST_F(CWKroMainWndwTest, HelpThatNoProgramOpensWarnsWithItsPath) {
 
 namespace {
 
-// The place that the settings chain saves and recalls is the window's geometry on the desktop; a
-// place that overlaps a screen gets that screen's available area, in which the window, frame and all,
-// fits exactly; one that overlaps no screen gets none.
+// The place that the settings chain saves and recalls is the window's geometry on the desktop, on
+// any desktop: a place on one screen alone gets that screen's available area, in which the window,
+// frame and all, fits exactly; one that reaches past the desktop's right edge gets the area of the
+// screen it stands on; one that overlaps no screen gets none; and however far a place reaches, the
+// window kept in its area lies, frame and all, on the screens' available area.
 TEST_F(CWKroMainWndwTest, PlacementIsTheGeometryOnTheScreens) {
   window_.show();
-  const QScreen& primary = *QGuiApplication::primaryScreen();
-  const QRect screen = primary.geometry();
-  const CJRect inside{screen.left() + 20, screen.top() + 30, screen.left() + 420, screen.top() + 330};
-  window_.MoveTo(inside);
-  EXPECT_EQ(window_.GetRect(), inside);
-  const std::optional<CJRect> area = window_.AvailableAreaFor(inside);
-  ASSERT_TRUE(area.has_value());
-  EXPECT_EQ(window_.AvailableAreaFor(CJRect{screen.right() - 10, screen.top(), screen.right() + 500, screen.top() + 300}),
-            area);
-  EXPECT_EQ(window_.AvailableAreaFor(CJRect{0, std::numeric_limits<int>::min(), 100, std::numeric_limits<int>::max()}),
-            area);
-  EXPECT_EQ(window_.AvailableAreaFor(CJRect{screen.right() + 100, screen.top(), screen.right() + 600, screen.top() + 300}),
+  QRegion available;
+  for (const QScreen* screen : QGuiApplication::screens()) available += screen->availableGeometry();
+  const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    SCOPED_TRACE(screen->name().toStdString());
+    const QRect geometry = screen->geometry();
+    const CJRect inside{geometry.left() + 20, geometry.top() + 30, geometry.left() + 420, geometry.top() + 330};
+    window_.MoveTo(inside);
+    EXPECT_EQ(window_.GetRect(), inside);
+    const std::optional<CJRect> area = window_.AvailableAreaFor(inside);
+    ASSERT_TRUE(area.has_value());
+    window_.MoveTo(*area);
+    EXPECT_EQ(window_.frameGeometry(), screen->availableGeometry());
+    if (geometry.right() == desktop.right()) {
+      EXPECT_EQ(window_.AvailableAreaFor(CJRect{desktop.right() - 10, geometry.top(), desktop.right() + 500,
+                                                geometry.top() + 300}),
+                area);
+    }
+  }
+  EXPECT_EQ(window_.AvailableAreaFor(CJRect{desktop.right() + 100, desktop.top(), desktop.right() + 600,
+                                            desktop.top() + 300}),
             std::nullopt);
-  window_.MoveTo(*area);
-  EXPECT_EQ(window_.frameGeometry(), primary.availableGeometry());
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  for (const CJRect& far : {CJRect{desktop.left(), kMin, desktop.left() + 100, kMax}, CJRect{kMin, kMin, kMax, kMax},
+                            CJRect{desktop.center().x(), desktop.center().y(), kMax, kMax}}) {
+    const std::optional<CJRect> area = window_.AvailableAreaFor(far);
+    ASSERT_TRUE(area.has_value());
+    window_.MoveTo(CWParentArea::Keep(far, *area));
+    EXPECT_TRUE(QRegion(window_.frameGeometry()).subtracted(available).isEmpty())
+        << far.left << " " << far.top << " " << far.right << " " << far.bottom;
+  }
+}
+
+// A place spread over two screens side by side is kept as it stands: the window can be put back where
+// the user spread it. (It needs such a desktop: the window tests run on one in a run of their own.)
+TEST_F(CWKroMainWndwTest, APlaceSpreadOverTwoScreensIsKept) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  for (const QScreen* left : screens) {
+    for (const QScreen* right : screens) {
+      const QRect a = left->availableGeometry();
+      const QRect b = right->availableGeometry();
+      const int top = std::max(a.top(), b.top()) + 40;
+      const int bottom = std::min(a.bottom(), b.bottom()) - 10;
+      if (a.right() + 1 != b.left() || bottom - top < 300) continue;
+      const CJRect spread{a.right() - 300, top, b.left() + 300, bottom};
+      const std::optional<CJRect> area = window_.AvailableAreaFor(spread);
+      ASSERT_TRUE(area.has_value());
+      EXPECT_EQ(CWParentArea::Keep(spread, *area), spread);
+      window_.MoveTo(spread);
+      window_.show();
+      EXPECT_EQ(window_.GetRect(), spread);
+      return;
+    }
+  }
+  GTEST_SKIP() << "the desktop has no two screens side by side";
 }
 
 }  // namespace

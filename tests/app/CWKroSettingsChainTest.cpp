@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CJScreenAreas.h"
 #include "app/CWKroFrameCore.h"
 #include "app/CWKroWindowPlacement.h"
 #include "app/MainFrameCommands.h"
@@ -38,17 +39,18 @@ namespace {
 using Log = std::vector<std::string>;
 using ChainClock = CWKroSettingsChain::Clock;
 
-// A desktop of one screen, 0..1920 x 0..1080, with a panel along its bottom.
+// A desktop of one screen, 0..1920 x 0..1080, with a panel along its bottom, unless a test adds
+// screens; the window has no frame.
 class ScreenPlacement final : public CWKroWindowPlacement {
  public:
   static constexpr CJRect kAvailable{0, 0, 1920, 1040};
   [[nodiscard]] CJRect GetRect() const override { return rect; }
   [[nodiscard]] std::optional<CJRect> AvailableAreaFor(const CJRect& r) const override {
-    if (r.left < 1920 && r.right > 0 && r.top < 1080 && r.bottom > 0) return kAvailable;
-    return std::nullopt;
+    return CJScreenAreas(screens, {}).AreaFor(r);
   }
   void MoveTo(const CJRect& r) override { rect = r; }
   CJRect rect{10, 50, 810, 850};
+  std::vector<CJScreenAreas::Screen> screens{{{0, 0, 1920, 1080}, kAvailable}};
 };
 
 // The chain order as the settings file lists the threads' keys.
@@ -320,6 +322,27 @@ TEST_F(SettingsChainTest, RecallTakesValidKeysAndStartsAfterTheLastAnswer) {
     // The engine recalled the same keys and holds the selections itself.
     const Log run{"msg 31 0"};
     EXPECT_EQ(Thread(AppThreadId::Engine).Drain(), c.startImmediately ? run : Log{}) << c.input;
+  }
+  EXPECT_TRUE(ErrorMessages().empty());
+}
+
+// On a desktop of two screens side by side, a main window spread over both comes back as it was
+// saved; one that reaches past them is moved back onto them, still over both.
+TEST_F(SettingsChainTest, RecallKeepsAWindowSpreadOverTwoScreens) {
+  placement_.screens.push_back({{1920, 0, 4480, 1440}, {1920, 0, 4480, 1440}});
+  const struct {
+    const char* saved;
+    CJRect recalled;
+  } cases[] = {{"100 1000 900 2600", {1000, 100, 2600, 900}}, {"-50 1000 750 2600", {1000, 0, 2600, 800}}};
+  for (const auto& c : cases) {
+    TempFolder::Write(StartupFile(), std::string("Settings File v1\nMainWindow:Rect = ") + c.saved + "\n");
+    placement_.rect = CJRect{10, 50, 810, 850};
+    core_ = MakeCore();
+    fed_ = port_.Messages().size();
+    DrainAll();
+    EXPECT_TRUE(core_->OnCommand(ID_FILE_RECALL_STARTUP_SETTINGS));
+    Pump();
+    EXPECT_EQ(placement_.rect, c.recalled) << c.saved;
   }
   EXPECT_TRUE(ErrorMessages().empty());
 }

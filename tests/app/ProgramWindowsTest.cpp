@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 
@@ -112,8 +113,8 @@ TEST_F(ProgramWindowsTest, ARecalledWindowRectangleIsKeptInsideTheFreeArea) {
 }
 
 // A hand-edited main window rectangle, as wide as int can say or far larger than the screen, is moved
-// and cut to the screen's available area before it sizes the free area, and every recalled window,
-// one as wide as int can say too, lies inside it.
+// and cut to the screens' available area before it sizes the free area, and every recalled window,
+// one as wide as int can say too, lies inside it (on any desktop: the area may span several screens).
 TEST_F(ProgramWindowsTest, ARecalledMainWindowRectangleIsKeptInsideTheAvailableArea) {
   const std::vector<WindowId> recalled{WindowId::Constellation, WindowId::InputPersistenceSpectrum,
                                        WindowId::InputSpectrum};
@@ -124,7 +125,7 @@ TEST_F(ProgramWindowsTest, ARecalledMainWindowRectangleIsKeptInsideTheAvailableA
                          "PlotPersSpec:Visible = 1\n"
                          "PlotPersSpec:Window rect = -2147483648 -2147483648 2147483647 2147483647\n"
                          "PlotSpectrum:Visible = 1\nPlotSpectrum:Window rect = 5000 5000 5400 5600\n");
-    QRect available;
+    QRegion available;
     QRect mainPlace;
     std::vector<std::pair<WindowId, QRect>> places;
     const bool shown = RunUntil(
@@ -138,7 +139,7 @@ TEST_F(ProgramWindowsTest, ARecalledMainWindowRectangleIsKeptInsideTheAvailableA
           return true;
         },
         [&](CWKroMainWndw& window) {
-          available = window.screen()->availableGeometry();
+          for (const QScreen* screen : QGuiApplication::screens()) available += screen->availableGeometry();
           mainPlace = window.frameGeometry();
           for (const WindowId id : recalled) {
             CWWindowWidget* sub = FindSubWindow(window, id);
@@ -146,10 +147,13 @@ TEST_F(ProgramWindowsTest, ARecalledMainWindowRectangleIsKeptInsideTheAvailableA
           }
         });
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(available.contains(mainPlace)) << mainPlace.x() << " " << mainPlace.y() << " " << mainPlace.width()
+    const auto onAvailableArea = [&available](const QRect& place) {
+      return QRegion(place).subtracted(available).isEmpty();
+    };
+    EXPECT_TRUE(onAvailableArea(mainPlace)) << mainPlace.x() << " " << mainPlace.y() << " " << mainPlace.width()
                                                << " " << mainPlace.height();
     for (const auto& [id, place] : places) {
-      EXPECT_TRUE(available.contains(place)) << static_cast<int>(id) << ": " << place.x() << " " << place.y() << " "
+      EXPECT_TRUE(onAvailableArea(place)) << static_cast<int>(id) << ": " << place.x() << " " << place.y() << " "
                                              << place.width() << " " << place.height();
     }
   }
