@@ -18,7 +18,8 @@ const std::vector<CJScreenAreas::Screen> kSideBySide{
 };
 constexpr CJScreenAreas::Frame kFrame{2, 30, 2, 2};
 
-// Where a recalled rectangle comes to stand; none when it is not moved at all.
+// Where a recalled rectangle comes to stand; none when it overlaps no screen (the window then stays
+// where it is).
 std::optional<CJRect> Recalled(const std::vector<CJScreenAreas::Screen>& screens, const CJRect& saved) {
   const std::optional<CJRect> area = CJScreenAreas(screens, kFrame).AreaFor(saved);
   if (!area) return std::nullopt;
