@@ -119,11 +119,9 @@ TEST_F(CWKroAppTest, RunsAndExitsJoiningEveryThread) {
       plugInHostsRun = gUserMathThread != nullptr && gCfrMathThread != nullptr && gUserMathThread != gCfrMathThread;
     });
     EXPECT_TRUE(plugInHostsRun);
-    // Status 0: every thread ended within the bound. Joined one after another, a slow shut-down
-    // could still add up; the limit is ten of the program's own join bounds, so that a loaded machine
-    // never trips it.
+    // Status 0: every thread ended within the bound; a closing that hangs past it still fails.
     EXPECT_EQ(status, 0);
-    EXPECT_LT(closing, std::chrono::seconds(20));
+    EXPECT_LT(closing, kWholeProgramClosingLimit);
     EXPECT_TRUE(std::filesystem::is_directory(CWAppDirectories::GetUserDirectory()));
   }
   EXPECT_TRUE(iioManagerRan_) << "the IIO manager row runs the real manager";
@@ -335,8 +333,8 @@ TEST_F(CWKroAppTest, TheProgramExitsOnSigterm) {
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  // Ten join bounds: a loaded machine never trips it, a signal that is not acted on always does.
-  EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(20));
+  // Past the join bound, so a loaded machine never trips the limit; a closing that hangs still does.
+  EXPECT_LT(Clock::now() - signalled, kWholeProgramClosingLimit);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -111,9 +111,10 @@ TEST_F(CWKroWindowArrangerTest, AWindowThatDoesNotAnswerEndsItBeforeAnyPlacement
   for (auto& window : windows_) window.shown = true;
   // The limit stands in for the GUI's; the eight windows asked before the silent one must each answer
   // within it, which a loaded machine may not let them do: the arrangement is then tried again with a
-  // longer one.
+  // longer one, each below the time after which the silent window answers by itself, which would end
+  // its silence.
   std::vector<CJError> reported;
-  for (std::chrono::milliseconds limit = 200ms; limit <= 30000ms; limit *= 2) {
+  for (std::chrono::milliseconds limit = 200ms; limit < RecordingThread::kHeldGetAnswersAfter; limit *= 2) {
     queried_.clear();
     Window(WindowId::Correlation).HoldGets(true);
     CWUIThread::SetRequestTimeLimitOfCallingThread(limit);

@@ -28,7 +28,10 @@ class RecordingThread final : public CWUIThread {
   // Told of each get as it is served (set it before Start).
   std::function<void(int paramId)> onGet;
 
-  // A held thread answers no get until released (a window thread that has stopped answering).
+  // A held thread answers no get until released (a window thread that has stopped answering), or until
+  // this long has passed, so that a test that fails before releasing it still ends; a request time
+  // limit meant to meet a held get must stay below it.
+  static constexpr std::chrono::seconds kHeldGetAnswersAfter{20};
   void HoldGets(bool hold) {
     const std::lock_guard lock(lock_);
     holdGets_ = hold;
@@ -65,7 +68,7 @@ class RecordingThread final : public CWUIThread {
     Add("get " + std::to_string(request.GetParamId()));
     if (onGet) onGet(request.GetParamId());
     std::unique_lock hold(lock_);
-    changed_.wait_for(hold, std::chrono::seconds(20), [&] { return !holdGets_; });
+    changed_.wait_for(hold, kHeldGetAnswersAfter, [&] { return !holdGets_; });
     hold.unlock();
     request.SetValue(shown.load());
   }

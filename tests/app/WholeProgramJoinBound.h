@@ -8,5 +8,10 @@
 // the run.
 inline constexpr std::chrono::milliseconds kWholeProgramJoinBound{30000};
 
+// How long these tests let the program's closing take: every thread is joined against one deadline,
+// the join bound after the quit, so a thread that ends just within it must still pass; the deletions
+// that follow the joins get as long again.
+inline constexpr std::chrono::milliseconds kWholeProgramClosingLimit = 2 * kWholeProgramJoinBound;
+
 // The same bound for the built program, as its environment variable (kLeastJoinBoundVariable) takes it.
 inline std::string WholeProgramJoinBoundText() { return std::to_string(kWholeProgramJoinBound.count()); }
