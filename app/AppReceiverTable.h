@@ -12,9 +12,10 @@
 #include "engine/EngineTypes.h"
 
 // The main window's side of each receiver type: its toolbar mode button, its Processing menu item and
-// its dialog. The toolbar, the menu, the command maps and the dialogs' creation order are derived from
-// these rows. A place is a group times ten plus the place in the group: a separator stands between
-// groups; 0 means the receiver has no button or no menu item, a dialog of 0 no dialog.
+// its dialog. The toolbar, the menu and the command maps are derived from these rows; the resident
+// dialogs' table checks that it creates the receivers' dialogs together, in dialog number order. A
+// place is a group times ten plus the place in the group: a separator stands between groups; 0 means
+// the receiver has no button or no menu item, a dialog of 0 no dialog.
 struct AppReceiverRow {
   int rcvrType;
   int modeCommand;

@@ -1,10 +1,7 @@
 #include "app/CWKroDialogHost.h"
 
-#include <algorithm>
-#include <array>
 #include <utility>
 
-#include "app/AppReceiverTable.h"
 #include "app/CWGuiWindowPort.h"
 #include "app/UIDialogIds.h"
 #include "app/dialogs/CWFileChooser.h"
@@ -17,24 +14,6 @@
 #include "core/ThreadMessages.h"
 
 namespace {
-
-// The order in which the dialogs are created: the receivers' in dialog number order between these.
-constexpr std::array<int, 4> kDialogsCreatedBeforeReceivers{DLG_ACTIVE_PLOTS, DLG_INPUT, DLG_INPUT_PROC, DLG_REPEAT};
-constexpr std::array<int, 14> kDialogsCreatedAfterReceivers{
-    DLG_TCP_CONTROL, DLG_ERROR_LOG, DLG_USER_MATH, DLG_AD936X,   DLG_AD937X,   DLG_ADRV9009,   DLG_AD9081,
-    DLG_AD9082,      DLG_FMCDAQ2,   DLG_AD9467,    DLG_IIO_CONN, DLG_ACE_CONN, DLG_ACE_AD908X, DLG_ACE_ADRV9040};
-constexpr auto kReceiverDialogs = AppReceiversBy<&AppReceiverRow::dialog>();
-
-constexpr auto DialogCreateOrder() {
-  std::array<int, kDialogsCreatedBeforeReceivers.size() + kReceiverDialogs.size() +
-                      kDialogsCreatedAfterReceivers.size()>
-      order{};
-  auto next = std::copy(kDialogsCreatedBeforeReceivers.begin(), kDialogsCreatedBeforeReceivers.end(), order.begin());
-  for (const AppReceiverRow& row : kReceiverDialogs) *next++ = row.dialog;
-  std::copy(kDialogsCreatedAfterReceivers.begin(), kDialogsCreatedAfterReceivers.end(), next);
-  return order;
-}
-constexpr auto kDialogCreateOrder = DialogCreateOrder();
 
 CJFileChooser& DialogHostChooserOf(CWDialogContext& context, std::unique_ptr<CJFileChooser>& own) {
   if (context.chooser == nullptr) {
@@ -69,14 +48,10 @@ CWKroDialogHost::~CWKroDialogHost() {
 CWWindowPort& CWKroDialogHost::Port() const { return *port_; }
 
 void CWKroDialogHost::CreateDialogs(const std::vector<CWResidentDialogRow>& rows) {
-  for (const int dialog : kDialogCreateOrder) {
-    for (const CWResidentDialogRow& row : rows) {
-      if (row.dialog != dialog) continue;
-      CWResidentDialog* made = row.make(context_);
-      made->hide();
-      dialogs_[dialog] = made;
-      break;
-    }
+  for (const CWResidentDialogRow& row : rows) {
+    CWResidentDialog* made = row.make(context_);
+    made->hide();
+    dialogs_[row.dialog] = {made, row.instrument};
   }
 }
 
@@ -94,7 +69,7 @@ void CWKroDialogHost::RegisterErrorLogDialog() {
 
 CWResidentDialog* CWKroDialogHost::Get(int dialog) const {
   const auto found = dialogs_.find(dialog);
-  return found == dialogs_.end() ? nullptr : found->second;
+  return found == dialogs_.end() ? nullptr : found->second.dialog;
 }
 
 void CWKroDialogHost::Detach() {
@@ -115,24 +90,34 @@ void CWKroDialogHost::ShowDialog(int dialog) {
       settingsFiles_.DoSaveSettingsDialog();
     } else if (dialog == DLG_RECALL_SETTINGS) {
       settingsFiles_.DoRecallSettingsDialog();
-    } else if (CWResidentDialog* shown = Get(dialog)) {
-      GiveInstrumentManager(dialog, *shown);
-      shown->ShowResident();
+    } else if (const auto found = dialogs_.find(dialog); found != dialogs_.end()) {
+      GiveInstrumentManager(found->second);
+      found->second.dialog->ShowResident();
     }
   } catch (CJError& error) {
     ReportErrorWith(error, "CWKroUIMgr::ShowDialog");
   }
 }
 
-void CWKroDialogHost::GiveInstrumentManager(int dialog, CWResidentDialog& shown) const {
-  auto* user = dynamic_cast<CJInstrManagerUser*>(&shown.Form());
+void CWKroDialogHost::GiveInstrumentManager(const Hosted& hosted) const {
+  if (hosted.instrument == CWDialogInstrument::NoInstrument) return;
+  auto* user = dynamic_cast<CJInstrManagerUser*>(&hosted.dialog->Form());
   if (user == nullptr) return;
-  CWUIThread* const iio = context_.Thread(AppThreadId::IIOInstrumentManager);
-  CWUIThread* const ace = context_.Thread(AppThreadId::ACEInstrumentManager);
-  if (dialog >= DLG_IIO_CONN && dialog <= DLG_FMCDAQ2) user->SetIIOManager(iio);
-  if (dialog >= DLG_ACE_CONN && dialog <= DLG_ACE_ADRV9040) user->SetACEManager(ace);
-  // The ACE connection dialog talks to the ACE manager only.
-  if (dialog == DLG_ACE_CONN) user->SetIIOManager(nullptr);
+  switch (hosted.instrument) {
+    case CWDialogInstrument::IIOConnection:
+    case CWDialogInstrument::IIOBoard:
+      user->SetIIOManager(context_.Thread(AppThreadId::IIOInstrumentManager));
+      break;
+    case CWDialogInstrument::ACEConnection:
+      user->SetACEManager(context_.Thread(AppThreadId::ACEInstrumentManager));
+      user->SetIIOManager(nullptr);
+      break;
+    case CWDialogInstrument::ACEBoard:
+      user->SetACEManager(context_.Thread(AppThreadId::ACEInstrumentManager));
+      break;
+    case CWDialogInstrument::NoInstrument:
+      break;
+  }
 }
 
 void CWKroDialogHost::RefreshDialog(int dialog) {

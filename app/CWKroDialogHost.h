@@ -11,12 +11,13 @@
 class CJSettingsChainGate;
 class CWGuiWindowPort;
 
-// The GUI half of the UI manager: owns nothing but knows every resident dialog, which it creates
-// hidden, owned by the main window, when the main window is built. The UI manager thread checks each
-// request and posts it here (Port()); a show of a hidden dialog makes it read its settings, a show of
-// a visible one only raises it, and a number without a dialog shows nothing. Before each show the
-// instrument dialogs get their manager thread. Dialogs 16 and 17 run the settings-file dialogs. The
-// "Remote Error Log" dialog becomes the window that ReportError notifies (gErrorLogDlg).
+// The GUI half of the UI manager: owns nothing but knows every resident dialog, which it creates in
+// the order of its rows, hidden, owned by the main window, when the main window is built. The UI
+// manager thread checks each request and posts it here (Port()); a show of a hidden dialog makes it
+// read its settings, a show of a visible one only raises it, and a number without a dialog shows
+// nothing. Before each show the instrument dialogs get the manager thread their row names. Dialogs 16
+// and 17 run the settings-file dialogs. The "Remote Error Log" dialog becomes the window that
+// ReportError notifies (gErrorLogDlg).
 //
 // Lives on the GUI thread, for as long as any thread may post to its ports.
 class CWKroDialogHost {
@@ -43,12 +44,17 @@ class CWKroDialogHost {
   void RegisterErrorLogDialog();
   void ShowDialog(int dialog);
   void RefreshDialog(int dialog);
-  void GiveInstrumentManager(int dialog, CWResidentDialog& shown) const;
+  // A created dialog and the instrument manager it talks to.
+  struct Hosted {
+    CWResidentDialog* dialog;  // owned by the main window
+    CWDialogInstrument instrument;
+  };
+  void GiveInstrumentManager(const Hosted& hosted) const;
 
   CWDialogContext context_;
   std::unique_ptr<CJFileChooser> ownChooser_;
   CJSettingsFileDialogs settingsFiles_;
   std::unique_ptr<CWGuiWindowPort> port_;
   std::unique_ptr<CWGuiWindowPort> errorLogPort_;
-  std::map<int, CWResidentDialog*> dialogs_;  // owned by the main window
+  std::map<int, Hosted> dialogs_;
 };

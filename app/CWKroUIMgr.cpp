@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/ResidentDialogTable.h"
 #include "app/UIDialogIds.h"
 #include "core/CJError.h"
 #include "core/ThreadMessages.h"

@@ -28,13 +28,22 @@ struct CWDialogContext {
   }
 };
 
-// One resident dialog of the UI manager: its number and how to make it (hidden, owned by the main
-// window).
+// The instrument manager a resident dialog talks to, given to it before each show: the connection
+// dialogs choose the board, the board dialogs set it up and reread their manager's settings on a
+// refresh. The ACE connection dialog talks to the ACE manager only.
+enum class CWDialogInstrument { NoInstrument, IIOConnection, IIOBoard, ACEConnection, ACEBoard };
+
+// One resident dialog of the UI manager: its number, its instrument manager and how to make it
+// (hidden, owned by the main window).
 struct CWResidentDialogRow {
   int dialog;
+  CWDialogInstrument instrument;
   std::function<CWResidentDialog*(const CWDialogContext&)> make;
 };
 
-// The application's resident dialogs, one row each; a number without a row shows nothing. The dialog
-// host creates them in its own order, whatever the order of the rows.
+// The application's resident dialogs, one row each, in the order in which the dialog host creates
+// them; a number without a row shows nothing.
 std::vector<CWResidentDialogRow> ResidentDialogRows();
+
+// Whether MSG_REFRESH_DIALOG serves the number: the application's instrument board dialogs.
+bool IsRefreshedDialog(int dialog);

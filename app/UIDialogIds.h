@@ -43,8 +43,3 @@ inline constexpr int kLastShownDialog = DLG_USER_MATH;
 
 // Whether MSG_SHOW_DIALOG serves the number: a resident dialog or one of the two file dialogs.
 inline constexpr bool IsShownDialog(int dialog) { return dialog >= DLG_ACTIVE_PLOTS && dialog <= kLastShownDialog; }
-// Whether MSG_REFRESH_DIALOG serves the number: the instrument board dialogs, which reread their
-// instrument manager's settings.
-inline constexpr bool IsRefreshedDialog(int dialog) {
-  return (dialog >= DLG_AD936X && dialog <= DLG_FMCDAQ2) || dialog == DLG_ACE_AD908X || dialog == DLG_ACE_ADRV9040;
-}

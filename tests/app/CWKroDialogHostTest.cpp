@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -78,18 +79,24 @@ class HostTestForm final : public CJFormModel, public CJInstrManagerUser {
   HostDialogEvents& events_;
 };
 
-// A row for every number of a resident dialog, listed backwards.
+// The application's rows, listed backwards, each making a dialog that records what the host does.
 std::vector<CWResidentDialogRow> HostTestRows(HostDialogEvents& events) {
   std::vector<CWResidentDialogRow> rows;
-  for (int dialog = DLG_USER_MATH; dialog >= DLG_ACTIVE_PLOTS; --dialog) {
-    if (dialog == DLG_SAVE_SETTINGS || dialog == DLG_RECALL_SETTINGS) continue;
-    rows.push_back({dialog, [dialog, &events](const CWDialogContext& context) -> CWResidentDialog* {
+  for (const CWResidentDialogRow& application : ResidentDialogRows() | std::views::reverse) {
+    const int dialog = application.dialog;
+    rows.push_back({dialog, application.instrument, [dialog, &events](const CWDialogContext& context) {
                       events.created.push_back(dialog);
                       return new CWResidentDialog(std::make_unique<HostTestForm>(dialog, events), context.mainWindow,
                                                   context.raiseMainWindow);
                     }});
   }
   return rows;
+}
+
+std::vector<int> DialogsOf(const std::vector<CWResidentDialogRow>& rows) {
+  std::vector<int> dialogs;
+  for (const CWResidentDialogRow& row : rows) dialogs.push_back(row.dialog);
+  return dialogs;
 }
 
 class HostTestChooser : public CJFileChooser {
@@ -147,10 +154,14 @@ class DialogHost : public ::testing::Test {
 
 }  // namespace
 
+// The application's dialogs are created in their own order; the host creates the rows it is given in
+// theirs, every one of them.
 TEST_F(DialogHost, CreatesEveryDialogHiddenInItsOrder) {
-  CWKroDialogHost host(Context(), gate_, HostTestRows(events_));
-  EXPECT_EQ(events_.created, (std::vector<int>{1, 14, 2, 15, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 29, 30, 31, 19,
-                                               20, 21, 22, 23, 25, 24, 18, 26, 27, 28}));
+  EXPECT_EQ(DialogsOf(ResidentDialogRows()), (std::vector<int>{1, 14, 2, 15, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 29,
+                                                               30, 31, 19, 20, 21, 22, 23, 25, 24, 18, 26, 27, 28}));
+  const std::vector<CWResidentDialogRow> rows = HostTestRows(events_);
+  CWKroDialogHost host(Context(), gate_, rows);
+  EXPECT_EQ(events_.created, DialogsOf(rows));
   for (const int dialog : events_.created) {
     ASSERT_NE(host.Get(dialog), nullptr);
     EXPECT_FALSE(host.Get(dialog)->isVisible()) << dialog;
@@ -182,7 +193,7 @@ TEST_F(DialogHost, ShowsAHiddenDialogOnceAndOnlyRaisesAVisibleOne) {
 // manager for 26 to 28, and the ACE connection dialog no IIO manager.
 TEST_F(DialogHost, GivesTheInstrumentDialogsTheirManager) {
   CWKroDialogHost host(Context(), gate_, HostTestRows(events_));
-  for (int dialog = DLG_ACTIVE_PLOTS; dialog <= DLG_USER_MATH; ++dialog) {
+  for (int dialog = DLG_ACTIVE_PLOTS; dialog <= kLastShownDialog; ++dialog) {
     if (dialog == DLG_SAVE_SETTINGS || dialog == DLG_RECALL_SETTINGS) continue;
     host.OnMessage(MSG_SHOW_DIALOG, static_cast<std::uintptr_t>(dialog));
     const auto [iio, ace] = events_.managers.at(dialog);

@@ -1,8 +1,12 @@
 #include "RoundTripRecords.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -23,6 +27,7 @@
 #include "engine/CJWLANaRcvrMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineTypes.h"
+#include "engine/ReceiverTable.h"
 
 namespace {
 
@@ -128,28 +133,65 @@ struct RoundTripRecordRow {
   std::unique_ptr<RoundTripRecord> record;
 };
 
+template <class Record, int paramId>
+RoundTripRecord* MakeRoundTripRecord() {
+  return new RoundTripRecordOf<Record>(paramId);
+}
+
+// A receiver's record by the settings parameter id that the engine's receiver table gives it: its
+// name and its type.
+struct ReceiverRecordKind {
+  int paramId;
+  const char* name;
+  RoundTripRecord* (*make)();
+};
+
+constexpr ReceiverRecordKind kReceiverRecordKinds[] = {
+    {ENGINE_PARAM_PSK, "PSK/QAM", MakeRoundTripRecord<CJPSKRcvrMgrSettings, ENGINE_PARAM_PSK>},
+    {ENGINE_PARAM_DOCSIS, "DOCSIS", MakeRoundTripRecord<CJDocsisRcvrMgrSettings, ENGINE_PARAM_DOCSIS>},
+    {ENGINE_PARAM_DVB, "DVB", MakeRoundTripRecord<CJDvbRcvrMgrSettings, ENGINE_PARAM_DVB>},
+    {ENGINE_PARAM_WLAN, "802.11a", MakeRoundTripRecord<CJWLANaRcvrMgrSettings, ENGINE_PARAM_WLAN>},
+    {ENGINE_PARAM_LTE, "LTE", MakeRoundTripRecord<CJLTERcvrMgrSettings, ENGINE_PARAM_LTE>},
+    {ENGINE_PARAM_NR, "NR", MakeRoundTripRecord<CJNRRcvrMgrSettings, ENGINE_PARAM_NR>},
+    {ENGINE_PARAM_BT, "Bluetooth", MakeRoundTripRecord<CJBTRcvrMgrSettings, ENGINE_PARAM_BT>},
+    {ENGINE_PARAM_FSK, "FSK", MakeRoundTripRecord<CJFSKRcvrMgrSettings, ENGINE_PARAM_FSK>},
+    {ENGINE_PARAM_GSM, "GSM", MakeRoundTripRecord<CJGSMRcvrMgrSettings, ENGINE_PARAM_GSM>},
+    {ENGINE_PARAM_CORR, "Correlating receiver", MakeRoundTripRecord<CJCorrRcvrMgrSettings, ENGINE_PARAM_CORR>},
+    {ENGINE_PARAM_STEP_SA, "Stepped analyser", MakeRoundTripRecord<CJStepSpecAnMgrSettings, ENGINE_PARAM_STEP_SA>},
+};
+
+// The record of each receiver that has settings, in the receiver table's order: a receiver whose
+// settings id has no kind above, or a kind whose id no receiver has, stops every round trip.
+void AddReceiverRecords(std::vector<RoundTripRecordRow>& rows) {
+  std::vector<int> used;
+  for (const ReceiverRow& receiver : ReceiverTable()) {
+    if (receiver.settingsParamId == 0) continue;
+    const auto* kind = std::ranges::find(kReceiverRecordKinds, receiver.settingsParamId, &ReceiverRecordKind::paramId);
+    if (kind == std::end(kReceiverRecordKinds)) {
+      throw std::logic_error("the receiver table's settings parameter " + std::to_string(receiver.settingsParamId) +
+                             " has no round-trip record");
+    }
+    rows.push_back(RoundTripRecordRow{kind->name, std::unique_ptr<RoundTripRecord>(kind->make())});
+    used.push_back(kind->paramId);
+  }
+  for (const ReceiverRecordKind& kind : kReceiverRecordKinds) {
+    if (std::ranges::find(used, kind.paramId) == used.end()) {
+      throw std::logic_error(std::string("the round-trip record ") + kind.name + " is no receiver's in the table");
+    }
+  }
+}
+
 const std::vector<RoundTripRecordRow>& RoundTripRecordRows() {
   static const auto* const rows = [] {
-    auto* made = new std::vector<RoundTripRecordRow>;
-    const auto add = [made](const char* name, RoundTripRecord* record) {
-      made->push_back(RoundTripRecordRow{name, std::unique_ptr<RoundTripRecord>(record)});
-    };
-    add("Input processing", new RoundTripRecordOf<CJSampleRateMgrSettings>(ENGINE_PARAM_INPUT_PROC));
-    add("PSK/QAM", new RoundTripRecordOf<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK));
-    add("DOCSIS", new RoundTripRecordOf<CJDocsisRcvrMgrSettings>(ENGINE_PARAM_DOCSIS));
-    add("DVB", new RoundTripRecordOf<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB));
-    add("802.11a", new RoundTripRecordOf<CJWLANaRcvrMgrSettings>(ENGINE_PARAM_WLAN));
-    add("LTE", new RoundTripRecordOf<CJLTERcvrMgrSettings>(ENGINE_PARAM_LTE));
-    add("NR", new RoundTripRecordOf<CJNRRcvrMgrSettings>(ENGINE_PARAM_NR));
-    add("Bluetooth", new RoundTripRecordOf<CJBTRcvrMgrSettings>(ENGINE_PARAM_BT));
-    add("FSK", new RoundTripRecordOf<CJFSKRcvrMgrSettings>(ENGINE_PARAM_FSK));
-    add("GSM", new RoundTripRecordOf<CJGSMRcvrMgrSettings>(ENGINE_PARAM_GSM));
-    add("Correlating receiver", new RoundTripRecordOf<CJCorrRcvrMgrSettings>(ENGINE_PARAM_CORR));
-    add("Stepped analyser", new RoundTripRecordOf<CJStepSpecAnMgrSettings>(ENGINE_PARAM_STEP_SA));
-    add("Repeat", new RoundTripRecordOf<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS, IsRepeatKey));
-    add("Engine", new RoundTripRecordOf<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS,
-                                                             [](std::string_view key) { return !IsRepeatKey(key); }));
-    return made;
+    auto made = std::make_unique<std::vector<RoundTripRecordRow>>();
+    using EngineRecord = RoundTripRecordOf<CWKroEngineSettings>;
+    made->push_back(
+        {"Input processing", std::make_unique<RoundTripRecordOf<CJSampleRateMgrSettings>>(ENGINE_PARAM_INPUT_PROC)});
+    AddReceiverRecords(*made);
+    made->push_back({"Repeat", std::make_unique<EngineRecord>(ENGINE_PARAM_SETTINGS, IsRepeatKey)});
+    made->push_back({"Engine", std::make_unique<EngineRecord>(ENGINE_PARAM_SETTINGS,
+                                                              [](std::string_view key) { return !IsRepeatKey(key); })});
+    return made.release();
   }();
   return *rows;
 }

@@ -25,9 +25,10 @@ class RoundTripRecord {
   [[nodiscard]] virtual std::vector<std::string> FieldNames() const = 0;
 };
 
-// The record of a name: "Input processing", "PSK/QAM", "DOCSIS", "DVB", "802.11a", "LTE", "NR",
-// "Bluetooth", "FSK", "GSM", "Correlating receiver", "Stepped analyser", "Repeat" (the repeat group of
-// the engine's settings) and "Engine" (the engine's other groups).
+// The record of a name: "Input processing"; each receiver's that has settings in the engine's receiver
+// table: "802.11a", "LTE", "NR", "PSK/QAM", "DVB", "DOCSIS", "FSK", "Stepped analyser", "Correlating
+// receiver", "Bluetooth", "GSM"; "Repeat" (the repeat group of the engine's settings) and "Engine" (the
+// engine's other groups).
 const RoundTripRecord& RoundTripRecordNamed(std::string_view name);
 // Every name above, in that order.
 std::vector<std::string> RoundTripRecordNames();
