@@ -91,6 +91,7 @@ bool CWKroEngine::SetUp() {
   iterationCount_ = 0;
   readRequest_.Reset();
   block_ = MakeSnapshot(std::make_unique<CJCArrayTD>());
+  servedBlock_ = block_;
   spectrum_ = MakeSnapshot(std::make_unique<CJFArrayFD>());
   publisher_.ClearResults();
 
@@ -275,7 +276,8 @@ bool CWKroEngine::RunStep() {
       return true;
     case ENGINE_STEP_INSTR_INPUT:
       AcquireFromInstrument();
-      // A sweep's acquisitions go straight to its receiver.
+      // A sweep's acquisitions go straight to its receiver, unprocessed: each is a block to hand out.
+      if (sweepMode_ == 2) servedBlock_ = block_;
       step_ = sweepMode_ == 2 ? ENGINE_STEP_RECEIVER : ENGINE_STEP_INPUT_PLOTS;
       return true;
     case ENGINE_STEP_INPUT_PLOTS:
@@ -478,6 +480,7 @@ void CWKroEngine::MeasureSpectrum() {
   auto spectrum = std::make_unique<CJFArrayFD>();
   spectrum->Set(&mgr.GetAvgSpectrum());
   spectrum_ = MakeSnapshot(std::move(spectrum));
+  servedBlock_ = block_;
 }
 
 CJEngineReceiver* CWKroEngine::ReceiverOf(const ReceiverRow& row) const {
@@ -571,3 +574,18 @@ void CWKroEngine::Enter(int state) {
 }
 
 void CWKroEngine::Publish(std::unique_ptr<CJCArrayTD> block) { block_ = recycler_.Seal(std::move(block)); }
+
+bool CWKroEngine::IsRestartPending() {
+  // Set-up empties them; until it has run, what is there is the run before the restart's.
+  if (state_ == ENGINE_STATE_SETUP) return true;
+  if (state_ == ENGINE_STATE_IDLE) return false;
+  return settingsChanged_ || InputFileReplacedDuringRun();
+}
+
+bool CWKroEngine::InputFileReplacedDuringRun() {
+  if (state_ != ENGINE_STATE_RUN || runInputType_ != INPUT_TYPE_FILE || links_.dataManager == nullptr) return false;
+  // The run notices a new file only at its next read, and goes back to set-up then.
+  std::int64_t fileChanges = 0;
+  links_.dataManager->GetParam(fileChanges, DATAMGR_PARAM_FILE_CHANGES, kDataMgrInputSlot);
+  return fileChanges != readRequest_.fileChanges;
+}

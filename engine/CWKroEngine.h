@@ -155,6 +155,11 @@ class CWKroEngine {
 
   void Publish(std::unique_ptr<CJCArrayTD> block);
   void SetChanged(bool changed) { settingsChanged_ = settingsChanged_ || changed; }
+  // A start, a change of settings or another input file has sent the run back to set-up, which has
+  // not run yet: the block, spectrum and results there are the old run's and are not handed out.
+  [[nodiscard]] bool IsRestartPending();
+  // The data manager has been given another input file since this file run was prepared.
+  [[nodiscard]] bool InputFileReplacedDuringRun();
 
   const EngineLinks links_;
   Clock& clock_;
@@ -222,6 +227,9 @@ class CWKroEngine {
   CJEngineReceiver* runReceiver_ = nullptr;
   CJSnapshot<CJCArrayTD> block_;
   CJSnapshot<CJFArrayFD> spectrum_;
+  // The block that other threads read: the current block once input processing and user math have
+  // made it, handed out with its spectrum, so that a run of one iteration hands out one block only.
+  CJSnapshot<CJCArrayTD> servedBlock_;
 };
 
 template <typename T>

@@ -75,15 +75,19 @@ void CWKroEngine::GetParam(CWGetSetData& request) {
       case ENGINE_PARAM_PAUSE:
         request.SetValue(pause_);
         break;
-      case ENGINE_PARAM_CURRENT_DATA:
+      // A client that has started a measurement must never read the one before: until the new run
+      // hands out its own, there is nothing to read.
+      case ENGINE_PARAM_CURRENT_DATA: {
+        const bool withheld = IsRestartPending();
         if (request.GetIndex() == 2) {
-          request.SetValue(spectrum_);
+          request.SetValue(withheld ? CJSnapshot<CJFArrayFD>{} : spectrum_);
         } else {
-          request.SetValue(request.GetIndex() == 1 ? block_ : CJSnapshot<CJCArrayTD>{});
+          request.SetValue(request.GetIndex() == 1 && !withheld ? servedBlock_ : CJSnapshot<CJCArrayTD>{});
         }
         break;
+      }
       case ENGINE_PARAM_RESULTS:
-        request.SetValue(publisher_.GetResults());
+        request.SetValue(IsRestartPending() ? CJSnapshot<CJMeasResultsSet>{} : publisher_.GetResults());
         break;
       default:
         if (CJEngineReceiver* receiver = ReceiverOfParam(request.GetParamId())) {

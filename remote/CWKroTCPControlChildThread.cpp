@@ -182,6 +182,7 @@ void CWKroTCPControlChildThread::HandleBlock() {
 
 void CWKroTCPControlChildThread::DropClient() {
   assembler_.Clear();
+  parser_.ForgetClient();
   if (!client_) return;
   connected_ = false;
   gRemoteClientConnected = false;

@@ -109,6 +109,8 @@ void CWKroTCPParser::ParseMessage() {
       position_ = 0;
       if (!Matches(ReadToken(kCommandDelimiters), "RCVR")) ThrowParseError();
       do {
+        countedBlock_.NextCommand();
+        countedSpectrum_.NextCommand();
         ExecuteLevel(Commands());
       } while (!clientLost_ && Matches(ReadToken(kCommandDelimiters), "RCVR"));
     }
@@ -151,6 +153,11 @@ void CWKroTCPParser::ExecuteLevel(const RemoteLevel& level) {
     return;
   }
   ThrowParseError();
+}
+
+void CWKroTCPParser::ForgetClient() {
+  countedBlock_.Forget();
+  countedSpectrum_.Forget();
 }
 
 // The rest of the block still runs; the connection thread closes the client after it.

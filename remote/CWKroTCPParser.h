@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/CJSnapshot.h"
@@ -40,6 +41,23 @@ struct RemoteLevel {
   void (CWKroTCPParser::*fetch)() = nullptr;
 };
 
+// What a count query (NUMSAMPLES?, NUMFREQS?) answered from, kept for the one command after it: a
+// binary query right after a count sends what was counted, though the engine may have published
+// another block or spectrum in between, so that a client reads exactly as many values as it was told.
+// Every other query reads afresh (a client polls the count until the engine has published).
+template <class T>
+struct RemoteCountedData {
+  std::optional<CJSnapshot<T>> counted;  // what this command counted, if it was a count
+  std::optional<CJSnapshot<T>> paired;   // what the command before this one counted
+
+  // A new command: the count of the one before pairs with it alone.
+  void NextCommand() { paired = std::exchange(counted, std::nullopt); }
+  void Forget() {
+    counted.reset();
+    paired.reset();
+  }
+};
+
 // Turns one block of a remote client's bytes into actions and replies. A block holds commands
 // separated by line ends; each is "RCVR" and deeper keywords joined by colons, a query ending in '?',
 // a set form with an argument after a space. Keywords match by prefix on an upper-cased copy, so they
@@ -52,7 +70,7 @@ struct RemoteLevel {
 // is the command set. The INSTR group drives the IIO instrument manager, the PROC group the engine
 // and the data manager, through synchronous get and set requests; the REMOTE group concerns the
 // connection. The sample and spectrum queries read the engine's published snapshots, so a reply never
-// mixes two blocks.
+// mixes two blocks; a count and a binary query right after it read the same snapshot.
 class CWKroTCPParser {
  public:
   // Tokens are cut to this many characters.
@@ -79,6 +97,8 @@ class CWKroTCPParser {
   void HandleMessage(std::string_view block, CWKroTCPReplyChannel& client);
   // RCVR:REMOTE:CLOSE came in the last block: the client is to be closed now.
   [[nodiscard]] bool IsCloseRequested() const { return closeRequested_; }
+  // The client has gone: what it counted last pairs with no command of the next one.
+  void ForgetClient();
 
   // The tokenizer. Copies the characters from position up to the first delimiter into token; true when
   // a delimiter ended it, and position then moves past it and every delimiter that follows directly.
@@ -226,4 +246,7 @@ class CWKroTCPParser {
   CJSnapshot<CJCArrayTD> block_;
   CJSnapshot<CJFArrayFD> spectrum_;
   CJSnapshot<CJMeasResultsSet> results_;
+  // Kept from command to command and from block to block of one client.
+  RemoteCountedData<CJCArrayTD> countedBlock_;
+  RemoteCountedData<CJFArrayFD> countedSpectrum_;
 };

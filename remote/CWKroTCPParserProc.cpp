@@ -177,8 +177,9 @@ void CWKroTCPParser::FetchResults() {
 }
 
 void CWKroTCPParser::SendBlockBinary() {
-  if (!block_ || block_->GetNumPoints() <= 0 || block_->GetData() == nullptr) return;
-  const std::span<const CJComplex> samples = block_->GetSpan();
+  const CJSnapshot<CJCArrayTD> block = countedBlock_.paired.value_or(block_);
+  if (!block || block->GetNumPoints() <= 0 || block->GetData() == nullptr) return;
+  const std::span<const CJComplex> samples = block->GetSpan();
   SendReply(std::span<const char>(reinterpret_cast<const char*>(samples.data()), samples.size_bytes()));
 }
 
@@ -190,11 +191,15 @@ void CWKroTCPParser::SendBlockCenterFreq() {
   SendText(RemoteNumberText("%.1f", block_ ? block_->GetCenterFreq() : 0.0));
 }
 
-void CWKroTCPParser::SendBlockNumSamples() { SendText(std::to_string(block_ ? block_->GetNumPoints() : 0)); }
+void CWKroTCPParser::SendBlockNumSamples() {
+  SendText(std::to_string(block_ ? block_->GetNumPoints() : 0));
+  countedBlock_.counted = block_;
+}
 
 void CWKroTCPParser::SendSpectrumBinary() {
-  if (!spectrum_ || spectrum_->GetNumPoints() <= 0 || spectrum_->GetData() == nullptr) return;
-  const std::span<const float> values = spectrum_->GetSpan();
+  const CJSnapshot<CJFArrayFD> spectrum = countedSpectrum_.paired.value_or(spectrum_);
+  if (!spectrum || spectrum->GetNumPoints() <= 0 || spectrum->GetData() == nullptr) return;
+  const std::span<const float> values = spectrum->GetSpan();
   SendReply(std::span<const char>(reinterpret_cast<const char*>(values.data()), values.size_bytes()));
 }
 
@@ -206,7 +211,10 @@ void CWKroTCPParser::SendSpectrumDeltaFreq() {
   SendText(RemoteNumberText("%.1f", spectrum_ ? spectrum_->GetFreqStep() : 0.0));
 }
 
-void CWKroTCPParser::SendSpectrumNumFreqs() { SendText(std::to_string(spectrum_ ? spectrum_->GetNumPoints() : 0)); }
+void CWKroTCPParser::SendSpectrumNumFreqs() {
+  SendText(std::to_string(spectrum_ ? spectrum_->GetNumPoints() : 0));
+  countedSpectrum_.counted = spectrum_;
+}
 
 void CWKroTCPParser::SendSpectrumRBW() {
   SendText(RemoteNumberText("%.1f", spectrum_ ? spectrum_->GetResolutionBW() : 0.0));

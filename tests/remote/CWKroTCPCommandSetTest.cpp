@@ -494,6 +494,46 @@ TEST_F(CommandSet, BinaryRepliesAreTheValuesOwnBytes) {
   EXPECT_EQ(ParseErrorCount(), 1u);
 }
 
+// A client reads as many values as the count just before told it, though the engine has published
+// another block or spectrum (or none) in between; any other query, a count polled again among them,
+// reads afresh, and so does the next client.
+TEST_F(CommandSet, ABinaryReplyRightAfterACountSendsWhatWasCounted) {
+  const auto putBlock = [this](int samples) {
+    engine_.Put(ENGINE_PARAM_CURRENT_DATA, MakeSnapshot(MakeBlock(samples)), 1);
+  };
+  putBlock(3);
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:ACQ:NUMSAMPLES?\r\n"), "3\r\n");
+  putBlock(5);
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:ACQ:BINARY?\r\n").size(), 24u) << "the block counted";
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:ACQ:BINARY?\r\n").size(), 40u) << "the current block once the pair is done";
+
+  engine_.Put(ENGINE_PARAM_CURRENT_DATA, CJSnapshot<CJCArrayTD>{}, 1);
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:ACQ:NUMSAMPLES?\r\n"), "0\r\n");
+  putBlock(3);
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:ACQ:NUMSAMPLES?\r\n"), "3\r\n") << "a count polled again";
+  putBlock(5);
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:ACQ:BINARY?\r\nRCVR:REMOTE:VER?\r\nRCVR:PROC:DATA:ACQ:BINARY?\r\n").size(),
+            24u + 5u + 40u)
+      << "a count pairs with the command right after it alone";
+
+  engine_.Put(ENGINE_PARAM_CURRENT_DATA, CJSnapshot<CJCArrayTD>{}, 1);
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:ACQ:NUMSAMPLES?\r\n"), "0\r\n");
+  putBlock(5);
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:ACQ:BINARY?\r\n"), "") << "nothing counted, nothing sent";
+
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:ACQ:NUMSAMPLES?\r\n"), "5\r\n");
+  putBlock(3);
+  parser_.ForgetClient();
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:ACQ:BINARY?\r\n").size(), 24u) << "a new client reads the current block";
+
+  engine_.Put(ENGINE_PARAM_CURRENT_DATA, MakeSpectrum(), 2);
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:SPECTRUM:NUMFREQS?\r\n"), "4\r\n");
+  engine_.Put(ENGINE_PARAM_CURRENT_DATA, CJSnapshot<CJFArrayFD>{}, 2);
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:SPECTRUM:BINARY?\r\n").size(), 16u) << "the spectrum counted";
+  EXPECT_EQ(Parse("RCVR:PROC:DATA:SPECTRUM:BINARY?\r\n"), "");
+  EXPECT_EQ(ParseErrorCount(), 0u);
+}
+
 TEST_F(CommandSet, ALargeBinaryReplyReachesASlowClientComplete) {
   constexpr int kSamples = 1 << 20;  // 8 MiB
   const CJSnapshot<CJCArrayTD> block = MakeSnapshot(MakeBlock(kSamples));

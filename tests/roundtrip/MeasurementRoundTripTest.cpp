@@ -3,8 +3,10 @@
 // "Copy Text" shows, each to the decimals it is shown with.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -14,9 +16,12 @@
 #include "RoundTripRig.h"
 #include "app/forms/CJInputForm.h"
 #include "app/forms/CJRepeatForm.h"
+#include "core/CJCArrayTD.h"
 #include "core/CJSnapshot.h"
+#include "datafiles/CJIQBinFile.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "dsp/CJSymbol.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -137,6 +142,50 @@ const std::vector<Quantity>& PskQuantities() {
   return quantities;
 }
 
+// What a client reads of a measurement, one reply per entry: a count is asked together with the binary
+// reply that follows it and the version query, whose "0.1" ends what the binary reply sent.
+constexpr std::array<const char*, 6> kMeasurementQueries = {
+    "RCVR:PROC:DATA:ACQ:NUMSAMPLES?\r\nRCVR:PROC:DATA:ACQ:BINARY?\r\nRCVR:REMOTE:VER?",
+    "RCVR:PROC:DATA:ACQ:CENTERFREQ?",
+    "RCVR:PROC:DATA:ACQ:SAMPLERATE?",
+    "RCVR:PROC:DATA:SPECTRUM:NUMFREQS?\r\nRCVR:PROC:DATA:SPECTRUM:BINARY?\r\nRCVR:REMOTE:VER?",
+    "RCVR:PROC:DATA:SPECTRUM:STARTFREQ?",
+    "RCVR:PROC:MEAS:SPECTRUM?",
+};
+// The bytes of a value of the binary reply after each query, 0 for a query without one.
+constexpr std::array<std::size_t, 6> kBinaryValueBytes = {8, 0, 0, 4, 0, 0};
+using MeasurementReplies = std::array<std::string, kMeasurementQueries.size()>;
+// The replies while there is nothing to read: no block, no spectrum, no results.
+const MeasurementReplies kNothingYet = {"0\r\n0.1", "0.0", "0.0", "0\r\n0.1", "0.0", ""};
+
+// "count CR LF binary 0.1": the binary reply holds the values that the count just before it gives.
+void ExpectCountMatchesBinary(const std::string& reply, std::size_t valueBytes) {
+  const std::size_t lineEnd = reply.find("\r\n");
+  ASSERT_NE(lineEnd, std::string::npos) << reply;
+  ASSERT_TRUE(reply.ends_with("0.1")) << "the binary reply ran into the version's";
+  const std::size_t count = std::stoul(reply.substr(0, lineEnd));
+  EXPECT_EQ(reply.size() - lineEnd - 2 - 3, count * valueBytes) << "count " << count;
+}
+
+// A capture that differs from the sample capture in length, rate, centre frequency and power: a tone
+// a quarter of the rate above the centre.
+std::string WriteToneCapture(const std::filesystem::path& path) {
+  constexpr int kSamples = 40000;
+  constexpr double kRateHz = 2e6;
+  constexpr double kCentreHz = 915e6;
+  constexpr float kAmplitude = 0.2F;
+  const CJComplex quarterTurns[] = {{kAmplitude, 0.0F}, {0.0F, kAmplitude}, {-kAmplitude, 0.0F}, {0.0F, -kAmplitude}};
+  std::vector<CJComplex> samples(kSamples);
+  for (std::size_t n = 0; n < samples.size(); ++n) samples[n] = quarterTurns[n % 4];
+  CJCArrayTD block;
+  block.Set(samples.data(), kSamples, kRateHz, 0.0);
+  block.SetCenterFreq(kCentreHz);
+  CJIQBinFile writer;
+  writer.SetFileName(path.string());
+  writer.WriteToFile(block);
+  return path.string();
+}
+
 class MeasurementRoundTrip : public ::testing::Test {
  protected:
   // One run of the whole capture, as a user sets it up: the Input File dialog reads from the file's
@@ -170,6 +219,21 @@ class MeasurementRoundTrip : public ::testing::Test {
     const double published = published_->spectrum->occupiedBWHz;
     ExpectShowsPublished(InTextCopy(copy_, windowLabel), 0, published, std::string("the window's ") + windowLabel);
     ExpectShowsPublished(InRemoteReply(spectrumReply, "Occ BW"), 0, published, "remote Occ BW");
+  }
+
+  // Names the capture and starts its measurement, as a client does.
+  void StartRemotely(const std::string& capture) {
+    EXPECT_EQ(rig_.Remote("RCVR:PROC:INPUT:FILENAME " + capture), "");
+    EXPECT_EQ(rig_.Remote("RCVR:PROC:START"), "");
+  }
+  bool EngineIsIdle() { return rig_.Engine().GetParam(kEngineState) == ENGINE_STATE_IDLE; }
+  MeasurementReplies AskMeasurement() {
+    MeasurementReplies replies;
+    for (std::size_t q = 0; q < kMeasurementQueries.size(); ++q) {
+      replies[q] = rig_.Remote(kMeasurementQueries[q]);
+      if (kBinaryValueBytes[q] != 0) ExpectCountMatchesBinary(replies[q], kBinaryValueBytes[q]);
+    }
+    return replies;
   }
 
   TempFolder folder_;
@@ -233,6 +297,96 @@ TEST_F(MeasurementRoundTrip, ResultsPolledDuringRunsAreEmptyUntilTheyAreThere) {
   }
   EXPECT_TRUE(reply.starts_with("C/N ")) << reply;
   EXPECT_GT(empty, 0U) << "no query came before a run's results";
+  for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
+}
+
+// A client that measures one capture after the other reads, from each START on, either nothing yet or
+// the capture it started, never the one before: the engine has not measured the new capture yet when
+// the first queries after START arrive. In "Single" each count agrees with the binary reply after it.
+TEST_F(MeasurementRoundTrip, QueriesAfterAStartNeverAnswerFromTheRunBefore) {
+  const std::string captures[] = {RoundTripRig::SampleCapture().string(),
+                                  WriteToneCapture(folder_.Path() / "tone.iqbin")};
+  for (const char* command : {"RCVR:PROC:INPUT:TYPE FILE", "RCVR:PROC:TYPE SPECAN", "RCVR:PROC:REPEAT:TYPE SINGLE"}) {
+    EXPECT_EQ(rig_.Remote(command), "") << command;
+  }
+  const auto waitUntilIdle = [this] {
+    const auto deadline = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
+    while (!EngineIsIdle() && std::chrono::steady_clock::now() < deadline) {
+    }
+    return EngineIsIdle();
+  };
+  // What each capture answers once its run has ended.
+  std::array<MeasurementReplies, 2> measured;
+  for (std::size_t c = 0; c < measured.size(); ++c) {
+    StartRemotely(captures[c]);
+    ASSERT_TRUE(waitUntilIdle()) << "the run did not end";
+    measured[c] = AskMeasurement();
+    for (std::size_t q = 0; q < kMeasurementQueries.size(); ++q) {
+      ASSERT_NE(measured[c][q], kNothingYet[q]) << captures[c] << " measured nothing for " << kMeasurementQueries[q];
+    }
+  }
+  for (std::size_t q = 0; q < kMeasurementQueries.size(); ++q) {
+    ASSERT_NE(measured[0][q], measured[1][q]) << "the captures do not differ in " << kMeasurementQueries[q];
+  }
+
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::size_t c = static_cast<std::size_t>(round) % measured.size();
+    StartRemotely(captures[c]);
+    const auto deadline = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
+    for (bool ended = false; !ended;) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "round " << round << ": the run did not end";
+      // Asked first: once the run has ended, the replies after it are its last.
+      ended = EngineIsIdle();
+      const MeasurementReplies replies = AskMeasurement();
+      for (std::size_t q = 0; q < kMeasurementQueries.size(); ++q) {
+        ASSERT_TRUE(replies[q] == kNothingYet[q] || replies[q] == measured[c][q])
+            << "round " << round << ", " << kMeasurementQueries[q] << " answered "
+            << (replies[q] == measured[1 - c][q] ? "from the capture before" : "something else");
+      }
+    }
+    EXPECT_EQ(AskMeasurement(), measured[c]) << "round " << round;
+  }
+  for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
+}
+
+// A set that sends a running measurement back to set-up hides its blocks as a start does: from the set
+// on, a query answers nothing yet or from the measurement that the set starts again, never from the
+// one before. The sample capture repeats in 10,000-sample segments of its 100,000 samples at 2.4 GHz.
+TEST_F(MeasurementRoundTrip, ASetThatRestartsARunningMeasurementHidesItsBlocks) {
+  const std::string tone = WriteToneCapture(folder_.Path() / "tone.iqbin");
+  struct Case {
+    std::string set;
+    const char* query;
+    std::string nothingYet;
+    std::string restartedReply;  // the reply once the measurement has started again
+  };
+  const Case cases[] = {
+      {"RCVR:PROC:INPUT:FILENAME " + tone, "RCVR:PROC:DATA:ACQ:CENTERFREQ?", "0.0", "915000000.0"},
+      {"RCVR:PROC:REPEAT:TYPE SINGLE", "RCVR:PROC:DATA:ACQ:NUMSAMPLES?", "0", "100000"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command :
+         {"RCVR:PROC:INPUT:TYPE FILE", "RCVR:PROC:TYPE SPECAN", "RCVR:PROC:REPEAT:TYPE CONTINUOUS"}) {
+      EXPECT_EQ(rig_.Remote(command), "") << command;
+    }
+    StartRemotely(RoundTripRig::SampleCapture().string());
+    auto deadline = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
+    while (rig_.Remote("RCVR:PROC:DATA:ACQ:NUMSAMPLES?") != "10000") {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << c.set << ": the sample was not measured";
+    }
+    EXPECT_EQ(rig_.Remote(c.set), "");
+    deadline = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
+    for (std::string reply; reply != c.restartedReply;) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << c.set << ": the measurement did not start again";
+      reply = rig_.Remote(c.query);
+      ASSERT_TRUE(reply == c.nothingYet || reply == c.restartedReply)
+          << c.set << ", then " << c.query << " answered " << reply;
+    }
+    EXPECT_EQ(rig_.Remote("RCVR:PROC:STOP"), "");
+    deadline = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
+    while (!EngineIsIdle()) ASSERT_LT(std::chrono::steady_clock::now(), deadline) << c.set << ": the run did not stop";
+  }
   for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
 }
 
