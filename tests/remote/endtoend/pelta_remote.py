@@ -13,6 +13,7 @@ import subprocess
 import sys
 import time
 
+import numpy as np
 import pyvisa
 
 LISTENER_WAIT_S = 20.0
@@ -49,6 +50,25 @@ def open_instrument(port):
             if time.monotonic() > deadline:
                 raise
             time.sleep(0.05)
+
+
+def tone_samples(samples, rate_hz, offset_hz, power_dbm):
+    """A complex tone offset_hz from the centre at power_dbm, as the .iqbin layout scales it (a sample x
+    is |x|^2 / 100 W)."""
+    iq = np.exp(2j * np.pi * offset_hz * np.arange(samples) / rate_hz)
+    return (iq * np.sqrt(0.1 * 10 ** (power_dbm / 10))).astype("<c8")
+
+
+def write_tone(path, samples, rate_hz, centre_hz, offset_hz, power_dbm):
+    """Writes the tone of tone_samples, centred at centre_hz, as an .iqbin capture."""
+    header = np.array([(2, samples, rate_hz, 0.0, centre_hz)],
+                      dtype=[("version", "<i4"), ("samples", "<i4"), ("rate", "<f8"), ("origin", "<f8"),
+                             ("centre", "<f8")])
+    extra = np.zeros(1024, dtype=np.uint8)
+    extra[0] = 1  # a modulation record that describes no modulation
+    with open(path, "wb") as capture:
+        capture.write(header.tobytes() + extra.tobytes()
+                      + tone_samples(samples, rate_hz, offset_hz, power_dbm).tobytes())
 
 
 def error_log_path(folder):

@@ -21,9 +21,7 @@ import sys
 import tempfile
 import time
 
-import numpy as np
-
-from pelta_remote import check, remote_receiver
+from pelta_remote import check, remote_receiver, write_tone
 
 ANSWER_WAIT_S = 30.0
 RUN_WAIT_S = 60.0
@@ -60,19 +58,6 @@ def startup_port(folder):
                         "Pelta Receiver Pro Startup Settings.config")
     with open(path) as settings:
         return int(re.search(r"^Remote:TCP port number = ([0-9]+)$", settings.read(), re.MULTILINE).group(1))
-
-
-def write_tone(path):
-    """A -10 dBm tone 100 kHz above 915 MHz at 1 Msps, in the .iqbin layout (a sample x is |x|^2 / 100 W)."""
-    iq = np.exp(2j * np.pi * TONE_OFFSET_HZ * np.arange(TONE_SAMPLES) / TONE_RATE_HZ)
-    iq *= np.sqrt(0.1 * 10 ** (TONE_POWER_DBM / 10))
-    header = np.array([(2, TONE_SAMPLES, TONE_RATE_HZ, 0.0, TONE_CENTRE_HZ)],
-                      dtype=[("version", "<i4"), ("samples", "<i4"), ("rate", "<f8"), ("origin", "<f8"),
-                             ("centre", "<f8")])
-    extra = np.zeros(1024, dtype=np.uint8)
-    extra[0] = 1  # a modulation record that describes no modulation
-    with open(path, "wb") as capture:
-        capture.write(header.tobytes() + extra.tobytes() + iq.astype("<c8").tobytes())
 
 
 class Client:
@@ -220,7 +205,7 @@ def main():
         sample_lines = text.read().splitlines()[1:]
     with tempfile.TemporaryDirectory(prefix="pelta-remote-abuse-") as folder:
         tone_file = os.path.join(folder, "tone.iqbin")
-        write_tone(tone_file)
+        write_tone(tone_file, TONE_SAMPLES, TONE_RATE_HZ, TONE_CENTRE_HZ, TONE_OFFSET_HZ, TONE_POWER_DBM)
         with remote_receiver(program, folder, sample_lines) as (instrument, version, _):
             check(version == "0.1", f"VER? answered {version!r}")
             # The program serves one client at a time: the first one leaves the program to the abuse.
