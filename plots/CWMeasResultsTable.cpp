@@ -47,6 +47,9 @@ std::string Link(int link) { return Named(link, std::array<const char*, 3>{nullp
 
 bool IsFskSymbol(int type) { return type >= 15 && type <= 17; }
 
+// The status of a set whose receiver did not demodulate it.
+constexpr const char* kNoDemod = "No Demod";
+
 class RowWriter {
  public:
   RowWriter(const MeasResultsDisplay& current, const MeasResultsDisplay& memory, bool memoryOn)
@@ -94,7 +97,70 @@ class RowWriter {
   std::vector<std::string> rows_;
 };
 
+// A set of a receiver that did not reach symbols (a PSK/QAM clock not found, FSK, GSM or Bluetooth
+// symbols not decided) has no symbol figures: its table says so and keeps what was measured.
+bool ShowsNoSymbols(const MeasResultsDisplay& r) {
+  switch (r.measuredBy) {
+    case MeasResultsKind::PSK:
+    case MeasResultsKind::FSK:
+    case MeasResultsKind::GSM:
+    case MeasResultsKind::Bluetooth:
+      return !r.demodulated;
+    default:
+      return false;
+  }
+}
+
+void NotDemodulatedRows(RowWriter& w, std::string_view occupiedBWLabel) {
+  w.Plain(std::string("Status\t") + kNoDemod);
+  w.CarrierFreq();
+  w.CarrierPower();
+  w.OccupiedBW(occupiedBWLabel);
+}
+
+// What the FSK and GSM receivers measure beyond the spectrum.
+void FskRows(RowWriter& w) {
+  w.Compared("Freq Dev", [](const auto& r) { return FrequencyB(r.freqDeviationHz); });
+  w.Compared("Freq Error", [](const auto& r) { return FrequencyA(r.freqErrorHz); });
+  w.Compared("Est Center Freq", [](const auto& r) { return FrequencyA(r.estCenterFreqHz); });
+}
+
+void PskRows(RowWriter& w, bool dvb) {
+  w.CN();
+  w.CNo();
+  w.EsNo();
+  w.EbNo();
+  if (dvb) {
+    w.Compared("EVM", [](const auto& r) { return Fixed(r.evmPercent, 2, " %"); });
+  } else {
+    w.Compared("EVM", [](const auto& r) {
+      return Fixed(r.evmPercent, 2, " %, ") + FormatFixed(r.evmdB, 1) + " dB";
+    });
+  }
+  if (w.Current().merPercent != 0.0F) w.Compared("MER", [](const auto& r) { return Fixed(r.merPercent, 2, " %"); });
+  w.Compared("IQ DC offset", [](const auto& r) { return Fixed(r.iqDCOffsetdB, 3, " dB"); });
+  w.Compared("IQ imbalance", [](const auto& r) { return Fixed(r.iqImbalancedB, 3, " dB"); });
+  w.Compared("Quadrature error", [](const auto& r) { return Fixed(r.quadratureErrorDeg, 3, " Deg"); });
+}
+
+void BitErrorRows(RowWriter& w) {
+  const MeasResultsDisplay& c = w.Current();
+  if (!c.berValid) return;
+  w.Plain("Symbol errors\t" + std::to_string(c.symbolErrors) + " / " + std::to_string(c.symbolsCompared));
+  w.Compared("SER", [](const auto& r) { return Ratio(r.symbolErrors, r.symbolsCompared); });
+  w.Plain("Bit errors\t" + std::to_string(c.bitErrors) + " / " + std::to_string(c.bitsCompared));
+  w.Compared("BER", [](const auto& r) { return Ratio(r.bitErrors, r.bitsCompared); });
+}
+
 void SingleCarrierRows(RowWriter& w, bool dvb) {
+  if (ShowsNoSymbols(w.Current())) {
+    NotDemodulatedRows(w, "Occupied BW");
+    w.PeakToAverage(false);
+    w.CN();
+    w.CNo();
+    BitErrorRows(w);
+    return;
+  }
   w.Compared("Symbol type", [](const auto& r) { return SymbolName(r.symbolType); });
   w.Compared("Symbol rate", [](const auto& r) { return SymbolRate(r.symbolRateSps); });
   w.CarrierFreq();
@@ -102,33 +168,11 @@ void SingleCarrierRows(RowWriter& w, bool dvb) {
   w.OccupiedBW("Occupied BW");
   w.PeakToAverage(false);
   if (IsFskSymbol(w.Current().symbolType)) {
-    w.Compared("Freq Dev", [](const auto& r) { return FrequencyB(r.freqDeviationHz); });
-    w.Compared("Freq Error", [](const auto& r) { return FrequencyA(r.freqErrorHz); });
-    w.EsNo();
-    w.Compared("Est Center Freq", [](const auto& r) { return FrequencyA(r.estCenterFreqHz); });
+    FskRows(w);
   } else {
-    w.CN();
-    w.CNo();
-    w.EsNo();
-    w.EbNo();
-    if (dvb) {
-      w.Compared("EVM", [](const auto& r) { return Fixed(r.evmPercent, 2, " %"); });
-    } else {
-      w.Compared("EVM", [](const auto& r) {
-        return Fixed(r.evmPercent, 2, " %, ") + FormatFixed(r.evmdB, 1) + " dB";
-      });
-    }
-    if (w.Current().merPercent != 0.0F) w.Compared("MER", [](const auto& r) { return Fixed(r.merPercent, 2, " %"); });
-    w.Compared("IQ DC offset", [](const auto& r) { return Fixed(r.iqDCOffsetdB, 3, " dB"); });
-    w.Compared("IQ imbalance", [](const auto& r) { return Fixed(r.iqImbalancedB, 3, " dB"); });
-    w.Compared("Quadrature error", [](const auto& r) { return Fixed(r.quadratureErrorDeg, 3, " Deg"); });
+    PskRows(w, dvb);
   }
-  const MeasResultsDisplay& c = w.Current();
-  if (!c.berValid) return;
-  w.Plain("Symbol errors\t" + std::to_string(c.symbolErrors) + " / " + std::to_string(c.symbolsCompared));
-  w.Compared("SER", [](const auto& r) { return Ratio(r.symbolErrors, r.symbolsCompared); });
-  w.Plain("Bit errors\t" + std::to_string(c.bitErrors) + " / " + std::to_string(c.bitsCompared));
-  w.Compared("BER", [](const auto& r) { return Ratio(r.bitErrors, r.bitsCompared); });
+  BitErrorRows(w);
 }
 
 void SpectrumRows(RowWriter& w) {
@@ -163,6 +207,10 @@ void BluetoothRows(RowWriter& w) {
   static constexpr std::array<const char*, 5> kVersions{nullptr, "BR", "EDR", "EDR", "LE"};
   static constexpr std::array<const char*, 5> kPayloads{nullptr, "FSK-2", "QPSK", "8-PSK", "FSK-2"};
   w.Plain("Bluetooth");
+  if (ShowsNoSymbols(w.Current())) {
+    NotDemodulatedRows(w, "Occ BW");
+    return;
+  }
   w.Compared("Version", [](const auto& r) { return Named(r.btVersion, kVersions); });
   w.Compared("Num FSK bits", [](const auto& r) { return Tab(std::to_string(r.numFSKBits)); });
   w.Compared("Header symbols", [](const auto& r) { return SymbolName(r.symbolType); });
@@ -178,7 +226,7 @@ void LteRows(RowWriter& w) {
   static constexpr std::array<const char*, 7> kBandwidths{nullptr,  "1.4 MHz", "3 MHz", "5 MHz",
                                                           "10 MHz", "15 MHz",  "20 MHz"};
   static constexpr std::array<const char*, 6> kModulations{nullptr, "BPSK", "QPSK", "16-QAM", "64-QAM", "256-QAM"};
-  static constexpr std::array<const char*, 3> kStatus{"No Demod", "Not Enough Data", "Good Demod"};
+  static constexpr std::array<const char*, 3> kStatus{kNoDemod, "Not Enough Data", "Good Demod"};
   w.Compared("LTE", [](const auto& r) { return Link(r.lteLink); });
   w.Plain("Status" + Named(w.Current().lteStatus, kStatus));
   w.Compared("Ref seq found", [](const auto& r) { return YesNo(r.lteRefSeqFound); });

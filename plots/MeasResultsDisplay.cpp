@@ -14,6 +14,7 @@ void MeasResultsDisplay::CopyFrom(const CJMeasResultsSet& set) {
   }
   peakToAveragedB = set.td && set.td->valid ? set.td->peakToAveragedB : 0.0F;
   std::visit([this, &set](const auto& record) { CopyRecord(record, set); }, set.record);
+  if (set.Kind() != MeasResultsKind::None) measuredBy = set.Kind();
 }
 
 void MeasResultsDisplay::CopyRecord(const std::monostate& /*spectrumOnly*/, const CJMeasResultsSet& /*set*/) {}
@@ -57,6 +58,7 @@ void MeasResultsDisplay::CopyRecord(const CJBTMeasResults& r, const CJMeasResult
   btVersion = r.version;
   btChannel = std::clamp(r.channel, 0, kMaxBtChannel);
   numFSKBits = std::max(r.numFSKBits, 0);
+  demodulated = r.demodulated;
 }
 
 void MeasResultsDisplay::CopyRecord(const CJPSKMeasResults& r, const CJMeasResultsSet& set) {
@@ -71,6 +73,8 @@ void MeasResultsDisplay::CopyRecord(const CJPSKMeasResults& r, const CJMeasResul
   iqDCOffsetdB = r.iqDCOffsetdB;
   iqImbalancedB = r.iqImbalancedB;
   quadratureErrorDeg = r.quadratureErrorDeg;
+  // Without its clock the receiver measures nothing past the carrier frequency.
+  demodulated = r.clockFound;
   berValid = set.ber != nullptr;
   if (const CJBERMeasResults* ber = set.ber.get()) {
     bitsCompared = ber->bitsCompared;
@@ -87,6 +91,7 @@ void MeasResultsDisplay::CopyRecord(const CJFSKMeasResults& r, const CJMeasResul
   freqDeviationHz = r.freqDeviationHz;
   freqErrorHz = r.freqErrorHz;
   estCenterFreqHz = r.estCenterFreqHz;
+  demodulated = r.demodulated;
 }
 
 void MeasResultsDisplay::CopyRecord(const CJNRMeasResults& r, const CJMeasResultsSet& /*set*/) {

@@ -53,6 +53,12 @@ struct MeasResultsDisplay {
   int nrScsCode = 0;
   int nrModulationCode = 0;
   int symbolType = 0;  // SymbolType
+  // The kind of the last demodulation record copied in; None while no receiver has written one
+  // (a new record, or one written field by field).
+  MeasResultsKind measuredBy = MeasResultsKind::None;
+  // Whether that receiver reached symbols: the PSK/QAM family its symbol clock, the FSK family
+  // (FSK, GSM, Bluetooth) its symbol decisions. A record without them holds no symbol figures.
+  bool demodulated = false;
 
   static constexpr int kMaxBtChannel = 78;
 

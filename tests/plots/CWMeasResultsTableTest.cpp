@@ -55,9 +55,9 @@ std::vector<std::string> CheckTables() {
   fsk.evmPercent = 3.0F;
   text = TableText(MEAS_RESULTS_SINGLE_CARRIER, fsk);
   expect(text == "Symbol type\tFSK-4\nSymbol rate\t0.0 sps\nCarrier freq\t0.0 Hz\nCarrier power\t0.0 dBm\n"
-                 "Occupied BW\t0.000 Hz\nFreq Dev\t0.000 Hz\nFreq Error\t-1500.0 Hz\nEs/No\t0.0 dB\n"
+                 "Occupied BW\t0.000 Hz\nFreq Dev\t0.000 Hz\nFreq Error\t-1500.0 Hz\n"
                  "Est Center Freq\t0.0 Hz\n",
-         "FSK rows instead of C/N, EVM and IQ rows: " + text);
+         "FSK rows instead of C/N, Es/No, EVM and IQ rows: " + text);
 
   MeasResultsDisplay psk;
   psk.symbolType = SYMBOL_QPSK;
@@ -247,6 +247,66 @@ TEST(MeasResultsDisplayTest, FSKFamilySetsShowTheirReceiversFigures) {
                             "Freq Dev\t67.708 kHz\n", "Freq Error\t2.500 kHz\n", "Est Center Freq\t1.250000 MHz\n"}) {
       EXPECT_TRUE(HasRowStarting(text, row)) << row << " in\n" << text;
     }
+  }
+}
+
+// The label of each row, the text before its first tab.
+std::vector<std::string> RowLabels(const std::vector<std::string>& rows) {
+  std::vector<std::string> labels;
+  for (const std::string& row : rows) labels.push_back(row.substr(0, row.find('\t')));
+  return labels;
+}
+
+// Sets of the FSK family as their receivers leave them, each shown over a record that a demodulated
+// PSK/QAM set filled before: the table holds the rows of what the set's receiver measured, every one
+// of them, and no other; a set whose receiver did not reach symbols says so and keeps its carrier and
+// spectrum rows.
+TEST(MeasResultsDisplayTest, ASetShowsOnlyWhatItsReceiverMeasured) {
+  CJMeasResultsSet earlierPsk;
+  earlierPsk.record = CJPSKMeasResults{.clockFound = true, .symbolRateSps = 1e5, .symbolType = SYMBOL_QPSK,
+                                       .esNodB = 31.0F, .ebNodB = 28.0F, .evmPercent = 1.5F, .merPercent = 1.2F,
+                                       .iqDCOffsetdB = -40.0F};
+  // Timeslots found, no symbol clock in them.
+  const CJFSKMeasResults noClock{.estCenterFreqHz = 935.2e6, .carrierFreqHz = 935.2e6};
+  const CJFSKMeasResults decided{.clockFound = true, .symbolRateSps = 270833.3, .demodulated = true,
+                                 .symbolType = SYMBOL_FSK2, .freqDeviationHz = 67708.3, .freqErrorHz = 2500.0,
+                                 .estCenterFreqHz = 935.2e6, .carrierFreqHz = 935.2e6};
+  const CJBTMeasResults bluetooth{.clockFound = true, .symbolRateSps = 1e6, .demodulated = true,
+                                  .headerSymbolType = SYMBOL_FSK2, .freqDeviationHz = 160e3, .numFSKBits = 126,
+                                  .version = 1, .carrierFreqHz = 2.441e9};
+  const CJBTMeasResults noBurst{.carrierFreqHz = 2.44e9};
+
+  const std::vector<std::string> fskLabels{"Symbol type",  "Symbol rate", "Carrier freq", "Carrier power",
+                                           "Occupied BW", "Freq Dev",    "Freq Error",   "Est Center Freq"};
+  const std::vector<std::string> noDemodLabels{"Status", "Carrier freq", "Carrier power", "Occupied BW", "C/N", "C/No"};
+  const std::vector<std::string> btLabels{"Bluetooth", "Version",         "Num FSK bits", "Header symbols", "Freq Dev",
+                                          "Symbol rate", "Payload symbols", "Carrier freq", "Carrier power", "Occ BW"};
+  const struct {
+    const char* name;
+    MeasResultsRecord record;
+    int kind;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"GSM without a clock", CJGSMMeasResults{noClock}, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
+      {"FSK without a clock", noClock, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
+      {"GSM demodulated", CJGSMMeasResults{decided}, MEAS_RESULTS_SINGLE_CARRIER, fskLabels},
+      {"FSK demodulated", decided, MEAS_RESULTS_SINGLE_CARRIER, fskLabels},
+      {"Bluetooth demodulated", bluetooth, MEAS_RESULTS_BLUETOOTH, btLabels},
+      {"Bluetooth without a burst", noBurst, MEAS_RESULTS_BLUETOOTH,
+       {"Bluetooth", "Status", "Carrier freq", "Carrier power", "Occ BW"}},
+      {"PSK/QAM without a clock", CJPSKMeasResults{}, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeasResultsDisplay display;
+    display.CopyFrom(earlierPsk);
+    CJMeasResultsSet set;
+    set.record = c.record;
+    set.spectrum = std::make_unique<CJSpectrumMeasResults>(CJSpectrumMeasResults{true, 20.0F, 80.0F, -30.0F, 2e5});
+    display.CopyFrom(set);
+    const std::vector<std::string> rows = CWMeasResultsTable::Rows(c.kind, display, {}, false);
+    EXPECT_EQ(RowLabels(rows), c.labels) << CWMeasResultsTable::Text(rows);
+    EXPECT_EQ(std::ranges::count(rows, std::string("Status\tNo Demod")), std::ranges::count(c.labels, "Status"));
   }
 }
 
