@@ -15,7 +15,11 @@ bool CWUIMeasResults::OnSetParam(CWGetSetData& request) {
   const int id = request.GetParamId();
   if (id < RESULTS_PARAM_KIND || id > RESULTS_PARAM_VISIBLE) throw CJError(kUnknownParameterMessage);
   if (id == RESULTS_PARAM_KIND) {
+    const int before = GetDisplayKind();
     SetDisplayKind(request.GetValue<int>());
+    // Another receiver's layout must not show the figures of the last one, which stay until that
+    // receiver's run clears them (set-up switches the layout first).
+    if (GetDisplayKind() != before) Current().Clear();
   } else if (id == RESULTS_PARAM_RESULTS_FIRST || id == RESULTS_PARAM_RESULTS) {
     // The engine sends its sealed set; a plain set is taken too. A null set changes nothing.
     if (request.Holds<CJSnapshot<CJMeasResultsSet>>()) {

@@ -4,8 +4,8 @@
 
 // The controller of the Measured Results window: results sets, the display kind and single values
 // arrive by set requests (RESULTS_PARAM) whether the window is visible or not and are never drawn by
-// the request (the engine posts MSG_RESULTS_REPAINT); "Results:Font size" follows "Visible" and
-// "Window rect" in the settings.
+// the request (the engine posts MSG_RESULTS_REPAINT); a display kind other than the one shown starts
+// the current record again. "Results:Font size" follows "Visible" and "Window rect" in the settings.
 class CWUIMeasResults : public CWMeasResultsWndw {
  public:
   using CWMeasResultsWndw::CWMeasResultsWndw;

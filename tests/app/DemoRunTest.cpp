@@ -147,6 +147,7 @@ class ShownResults {
       const std::lock_guard hold(seen->lock);
       seen->displayKind = shown.GetDisplayKind();
       seen->rows = shown.Rows();
+      seen->demodulationRecordShown = shown.GetCurrent().measuredBy != MeasResultsKind::None;
     });
   }
   // The number of the row that starts with label, while the window shows results of kind; none
@@ -163,8 +164,10 @@ class ShownResults {
   }
   // Set-up leaves the layout of its receiver with a zero record, which a busy machine can still show
   // after the other windows have the block: a figure counts once the table shows a measurement (an
-  // occupied bandwidth, a symbol type).
+  // occupied bandwidth, a symbol type). The analyser's sets carry no demodulation record, and its
+  // set-up cleared the one the PSK/QAM run left: a spectrum figure beside one came from that run.
   [[nodiscard]] std::optional<double> CarrierPowerdBm() const {
+    if (ShowsADemodulationRecord()) return std::nullopt;
     const std::optional<double> occupiedBWHz = Value(MEAS_RESULTS_SPECTRUM, "Occ BW");
     if (!occupiedBWHz || *occupiedBWHz <= 0.0) return std::nullopt;
     return Value(MEAS_RESULTS_SPECTRUM, "Carrier power");
@@ -179,6 +182,10 @@ class ShownResults {
   }
 
  private:
+  [[nodiscard]] bool ShowsADemodulationRecord() const {
+    const std::lock_guard hold(seen_->lock);
+    return seen_->demodulationRecordShown;
+  }
   [[nodiscard]] bool ShowsASymbolType() const {
     const std::lock_guard hold(seen_->lock);
     return std::ranges::any_of(seen_->rows, [](const std::string& row) {
@@ -190,6 +197,7 @@ class ShownResults {
     std::mutex lock;
     int displayKind = 0;
     std::vector<std::string> rows;
+    bool demodulationRecordShown = false;
   };
   std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
 };
@@ -476,8 +484,8 @@ TEST_F(DemoRunTest, TheBuiltProgramRunsTheSampleUntilSigterm) {
   char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  // Asked until the first results are there ("Error" before any, an empty line before PSK/QAM ones);
-  // the program must not end on its own meanwhile.
+  // Asked until the first PSK/QAM results are there (an empty line before them); the program must not
+  // end on its own meanwhile.
   int status = 0;
   std::optional<CWSocket> client;
   std::string results;

@@ -114,6 +114,22 @@ TEST_F(CWUIMeasResultsTest, MemoryColumnAndClear) {
   EXPECT_EQ(core_.GetMemory().lteLink, 2);
 }
 
+// Set-up switches the layout before its clear arrives: the new receiver's layout never shows the
+// figures of the last one, while a set of the kind shown keeps the record it adds to.
+TEST_F(CWUIMeasResultsTest, AnotherKindStartsTheRecordAgain) {
+  Set(RESULTS_PARAM_KIND, static_cast<int>(MEAS_RESULTS_LTE));
+  Set(RESULTS_PARAM_RESULTS, LteSet(3.25F));
+  Set(RESULTS_PARAM_CARRIER_POWER, -12.5F);
+  Set(RESULTS_PARAM_KIND, static_cast<int>(MEAS_RESULTS_LTE));
+  EXPECT_EQ(core_.GetCurrent().carrierPowerdBm, -12.5F);
+  EXPECT_EQ(core_.GetCurrent().evmPercent, 3.25F);
+  core_.RunCommand(MEAS_RESULTS_SAVE_TO_MEMORY);
+
+  Set(RESULTS_PARAM_KIND, static_cast<int>(MEAS_RESULTS_SPECTRUM));
+  EXPECT_EQ(core_.GetCurrent(), MeasResultsDisplay());
+  EXPECT_EQ(core_.GetMemory().carrierPowerdBm, -12.5F);
+}
+
 TEST_F(CWUIMeasResultsTest, FontSizeRowsAndKeys) {
   // A recalled font size that is not offered is ignored; another one is applied with a new frame.
   Set(RESULTS_PARAM_KIND, static_cast<int>(MEAS_RESULTS_SPECTRUM));
