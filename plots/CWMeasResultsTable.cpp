@@ -111,9 +111,11 @@ bool ShowsNoSymbols(const MeasResultsDisplay& r) {
   }
 }
 
+// The status, the carrier frequency and, when the set measured them, its power and occupied bandwidth.
 void NotDemodulatedRows(RowWriter& w, std::string_view occupiedBWLabel) {
   w.Plain(std::string("Status\t") + kNoDemod);
   w.CarrierFreq();
+  if (!w.Current().spectrumMeasured) return;
   w.CarrierPower();
   w.OccupiedBW(occupiedBWLabel);
 }
@@ -156,8 +158,10 @@ void SingleCarrierRows(RowWriter& w, bool dvb) {
   if (ShowsNoSymbols(w.Current())) {
     NotDemodulatedRows(w, "Occupied BW");
     w.PeakToAverage(false);
-    w.CN();
-    w.CNo();
+    if (w.Current().spectrumMeasured) {
+      w.CN();
+      w.CNo();
+    }
     BitErrorRows(w);
     return;
   }

@@ -6,7 +6,8 @@
 #include "dsp/CJMeasResultsSet.h"
 
 void MeasResultsDisplay::CopyFrom(const CJMeasResultsSet& set) {
-  if (set.spectrum && set.spectrum->valid) {
+  spectrumMeasured = set.spectrum && set.spectrum->valid;
+  if (spectrumMeasured) {
     cnRatiodB = set.spectrum->cnRatiodB;
     cnoRatiodBHz = set.spectrum->cnoRatiodBHz;
     carrierPowerdBm = set.spectrum->carrierPowerdBm;

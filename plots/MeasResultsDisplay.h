@@ -59,6 +59,9 @@ struct MeasResultsDisplay {
   // Whether that receiver reached symbols: the PSK/QAM family its symbol clock, the FSK family
   // (FSK, GSM, Bluetooth) its symbol decisions. A record without them holds no symbol figures.
   bool demodulated = false;
+  // The last set carried valid spectrum figures. A GSM or Bluetooth receiver that found no timeslots
+  // or no burst measures none, and the figures shown are an earlier set's.
+  bool spectrumMeasured = false;
 
   static constexpr int kMaxBtChannel = 78;
 

@@ -259,13 +259,15 @@ std::vector<std::string> RowLabels(const std::vector<std::string>& rows) {
 
 // Sets of the FSK family as their receivers leave them, each shown over a record that a demodulated
 // PSK/QAM set filled before: the table holds the rows of what the set's receiver measured, every one
-// of them, and no other; a set whose receiver did not reach symbols says so and keeps its carrier and
-// spectrum rows.
+// of them, and no other; a set whose receiver did not reach symbols says so and keeps its carrier
+// frequency and the spectrum rows it measured.
 TEST(MeasResultsDisplayTest, ASetShowsOnlyWhatItsReceiverMeasured) {
   CJMeasResultsSet earlierPsk;
   earlierPsk.record = CJPSKMeasResults{.clockFound = true, .symbolRateSps = 1e5, .symbolType = SYMBOL_QPSK,
                                        .esNodB = 31.0F, .ebNodB = 28.0F, .evmPercent = 1.5F, .merPercent = 1.2F,
                                        .iqDCOffsetdB = -40.0F};
+  earlierPsk.spectrum =
+      std::make_unique<CJSpectrumMeasResults>(CJSpectrumMeasResults{true, 25.0F, 75.0F, -10.0F, 1e5});
   // Timeslots found, no symbol clock in them.
   const CJFSKMeasResults noClock{.estCenterFreqHz = 935.2e6, .carrierFreqHz = 935.2e6};
   const CJFSKMeasResults decided{.clockFound = true, .symbolRateSps = 270833.3, .demodulated = true,
@@ -274,27 +276,33 @@ TEST(MeasResultsDisplayTest, ASetShowsOnlyWhatItsReceiverMeasured) {
   const CJBTMeasResults bluetooth{.clockFound = true, .symbolRateSps = 1e6, .demodulated = true,
                                   .headerSymbolType = SYMBOL_FSK2, .freqDeviationHz = 160e3, .numFSKBits = 126,
                                   .version = 1, .carrierFreqHz = 2.441e9};
-  const CJBTMeasResults noBurst{.carrierFreqHz = 2.44e9};
+  const CJBTMeasResults undecidedBt{.carrierFreqHz = 2.441e9};
 
   const std::vector<std::string> fskLabels{"Symbol type",  "Symbol rate", "Carrier freq", "Carrier power",
                                            "Occupied BW", "Freq Dev",    "Freq Error",   "Est Center Freq"};
   const std::vector<std::string> noDemodLabels{"Status", "Carrier freq", "Carrier power", "Occupied BW", "C/N", "C/No"};
   const std::vector<std::string> btLabels{"Bluetooth", "Version",         "Num FSK bits", "Header symbols", "Freq Dev",
                                           "Symbol rate", "Payload symbols", "Carrier freq", "Carrier power", "Occ BW"};
+  // A receiver that found no timeslots or no burst measured no spectrum either.
   const struct {
     const char* name;
     MeasResultsRecord record;
+    bool spectrumMeasured;
     int kind;
     std::vector<std::string> labels;
   } cases[] = {
-      {"GSM without a clock", CJGSMMeasResults{noClock}, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
-      {"FSK without a clock", noClock, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
-      {"GSM demodulated", CJGSMMeasResults{decided}, MEAS_RESULTS_SINGLE_CARRIER, fskLabels},
-      {"FSK demodulated", decided, MEAS_RESULTS_SINGLE_CARRIER, fskLabels},
-      {"Bluetooth demodulated", bluetooth, MEAS_RESULTS_BLUETOOTH, btLabels},
-      {"Bluetooth without a burst", noBurst, MEAS_RESULTS_BLUETOOTH,
+      {"GSM without a clock", CJGSMMeasResults{noClock}, true, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
+      {"GSM without timeslots", CJGSMMeasResults{noClock}, false, MEAS_RESULTS_SINGLE_CARRIER,
+       {"Status", "Carrier freq"}},
+      {"FSK without a clock", noClock, true, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
+      {"GSM demodulated", CJGSMMeasResults{decided}, true, MEAS_RESULTS_SINGLE_CARRIER, fskLabels},
+      {"FSK demodulated", decided, true, MEAS_RESULTS_SINGLE_CARRIER, fskLabels},
+      {"Bluetooth demodulated", bluetooth, true, MEAS_RESULTS_BLUETOOTH, btLabels},
+      {"Bluetooth without a clock", undecidedBt, true, MEAS_RESULTS_BLUETOOTH,
        {"Bluetooth", "Status", "Carrier freq", "Carrier power", "Occ BW"}},
-      {"PSK/QAM without a clock", CJPSKMeasResults{}, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
+      {"Bluetooth without a burst", undecidedBt, false, MEAS_RESULTS_BLUETOOTH,
+       {"Bluetooth", "Status", "Carrier freq"}},
+      {"PSK/QAM without a clock", CJPSKMeasResults{}, true, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,7 +310,8 @@ TEST(MeasResultsDisplayTest, ASetShowsOnlyWhatItsReceiverMeasured) {
     display.CopyFrom(earlierPsk);
     CJMeasResultsSet set;
     set.record = c.record;
-    set.spectrum = std::make_unique<CJSpectrumMeasResults>(CJSpectrumMeasResults{true, 20.0F, 80.0F, -30.0F, 2e5});
+    set.spectrum = std::make_unique<CJSpectrumMeasResults>(
+        CJSpectrumMeasResults{c.spectrumMeasured, 20.0F, 80.0F, -30.0F, 2e5});
     display.CopyFrom(set);
     const std::vector<std::string> rows = CWMeasResultsTable::Rows(c.kind, display, {}, false);
     EXPECT_EQ(RowLabels(rows), c.labels) << CWMeasResultsTable::Text(rows);
