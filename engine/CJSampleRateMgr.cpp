@@ -12,6 +12,7 @@
 #include "dsp/CJFrequencyShift.h"
 #include "dsp/CJTimeShiftCircular.h"
 #include "engine/CopyInSetting.h"
+#include "engine/EngineTypes.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ enum SampleRateStage : int {
 };
 
 constexpr float kDegToRad = 0.01745329238F;
+
+// The largest block a stage may make: what one read of a file holds. The engine sizes its reads
+// to stay under it; an instrument's block is as long as the instrument made it.
+constexpr std::int64_t kMaxStageBlockSamples = MAX_BLOCKS_PER_READ * MAX_BLOCK_SAMPLES;
 
 }  // namespace
 
@@ -76,6 +81,8 @@ void CJSampleRateMgr::SetUp() {
 
 int CJSampleRateMgr::Configure() {
   const CJSampleRateMgrSettings& s = settings_;
+  // Refused before a stage allocates anything.
+  s.CheckBlockGrowth(working_->GetNumPoints(), working_->GetSampleRate(), kMaxStageBlockSamples);
   // The rates were checked when they were set: a tool that refuses one now is a fault of the code.
   if (s.interpolationOn && !interpolate_->SetInterpolationRate(s.interpolationRate)) {
     throw CJError(kInvalidInterpolationRateMessage);

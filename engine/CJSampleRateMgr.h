@@ -15,6 +15,8 @@ class CJTimeShiftCircular;
 // The optional input processing of every block: interpolation, decimation, arbitrary resampling,
 // frequency shift, time shift, phase rotation, low-pass filter, gain, added noise and a sample-count
 // limit, each switched on separately, in that order, or with the frequency shift moved to the front.
+// A block that a stage would grow past MAX_BLOCKS_PER_READ x MAX_BLOCK_SAMPLES samples is refused
+// before any stage runs (CJSampleRateMgrSettings::CheckBlockGrowth).
 class CJSampleRateMgr : public CJRcvrStepMachine {
  public:
   CJSampleRateMgr();

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/SettingsRecord.h"
 #include "engine/CopyInSetting.h"
 
 inline constexpr char kInvalidInterpolationRateMessage[] = "Invalid interpolation rate.";
 inline constexpr char kInvalidDecimationRateMessage[] = "Invalid decimation rate.";
+inline constexpr char kInvalidArbResampleRateMessage[] = "Invalid arbitrary resampling output rate.";
+inline constexpr char kInterpolationTooLargeMessage[] = "The interpolation rate makes the processed block too large.";
+inline constexpr char kArbResampleTooLargeMessage[] =
+    "The arbitrary resampling output rate makes the processed block too large.";
 
 // The input-processing settings, exchanged whole with the input-processing dialog and remote
 // control (ENGINE_PARAM_INPUT_PROC) and kept under "SampleRateMgr:" keys.
@@ -37,11 +43,23 @@ class CJSampleRateMgrSettings : public CJSettingsRecord<CJSampleRateMgrSettings>
   // True when any of the ten stages is on.
   [[nodiscard]] bool AnyStageOn() const;
   // Refuses a stage that is on with a rate the rate changers cannot run (below 1, or with a prime
-  // factor above 7): "Invalid interpolation rate." or "Invalid decimation rate.".
+  // factor above 7): "Invalid interpolation rate." or "Invalid decimation rate."; an output rate
+  // that is not a finite number above 0: "Invalid arbitrary resampling output rate."; and an
+  // interpolation rate that turns one sample into more than MAX_BLOCK_SAMPLES
+  // (kInterpolationTooLargeMessage), which no block the engine keeps could hold.
   void CheckRates() const;
   // How many samples of a block at inputRateHz the rate-changing stages turn into one; below 1 when
   // they raise the rate.
   [[nodiscard]] double InputSamplesPerOutputSample(double inputRateHz) const;
+  // How many samples one sample at inputRateHz becomes in the largest block a stage makes: the
+  // interpolated one, or the resampled one (decimation only shrinks what interpolation made); 1
+  // when no stage raises the rate.
+  [[nodiscard]] double LargestBlockPerInputSample(double inputRateHz) const;
+  // Refuses, naming the stage's rate, settings under which a stage would turn numSamples at
+  // inputRateHz into more than maxSamples: kInterpolationTooLargeMessage or
+  // kArbResampleTooLargeMessage. Without a rate above 0 the resampled size is not known and left
+  // to the resampler.
+  void CheckBlockGrowth(std::int64_t numSamples, double inputRateHz, std::int64_t maxSamples) const;
 
   // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists, each
   // with the tolerance of the receiver's copy-in (exact where it gives none).

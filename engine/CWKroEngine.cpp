@@ -378,10 +378,14 @@ static_assert(MAX_BLOCKS_PER_READ * MAX_BLOCK_SAMPLES <= MAX_READ_SAMPLES);
 
 std::int64_t CWKroEngine::ReadLimit() const {
   const std::int64_t kept = links_.keptBlockSamples;
-  const double perKept = sampleRateMgr_.GetSettings().InputSamplesPerOutputSample(fileSampleRateHz_);
-  const double wanted = std::ceil(static_cast<double>(kept) * perKept);
-  const std::int64_t ceiling = MAX_BLOCKS_PER_READ * kept;
-  return wanted >= static_cast<double>(ceiling) ? ceiling : static_cast<std::int64_t>(wanted);
+  const CJSampleRateMgrSettings& processing = sampleRateMgr_.GetSettings();
+  // A read of one sample would already grow past the kept block: no read is small enough.
+  processing.CheckBlockGrowth(1, fileSampleRateHz_, kept);
+  const double wanted = std::ceil(static_cast<double>(kept) * processing.InputSamplesPerOutputSample(fileSampleRateHz_));
+  // Where a stage raises the rate on the way, its block stays within the ceiling too.
+  const double ceiling = std::floor(static_cast<double>(MAX_BLOCKS_PER_READ * kept) /
+                                    processing.LargestBlockPerInputSample(fileSampleRateHz_));
+  return static_cast<std::int64_t>(std::min(wanted, ceiling));
 }
 
 void CWKroEngine::AcquireFromInstrument() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
@@ -15,6 +16,7 @@
 #include "dsp/CJCResampleCZT.h"
 #include "dsp/CJFrequencyShift.h"
 #include "dsp/CJTimeShiftCircular.h"
+#include "support/ErrorExpectations.h"
 
 namespace {
 
@@ -23,6 +25,18 @@ CJSnapshot<CJCArrayTD> Constant(int n, double rateHz, CJComplex value = CJComple
   auto block = std::make_unique<CJCArrayTD>();
   block->Set(samples.data(), n, rateHz, 0.0);
   return MakeSnapshot(std::move(block));
+}
+
+// The rate-changing stages alone: each on when its rate is not 0.
+CJSampleRateMgrSettings RateStages(int interpolation, int decimation, double arbOutputRateHz) {
+  CJSampleRateMgrSettings s;
+  s.interpolationOn = interpolation != 0;
+  s.interpolationRate = interpolation != 0 ? interpolation : 1;
+  s.decimationOn = decimation != 0;
+  s.decimationRate = decimation != 0 ? decimation : 1;
+  s.arbResampleOn = arbOutputRateHz != 0.0;
+  s.arbResampleOutputRateHz = arbOutputRateHz;
+  return s;
 }
 
 std::unique_ptr<CJCArrayTD> Process(const CJSampleRateMgrSettings& settings, CJSnapshot<CJCArrayTD> block) {
@@ -227,14 +241,87 @@ TEST(CJSampleRateMgrSettings, InputSamplesPerOutputSample) {
   };
   for (const Case c : {Case{0, 0, 0.0, 1.0}, Case{0, 4, 0.0, 4.0}, Case{2, 8, 0.0, 4.0}, Case{4, 0, 0.0, 0.25},
                        Case{0, 0, 2.5e5, 4.0}, Case{0, 2, 2.5e5, 4.0}, Case{0, 0, 4e6, 0.25}}) {
-    CJSampleRateMgrSettings s;
-    s.interpolationOn = c.interpolation > 0;
-    s.interpolationRate = std::max(c.interpolation, 1);
-    s.decimationOn = c.decimation > 0;
-    s.decimationRate = std::max(c.decimation, 1);
-    s.arbResampleOn = c.arbOutputRateHz > 0.0;
-    s.arbResampleOutputRateHz = c.arbOutputRateHz;
+    const CJSampleRateMgrSettings s = RateStages(c.interpolation, c.decimation, c.arbOutputRateHz);
     EXPECT_DOUBLE_EQ(s.InputSamplesPerOutputSample(1e6), c.perOutput)
         << c.interpolation << " " << c.decimation << " " << c.arbOutputRateHz;
+  }
+}
+
+// Rates that no block the engine keeps could take are refused at the set, by the stage's rate: an
+// output rate that is not a finite number above 0, and an interpolation that turns one sample into
+// more than the largest kept block (4,194,304 samples).
+TEST(CJSampleRateMgrSettings, CheckRatesRefusesWhatNoKeptBlockHolds) {
+  struct Case {
+    int interpolation;  // 0: off
+    double arbOutputRateHz;  // 0: off
+    const char* message;  // null: taken
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case c : {Case{1 << 22, 0.0, nullptr}, Case{(1 << 22) + (1 << 20), 0.0, kInterpolationTooLargeMessage},
+                       Case{1 << 27, 0.0, kInterpolationTooLargeMessage}, Case{0, 1e300, nullptr},
+                       Case{0, inf, kInvalidArbResampleRateMessage}, Case{0, -inf, kInvalidArbResampleRateMessage},
+                       Case{0, std::numeric_limits<double>::quiet_NaN(), kInvalidArbResampleRateMessage},
+                       Case{0, -1.0, kInvalidArbResampleRateMessage}}) {
+    SCOPED_TRACE(testing::Message() << c.interpolation << " " << c.arbOutputRateHz);
+    CJSampleRateMgrSettings s = RateStages(c.interpolation, 0, c.arbOutputRateHz);
+    if (c.message == nullptr) {
+      EXPECT_NO_THROW(s.CheckRates());
+    } else {
+      EXPECT_EQ(CatchCJError([&] { s.CheckRates(); }).GetMessage(), c.message);
+    }
+    // Switched off, the same values are no stage's.
+    s.interpolationOn = s.arbResampleOn = false;
+    EXPECT_NO_THROW(s.CheckRates());
+  }
+}
+
+// What one sample becomes in the largest block a stage makes, and the refusal of a block that a
+// stage would grow past a bound, named by that stage's rate.
+TEST(CJSampleRateMgrSettings, BlockGrowthIsBoundedByTheLargestStage) {
+  struct Case {
+    int interpolation;  // 0: off
+    int decimation;     // 0: off
+    double arbOutputRateHz;  // 0: off
+    double largest;  // per sample of a 1 MS/s block
+    std::int64_t mostSamples;  // the most samples of it taken under a bound of 1,000,000
+    const char* refusal;  // of one more sample
+  };
+  for (const Case c : {Case{0, 0, 0.0, 1.0, 1000000, nullptr}, Case{0, 8, 0.0, 1.0, 1000000, nullptr},
+                       Case{16, 0, 0.0, 16.0, 62500, kInterpolationTooLargeMessage},
+                       Case{16, 64, 0.0, 16.0, 62500, kInterpolationTooLargeMessage},
+                       Case{0, 0, 4e6, 4.0, 250000, kArbResampleTooLargeMessage},
+                       Case{4, 0, 2e7, 20.0, 50000, kArbResampleTooLargeMessage},
+                       Case{0, 4, 2.5e5, 1.0, 1000000, nullptr}}) {
+    SCOPED_TRACE(testing::Message() << c.interpolation << " " << c.decimation << " " << c.arbOutputRateHz);
+    const CJSampleRateMgrSettings s = RateStages(c.interpolation, c.decimation, c.arbOutputRateHz);
+    EXPECT_DOUBLE_EQ(s.LargestBlockPerInputSample(1e6), c.largest);
+    EXPECT_NO_THROW(s.CheckBlockGrowth(c.mostSamples, 1e6, 1000000));
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(CatchCJError([&] { s.CheckBlockGrowth(c.mostSamples + 1, 1e6, 1000000); }).GetMessage(), c.refusal);
+    }
+  }
+}
+
+// An instrument's block is as long as the instrument made it: one that a stage would grow past what
+// one read of a file holds (4 x 4,194,304 samples) is refused before any stage allocates, and the
+// manager runs again once the block is short enough.
+TEST(CJSampleRateMgr, ABlockGrownPastOneReadIsRefusedBeforeAnyStageRuns) {
+  struct Case {
+    int interpolation;  // 0: off
+    double arbOutputRateHz;  // 0: off
+    const char* message;
+  };
+  for (const Case c : {Case{8192, 0.0, kInterpolationTooLargeMessage}, Case{0, 4.2e9, kArbResampleTooLargeMessage}}) {
+    SCOPED_TRACE(c.message);
+    const CJSampleRateMgrSettings s = RateStages(c.interpolation, 0, c.arbOutputRateHz);
+    CJSampleRateMgr mgr;
+    mgr.SetSettings(s);
+    mgr.SetInputData(Constant(4096, 1e6));
+    const CJError e = CatchCJError([&] { mgr.ComputeAll(); });
+    EXPECT_EQ(e.GetMessage(), c.message);
+    EXPECT_EQ(e.GetCallStack(), "CJSampleRateMgr::ComputeIncremental\nCJSampleRateMgr::ComputeAll\n");
+    mgr.SetInputData(Constant(16, 1e6));
+    mgr.ComputeAll();
+    EXPECT_GT(mgr.TakeOutput()->GetNumPoints(), 16);
   }
 }

@@ -420,13 +420,7 @@ TEST(EngineFile, TheFixedAnalyserMeasuresAToneFromACaptureFile) {
   dataManager.Start(dataPort);
   dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
   EngineRig rig(&dataManager);
-  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
-  s.repeatValid = s.fileValid = true;
-  s.repeatType = REPEAT_TYPE_SINGLE;
-  s.useFileStartTime = s.useFileStopTime = false;
-  rig.engine->SetParam(kEngineSettings, s);
-  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
-  rig.RunToIdle();
+  rig.RunSingleSpectrum();
   ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
   const std::string results = WindowName(WindowId::MeasuredResults);
   ASSERT_TRUE(rig.log.WaitFor(results, "msg 14"));

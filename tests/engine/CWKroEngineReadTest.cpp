@@ -2,6 +2,8 @@
 // read, through the recording data manager (sample k of its file has the value k).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
+#include "support/ErrorExpectations.h"
 
 namespace {
 
@@ -337,4 +340,101 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"ContinuousPaced", REPEAT_TYPE_CONTINUOUS_PACED, RateChange::None},
                       BoundCase{"ContinuousPacedDecimated", REPEAT_TYPE_CONTINUOUS_PACED, RateChange::DecimateBy256},
                       BoundCase{"ContinuousPacedInterpolated", REPEAT_TYPE_CONTINUOUS_PACED, RateChange::InterpolateBy4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The kept block of the growth rig: large enough that interpolation by 65,536 still fills it.
+constexpr std::int64_t kGrowthKeptSamples = std::int64_t{1} << 17;
+
+// Input processing that raises the rate, and what becomes of it: refused at the set (where the file's
+// rate is not needed), refused at the run (where it is), or measured from a read of readSamples.
+struct GrowthCase {
+  const char* name;
+  int interpolation;  // 0: off
+  int decimation;     // 0: off
+  double arbOutputRateHz;  // 0: off
+  std::string refusedAtSet;
+  std::string refusedAtRun;
+  std::int64_t readSamples;
+  std::int64_t processedSamples;
+  double largestPerReadSample;  // the growth of the largest block a stage makes
+};
+
+CJSampleRateMgrSettings ProcessingOf(const GrowthCase& c) {
+  CJSampleRateMgrSettings s;
+  s.interpolationOn = c.interpolation > 0;
+  s.interpolationRate = std::max(c.interpolation, 1);
+  s.decimationOn = c.decimation > 0;
+  s.decimationRate = std::max(c.decimation, 1);
+  s.arbResampleOn = c.arbOutputRateHz != 0.0;
+  s.arbResampleOutputRateHz = c.arbOutputRateHz;
+  return s;
+}
+
+class EngineInputGrowth : public ::testing::TestWithParam<GrowthCase> {};
+
+}  // namespace
+
+// No input processing sizes a block past the read ceiling (4 kept blocks): a setting under which one
+// sample of the file becomes more than the kept block is refused by name, and no read is made; the
+// others read only as much as keeps every stage's block within the ceiling, and are measured.
+TEST_P(EngineInputGrowth, RefusedByItsSettingOrMeasuredWithinTheReadCeiling) {
+  const GrowthCase& c = GetParam();
+  EngineRig rig(nullptr, nullptr, kGrowthKeptSamples);
+  rig.recordingDataManager.SetFile(10 * kGrowthKeptSamples, 1.0e6);
+  const CJSampleRateMgrSettings before = rig.engine->GetParam(kEngineInputProc);
+  const CJSampleRateMgrSettings processing = ProcessingOf(c);
+  if (!c.refusedAtSet.empty()) {
+    ExpectErrors(std::vector<ExpectedError>{{c.name, [&] { rig.engine->SetParam(kEngineInputProc, processing); },
+                                             0, c.refusedAtSet,
+                                             "CJSampleRateMgr::SetSettings\nCWKroEngine::SetParam\n"
+                                             "CWKroEngineThread::OnMsgSetParam\nCWUIThread::SetParam\n"}});
+    EXPECT_EQ(rig.engine->GetParam(kEngineInputProc), before);
+    return;
+  }
+  rig.engine->SetParam(kEngineInputProc, processing);
+  rig.RunSingleSpectrum();
+  const auto reads = Reads(rig.log.LinesOf("data"));
+  if (!c.refusedAtRun.empty()) {
+    ASSERT_TRUE(rig.engine->WaitForReports(1));
+    EXPECT_EQ(rig.engine->Reports()[0].GetMessage(), c.refusedAtRun);
+    EXPECT_EQ(rig.engine->Reports()[0].GetCallStack(),
+              "CWKroEngine::ReadFromFile\nCWKroEngine::Execute\nCWKroEngineThread::OnMsgEngineContinue\n"
+              "CWKroEngineThread::OnIdle\n");
+    EXPECT_TRUE(reads.empty());
+    EXPECT_EQ(rig.engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
+    return;
+  }
+  EXPECT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+  EXPECT_EQ(reads, std::vector<std::string>{"read 0 " + std::to_string(c.readSamples)});
+  EXPECT_LE(static_cast<double>(c.readSamples) * c.largestPerReadSample,
+            static_cast<double>(MAX_BLOCKS_PER_READ * kGrowthKeptSamples));
+  const auto processed = rig.Window(WindowId::ProcessingWaveform).Blocks();
+  ASSERT_EQ(processed.size(), 1u);
+  EXPECT_EQ(processed[0]->GetNumPoints(), c.processedSamples);
+  const CJSnapshot<CJMeasResultsSet> results = rig.engine->GetParam(kEngineResults);
+  ASSERT_TRUE(results);
+  EXPECT_NE(results->spectrum, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EngineInputGrowth,
+    ::testing::Values(
+        // Beyond the largest block the engine ever keeps: refused whatever the file.
+        GrowthCase{"InterpolationBy2To27", 1 << 27, 0, 0.0, kInterpolationTooLargeMessage, "", 0, 0, 0},
+        // Within it, but one sample becomes two kept blocks of this rig.
+        GrowthCase{"InterpolationBy2To18", 1 << 18, 0, 0.0, "", kInterpolationTooLargeMessage, 0, 0, 0},
+        // 6 samples become 393,216 interpolated, then the kept block.
+        GrowthCase{"InterpolationBy65536DecimationBy3", 65536, 3, 0.0, "", "", 6, kGrowthKeptSamples, 65536},
+        // Decimation by 256 would want 4 kept blocks, which interpolation by 64 would make 256.
+        GrowthCase{"InterpolationBy64DecimationBy256", 64, 256, 0.0, "", "", 8192, 2048, 64},
+        GrowthCase{"ArbResampleToInf", 0, 0, std::numeric_limits<double>::infinity(), kInvalidArbResampleRateMessage,
+                   "", 0, 0, 0},
+        GrowthCase{"ArbResampleToNaN", 0, 0, std::numeric_limits<double>::quiet_NaN(),
+                   kInvalidArbResampleRateMessage, "", 0, 0, 0},
+        GrowthCase{"ArbResampleToMinus1", 0, 0, -1.0, kInvalidArbResampleRateMessage, "", 0, 0, 0},
+        GrowthCase{"ArbResampleTo1e300", 0, 0, 1e300, "", kArbResampleTooLargeMessage, 0, 0, 0},
+        // 4 MS/s from 1 MS/s: a quarter of the kept block is read.
+        GrowthCase{"ArbResampleTo4e6", 0, 0, 4.0e6, "", "", kGrowthKeptSamples / 4, kGrowthKeptSamples, 4}),
     [](const auto& info) { return std::string(info.param.name); });

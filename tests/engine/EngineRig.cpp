@@ -13,7 +13,9 @@
 #include "datafiles/CJDataFileInfo.h"
 #include "datafiles/CJFileDataRequest.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "engine/CWKroEngineSettings.h"
 #include "engine/EngineLinks.h"
+#include "engine/EngineParamKeys.h"
 
 void RigLog::Add(const std::string& who, const std::string& what) {
   const std::lock_guard hold(lock_);
@@ -303,4 +305,14 @@ void EngineRig::RunToIdle() {
   const int idleBefore = observer.Entered(ENGINE_STATE_IDLE);
   Start();
   ASSERT_TRUE(WaitForIdle(idleBefore + 1));
+}
+
+void EngineRig::RunSingleSpectrum() {
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = true;
+  s.repeatType = REPEAT_TYPE_SINGLE;
+  s.useFileStartTime = s.useFileStopTime = false;
+  engine->SetParam(kEngineSettings, s);
+  engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  RunToIdle();
 }

@@ -199,6 +199,8 @@ class EngineRig {
   [[nodiscard]] StandInWindow& Window(WindowId id) { return *windows_[static_cast<std::size_t>(id)]; }
   // Starts a run and waits until it has ended (the engine entered idle once more).
   void RunToIdle();
+  // Measures the whole file once ("Single") with the spectrum analyser, as RunToIdle.
+  void RunSingleSpectrum();
   // Posts a start and returns at once.
   void Start() { engine->PutMessage(MSG_ENGINE_START); }
   // Waits until the engine has gone idle idleCount times in all.
