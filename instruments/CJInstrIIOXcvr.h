@@ -132,8 +132,12 @@ class CJInstrIIOXcvr {
   // The rate lines of an AD9361 filter file's text; each from the first occurrence of its keyword.
   static RateFileValues ParseRateFile(std::string_view text);
   // The rate lines of the user filter file (rate code 17), whose contents ReadRateFile read from
-  // basebandDir: "The baseband rate file \"<path>\" holds no rates." when the file gives neither a
-  // receive nor a transmit sample rate (an empty file, or text without "RRX" and "RTX" lines).
+  // basebandDir: "The baseband rate file \"<path>\" holds no rates." when the file has neither an
+  // "RTX" nor an "RRX" line (an empty file too); otherwise both lines must give a sample rate:
+  // "The baseband rate file \"<path>\" has no \"RRX\" line." for a missing one, and "The sample
+  // rate on line <n> (\"RRX\") of the baseband rate file \"<path>\" is not a finite number above
+  // 0 Hz." for one without its six numbers, with more than blanks after them on its line, or with a
+  // sixth that is not finite and above 0; "RTX" is checked first.
   static RateFileValues ParseUserRateFile(std::string_view text, const std::string& basebandDir);
 
  private:

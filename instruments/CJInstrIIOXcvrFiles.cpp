@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -35,23 +37,60 @@ std::size_t ReadBasebandFile(std::span<char> buffer, const std::string& baseband
   return ::strnlen(buffer.data(), buffer.size());
 }
 
-// The count-th of count numbers that follow the first occurrence of keyword, 0 when the keyword or
-// one of the numbers is missing. Numbers are read as the C library's "%lf" reads them in the C
-// locale, a leading "+" included.
-double NumberAfter(std::string_view text, std::string_view keyword, int count) {
-  const std::size_t at = text.find(keyword);
-  if (at == std::string_view::npos) return 0.0;
-  const char* next = text.data() + at + keyword.size();
+// The numbers that follow the first occurrence of a keyword, read as the C library's "%lf" reads
+// them in the C locale, a leading "+" included.
+struct NumbersAfterKeyword {
+  std::size_t at = std::string_view::npos;  // where the keyword starts; npos when it is missing
+  int count = 0;                            // how many of the numbers asked for were read
+  double last = 0.0;                        // the last number read
+  std::size_t end = 0;                      // just past the last number read
+};
+
+NumbersAfterKeyword ReadNumbersAfter(std::string_view text, std::string_view keyword, int count) {
+  NumbersAfterKeyword numbers;
+  numbers.at = text.find(keyword);
+  if (numbers.at == std::string_view::npos) return numbers;
+  const char* next = text.data() + numbers.at + keyword.size();
   const char* const end = text.data() + text.size();
-  double value = 0.0;
-  for (int i = 0; i < count; ++i) {
+  for (; numbers.count < count; ++numbers.count) {
     while (next < end && std::isspace(static_cast<unsigned char>(*next))) ++next;
     if (next < end && *next == '+') ++next;
-    const auto [after, error] = std::from_chars(next, end, value);
-    if (error != std::errc()) return 0.0;
+    const auto [after, error] = std::from_chars(next, end, numbers.last);
+    if (error != std::errc()) break;
     next = after;
   }
-  return value;
+  numbers.end = static_cast<std::size_t>(next - text.data());
+  return numbers;
+}
+
+// The count-th of count numbers that follow the first occurrence of keyword, 0 when the keyword or
+// one of the numbers is missing.
+double NumberAfter(std::string_view text, std::string_view keyword, int count) {
+  const NumbersAfterKeyword numbers = ReadNumbersAfter(text, keyword, count);
+  return numbers.count == count ? numbers.last : 0.0;
+}
+
+// A rate line gives six clock rates; the sixth is the sample rate.
+constexpr int kRateLineNumbers = 6;
+constexpr char kXmtrRateLine[] = "RTX";
+constexpr char kRcvrRateLine[] = "RRX";
+
+// The sample rate of a user filter file's rate line sets the board up, so a line that does not
+// give one is refused by the file's path and its line: one that is missing, that lacks a number,
+// that has more than blanks after its sixth number on that line, or whose rate is not a finite
+// number above 0 Hz.
+void CheckUserRateLine(std::string_view text, std::string_view keyword, const std::string& path) {
+  const NumbersAfterKeyword numbers = ReadNumbersAfter(text, keyword, kRateLineNumbers);
+  if (numbers.at == std::string_view::npos) {
+    throw CJError("The baseband rate file \"" + path + "\" has no \"" + std::string(keyword) + "\" line.");
+  }
+  const std::string_view rest = text.substr(numbers.end, text.find('\n', numbers.end) - numbers.end);
+  const bool blankRest =
+      std::all_of(rest.begin(), rest.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+  if (numbers.count == kRateLineNumbers && blankRest && std::isfinite(numbers.last) && numbers.last > 0.0) return;
+  const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(numbers.at), '\n');
+  throw CJError("The sample rate on line " + std::to_string(line) + " (\"" + std::string(keyword) +
+                "\") of the baseband rate file \"" + path + "\" is not a finite number above 0 Hz.");
 }
 
 }  // namespace
@@ -69,8 +108,8 @@ CJInstrIIOXcvr::RateFileValues CJInstrIIOXcvr::ParseRateFile(std::string_view te
   try {
     if (text.empty()) throw CJError(kNoRateData);
     RateFileValues values;
-    values.xmtrSampleRateHz = NumberAfter(text, "RTX", 6);
-    values.rcvrSampleRateHz = NumberAfter(text, "RRX", 6);
+    values.xmtrSampleRateHz = NumberAfter(text, kXmtrRateLine, kRateLineNumbers);
+    values.rcvrSampleRateHz = NumberAfter(text, kRcvrRateLine, kRateLineNumbers);
     values.xmtrBandwidthHz = NumberAfter(text, "BWTX", 1);
     values.rcvrBandwidthHz = NumberAfter(text, "BWRX", 1);
     return values;
@@ -80,14 +119,17 @@ CJInstrIIOXcvr::RateFileValues CJInstrIIOXcvr::ParseRateFile(std::string_view te
 
 CJInstrIIOXcvr::RateFileValues CJInstrIIOXcvr::ParseUserRateFile(std::string_view text, const std::string& basebandDir) {
   try {
+    const std::string path = CJInstrADI::MakeRateFileName(RATE_AD9361_USER, basebandDir);
     // A file without rate lines, empty or not, would set the board up at 0 Hz: the user is told which
     // file it is instead.
-    const RateFileValues values = text.empty() ? RateFileValues{} : ParseRateFile(text);
-    if (values.rcvrSampleRateHz <= 0.0 && values.xmtrSampleRateHz <= 0.0) {
-      throw CJError("The baseband rate file \"" + CJInstrADI::MakeRateFileName(RATE_AD9361_USER, basebandDir) +
-                    "\" holds no rates.");
+    if (text.find(kXmtrRateLine) == std::string_view::npos && text.find(kRcvrRateLine) == std::string_view::npos) {
+      throw CJError("The baseband rate file \"" + path + "\" holds no rates.");
     }
-    return values;
+    // Loading the file sets both directions' clocks, so no rate the board had before survives it: a
+    // direction the file leaves out is refused rather than kept.
+    CheckUserRateLine(text, kXmtrRateLine, path);
+    CheckUserRateLine(text, kRcvrRateLine, path);
+    return ParseRateFile(text);
   }
   CJ_RETHROW_WITH("CJInstrIIOXcvr::ParseUserRateFile")
 }

@@ -38,19 +38,71 @@ TEST(IIOXcvrRateFile, ParsesTheRateLinesOfAFilterFile) {
   }
 }
 
-// The user filter file's rates set the board up: a file that gives neither rate is refused by name,
-// whatever else it holds, rather than set up at 0 Hz.
+// The user filter file's rates set the board up: a file that has neither rate line is refused by
+// name, whatever else it holds, rather than set up at 0 Hz.
 TEST(IIOXcvrRateFile, AUserFileWithoutRateLinesIsRefusedByName) {
   const std::string dir = "/baseband";
   const std::string refusal = "The baseband rate file \"/baseband/AD9361_user.ftr\" holds no rates.";
-  for (const char* text : {"", "\n \n", "-15,-15\n26,26\n", "TX 3 GAIN 0 INT 4\nBWTX 5000000\nBWRX 5000000\n",
-                           "RTX 1 2 3 4 5 x\nRRX 1 2\n", "RRX 0 0 0 0 0 0\n"}) {
+  for (const char* text : {"", "\n \n", "-15,-15\n26,26\n", "TX 3 GAIN 0 INT 4\nBWTX 5000000\nBWRX 5000000\n"}) {
     ExpectErrors(std::vector<ExpectedError>{{text, [&] { CJInstrIIOXcvr::ParseUserRateFile(text, dir); }, 0, refusal,
                                              "CJInstrIIOXcvr::ParseUserRateFile\n"}});
   }
-  // One rate line is a rate to set up with; the line that is missing leaves its rate 0.
-  EXPECT_EQ(CJInstrIIOXcvr::ParseUserRateFile("RRX 1 2 3 4 5 7680000\n", dir).rcvrSampleRateHz, 7680000.0);
-  EXPECT_EQ(CJInstrIIOXcvr::ParseUserRateFile("RTX 1 2 3 4 5 7680000\n", dir).xmtrSampleRateHz, 7680000.0);
+}
+
+// Both rate lines of a user filter file must give a sample rate, a finite number above 0 Hz with
+// nothing but blanks after it on its line; any other is refused by the file and the line, and a
+// missing line by the file and the line's keyword. Loading the file sets both directions, so a
+// missing one is not kept at the board's earlier rate.
+TEST(IIOXcvrRateFile, AUserRateLineThatGivesNoRateIsRefusedByFileAndLine) {
+  const std::string dir = "/baseband";
+  const std::string file = "\"/baseband/AD9361_user.ftr\"";
+  const std::string head = "TX 3 GAIN -6 INT 2\nRX 3 GAIN -6 DEC 2\n";
+  const std::string rtx = "RTX 983040000 245760000 122880000 61440000 30720000 ";
+  const std::string rrx = "RRX 983040000 491520000 245760000 122880000 61440000 ";
+  const std::string tail = "BWTX 19365514\nBWRX 18000000\n";
+  auto withRates = [&](const std::string& xmtr, const std::string& rcvr) {
+    return head + rtx + xmtr + "\n" + rrx + rcvr + "\n" + tail;
+  };
+  auto onLine = [&](int line, const char* keyword) {
+    return "The sample rate on line " + std::to_string(line) + " (\"" + keyword + "\") of the baseband rate file " +
+           file + " is not a finite number above 0 Hz.";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"receive rate NaN", withRates("30720000", "nan"), onLine(4, "RRX")},
+      {"transmit rate NaN", withRates("NAN", "15360000"), onLine(3, "RTX")},
+      {"receive rate infinite", withRates("30720000", "inf"), onLine(4, "RRX")},
+      {"transmit rate +infinity", withRates("+infinity", "15360000"), onLine(3, "RTX")},
+      {"receive rate beyond a double", withRates("30720000", "1e400"), onLine(4, "RRX")},
+      {"receive rate 0", withRates("30720000", "0"), onLine(4, "RRX")},
+      {"transmit rate 0", withRates("0.0", "15360000"), onLine(3, "RTX")},
+      {"receive rate negative", withRates("30720000", "-15360000"), onLine(4, "RRX")},
+      {"transmit rate negative", withRates("-1e-300", "15360000"), onLine(3, "RTX")},
+      {"garbage stuck to the receive rate", withRates("30720000", "15360000x"), onLine(4, "RRX")},
+      {"a unit after the transmit rate", withRates("30.72e6 Hz", "15360000"), onLine(3, "RTX")},
+      {"a seventh number", withRates("30720000", "15360000 7"), onLine(4, "RRX")},
+      {"a rate line one number short", head + rtx + "\n" + rrx + "15360000\n" + tail, onLine(3, "RTX")},
+      {"the receive line missing", head + rtx + "30720000\n" + tail,
+       "The baseband rate file " + file + " has no \"RRX\" line."},
+      {"the transmit line missing", head + rrx + "15360000\n" + tail,
+       "The baseband rate file " + file + " has no \"RTX\" line."},
+      {"a receive line of zeros alone", "RRX 0 0 0 0 0 0\n", "The baseband rate file " + file + " has no \"RTX\" line."},
+  };
+  for (const Case& c : cases) {
+    ExpectErrors(std::vector<ExpectedError>{{c.what, [&] { CJInstrIIOXcvr::ParseUserRateFile(c.text, dir); }, 0,
+                                             c.message, "CJInstrIIOXcvr::ParseUserRateFile\n"}});
+  }
+  // Blanks after the rate, Windows line ends and a file whose last line has no line end are taken.
+  for (const std::string& text : {withRates("30720000  ", "15360000\t"), withRates("30720000\r", "15360000\r"),
+                                   head + rtx + "30720000\n" + rrx + "15360000"}) {
+    const CJInstrIIOXcvr::RateFileValues v = CJInstrIIOXcvr::ParseUserRateFile(text, dir);
+    EXPECT_EQ(v.xmtrSampleRateHz, 30720000.0) << text;
+    EXPECT_EQ(v.rcvrSampleRateHz, 15360000.0) << text;
+  }
 }
 
 TEST(IIOXcvrRateFile, ReadsTheFileWholeUpToItsFirstZeroByte) {

@@ -362,6 +362,16 @@ TEST_F(IIOXcvrTest, BadRequestsAndMissingFilesFailClearly) {
        },
        0, "The baseband rate file \"" + userPath + "\" holds no rates.",
        "CJInstrIIOXcvr::ParseUserRateFile\n" + kTrailSetUp},
+      {"user filter file whose receive rate is not a number",
+       [&] {
+         TempFolder::Write(folder_.Path() / "AD9361_user.ftr",
+                           "RTX 983040000 245760000 122880000 61440000 30720000 7680000\n"
+                           "RRX 983040000 245760000 122880000 61440000 30720000 nan\n");
+         Acquire();
+       },
+       0, "The sample rate on line 2 (\"RRX\") of the baseband rate file \"" + userPath +
+              "\" is not a finite number above 0 Hz.",
+       "CJInstrIIOXcvr::ParseUserRateFile\n" + kTrailSetUp},
   });
   // Nothing was written before the file was there.
   EXPECT_TRUE(Writes().empty());
