@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -275,20 +277,41 @@ TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
   EXPECT_EQ(rig_.engine->GetParam(kEngineDVB), CJDvbRcvrMgrSettings());
 }
 
-// A stored interpolation rate that the chain cannot run (as an earlier program version saved it) is
-// refused: input processing keeps its settings, the other records are still recalled, and the
-// refusal is reported.
+// A stored rate that the chain cannot run (as an earlier program version saved it), or that would
+// grow a block past what the engine keeps, is refused: input processing keeps its settings, the other
+// records are still recalled, and the refusal is reported.
 TEST_F(EngineSettingsFile, ARefusedStoredRateKeepsInputProcessingAndRecallsTheRest) {
-  store_.ResetContents();
-  store_.SetValue("SampleRateMgr:Interpolation on", true);
-  store_.SetValue("SampleRateMgr:Interpolation rate", 11);
-  store_.SetValue("Zuvure:Repeat type", int{REPEAT_TYPE_FIXED});
-  const CJSampleRateMgrSettings before = rig_.engine->GetParam(kEngineInputProc);
-  Recall();
-  ASSERT_TRUE(rig_.engine->WaitForReports(1));
-  EXPECT_EQ(rig_.engine->Reports()[0].GetMessage(), "Invalid interpolation rate.");
-  EXPECT_EQ(rig_.engine->GetParam(kEngineInputProc), before);
-  EXPECT_EQ(rig_.engine->GetParam(kEngineSettings).repeatType, REPEAT_TYPE_FIXED);
+  struct Case {
+    const char* message;
+    std::function<void()> store;  // the stored stage
+  };
+  auto interpolation = [&](int rate) {
+    store_.SetValue("SampleRateMgr:Interpolation on", true);
+    store_.SetValue("SampleRateMgr:Interpolation rate", rate);
+  };
+  auto resampling = [&](double rateHz) {
+    store_.SetValue("SampleRateMgr:Arb resample on", true);
+    store_.SetValue("SampleRateMgr:Arb resample output rate", rateHz);
+  };
+  const Case cases[] = {
+      {"Invalid interpolation rate.", [&] { interpolation(11); }},
+      {kInterpolationTooLargeMessage, [&] { interpolation(134217728); }},
+      {kInvalidArbResampleRateMessage, [&] { resampling(std::numeric_limits<double>::infinity()); }},
+      {kInvalidArbResampleRateMessage, [&] { resampling(-1e6); }},
+  };
+  std::size_t reports = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    store_.ResetContents();
+    c.store();
+    store_.SetValue("Zuvure:Repeat type", int{REPEAT_TYPE_FIXED});
+    const CJSampleRateMgrSettings before = rig_.engine->GetParam(kEngineInputProc);
+    Recall();
+    ASSERT_TRUE(rig_.engine->WaitForReports(++reports));
+    EXPECT_EQ(rig_.engine->Reports().back().GetMessage(), c.message);
+    EXPECT_EQ(rig_.engine->GetParam(kEngineInputProc), before);
+    EXPECT_EQ(rig_.engine->GetParam(kEngineSettings).repeatType, REPEAT_TYPE_FIXED);
+  }
 }
 
 // The selected input and receiver come back from the main window's keys, where the main window keeps
