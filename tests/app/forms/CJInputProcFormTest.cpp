@@ -104,19 +104,26 @@ TEST_F(InputProcForm, EditsCheckTheirStage) {
   EXPECT_TRUE(engine_.inputProc.filterOn);
 }
 
-// A rate the rate changers cannot run is refused with its message before anything is sent: the
-// engine keeps its settings and the dialog stays open with the user's entries.
+// A rate the rate changers cannot run, or one that turns a sample into more than a kept block, is
+// refused with its message before anything is sent: the engine keeps its settings and the dialog
+// stays open with the user's entries.
 TEST_F(InputProcForm, ARefusedRateSendsNothing) {
-  const std::pair<int, const char*> refusals[] = {{CJInputProcForm::kInterpolationRate, "Invalid interpolation rate."},
-                                                  {CJInputProcForm::kDecimationRate, "Invalid decimation rate."}};
-  for (const auto& [edit, message] : refusals) {
+  struct Refusal {
+    int edit;
+    const char* text;
+    const char* message;
+  };
+  const Refusal refusals[] = {{CJInputProcForm::kInterpolationRate, "11", "Invalid interpolation rate."},
+                              {CJInputProcForm::kInterpolationRate, "134217728", kInterpolationTooLargeMessage},
+                              {CJInputProcForm::kDecimationRate, "11", "Invalid decimation rate."}};
+  for (const auto& [edit, text, message] : refusals) {
     engine_.inputProc = CJSampleRateMgrSettings();
     form_.OnShow();
-    state_.SetText(edit, "11");
+    state_.SetText(edit, text);
     form_.OnControlChanged(edit);
     EXPECT_FALSE(form_.OnApply());
     EXPECT_EQ(engine_.inputProc, CJSampleRateMgrSettings());
-    EXPECT_EQ(state_.GetText(edit), "11");
+    EXPECT_EQ(state_.GetText(edit), text);
     const std::vector<CJError> reported = errors_.Take();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].GetMessage(), message);
