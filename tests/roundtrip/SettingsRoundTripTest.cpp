@@ -102,7 +102,9 @@ const std::vector<FieldCase>& FieldCases() {
       {"Input processing", "SampleRateMgr:Decimation rate", "4", Dialog::InputProc, {{InputProc::kDecimationRate, "4"}},
        {},
        {{"SampleRateMgr:Decimation on", "1"}}},
-      {"Input processing", "SampleRateMgr:Arb resample on", "1"},
+      // A resampling stage that is on needs an output rate above 0.
+      {"Input processing", "SampleRateMgr:Arb resample on", "1", Dialog::None, {}, {},
+       {{"SampleRateMgr:Arb resample output rate", "750000"}}},
       {"Input processing", "SampleRateMgr:Arb resample output rate", "750000"},
       {"Input processing", "SampleRateMgr:Freq shift on", "1", Dialog::InputProc, {{InputProc::kShiftFrequency, "1"}}},
       {"Input processing", "SampleRateMgr:Freq shift value", "12500", Dialog::InputProc,
@@ -460,6 +462,8 @@ TEST_P(SettingsRoundTrip, DialogToEngineToRemoteAndBackAfterRecall) {
     RoundTripRig rig;
     const RoundTripFields before = Baseline(rig);
     if (c.dialog == Dialog::None) {
+      // What goes with the field goes in first, so that each set is one the engine takes.
+      for (const AlsoChanged& also : c.also) Record().Write(rig.Engine(), also.field, also.value);
       Record().Write(rig.Engine(), c.field, c.value);
     } else {
       TypeAndApply(rig);
