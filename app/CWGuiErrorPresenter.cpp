@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QMetaObject>
 
 #include <optional>
 
 #include "app/dialogs/CWErrorDialog.h"
+#include "app/windows/PostToGuiThread.h"
 #include "core/CJMessage.h"
 #include "core/CJPendingErrors.h"
 #include "core/ReportError.h"
@@ -28,9 +28,7 @@ QMessageBox::Icon IconOf(CJMessageKind kind) {
 }  // namespace
 
 void CWGuiErrorPresenter::OnErrorsPending() {
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [self = shared_from_this()] { self->ShowNextError(); },
-      Qt::QueuedConnection);
+  PostToGuiThread(*QCoreApplication::instance(), [self = shared_from_this()] { self->ShowNextError(); });
 }
 
 void CWGuiErrorPresenter::ShowNextError() {
@@ -45,14 +43,11 @@ void CWGuiErrorPresenter::ShowNextError() {
 }
 
 void CWGuiErrorPresenter::ShowMessage(const std::string& text, CJMessageKind kind, CWWindowPort* /*parent*/) {
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [self = shared_from_this(), text, kind] {
-        auto* box = new QMessageBox(IconOf(kind), CJMessage::CaptionOf(kind), QString::fromStdString(text),
-                                    QMessageBox::Ok, self->parent_);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::ApplicationModal);
-        box->open();
-      },
-      Qt::QueuedConnection);
+  PostToGuiThread(*QCoreApplication::instance(), [self = shared_from_this(), text, kind] {
+    auto* box = new QMessageBox(IconOf(kind), CJMessage::CaptionOf(kind), QString::fromStdString(text),
+                                QMessageBox::Ok, self->parent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->open();
+  });
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -28,14 +26,7 @@ class CWGuiWindowPort final : public CWWindowPort {
   void PostStatusText(const std::string& text, int pane) override;
 
  private:
-  // Queues call to the window's thread; lock_ is held.
-  void Post(std::function<void()> call);
-
   std::mutex lock_;
-  // Counts the posts. Qt hands a post over under locks that ThreadSanitizer cannot see (Debian's Qt is
-  // not built with it), so what a thread wrote before its post would seem unordered with the window's
-  // handling of it; a release here and an acquire there show the order the queue gives.
-  std::shared_ptr<std::atomic<std::uint64_t>> handOvers_ = std::make_shared<std::atomic<std::uint64_t>>(0);
   QObject* window_ = nullptr;
   MessageHandler onMessage_;
   StatusTextHandler onStatusText_;

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMenu>
-#include <QMetaObject>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -15,6 +14,7 @@
 #include "app/windows/CWClipboardWriter.h"
 #include "app/windows/CWImageSaveRequest.h"
 #include "app/windows/CWFrameView.h"
+#include "app/windows/PostToGuiThread.h"
 #include "plots/CWPlotPrinter.h"
 #include "plots/CWWindowCore.h"
 #include "plots/CWWindowThread.h"
@@ -66,7 +66,7 @@ CWWindowWidget::CWWindowWidget(CWWindowThread& thread, QMdiArea& area)
   hide();
   // Called on the core's thread: one queued call shows every change that came before it runs.
   thread.GetViewPort().SetListener([this] {
-    if (!viewQueued_.exchange(true)) QMetaObject::invokeMethod(this, [this] { ApplyView(); }, Qt::QueuedConnection);
+    if (!viewQueued_.exchange(true)) PostToGuiThread(*this, [this] { ApplyView(); });
   });
   ApplyView();
 }
