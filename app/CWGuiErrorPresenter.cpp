@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/dialogs/CWErrorDialog.h"
 #include "app/windows/PostToGuiThread.h"
@@ -25,10 +27,17 @@ QMessageBox::Icon IconOf(CJMessageKind kind) {
   return QMessageBox::Information;
 }
 
+// Queues call to the GUI thread; once the application object is gone there is nothing to show on.
+void PostPresenterCall(std::function<void()> call) {
+  if (QCoreApplication* application = QCoreApplication::instance(); application != nullptr) {
+    PostToGuiThread(*application, std::move(call));
+  }
+}
+
 }  // namespace
 
 void CWGuiErrorPresenter::OnErrorsPending() {
-  PostToGuiThread(*QCoreApplication::instance(), [self = shared_from_this()] { self->ShowNextError(); });
+  PostPresenterCall([self = shared_from_this()] { self->ShowNextError(); });
 }
 
 void CWGuiErrorPresenter::ShowNextError() {
@@ -43,7 +52,7 @@ void CWGuiErrorPresenter::ShowNextError() {
 }
 
 void CWGuiErrorPresenter::ShowMessage(const std::string& text, CJMessageKind kind, CWWindowPort* /*parent*/) {
-  PostToGuiThread(*QCoreApplication::instance(), [self = shared_from_this(), text, kind] {
+  PostPresenterCall([self = shared_from_this(), text, kind] {
     auto* box = new QMessageBox(IconOf(kind), CJMessage::CaptionOf(kind), QString::fromStdString(text),
                                 QMessageBox::Ok, self->parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
