@@ -382,9 +382,12 @@ std::int64_t CWKroEngine::ReadLimit() const {
   // A read of one sample would already grow past the kept block: no read is small enough.
   processing.CheckBlockGrowth(1, fileSampleRateHz_, kept);
   const double wanted = std::ceil(static_cast<double>(kept) * processing.InputSamplesPerOutputSample(fileSampleRateHz_));
-  // Where a stage raises the rate on the way, its block stays within the ceiling too.
-  const double ceiling = std::floor(static_cast<double>(MAX_BLOCKS_PER_READ * kept) /
-                                    processing.LargestBlockPerInputSample(fileSampleRateHz_));
+  // Where a stage raises the rate on the way, its block holds no more than the samples that make the
+  // kept block: each stage of the interpolator and the chain keep copies of it, so that four kept
+  // blocks grown from a few samples would cost several times the memory of a read of four kept blocks.
+  const double largest = processing.LargestBlockPerInputSample(fileSampleRateHz_);
+  const double ceiling = largest > 1.0 ? std::ceil(static_cast<double>(kept) / largest)
+                                       : static_cast<double>(MAX_BLOCKS_PER_READ * kept);
   return static_cast<std::int64_t>(std::min(wanted, ceiling));
 }
 

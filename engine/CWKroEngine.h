@@ -114,9 +114,9 @@ class CWKroEngine {
   bool ReadFromFile();
   // The most samples one iteration reads, in "Single" as when repeating: what input processing turns
   // into the kept block (fewer samples than it where processing raises the rate, so that a file's
-  // low rate never grows a block past it), and no more than MAX_BLOCKS_PER_READ kept blocks, counted
-  // at the largest block a stage makes of it. Settings under which one sample becomes more than the
-  // kept block are refused (CJSampleRateMgrSettings::CheckBlockGrowth).
+  // low rate never grows a block past it), and no more than MAX_BLOCKS_PER_READ kept blocks; where a
+  // stage raises the rate, no more samples than that stage needs to make the kept block. Settings under which
+  // one sample becomes more than the kept block are refused (CJSampleRateMgrSettings::CheckBlockGrowth).
   [[nodiscard]] std::int64_t ReadLimit() const;
   void AcquireFromInstrument();
   void SendInputPlots();

@@ -378,7 +378,8 @@ class EngineInputGrowth : public ::testing::TestWithParam<GrowthCase> {};
 
 // No input processing sizes a block past the read ceiling (4 kept blocks): a setting under which one
 // sample of the file becomes more than the kept block is refused by name, and no read is made; the
-// others read only as much as keeps every stage's block within the ceiling, and are measured.
+// others read no more samples than a stage that raises the rate needs to make the kept block, and
+// are measured.
 TEST_P(EngineInputGrowth, RefusedByItsSettingOrMeasuredWithinTheReadCeiling) {
   const GrowthCase& c = GetParam();
   EngineRig rig(nullptr, nullptr, kGrowthKeptSamples);
@@ -408,8 +409,7 @@ TEST_P(EngineInputGrowth, RefusedByItsSettingOrMeasuredWithinTheReadCeiling) {
   }
   EXPECT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
   EXPECT_EQ(reads, std::vector<std::string>{"read 0 " + std::to_string(c.readSamples)});
-  EXPECT_LE(static_cast<double>(c.readSamples) * c.largestPerReadSample,
-            static_cast<double>(MAX_BLOCKS_PER_READ * kGrowthKeptSamples));
+  EXPECT_LT(static_cast<double>(c.readSamples - 1) * c.largestPerReadSample, static_cast<double>(kGrowthKeptSamples));
   const auto processed = rig.Window(WindowId::ProcessingWaveform).Blocks();
   ASSERT_EQ(processed.size(), 1u);
   EXPECT_EQ(processed[0]->GetNumPoints(), c.processedSamples);
@@ -425,10 +425,11 @@ INSTANTIATE_TEST_SUITE_P(
         GrowthCase{"InterpolationBy2To27", 1 << 27, 0, 0.0, kInterpolationTooLargeMessage, "", 0, 0, 0},
         // Within it, but one sample becomes two kept blocks of this rig.
         GrowthCase{"InterpolationBy2To18", 1 << 18, 0, 0.0, "", kInterpolationTooLargeMessage, 0, 0, 0},
-        // 6 samples become 393,216 interpolated, then the kept block.
-        GrowthCase{"InterpolationBy65536DecimationBy3", 65536, 3, 0.0, "", "", 6, kGrowthKeptSamples, 65536},
+        // 2 samples become the kept block interpolated, then a third of it: the 6 that would fill it
+        // would first become 3 kept blocks.
+        GrowthCase{"InterpolationBy65536DecimationBy3", 65536, 3, 0.0, "", "", 2, kGrowthKeptSamples / 3, 65536},
         // Decimation by 256 would want 4 kept blocks, which interpolation by 64 would make 256.
-        GrowthCase{"InterpolationBy64DecimationBy256", 64, 256, 0.0, "", "", 8192, 2048, 64},
+        GrowthCase{"InterpolationBy64DecimationBy256", 64, 256, 0.0, "", "", 2048, 512, 64},
         GrowthCase{"ArbResampleToInf", 0, 0, std::numeric_limits<double>::infinity(), kInvalidArbResampleRateMessage,
                    "", 0, 0, 0},
         GrowthCase{"ArbResampleToNaN", 0, 0, std::numeric_limits<double>::quiet_NaN(),
