@@ -54,6 +54,10 @@ def run_client(instrument, capture):
     instrument.write("RCVR:PROC:START")
     check_power(wait_for_spectrum(instrument, SEGMENT_SAMPLES), "Continuous")
     instrument.write("RCVR:PROC:STOP")
+    # Answered once the stop before it has been passed on: a client that closed and ended the program
+    # straight after writing it could have the stop served while the threads it goes to are ending,
+    # which the error log rightly records.
+    instrument.query("RCVR:REMOTE:VER?")
 
 
 def main():
