@@ -184,22 +184,23 @@ void CWKroEngine::PrepareFileInput() {
   // A rate of 0 would turn every time into the first sample and every duration into nothing.
   if (!(r > 0.0) || !std::isfinite(r)) throw CJError(kInvalidSampleRateMessage);
 
+  // The range, segment and interval are clamped to this file for this run only: the user's times
+  // stay as set, so the next file, shorter or longer, is read by them and not by this one's limits.
   startSample_ = RoundSample((useFileStartTime_ ? fileStartTimeSec_ : 0.0) * r);
   if (startSample_ < 0) startSample_ = 0;
   if (startSample_ >= n) startSample_ = n > 0 ? n - 1 : 0;
-  fileStartTimeSec_ = static_cast<double>(startSample_) / r;
   stopSample_ =
       useFileStopTime_ ? RoundSample(fileStopTimeSec_ * r) : n - 1;
   if (stopSample_ < startSample_) stopSample_ = startSample_ - 1;
   if (stopSample_ >= n) stopSample_ = n - 1;
-  fileStopTimeSec_ = static_cast<double>(stopSample_) / r;
   if (repeating) {
     segmentSamples_ = RoundSample(r * segmentDurationSec_);
     intervalSamples_ = RoundSample(r * segmentIntervalSec_);
-    if (stopSample_ - startSample_ + 1 < intervalSamples_) {
-      intervalSamples_ = 1;
-      segmentIntervalSec_ = 1.0 / r;
-    }
+    // An interval too long for the range, or one shorter than half a sample at this file's rate,
+    // still moves on by a sample; only an interval of 0 s reads the same segment again.
+    const bool beyondTheRange = stopSample_ - startSample_ + 1 < intervalSamples_;
+    const bool belowASample = intervalSamples_ == 0 && segmentIntervalSec_ > 0.0;
+    if (beyondTheRange || belowASample) intervalSamples_ = 1;
   }
   readPosition_ = startSample_;
 

@@ -522,3 +522,77 @@ TEST(EngineFile, ANewFileDuringARunIsOpenedByANewSetUp) {
   // The new run read the new file's range: the status bar names it.
   EXPECT_EQ(rig.port.StatusTexts().back(), (RecordingWindowPort::StatusText{2, "second.iqbin"}));
 }
+
+namespace {
+
+// A capture of n samples at rate whose sample k holds the value k.
+std::unique_ptr<CJCArrayTD> CountingCapture(int n, double rateHz) {
+  std::vector<CJComplex> samples(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) samples[static_cast<std::size_t>(k)] = CJComplex(static_cast<float>(k), 0.0F);
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(samples.data(), n, rateHz, 0.0);
+  return block;
+}
+
+}  // namespace
+
+// A capture shorter than the segment interval clamps the interval and the stop time for its own run
+// only: the settings keep what the user set, and the next, longer capture is read in segments that
+// advance by the whole interval. An interval below half a sample still moves on by one.
+TEST(EngineFile, AShortCaptureDoesNotRewriteTheRepeatSettingsOfTheNextCapture) {
+  TempFolder folder;
+  CaptureRig run(folder);
+  EngineRig& rig = run.rig;
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = s.fileValid = true;
+  s.repeatType = REPEAT_TYPE_CONTINUOUS_PACED;
+  s.paceSec = 0.001F;
+  s.segmentDurationSec = s.segmentIntervalSec = 0.02;
+  s.useFileStartTime = s.useFileStopTime = true;
+  s.fileStartTimeSec = 0.0;
+  s.fileStopTimeSec = 0.09;
+  rig.engine->SetParam(kEngineSettings, s);
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  // What the user set of the segments and the range, as the engine holds it.
+  auto expectUserTimes = [&] {
+    const CWKroEngineSettings held = rig.engine->GetParam(kEngineSettings);
+    EXPECT_EQ(held.segmentDurationSec, s.segmentDurationSec);
+    EXPECT_EQ(held.segmentIntervalSec, s.segmentIntervalSec);
+    EXPECT_EQ(held.fileStartTimeSec, s.fileStartTimeSec);
+    EXPECT_EQ(held.fileStopTimeSec, s.fileStopTimeSec);
+  };
+  auto runIterations = [&](int count) {
+    const int iterations = rig.observer.Iterations();
+    const int idles = rig.observer.Entered(ENGINE_STATE_IDLE);
+    rig.Start();
+    ASSERT_TRUE(rig.observer.WaitForIterations(iterations + count));
+    rig.engine->PutMessage(MSG_ENGINE_STOP);
+    ASSERT_TRUE(rig.WaitForIdle(idles + 1));
+    ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+  };
+  // 4.7 ms at 3.25 MS/s, then 100 ms at 1 MS/s.
+  run.SetFile(0, *CountingCapture(15275, 3.25e6));
+  runIterations(2);
+  expectUserTimes();
+
+  run.SetFile(0, *CountingCapture(100000, 1e6));
+  const std::size_t before = rig.Window(WindowId::InputWaveform).Blocks().size();
+  runIterations(3);
+  expectUserTimes();
+  const auto blocks = rig.Window(WindowId::InputWaveform).Blocks();
+  ASSERT_GE(blocks.size(), before + 3);
+  for (std::size_t b = 0; b < 3; ++b) {
+    EXPECT_EQ(blocks[before + b]->GetNumPoints(), 20000) << b;
+    EXPECT_EQ(blocks[before + b]->GetData()[0].re, 20000.0F * static_cast<float>(b)) << b;
+  }
+
+  // 0.4 us at 1 MS/s rounds to no sample at all: the segments move on by one.
+  s.segmentIntervalSec = 0.4e-6;
+  rig.engine->SetParam(kEngineSettings, s);
+  const std::size_t tiny = rig.Window(WindowId::InputWaveform).Blocks().size();
+  runIterations(2);
+  const auto moved = rig.Window(WindowId::InputWaveform).Blocks();
+  ASSERT_GE(moved.size(), tiny + 2);
+  EXPECT_EQ(moved[tiny]->GetData()[0].re, 0.0F);
+  EXPECT_EQ(moved[tiny + 1]->GetData()[0].re, 1.0F);
+}
