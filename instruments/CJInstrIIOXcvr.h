@@ -129,15 +129,17 @@ class CJInstrIIOXcvr {
                                     std::span<char> buffer);
   static std::size_t ReadJsonFile(int rateCode, int rcvrPort, int model, const std::string& basebandDir,
                                   std::span<char> buffer);
-  // The rate lines of an AD9361 filter file's text; each from the first occurrence of its keyword.
+  // The rate lines of an AD9361 filter file's text; each from the first line that begins with its
+  // keyword, whose numbers are read on that line alone.
   static RateFileValues ParseRateFile(std::string_view text);
   // The rate lines of the user filter file (rate code 17), whose contents ReadRateFile read from
-  // basebandDir: "The baseband rate file \"<path>\" holds no rates." when the file has neither an
-  // "RTX" nor an "RRX" line (an empty file too); otherwise both lines must give a sample rate:
-  // "The baseband rate file \"<path>\" has no \"RRX\" line." for a missing one, and "The sample
-  // rate on line <n> (\"RRX\") of the baseband rate file \"<path>\" is not a finite number above
-  // 0 Hz." for one without its six numbers, with more than blanks after them on its line, or with a
-  // sixth that is not finite and above 0; "RTX" is checked first.
+  // basebandDir: "The baseband rate file \"<path>\" holds no rates." when no line begins with "RTX"
+  // or "RRX" (an empty file too); otherwise both lines must give six clock rates:
+  // "The baseband rate file \"<path>\" has no \"RRX\" line." for a missing one, "The clock rate <k>
+  // on line <n> (\"RRX\") of the baseband rate file \"<path>\" is not a finite number above 0 Hz."
+  // for one of the first five that is missing or not finite and above 0, and "The sample rate on line
+  // <n> ..." likewise for the sixth, or for more than blanks after it on its line; "RTX" is checked
+  // first.
   static RateFileValues ParseUserRateFile(std::string_view text, const std::string& basebandDir);
 
  private:

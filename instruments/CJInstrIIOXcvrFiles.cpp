@@ -4,6 +4,7 @@
 #include "instruments/CJInstrADI.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -37,60 +38,91 @@ std::size_t ReadBasebandFile(std::span<char> buffer, const std::string& baseband
   return ::strnlen(buffer.data(), buffer.size());
 }
 
-// The numbers that follow the first occurrence of a keyword, read as the C library's "%lf" reads
-// them in the C locale, a leading "+" included.
-struct NumbersAfterKeyword {
-  std::size_t at = std::string_view::npos;  // where the keyword starts; npos when it is missing
-  int count = 0;                            // how many of the numbers asked for were read
-  double last = 0.0;                        // the last number read
-  std::size_t end = 0;                      // just past the last number read
-};
-
-NumbersAfterKeyword ReadNumbersAfter(std::string_view text, std::string_view keyword, int count) {
-  NumbersAfterKeyword numbers;
-  numbers.at = text.find(keyword);
-  if (numbers.at == std::string_view::npos) return numbers;
-  const char* next = text.data() + numbers.at + keyword.size();
-  const char* const end = text.data() + text.size();
-  for (; numbers.count < count; ++numbers.count) {
-    while (next < end && std::isspace(static_cast<unsigned char>(*next))) ++next;
-    if (next < end && *next == '+') ++next;
-    const auto [after, error] = std::from_chars(next, end, numbers.last);
-    if (error != std::errc()) break;
-    next = after;
-  }
-  numbers.end = static_cast<std::size_t>(next - text.data());
-  return numbers;
-}
-
-// The count-th of count numbers that follow the first occurrence of keyword, 0 when the keyword or
-// one of the numbers is missing.
-double NumberAfter(std::string_view text, std::string_view keyword, int count) {
-  const NumbersAfterKeyword numbers = ReadNumbersAfter(text, keyword, count);
-  return numbers.count == count ? numbers.last : 0.0;
-}
-
 // A rate line gives six clock rates; the sixth is the sample rate.
 constexpr int kRateLineNumbers = 6;
 constexpr char kXmtrRateLine[] = "RTX";
 constexpr char kRcvrRateLine[] = "RRX";
 
-// The sample rate of a user filter file's rate line sets the board up, so a line that does not
-// give one is refused by the file's path and its line: one that is missing, that lacks a number,
-// that has more than blanks after its sixth number on that line, or whose rate is not a finite
-// number above 0 Hz.
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// The first line of a filter file that begins with a keyword, after any blanks and followed by a
+// blank or the line's end: a keyword inside a comment or another word is not one. Each line is read
+// alone, so no value is taken from the line after its keyword.
+struct KeywordLine {
+  int number = 0;         // from 1; 0 when no line begins with the keyword
+  std::string_view rest;  // what follows the keyword on its line, without the line end
+};
+
+KeywordLine FindKeywordLine(std::string_view text, std::string_view keyword) {
+  int number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    ++number;
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t first = std::min(line.find_first_not_of(" \t"), line.size());
+    line.remove_prefix(first);
+    if (line.substr(0, keyword.size()) == keyword && (line.size() == keyword.size() || IsBlank(line[keyword.size()]))) {
+      return {number, line.substr(keyword.size())};
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+// The numbers at the start of a keyword line's rest, read as the C library's "%lf" reads them in the
+// C locale, a leading "+" included, up to count of them.
+struct LineNumbers {
+  std::array<double, kRateLineNumbers> values{};
+  int count = 0;            // how many were read
+  bool blankRest = false;   // whether only blanks follow the last number read
+};
+
+LineNumbers ReadLineNumbers(std::string_view rest, int count) {
+  LineNumbers numbers;
+  const char* next = rest.data();
+  const char* const end = rest.data() + rest.size();
+  for (; numbers.count < count; ++numbers.count) {
+    while (next < end && IsBlank(*next)) ++next;
+    if (next < end && *next == '+') ++next;
+    double value = 0.0;
+    const auto [after, error] = std::from_chars(next, end, value);
+    if (error != std::errc()) break;
+    numbers.values[static_cast<std::size_t>(numbers.count)] = value;
+    next = after;
+  }
+  numbers.blankRest = std::all_of(next, end, IsBlank);
+  return numbers;
+}
+
+// The count-th of count numbers on the line that begins with keyword, 0 when there is no such line or
+// it lacks one of the numbers.
+double NumberAfter(std::string_view text, std::string_view keyword, int count) {
+  const KeywordLine line = FindKeywordLine(text, keyword);
+  if (line.number == 0) return 0.0;
+  const LineNumbers numbers = ReadLineNumbers(line.rest, count);
+  return numbers.count == count ? numbers.values[static_cast<std::size_t>(count - 1)] : 0.0;
+}
+
+bool IsRate(double hz) { return std::isfinite(hz) && hz > 0.0; }
+
+// Every clock rate of a user filter file's rate line goes to the board, so a line that does not give
+// six is refused by the file's path and its line: one that is missing, that lacks a number, that has
+// more than blanks after its sixth number on that line, or one of whose rates is not a finite number
+// above 0 Hz. The sixth, the sample rate, keeps the refusal users know.
 void CheckUserRateLine(std::string_view text, std::string_view keyword, const std::string& path) {
-  const NumbersAfterKeyword numbers = ReadNumbersAfter(text, keyword, kRateLineNumbers);
-  if (numbers.at == std::string_view::npos) {
+  const KeywordLine line = FindKeywordLine(text, keyword);
+  if (line.number == 0) {
     throw CJError("The baseband rate file \"" + path + "\" has no \"" + std::string(keyword) + "\" line.");
   }
-  const std::string_view rest = text.substr(numbers.end, text.find('\n', numbers.end) - numbers.end);
-  const bool blankRest =
-      std::all_of(rest.begin(), rest.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-  if (numbers.count == kRateLineNumbers && blankRest && std::isfinite(numbers.last) && numbers.last > 0.0) return;
-  const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(numbers.at), '\n');
-  throw CJError("The sample rate on line " + std::to_string(line) + " (\"" + std::string(keyword) +
-                "\") of the baseband rate file \"" + path + "\" is not a finite number above 0 Hz.");
+  const LineNumbers numbers = ReadLineNumbers(line.rest, kRateLineNumbers);
+  int bad = 0;
+  while (bad < numbers.count && IsRate(numbers.values[static_cast<std::size_t>(bad)])) ++bad;
+  if (bad == kRateLineNumbers && numbers.blankRest) return;
+  const std::string where = " on line " + std::to_string(line.number) + " (\"" + std::string(keyword) +
+                            "\") of the baseband rate file \"" + path + "\" is not a finite number above 0 Hz.";
+  if (bad + 1 < kRateLineNumbers) throw CJError("The clock rate " + std::to_string(bad + 1) + where);
+  throw CJError("The sample rate" + where);
 }
 
 }  // namespace
@@ -122,7 +154,7 @@ CJInstrIIOXcvr::RateFileValues CJInstrIIOXcvr::ParseUserRateFile(std::string_vie
     const std::string path = CJInstrADI::MakeRateFileName(RATE_AD9361_USER, basebandDir);
     // A file without rate lines, empty or not, would set the board up at 0 Hz: the user is told which
     // file it is instead.
-    if (text.find(kXmtrRateLine) == std::string_view::npos && text.find(kRcvrRateLine) == std::string_view::npos) {
+    if (FindKeywordLine(text, kXmtrRateLine).number == 0 && FindKeywordLine(text, kRcvrRateLine).number == 0) {
       throw CJError("The baseband rate file \"" + path + "\" holds no rates.");
     }
     // Loading the file sets both directions' clocks, so no rate the board had before survives it: a

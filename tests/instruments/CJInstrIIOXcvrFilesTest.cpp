@@ -24,8 +24,10 @@ TEST(IIOXcvrRateFile, ParsesTheRateLinesOfAFilterFile) {
        "RRX 983040000 491520000 245760000 122880000 61440000 15360000\n"
        "BWTX 19365514\nBWRX 18000000.5\n-15,-15\n",
        {30720000.0, 19365514.0, 15360000.0, 18000000.5}},
-      {"first occurrence only, numbers across lines and with a sign",
-       "RRX 1 2 3 4 5\n+6\nRRX 9 9 9 9 9 9\nBWTX\t 2e6\n", {0.0, 2e6, 6.0, 0.0}},
+      {"the first line that begins with the keyword, with a sign",
+       "# RRX 7 7 7 7 7 7\nXRRX 8 8 8 8 8 8\n  RRX 1 2 3 4 5 +6\nRRX 9 9 9 9 9 9\nBWTX\t 2e6\n",
+       {0.0, 2e6, 6.0, 0.0}},
+      {"a line's numbers are read on that line alone", "RRX 1 2 3 4 5\n6\nBWTX\n2e6\n", {}},
       {"a keyword without all its numbers gives 0", "RTX 1 2 3 4 5 x\nBWRX -\n", {}},
       {"no keyword at all", "-15,-15\n26,26\n", {}},
   };
@@ -49,10 +51,10 @@ TEST(IIOXcvrRateFile, AUserFileWithoutRateLinesIsRefusedByName) {
   }
 }
 
-// Both rate lines of a user filter file must give a sample rate, a finite number above 0 Hz with
-// nothing but blanks after it on its line; any other is refused by the file and the line, and a
-// missing line by the file and the line's keyword. Loading the file sets both directions, so a
-// missing one is not kept at the board's earlier rate.
+// Both rate lines of a user filter file must give six clock rates, each a finite number above 0 Hz,
+// with nothing but blanks after the sixth (the sample rate) on its line; any other is refused by the
+// file, the line and the rate, and a missing line by the file and the line's keyword. Loading the
+// file sets both directions, so a missing one is not kept at the board's earlier rate.
 TEST(IIOXcvrRateFile, AUserRateLineThatGivesNoRateIsRefusedByFileAndLine) {
   const std::string dir = "/baseband";
   const std::string file = "\"/baseband/AD9361_user.ftr\"";
@@ -66,6 +68,10 @@ TEST(IIOXcvrRateFile, AUserRateLineThatGivesNoRateIsRefusedByFileAndLine) {
   auto onLine = [&](int line, const char* keyword) {
     return "The sample rate on line " + std::to_string(line) + " (\"" + keyword + "\") of the baseband rate file " +
            file + " is not a finite number above 0 Hz.";
+  };
+  auto clockOnLine = [&](int rate, int line, const char* keyword) {
+    return "The clock rate " + std::to_string(rate) + " on line " + std::to_string(line) + " (\"" + keyword +
+           "\") of the baseband rate file " + file + " is not a finite number above 0 Hz.";
   };
   struct Case {
     const char* what;
@@ -86,6 +92,19 @@ TEST(IIOXcvrRateFile, AUserRateLineThatGivesNoRateIsRefusedByFileAndLine) {
       {"a unit after the transmit rate", withRates("30.72e6 Hz", "15360000"), onLine(3, "RTX")},
       {"a seventh number", withRates("30720000", "15360000 7"), onLine(4, "RRX")},
       {"a rate line one number short", head + rtx + "\n" + rrx + "15360000\n" + tail, onLine(3, "RTX")},
+      {"a rate line split over two lines", head + rtx + "\n30720000\n" + rrx + "15360000\n" + tail,
+       onLine(3, "RTX")},
+      {"a receive clock rate NaN", head + rtx + "30720000\nRRX nan 1 1 1 1 15360000\n" + tail,
+       clockOnLine(1, 4, "RRX")},
+      {"a transmit clock rate negative", head + "RTX 1 -1 1 1 1 30720000\n" + rrx + "15360000\n" + tail,
+       clockOnLine(2, 3, "RTX")},
+      {"a receive clock rate 0", head + rtx + "30720000\nRRX 1 1 0 1 1 15360000\n" + tail, clockOnLine(3, 4, "RRX")},
+      {"a receive clock rate infinite", head + rtx + "30720000\nRRX 1 1 1 1 inf 15360000\n" + tail,
+       clockOnLine(5, 4, "RRX")},
+      {"a transmit clock rate that is no number", head + "RTX 1 1 1 x 1 30720000\n" + rrx + "15360000\n" + tail,
+       clockOnLine(4, 3, "RTX")},
+      {"a receive line only in a comment", head + rtx + "30720000\n# RRX 1 1 1 1 1 15360000\n" + tail,
+       "The baseband rate file " + file + " has no \"RRX\" line."},
       {"the receive line missing", head + rtx + "30720000\n" + tail,
        "The baseband rate file " + file + " has no \"RRX\" line."},
       {"the transmit line missing", head + rrx + "15360000\n" + tail,
@@ -96,9 +115,11 @@ TEST(IIOXcvrRateFile, AUserRateLineThatGivesNoRateIsRefusedByFileAndLine) {
     ExpectErrors(std::vector<ExpectedError>{{c.what, [&] { CJInstrIIOXcvr::ParseUserRateFile(c.text, dir); }, 0,
                                              c.message, "CJInstrIIOXcvr::ParseUserRateFile\n"}});
   }
-  // Blanks after the rate, Windows line ends and a file whose last line has no line end are taken.
+  // Blanks after the rate, Windows line ends, a file whose last line has no line end and comments that
+  // name the keywords before the rate lines are taken.
   for (const std::string& text : {withRates("30720000  ", "15360000\t"), withRates("30720000\r", "15360000\r"),
-                                   head + rtx + "30720000\n" + rrx + "15360000"}) {
+                                   head + rtx + "30720000\n" + rrx + "15360000",
+                                   "# RRX and RTX lines follow\n" + withRates("30720000", "15360000")}) {
     const CJInstrIIOXcvr::RateFileValues v = CJInstrIIOXcvr::ParseUserRateFile(text, dir);
     EXPECT_EQ(v.xmtrSampleRateHz, 30720000.0) << text;
     EXPECT_EQ(v.rcvrSampleRateHz, 15360000.0) << text;
