@@ -108,7 +108,17 @@ enum ENGINE_PARAM : int {
   ENGINE_PARAM_RESULTS = 26,         // G: the results set (snapshot)
 };
 
-// Samples kept of a block after input processing.
+// The budget of one measurement, whatever the capture, its sample rate and length, the receiver and
+// its settings, the repeat type, input processing and user math: the program's peak resident memory
+// stays within MEASUREMENT_MEMORY_BUDGET_BYTES, and a Stop, a new Start or a quit is honoured within
+// MEASUREMENT_STOP_BUDGET_MS.
+inline constexpr std::int64_t MEASUREMENT_MEMORY_BUDGET_BYTES = std::int64_t{512} << 20;
+inline constexpr std::int64_t MEASUREMENT_STOP_BUDGET_MS = 2000;
+
+// Samples kept of a block after input processing, and the most samples that any later stage holds
+// in one block: a receiver whose own rate would make more of the block measures a shorter stretch
+// of it instead. 32 MiB of samples, so that the program itself (about 150 MB with its windows), the
+// copies each stage keeps of its block and the blocks the windows still show stay within the budget.
 inline constexpr std::int64_t MAX_BLOCK_SAMPLES = 4194304;
 
 // The most kept blocks that one read of the input holds. A read takes what input processing turns
