@@ -123,6 +123,22 @@ float NormalizingMagnitude(const CJComplex* input, int n, int modulation) {
 // Mean magnitude of the unit-spaced odd-integer 8 x 8 grid.
 constexpr double k64QAMGridMeanMag = 6.08689022;
 
+// The scale of the QAM input rests on the spread or mean magnitude of the points the data used,
+// which matches the constellation's only when the data uses every point evenly: a short frame
+// can be scaled several percent off, which the error vectors then carry. The gain fitted to the
+// decided points (actual = gain x ideal in the least-squares sense) does not depend on which
+// points were used; dividing it out leaves the decisions as they are.
+void FitGainToDecisions(CJComplex* actual, const CJComplex* ideal, int n) {
+  double cross = 0.0;
+  double idealPower = 0.0;
+  for (int k = 0; k < n; ++k) {
+    cross += static_cast<double>(actual[k].re) * ideal[k].re +
+             static_cast<double>(actual[k].im) * ideal[k].im;
+    idealPower += ideal[k].MagSqr();
+  }
+  if (cross > 0.0) CJArrayMath::ArrayScalarMult(actual, static_cast<float>(idealPower / cross), n);
+}
+
 template <std::size_t N>
 void DecideSquare(const std::array<AxisDecision, N>& axis, int bitsPerAxis, const CJComplex& x,
                   CJComplex& ideal, unsigned char* bits) {
@@ -291,6 +307,9 @@ void CJWLANa::Demodulate(const CJComplex* input, CJComplex* actual, CJComplex* i
       } else {
         DecidePSK(modulation, actual[k], ideal[k], valueBits);
       }
+    }
+    if (modulation == WLANA_MOD_16QAM || modulation == WLANA_MOD_64QAM) {
+      FitGainToDecisions(actual, ideal, numValues);
     }
   }
   CJ_RETHROW_WITH("CJWLANa::Demodulate")

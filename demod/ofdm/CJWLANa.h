@@ -72,7 +72,10 @@ class CJWLANa {
 
   // Hard decisions of numValues subcarrier values of one modulation (WLANaModulation 1..4): the
   // input scaled to the constellation's level into actual, the nearest ideal point into ideal and
-  // bitsPerSubcarrier bits per value into bits. An input without magnitude writes nothing.
+  // bitsPerSubcarrier bits per value into bits. 16- and 64-QAM are decided at a scale taken from
+  // the input's own points, then actual is rescaled by the gain fitted to the decisions, so that
+  // the error vectors do not depend on which points the data used. An input without magnitude
+  // writes nothing.
   static void Demodulate(const CJComplex* input, CJComplex* actual, CJComplex* ideal, int numValues,
                          unsigned char* bits, int bitCapacity, int modulation);
 

@@ -62,6 +62,20 @@ std::vector<CJComplex> WithoutSignal(const std::vector<CJComplex>& burst) {
   return out;
 }
 
+// The block through the burst finder and the synchroniser, as the receiver manager runs them.
+struct SynchronisedBurst {
+  explicit SynchronisedBurst(const CJCArrayTD& block) {
+    finder.SetInput(&block);
+    finder.Compute();
+    if (!finder.GetStartFound() || !finder.GetEndFound()) return;
+    sync.SetInput(&finder.GetNormalizedBurst());
+    found = sync.Compute();
+  }
+  CJWLANFindFrame finder;
+  CJWLANaTimeFreqSync sync;
+  bool found = false;
+};
+
 }  // namespace
 
 // The published example packet behind 500 samples of silence with a carrier offset and a phase:
@@ -87,13 +101,9 @@ TEST(CJWLANaRcvr, DemodulatesThePublishedExamplePacket) {
   channel.freqOffsetHz = 20.0e3;
   const std::vector<CJComplex> received = ReceiveBurst(tx.GetSamples(), tx.GetMeanPower(), channel);
   const auto block = Block(received);
-  CJWLANFindFrame finder;
-  finder.SetInput(block.get());
-  finder.Compute();
-  ASSERT_TRUE(finder.GetStartFound() && finder.GetEndFound());
-  CJWLANaTimeFreqSync sync;
-  sync.SetInput(&finder.GetNormalizedBurst());
-  ASSERT_TRUE(sync.Compute());
+  const SynchronisedBurst burst(*block);
+  ASSERT_TRUE(burst.found);
+  const CJWLANaTimeFreqSync& sync = burst.sync;
 
   CJWLANaRcvr rcvr;
   rcvr.SetInput(&sync.GetOutput());
@@ -177,8 +187,8 @@ TEST(CJWLANaRcvr, NeedsTheWholeFrame) {
   manual.SetInput(exact.get());
   ASSERT_TRUE(manual.Compute());
   EXPECT_EQ(ToVector(manual.GetCodedBits()), tx54.GetInterleavedBits());
-  // 64-QAM is scaled by the mean magnitude of ten random symbols, not by the exact level.
-  EXPECT_LT(manual.GetAverageEVM(), 3.0f);
+  // The gain fitted to the decisions puts ten random symbols exactly on the constellation.
+  EXPECT_LT(manual.GetAverageEVM(), 0.01f);
   const auto oneShort = Block(noSignal, 1119);
   manual.SetInput(oneShort.get());
   EXPECT_FALSE(manual.Compute());
@@ -331,4 +341,45 @@ TEST(CJWLANaRcvr, RefusesBadInputWithItsMessages) {
   EXPECT_EQ(rcvr.GetBitRate(), WLANA_RATE_9MBPS);
   EXPECT_EQ(rcvr.GetNumDataValues(), tx.GetNumDataSymbols() * 48);
   EXPECT_LT(rcvr.GetAverageEVM(), 0.1f);
+}
+
+// Every rate through the burst finder and the synchroniser, as the receiver manager runs them,
+// at 30 dB per occupied subcarrier with a +20 kHz carrier offset, and a 5-symbol 54 Mbit/s frame
+// whose few points need not use the constellation evenly: the SIGNAL rate and every coded bit
+// are exact and the EVM and Es/No lie within 0.5 dB of the noise plus the common-phase estimate
+// from four noisy pilots (variance 1/8 of the noise), whatever points the data happened to use.
+TEST(CJWLANaRcvr, MeasuresEVMAtTheNoiseLevelAtEveryRate) {
+  struct Frame {
+    int rate;
+    int numBytes;
+  };
+  const Frame frames[] = {{WLANA_RATE_6MBPS, 200},  {WLANA_RATE_9MBPS, 200},
+                          {WLANA_RATE_12MBPS, 300}, {WLANA_RATE_18MBPS, 300},
+                          {WLANA_RATE_24MBPS, 400}, {WLANA_RATE_36MBPS, 400},
+                          {WLANA_RATE_48MBPS, 500}, {WLANA_RATE_54MBPS, 500},
+                          {WLANA_RATE_54MBPS, 132}};
+  constexpr double kSubcarrierSnrdB = 30.0;
+  const double theorydB = -kSubcarrierSnrdB + 10.0 * std::log10(1.0 + 1.0 / 8.0);
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(testing::Message() << "rate " << f.rate << ", " << f.numBytes << " bytes");
+    const WLANaBurstGenerator tx(f.rate, WLANaBurstGenerator::RandomPsdu(f.numBytes, 11 + f.rate));
+    WLANaChannel channel;
+    channel.leadingSamples = 400;
+    channel.trailingSamples = 400;
+    channel.freqOffsetHz = 20.0e3;
+    channel.phaseDeg = -70.0;
+    channel.snrdB = kSubcarrierSnrdB - 10.0 * std::log10(64.0 / 52.0);
+    channel.seed = 20 + static_cast<std::uint32_t>(f.rate);
+    const auto block = Block(ReceiveBurst(tx.GetSamples(), tx.GetMeanPower(), channel));
+    const SynchronisedBurst burst(*block);
+    ASSERT_TRUE(burst.found);
+    CJWLANaRcvr rcvr;
+    rcvr.SetInput(&burst.sync.GetOutput());
+    ASSERT_TRUE(rcvr.Compute());
+    EXPECT_EQ(rcvr.GetBitRate(), f.rate);
+    EXPECT_EQ(ToVector(rcvr.GetCodedBits()), tx.GetInterleavedBits());
+    EXPECT_NEAR(20.0 * std::log10(rcvr.GetAverageEVM() / 100.0), theorydB, 0.5)
+        << rcvr.GetAverageEVM() << " % over " << tx.GetNumDataSymbols() << " symbols";
+    EXPECT_NEAR(rcvr.GetEsNodB(), -theorydB, 0.5);
+  }
 }

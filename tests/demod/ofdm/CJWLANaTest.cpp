@@ -293,6 +293,46 @@ TEST(CJWLANa, Demodulate16QAMScalesToTheConstellation) {
   }
 }
 
+// QAM data that uses the outer corners more than the other points (every fifth value): the
+// scale the input's own points suggest is off, but the gain fitted to the decisions brings the
+// actual values back onto the constellation, so that the error vectors do not grow with the
+// data's choice of points; the bits stay exact.
+TEST(CJWLANa, DemodulateQAMFitsTheGainToTheDecisionsWhateverPointsTheDataUsed) {
+  struct Case {
+    int modulation;
+    int bitsPerValue;
+    std::vector<std::uint8_t> cornerBits;
+  };
+  const Case cases[] = {{WLANA_MOD_16QAM, 4, {1, 0, 1, 0}},
+                        {WLANA_MOD_64QAM, 6, {1, 0, 0, 1, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modulation);
+    const Bits random = RandomBits(c.bitsPerValue * 240, 30 + c.modulation);
+    std::vector<std::uint8_t> bits;
+    for (std::size_t v = 0; v < 240; ++v) {
+      if (v % 5 == 0) {
+        bits.insert(bits.end(), c.cornerBits.begin(), c.cornerBits.end());
+      } else {
+        const auto first = random.begin() + static_cast<std::ptrdiff_t>(v * c.bitsPerValue);
+        bits.insert(bits.end(), first, first + c.bitsPerValue);
+      }
+    }
+    const std::vector<std::complex<double>> points = WLANaStandard::Map(bits, c.bitsPerValue);
+    std::vector<CJComplex> input;
+    for (const auto& p : points) input.push_back(Rotated(0.37 * p, 0.0));
+    std::vector<CJComplex> actual(input.size());
+    std::vector<CJComplex> ideal(input.size());
+    Bits out(bits.size());
+    CJWLANa::Demodulate(input.data(), actual.data(), ideal.data(), static_cast<int>(input.size()),
+                        out.data(), static_cast<int>(out.size()), c.modulation);
+    EXPECT_EQ(out, Bits(bits.begin(), bits.end()));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      ASSERT_NEAR(actual[k].re, points[k].real(), 1e-4) << k;
+      ASSERT_NEAR(actual[k].im, points[k].imag(), 1e-4) << k;
+    }
+  }
+}
+
 TEST(CJWLANa, InterpretSignalBitsChecksTheRateField) {
   // R1..R4 = 1101 is 6 Mbit/s; LENGTH 0 gives 0 bits.
   Bits bits(24, 0);
