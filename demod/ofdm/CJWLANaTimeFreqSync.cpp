@@ -14,8 +14,9 @@ constexpr double kRateToleranceHz = 1.0;
 constexpr double kRadToDeg = 57.2957795131;
 
 // The coarse estimator compares samples one short period (16) apart over terms 16..126 of the
-// short sequence; the fine one samples one long period (64) apart over terms 32..78 of the long
-// sequence (its guard interval and first period).
+// short sequence; the fine one samples one long period (64) apart over the whole first period
+// (terms 32..95) against the second, which measures the offset as closely as the long sequence
+// allows.
 constexpr int kShortPeriod = 16;
 constexpr int kLongPeriod = 64;
 // Offsets the coarse estimator resolves: half a turn per short period, fs / 32 = 625 kHz.
@@ -73,7 +74,7 @@ bool CJWLANaTimeFreqSync::Synchronise() {
   if (p < 0) return false;
   double coarseHz = 0.0;
   if (freqCorrectionOn_) {
-    coarseHz = EstimateOffset(shortRef_, p, kShortPeriod, 126, kShortPeriod);
+    coarseHz = EstimateOffset(p, kShortPeriod, 126, kShortPeriod);
     RemoveOffset(coarseHz);
   }
 
@@ -87,7 +88,7 @@ bool CJWLANaTimeFreqSync::Synchronise() {
   longTSFound_ = true;
   double fineHz = 0.0;
   if (freqCorrectionOn_) {
-    fineHz = EstimateOffset(longRef_, q, kLongGuard, 78, kLongPeriod);
+    fineHz = EstimateOffset(q, kLongGuard, kLongGuard + kLongPeriod - 1, kLongPeriod);
     RemoveOffset(fineHz);
   }
 
@@ -127,19 +128,19 @@ int CJWLANaTimeFreqSync::FindShortSequence() {
   return jointSearch_.GetMaxIndex();
 }
 
-double CJWLANaTimeFreqSync::EstimateOffset(const Reference& reference, int start, int firstTerm,
-                                           int lastTerm, int lag) const {
+double CJWLANaTimeFreqSync::EstimateOffset(int start, int firstTerm, int lastTerm,
+                                           int lag) const {
   const CJComplex* w = work_.GetData() + start;
   double re = 0.0;
   double im = 0.0;
+  // Unweighted, so that each term counts by its own signal power: dividing by the reference's
+  // power would let the weakest samples, the noisiest in phase, weigh the most.
   for (int r = firstTerm; r <= lastTerm; ++r) {
-    const float weight = reference[static_cast<std::size_t>(r)].MagSqr();
-    if (weight == 0.0f) continue;
     // conj(w[r]) w[r + lag]: the phase advance over one period.
     const CJComplex& a = w[r];
     const CJComplex& b = w[r + lag];
-    re += (static_cast<double>(a.re) * b.re + static_cast<double>(a.im) * b.im) / weight;
-    im += (static_cast<double>(a.re) * b.im - static_cast<double>(a.im) * b.re) / weight;
+    re += static_cast<double>(a.re) * b.re + static_cast<double>(a.im) * b.im;
+    im += static_cast<double>(a.re) * b.im - static_cast<double>(a.im) * b.re;
   }
   // The mean's angle is the sum's.
   CJComplex z;

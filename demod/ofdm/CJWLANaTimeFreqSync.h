@@ -69,9 +69,8 @@ class CJWLANaTimeFreqSync {
   // Correlates with the short sequence, falling back on the joint lag and frequency search.
   int FindShortSequence();
   // The carrier offset in Hz from the phase advance over lag samples of the work block:
-  // terms firstTerm..lastTerm of the sequence starting at start, each weighted by 1 / |ref|^2.
-  [[nodiscard]] double EstimateOffset(const Reference& reference, int start, int firstTerm,
-                                      int lastTerm, int lag) const;
+  // terms firstTerm..lastTerm of the sequence starting at start.
+  [[nodiscard]] double EstimateOffset(int start, int firstTerm, int lastTerm, int lag) const;
   // Moves the work block down by offsetHz.
   void RemoveOffset(double offsetHz);
   // Delays the work block by the timing error measured on the 64 samples from first, which hold

@@ -98,6 +98,24 @@ TEST(CJWLANaTimeFreqSync, SynchronisesBurstsWithCarrierOffsets) {
   }
 }
 
+// The offset over 64 bursts at 30 dB SNR with noise of their own: the fine estimate compares the
+// long sequence's two periods sample for sample, which leaves about 220 Hz RMS (the noise of 64
+// sample pairs at this SNR), where weighting each pair by the inverse of its reference power had
+// left about 360 Hz.
+TEST(CJWLANaTimeFreqSync, FrequencyOffsetIsMeasuredAsCloselyAsTheLongSequenceAllows) {
+  constexpr int kNumBursts = 64;
+  double sumSquares = 0.0;
+  for (int k = 0; k < kNumBursts; ++k) {
+    const double offsetHz = 20.0e3 + 1.0e3 * (k % 7);
+    FoundBurst received(offsetHz, 100 + static_cast<std::uint32_t>(k));
+    CJWLANaTimeFreqSync sync;
+    sync.SetInput(&received.finder.GetNormalizedBurst());
+    ASSERT_TRUE(sync.Compute()) << k;
+    sumSquares += std::pow(sync.GetFreqOffset() - offsetHz, 2);
+  }
+  EXPECT_LT(std::sqrt(sumSquares / kNumBursts), 250.0);
+}
+
 // The phase removed is the channel's phase as the short sequence carries it; without frequency
 // correction no offset is reported or removed, but phase and timing are still corrected.
 TEST(CJWLANaTimeFreqSync, PhaseAndFrequencyCorrectionOff) {
