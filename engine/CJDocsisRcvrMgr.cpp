@@ -142,6 +142,7 @@ int CJDocsisRcvrMgr::RunStage(int stage) {
       return kDocsisSlice;
     case kDocsisSlice:
       chain.Slice();
+      chain.FollowCarrier(results_);
       return (s.iqOffsetCorrectionOn || s.iqImbalanceCorrectionOn) ? kDocsisCorrectIQ : kDocsisMeasure;
     case kDocsisCorrectIQ:
       chain.CorrectIQ(s.iqOffsetCorrectionOn, s.iqImbalanceCorrectionOn);

@@ -7,10 +7,10 @@
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
+#include "demod/singlecarrier/CJCarrierLineTracker.h"
 #include "demod/singlecarrier/CJDvb.h"
 #include "demod/singlecarrier/CJDvbExtractPayload.h"
 #include "demod/singlecarrier/CJDvbIdealSymbolsFromSymbols.h"
-#include "demod/singlecarrier/CJDvbPhaseTracker.h"
 #include "demod/singlecarrier/CJDvbRcs2BurstGen.h"
 #include "demod/singlecarrier/CJDvbSFindSOF.h"
 #include "demod/singlecarrier/CJSingleCarrierChain.h"
@@ -104,7 +104,7 @@ void CJDvbRcvrMgr::SetUp() {
     burstGen_ = std::make_unique<CJDvbRcs2BurstGen>();
     slicer_ = std::make_unique<CJDvbIdealSymbolsFromSymbols>();
     correlate_ = std::make_unique<CJCorrelate>();
-    phaseTracker_ = std::make_unique<CJDvbPhaseTracker>();
+    phaseTracker_ = std::make_unique<CJCarrierLineTracker>();
   }
   chain_->Clear();
   payload_.Clear();
@@ -169,8 +169,9 @@ int CJDvbRcvrMgr::Configure() {
   }
   slicer_->SetSymbolType(s.symbolType);
   slicer_->SetRingRatios(s.gammas);
-  phaseTracker_->SetSymbolType(s.symbolType);
-  phaseTracker_->SetRingRatios(s.gammas);
+  phaseTracker_->SetDecision([symbolType = s.symbolType, gammas = s.gammas](const CJComplex& symbol) {
+    return CJDvbIdealSymbolsFromSymbols::Decide(symbolType, gammas, symbol);
+  });
   return kDvbInput;
 }
 

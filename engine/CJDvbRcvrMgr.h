@@ -7,10 +7,10 @@
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJEVMAverage.h"
 
+class CJCarrierLineTracker;
 class CJCorrelate;
 class CJDvbExtractPayload;
 class CJDvbIdealSymbolsFromSymbols;
-class CJDvbPhaseTracker;
 class CJDvbRcs2BurstGen;
 class CJDvbSFindSOF;
 class CJSingleCarrierChain;
@@ -80,5 +80,5 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
   std::unique_ptr<CJDvbRcs2BurstGen> burstGen_;
   std::unique_ptr<CJDvbIdealSymbolsFromSymbols> slicer_;
   std::unique_ptr<CJCorrelate> correlate_;
-  std::unique_ptr<CJDvbPhaseTracker> phaseTracker_;
+  std::unique_ptr<CJCarrierLineTracker> phaseTracker_;
 };

@@ -1,6 +1,7 @@
 #include "demod/singlecarrier/CJSingleCarrierChain.h"
 
 #include <initializer_list>
+#include <numbers>
 
 #include "core/ScalarHelpers.h"
 #include "dsp/CJFFTPlan.h"
@@ -28,6 +29,9 @@ void CJSingleCarrierChain::Configure(int symbolType, double symbolRateHz, bool e
   clock_.SetMaxFrequency((1.0 + clockSearchSpan) * symbolRateHz);
   carrierDetect_.SetSymbolType(symbolType);
   slicer_.SetSymbolType(symbolType);
+  carrierTracker_.SetDecision([symbolType](const CJComplex& symbol) {
+    return CJPSKIdealSymbolsFromSymbols::Decide(symbolType, symbol);
+  });
   meas_.SetSymbolType(symbolType);
   filter_.SetFilterType(filterType);
   filter_.SetAlpha(rollOff);
@@ -111,6 +115,14 @@ void CJSingleCarrierChain::Slice() {
   slicer_.SetInput(&working_);
   slicer_.Compute();
   TakeDecisions(slicer_.GetSymbols(), slicer_.GetIdealSymbols(), slicer_.GetScaledInput());
+}
+
+void CJSingleCarrierChain::FollowCarrier(CJPSKMeasResults& results) {
+  if (!carrierTracker_.Compute(working_, ovs_)) return;
+  carrierTracker_.TurnBack(working_, ovs_);
+  results.carrierFreqHz += carrierTracker_.GetStepRad() * detectedRateHz_ / (2.0 * std::numbers::pi);
+  results.carrierPhaseDeg += static_cast<float>(carrierTracker_.GetPhaseRad() * 180.0 / std::numbers::pi);
+  Slice();
 }
 
 void CJSingleCarrierChain::TakeDecisions(const CJCArrayTD& symbols, const CJCArrayTD& idealSymbols,

@@ -3,6 +3,7 @@
 #include "core/CJCArrayTD.h"
 #include "demod/singlecarrier/CJAdaptiveEQ.h"
 #include "demod/singlecarrier/CJCarrierCorrect.h"
+#include "demod/singlecarrier/CJCarrierLineTracker.h"
 #include "demod/singlecarrier/CJCarrierDetect.h"
 #include "demod/singlecarrier/CJIQCorrectZIF.h"
 #include "demod/singlecarrier/CJPSKClockDetect.h"
@@ -56,6 +57,11 @@ class CJSingleCarrierChain {
   void RecoverCarrier(CJPSKMeasResults& results);
   // Decides the symbols: measured and ideal symbols, and the scaled block as working block.
   void Slice();
+  // After Slice: follows the carrier the line estimate left along the block (a few hertz of a
+  // line estimate over a few thousand symbols turn the ends of the block against its middle),
+  // turns the working block back by it and decides again; results' carrier frequency and phase
+  // take the refinement. Nothing changes when no symbol decides to a point other than 0.
+  void FollowCarrier(CJPSKMeasResults& results);
   // The same from a receiver's own slicer: its symbols, their decisions and its scaled block.
   void TakeDecisions(const CJCArrayTD& symbols, const CJCArrayTD& idealSymbols, const CJCArrayTD& scaled);
   // Replaces the symbols and their decisions, the working block staying.
@@ -89,6 +95,7 @@ class CJSingleCarrierChain {
   CJCResampleCZT resampler_;
   CJCarrierDetect carrierDetect_;
   CJCarrierCorrect carrierCorrect_;
+  CJCarrierLineTracker carrierTracker_;
   CJPSKIdealSymbolsFromSymbols slicer_;
   CJAdaptiveEQ equaliser_;
   CJIQCorrectZIF iqCorrect_;

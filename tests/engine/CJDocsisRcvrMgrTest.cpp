@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/CJAppSettings.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "dsp/CJSymbol.h"
 #include "support/ErrorExpectations.h"
+#include "support/J83AnnexBTransmitter.h"
 #include "support/ShapedWaveform.h"
 #include "support/TempFolder.h"
 
@@ -146,4 +151,96 @@ TEST(CJDocsisRcvrMgrSettings, SavesFiveLinesInOrderAndRecallsThem) {
   CJDocsisRcvrMgrSettings recalled;
   recalled.RecallSettings(store);
   EXPECT_EQ(recalled, s);
+}
+
+namespace {
+
+struct J83CaptureCase {
+  const char* name;
+  int symbolType;
+  double symbolRateHz;
+  double rollOff;
+  double samplesPerSymbol;
+};
+
+class CJDocsisRcvrMgrJ83Capture : public testing::TestWithParam<J83CaptureCase> {};
+
+constexpr int kShortCaptureSymbols = 8000;
+constexpr double kShortCaptureEsNodB = 35.0;
+
+}  // namespace
+
+// A short capture of a J.83 Annex B transmitter (our own, written from the recommendation) reads
+// the EVM its noise implies: the carrier left after the line estimate is followed along the
+// block, so that the few thousand symbols of a short block read what a long block reads.
+TEST_P(CJDocsisRcvrMgrJ83Capture, ShortBlockReadsTheEvmOfItsNoise) {
+  const J83CaptureCase& c = GetParam();
+  J83AnnexBTransmitter transmitter(c.symbolType, 7);
+  WaveformSettings w;
+  w.symbolRateHz = c.symbolRateHz;
+  w.samplesPerSymbol = c.samplesPerSymbol;
+  w.rollOff = c.rollOff;
+  w.esNodB = kShortCaptureEsNodB;
+  w.delaySymbols = 0.3;
+  w.carrierOffsetHz = 3000.0;
+  w.carrierPhaseDeg = 20.0;
+  const ShapedWaveform wave(w, transmitter.NextSymbols(kShortCaptureSymbols));
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(&wave.block);
+  CJDocsisRcvrMgr mgr;
+  mgr.SetSettings(DownstreamReceiver(c.symbolType));
+  mgr.SetInputData(MakeSnapshot(std::move(block)));
+  mgr.ComputeAll();
+  const CJPSKMeasResults& r = mgr.GetResults();
+  ASSERT_TRUE(r.carrierFound);
+  // What the noise alone gives behind the matched filter at the capture's Es/No.
+  const double truthPercent = 100.0 * std::pow(10.0, -kShortCaptureEsNodB / 20.0);
+  EXPECT_NEAR(20.0 * std::log10(r.evmPercent / truthPercent), 0.0, 0.5)
+      << "EVM " << r.evmPercent << " %, the noise's " << truthPercent << " %";
+  // The carrier as followed, not only as the line found it.
+  EXPECT_NEAR(r.carrierFreqHz - wave.block.GetCenterFreq(), w.carrierOffsetHz, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Downstream, CJDocsisRcvrMgrJ83Capture,
+    testing::Values(
+        J83CaptureCase{"QAM64At4", SYMBOL_64QAM, kDocsis64Rate, 0.18, 4.0},
+        J83CaptureCase{"QAM64At8", SYMBOL_64QAM, kDocsis64Rate, 0.18, 8.0},
+        J83CaptureCase{"QAM64At30M72", SYMBOL_64QAM, kDocsis64Rate, 0.18, 30.72e6 / kDocsis64Rate},
+        J83CaptureCase{"QAM256At4", SYMBOL_256QAM, kDocsis256Rate, 0.12, 4.0},
+        J83CaptureCase{"QAM256At8", SYMBOL_256QAM, kDocsis256Rate, 0.12, 8.0},
+        J83CaptureCase{"QAM256At30M72", SYMBOL_256QAM, kDocsis256Rate, 0.12, 30.72e6 / kDocsis256Rate}),
+    [](const testing::TestParamInfo<J83CaptureCase>& info) { return std::string(info.param.name); });
+
+// The reference stream is a fair test signal: every point of the constellation, on its grid, at
+// mean power 1 (the randomiser whitens even the interleaver's start, which holds zeros), and the
+// randomiser keeps its recursion s(n + 3) = s(n + 1) + alpha^3 s(n) over GF(128).
+TEST(J83AnnexBTransmitter, SendsEveryPointAtUnitPowerFromItsRandomiser) {
+  for (const auto& [symbolType, levels] : {std::pair{SYMBOL_64QAM, 8}, std::pair{SYMBOL_256QAM, 16}}) {
+    J83AnnexBTransmitter transmitter(symbolType, 3);
+    const std::vector<CJComplex> symbols = transmitter.NextSymbols(30000);
+    const double a = 1.0 / std::sqrt(symbolType == SYMBOL_64QAM ? 42.0 : 170.0);
+    std::set<std::pair<int, int>> points;
+    double power = 0.0;
+    for (const CJComplex& s : symbols) {
+      const double i = (s.re / a + levels - 1) / 2.0;
+      const double q = (s.im / a + levels - 1) / 2.0;
+      ASSERT_NEAR(i, std::round(i), 1e-3);
+      ASSERT_NEAR(q, std::round(q), 1e-3);
+      points.emplace(static_cast<int>(std::lround(i)), static_cast<int>(std::lround(q)));
+      power += s.MagSqr();
+    }
+    EXPECT_EQ(static_cast<int>(points.size()), levels * levels);
+    EXPECT_NEAR(power / static_cast<double>(symbols.size()), 1.0, 0.02);
+
+    const std::vector<std::uint8_t> r = transmitter.RandomiserSequence();
+    auto timesAlpha3 = [](unsigned v) {
+      for (int k = 0; k < 3; ++k) v = (v & 0x40U) != 0 ? ((v << 1) & 0x7FU) ^ 0x09U : v << 1;
+      return v;
+    };
+    EXPECT_EQ(r[0], 0x7F);
+    for (std::size_t n = 0; n + 3 < r.size(); ++n) {
+      ASSERT_EQ(r[n + 3], r[n + 1] ^ timesAlpha3(r[n])) << n;
+    }
+  }
 }

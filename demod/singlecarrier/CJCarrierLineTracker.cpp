@@ -1,15 +1,15 @@
-#include "demod/singlecarrier/CJDvbPhaseTracker.h"
+#include "demod/singlecarrier/CJCarrierLineTracker.h"
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 #include "core/CJError.h"
-#include "demod/singlecarrier/CJDvbIdealSymbolsFromSymbols.h"
 
 namespace {
 
 // Weighted least-squares sums of the line y = a + b x.
-struct DvbPhaseLineSums {
+struct CarrierLineSums {
   double w = 0.0;
   double wx = 0.0;
   double wy = 0.0;
@@ -35,20 +35,20 @@ struct DvbPhaseLineSums {
   }
 };
 
-CJComplex DvbTurn(double angleRad) {
+CJComplex CarrierTurn(double angleRad) {
   return {static_cast<float>(std::cos(angleRad)), static_cast<float>(std::sin(angleRad))};
 }
 
 }  // namespace
 
-bool CJDvbPhaseTracker::Compute(const CJCArrayTD& block, int samplesPerSymbol) {
+bool CJCarrierLineTracker::Compute(const CJCArrayTD& block, int samplesPerSymbol) {
   try {
     phaseRad_ = 0.0;
     stepRad_ = 0.0;
     if (samplesPerSymbol < 1) throw CJError("Invalid symbol oversample rate.");
     const int n = block.GetNumPoints() / samplesPerSymbol;
     const CJComplex* x = block.GetData();
-    DvbPhaseLineSums sums;
+    CarrierLineSums sums;
     for (int first = 0; first < n; first += kSlotSymbols) {
       const int end = std::min(n, first + kSlotSymbols);
       double a = 0.0;
@@ -59,8 +59,8 @@ bool CJDvbPhaseTracker::Compute(const CJCArrayTD& block, int samplesPerSymbol) {
       double im = 0.0;
       double power = 0.0;
       for (int k = first; k < end; ++k) {
-        const CJComplex turned = x[k * samplesPerSymbol] * DvbTurn(-(a + b * k));
-        const CJComplex d = CJDvbIdealSymbolsFromSymbols::Decide(symbolType_, ringRatios_, turned);
+        const CJComplex turned = x[k * samplesPerSymbol] * CarrierTurn(-(a + b * k));
+        const CJComplex d = decision_(turned);
         re += static_cast<double>(turned.re) * d.re + static_cast<double>(turned.im) * d.im;
         im += static_cast<double>(turned.im) * d.re - static_cast<double>(turned.re) * d.im;
         power += d.MagSqr();
@@ -72,12 +72,18 @@ bool CJDvbPhaseTracker::Compute(const CJCArrayTD& block, int samplesPerSymbol) {
     sums.Solve(phaseRad_, stepRad_);
     return sums.w > 0.0;
   }
-  CJ_RETHROW_WITH("CJDvbPhaseTracker::Compute")
+  CJ_RETHROW_WITH("CJCarrierLineTracker::Compute")
 }
 
-void CJDvbPhaseTracker::TurnBack(CJCArrayTD& block, int samplesPerSymbol) const {
+void CJCarrierLineTracker::TurnBack(CJCArrayTD& block, int samplesPerSymbol) const {
   CJComplex* x = block.GetData();
   const int n = block.GetNumPoints();
-  const double stepPerSample = stepRad_ / samplesPerSymbol;
-  for (int i = 0; i < n; ++i) x[i] = x[i] * DvbTurn(-(phaseRad_ + stepPerSample * i));
+  // The turn advances by one constant step per sample: a product in double precision per sample
+  // in place of a sine and a cosine, its rounding far below single precision over any block.
+  const std::complex<double> step = std::polar(1.0, -stepRad_ / samplesPerSymbol);
+  std::complex<double> turn = std::polar(1.0, -phaseRad_);
+  for (int i = 0; i < n; ++i) {
+    x[i] = x[i] * CJComplex(static_cast<float>(turn.real()), static_cast<float>(turn.imag()));
+    turn *= step;
+  }
 }
