@@ -124,6 +124,7 @@ void BM_DocsisToolsPlainLoop(benchmark::State& state) {
     chain.Resample();
     chain.RecoverCarrier(results);
     chain.Slice();
+    chain.FollowCarrier(results);
     chain.Measure(results);
   };
   runBlock();
