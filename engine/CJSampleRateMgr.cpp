@@ -1,6 +1,9 @@
 #include "engine/CJSampleRateMgr.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
@@ -37,6 +40,29 @@ constexpr float kDegToRad = 0.01745329238F;
 // to stay under it; an instrument's block is as long as the instrument made it.
 constexpr std::int64_t kMaxStageBlockSamples = MAX_BLOCKS_PER_READ * MAX_BLOCK_SAMPLES;
 
+// A streamed piece holds a margin of this fraction of it on either side: far more than the
+// decimation filters reach, and enough for the resampler's periodic interpolant to have settled
+// where the piece's own samples begin.
+constexpr std::int64_t kPieceSamplesPerMargin = 16;
+
+void Rotate(CJCArrayTD& block, double angleRad) {
+  const CJComplex turn(static_cast<float>(std::cos(angleRad)), static_cast<float>(std::sin(angleRad)));
+  for (CJComplex& x : block.GetSpan()) {
+    x = CJComplex(x.re * turn.re - x.im * turn.im, x.re * turn.im + x.im * turn.re);
+  }
+}
+
+// Appends count samples of from, starting at first (as many as it holds), to gathered.
+void AppendSamples(CJCArrayTD& gathered, const CJCArrayTD& from, std::int64_t first, std::int64_t count) {
+  count = std::min(count, from.GetNumPoints() - first);
+  if (first < 0 || count < 1) return;
+  if (gathered.GetNumPoints() == 0) {
+    gathered.Set(from.MakeCopyOfSubset(static_cast<int>(first), static_cast<int>(count)).get());
+  } else {
+    gathered.Append(from.GetData() + first, static_cast<int>(count));
+  }
+}
+
 }  // namespace
 
 CJSampleRateMgr::CJSampleRateMgr()
@@ -62,6 +88,10 @@ void CJSampleRateMgr::SetFreqShiftFirst(bool first) {
   if (CopyInSetting(settings_.freqShiftFirst, first)) Restart();
 }
 
+void CJSampleRateMgr::SetStreamedInput(std::int64_t inputSamples, std::int64_t pieceSamples, PieceReader read) {
+  stream_ = StreamedInput{inputSamples, pieceSamples, std::move(read)};
+}
+
 std::unique_ptr<CJCArrayTD> CJSampleRateMgr::TakeOutput() {
   return working_ ? std::move(working_) : std::make_unique<CJCArrayTD>();
 }
@@ -76,13 +106,16 @@ void CJSampleRateMgr::SetUp() {
     lowPass_ = std::make_unique<CJCLowPassFIR>();
   }
   if (!working_) working_ = std::make_unique<CJCArrayTD>();
-  working_->Set(&CheckedInput());
+  // A streamed input's pieces come in later, at the rate of the block shown.
+  if (!stream_.read) working_->Set(&CheckedInput());
 }
 
 int CJSampleRateMgr::Configure() {
   const CJSampleRateMgrSettings& s = settings_;
   // Refused before a stage allocates anything.
-  s.CheckBlockGrowth(working_->GetNumPoints(), working_->GetSampleRate(), kMaxStageBlockSamples);
+  const std::int64_t blockSamples =
+      stream_.read ? std::min(stream_.pieceSamples, stream_.inputSamples) : working_->GetNumPoints();
+  s.CheckBlockGrowth(blockSamples, CheckedInput().GetSampleRate(), kMaxStageBlockSamples);
   // The rates were checked when they were set: a tool that refuses one now is a fault of the code.
   if (s.interpolationOn && !interpolate_->SetInterpolationRate(s.interpolationRate)) {
     throw CJError(kInvalidInterpolationRateMessage);
@@ -95,10 +128,75 @@ int CJSampleRateMgr::Configure() {
   if (s.filterOn) lowPass_->SetFilterType(s.filterType);
   // A negative maximum means no limit at all.
   if (s.samplesLimitOn && s.maxSamples < 0) settings_.samplesLimitOn = false;
+  if (stream_.read) {
+    StreamRateStages();
+    // Nothing came: the input went away, and there is nothing to process.
+    if (working_->GetNumPoints() == 0) return kFinish;
+    return s.freqShiftFirst ? kTimeShift : kFreqShift;
+  }
   return s.freqShiftFirst ? kFreqShift : kInterpolate;
 }
 
 void CJSampleRateMgr::Replace(const CJCArrayTD* output) { working_->Set(output); }
+
+void CJSampleRateMgr::StreamRateStages() {
+  // Taken first: an error on the way leaves the next computation to SetInputData's block.
+  const StreamedInput stream = std::exchange(stream_, {});
+  const CJSampleRateMgrSettings& s = settings_;
+  // Pieces start on a whole decimated sample, so that their outputs lie on the grid of the whole
+  // stream's output.
+  const std::int64_t grid = s.decimationOn ? s.decimationRate : 1;
+  const std::int64_t margin = stream.pieceSamples / kPieceSamplesPerMargin / grid * grid;
+  const std::int64_t owned = std::max(grid, (stream.pieceSamples - 2 * margin) / grid * grid);
+  auto gathered = std::make_unique<CJCArrayTD>();
+  for (std::int64_t start = 0; start < stream.inputSamples; start += owned) {
+    const std::int64_t from = std::max<std::int64_t>(0, start - margin);
+    const std::int64_t to = std::min(stream.inputSamples, start + owned + margin);
+    // Too few samples left for one decimated sample: the whole stream's block has none of them either.
+    if (to - from < grid) break;
+    std::unique_ptr<CJCArrayTD> piece = stream.read(from, to - from);
+    if (!piece || piece->GetNumPoints() < 1) break;
+    working_ = std::move(piece);
+    ChangeRateOfPiece(from, start, std::min(stream.inputSamples, start + owned), stream.inputSamples, *gathered);
+  }
+  working_ = std::move(gathered);
+}
+
+void CJSampleRateMgr::ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ownedStart, std::int64_t ownedEnd,
+                                        std::int64_t inputSamples, CJCArrayTD& gathered) {
+  const CJSampleRateMgrSettings& s = settings_;
+  const double inputRateHz = working_->GetSampleRate();
+  if (s.freqShiftFirst && s.freqShiftOn) {
+    RunStage(kFreqShift);
+    // Each shift starts at phase 0: the piece is turned on to the phase the stream has at its start.
+    const double turns = static_cast<double>(pieceStart) * s.freqShiftHz / inputRateHz;
+    Rotate(*working_, 2.0 * std::numbers::pi * (turns - std::floor(turns)));
+  }
+  RunStage(kInterpolate);
+  RunStage(kDecimate);
+  const bool last = ownedEnd == inputSamples;
+  if (!s.arbResampleOn) {
+    const double perInputSample = working_->GetSampleRate() / inputRateHz;
+    const auto first = std::llround(static_cast<double>(ownedStart - pieceStart) * perInputSample);
+    const auto end = static_cast<std::int64_t>(std::floor(static_cast<double>(ownedEnd - pieceStart) * perInputSample));
+    AppendSamples(gathered, *working_, first, end - first);
+    return;
+  }
+  // The output instants of the whole stream, counted from its first sample, that fall among the
+  // piece's own samples; the last piece ends where the whole stream's resampled block would.
+  const double outputRateHz = s.arbResampleOutputRateHz;
+  const double perInputSample = outputRateHz / inputRateHz;
+  const auto firstInstant = static_cast<std::int64_t>(std::ceil(static_cast<double>(ownedStart) * perInputSample - 1e-9));
+  const auto endInstant =
+      last ? static_cast<std::int64_t>(static_cast<double>(inputSamples) * perInputSample + 0.5)
+           : static_cast<std::int64_t>(std::ceil(static_cast<double>(ownedEnd) * perInputSample - 1e-9));
+  // A negative delay starts the output that much after the piece's first sample.
+  resample_->SetOutputParameters(outputRateHz, static_cast<double>(pieceStart) / inputRateHz -
+                                                   static_cast<double>(firstInstant) / outputRateHz);
+  resample_->SetInput(working_.get());
+  resample_->Compute();
+  AppendSamples(gathered, *resample_->GetOutput(), 0, endInstant - firstInstant);
+}
 
 int CJSampleRateMgr::RunStage(int stage) {
   const CJSampleRateMgrSettings& s = settings_;
@@ -138,14 +236,7 @@ int CJSampleRateMgr::RunStage(int stage) {
       }
       return kPhase;
     case kPhase:
-      if (s.phaseAdjustOn && block.GetNumPoints() > 0) {
-        const float angle = s.phaseDeg * kDegToRad;
-        const CJComplex turn(static_cast<float>(std::cos(static_cast<double>(angle))),
-                             static_cast<float>(std::sin(static_cast<double>(angle))));
-        for (CJComplex& x : block.GetSpan()) {
-          x = CJComplex(x.re * turn.re - x.im * turn.im, x.re * turn.im + x.im * turn.re);
-        }
-      }
+      if (s.phaseAdjustOn && block.GetNumPoints() > 0) Rotate(block, static_cast<double>(s.phaseDeg * kDegToRad));
       return kFilter;
     case kFilter:
       if (s.filterOn) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "demod/singlecarrier/CJRcvrStepMachine.h"
@@ -17,8 +19,16 @@ class CJTimeShiftCircular;
 // limit, each switched on separately, in that order, or with the frequency shift moved to the front.
 // A block that a stage would grow past MAX_BLOCKS_PER_READ x MAX_BLOCK_SAMPLES samples is refused
 // before any stage runs (CJSampleRateMgrSettings::CheckBlockGrowth).
+// Input longer than one piece, which the stages that lower the rate turn into the kept block, is
+// streamed: each piece, with a margin of its neighbours' samples on either side, goes through the
+// rate-changing stages, and the output of its own samples is appended, so that no stage holds the
+// whole input and the joins are those of one long block.
 class CJSampleRateMgr : public CJRcvrStepMachine {
  public:
+  // Reads count samples of the streamed input from offset; null when the input went away, which
+  // ends the stream with what came before.
+  using PieceReader = std::function<std::unique_ptr<CJCArrayTD>(std::int64_t offset, std::int64_t count)>;
+
   CJSampleRateMgr();
   ~CJSampleRateMgr();
 
@@ -31,6 +41,11 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   // The engine switches the frequency shift to the front at every set-up.
   void SetFreqShiftFirst(bool first);
 
+  // The next computation takes its input through read, inputSamples in all at the rate of the
+  // block given to SetInputData, in pieces of at most pieceSamples, margins included; the block given
+  // to SetInputData is only shown. The computation after it takes SetInputData's block again.
+  void SetStreamedInput(std::int64_t inputSamples, std::int64_t pieceSamples, PieceReader read);
+
   // The processed block of the last computation; moved out, so the next computation makes a new one.
   [[nodiscard]] std::unique_ptr<CJCArrayTD> TakeOutput();
 
@@ -40,8 +55,22 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   int RunStage(int stage);
   // Replaces the working block by a tool's output.
   void Replace(const CJCArrayTD* output);
+  // Runs every piece of the streamed input through the rate-changing stages into the working block.
+  void StreamRateStages();
+  // The working block, a piece that starts pieceStart samples into a stream of inputSamples, through
+  // the rate-changing stages; what they make of its own samples, ownedStart to ownedEnd, is appended
+  // to gathered.
+  void ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ownedStart, std::int64_t ownedEnd,
+                         std::int64_t inputSamples, CJCArrayTD& gathered);
+
+  struct StreamedInput {
+    std::int64_t inputSamples = 0;
+    std::int64_t pieceSamples = 0;
+    PieceReader read;
+  };
 
   CJSampleRateMgrSettings settings_;
+  StreamedInput stream_;
   std::unique_ptr<CJCArrayTD> working_;
   std::unique_ptr<CJCInterpolate> interpolate_;
   std::unique_ptr<CJCDecimate> decimate_;

@@ -265,14 +265,7 @@ void CWKroEngine::CloseInput(int inputType) {
 bool CWKroEngine::RunStep() {
   switch (step_) {
     case ENGINE_STEP_FILE_INPUT:
-      if (!ReadFromFile()) {
-        // Another file was named during the run: the run starts again from set-up and opens it, as
-        // after a change of the engine's settings.
-        CloseInput(runInputType_);
-        inputOpen_ = false;
-        Enter(ENGINE_STATE_SETUP);
-        return true;
-      }
+      if (!ReadFromFile()) return RestartWithNewFile();
       step_ = ENGINE_STEP_INPUT_PLOTS;
       return true;
     case ENGINE_STEP_INSTR_INPUT:
@@ -286,7 +279,7 @@ bool CWKroEngine::RunStep() {
       step_ = ENGINE_STEP_INPUT_PROC;
       return true;
     case ENGINE_STEP_INPUT_PROC:
-      ProcessInput();
+      if (!ProcessInput()) return RestartWithNewFile();
       step_ = userMathOn_ ? ENGINE_STEP_USER_MATH : ENGINE_STEP_SPEC_MEAS;
       return true;
     case ENGINE_STEP_USER_MATH:
@@ -319,52 +312,31 @@ bool CWKroEngine::RunStep() {
   }
 }
 
+bool CWKroEngine::RestartWithNewFile() {
+  // Another file was named during the run: the run starts again from set-up and opens it, as after
+  // a change of the engine's settings.
+  inputReplaced_ = false;
+  CloseInput(runInputType_);
+  inputOpen_ = false;
+  Enter(ENGINE_STATE_SETUP);
+  return true;
+}
+
 bool CWKroEngine::ReadFromFile() {
   try {
-    CWUIThread& dataManager = Required(links_.dataManager);
-    // Null when the data manager names another file than the one prepared.
-    auto read = [&](std::int64_t from, std::int64_t count) -> std::unique_ptr<CJCArrayTD> {
-      readRequest_.incremental = true;
-      readRequest_.startSample = from;
-      readRequest_.sampleCount = static_cast<std::int32_t>(count);
-      dataManager.SetParamInOut(readRequest_, DATAMGR_PARAM_READ_DATA, kDataMgrInputSlot);
-      if (readRequest_.fileReplaced) return nullptr;
-      return readRequest_.TakeSamples(recycler_.Take());
-    };
-    // No read goes beyond what input processing turns into the kept block: neither the memory nor
-    // the input windows take more of a long file than one measurement uses.
-    const std::int64_t limit = ReadLimit();
+    PlanStretch(ReadLimit(fileSampleRateHz_));
+    std::int64_t total = 0;
+    for (const FileSpan& span : stretch_) total += span.count;
+    // A stretch longer than the kept block is streamed through input processing piece by piece;
+    // the input windows show its first piece.
+    const std::int64_t kept = links_.keptBlockSamples;
+    streamedSamples_ = total > kept ? total : 0;
+    std::unique_ptr<CJCArrayTD> block = ReadStretch(0, std::min(total, kept));
+    if (!block) return false;
     if (repeatType_ == REPEAT_TYPE_SINGLE) {
-      std::unique_ptr<CJCArrayTD> block =
-          read(readPosition_, std::min(stopSample_ - startSample_ + 1, limit));
-      if (!block) return false;
       Publish(std::move(block));
     } else {
-      // A segment longer than the range wraps round it, up to the read limit.
-      const std::int64_t segment = std::min(segmentSamples_, limit);
-      std::unique_ptr<CJCArrayTD> gathered;
-      std::int64_t count = 0;
-      std::int64_t p = readPosition_;
-      while (true) {
-        std::int64_t wanted = segment - count;
-        if (p + wanted > stopSample_ + 1) wanted = stopSample_ - p + 1;
-        if (wanted < 1) break;
-        std::unique_ptr<CJCArrayTD> piece = read(p, wanted);
-        if (!piece) return false;
-        const int got = piece->GetNumPoints();
-        // Nothing came back: asking again from the same place would never end.
-        if (got < 1) break;
-        if (gathered) {
-          gathered->Append(piece.get());
-        } else {
-          gathered = std::move(piece);
-        }
-        count += got;
-        if (count >= segment) break;
-        p += got;
-        if (p > stopSample_) p = startSample_;
-      }
-      if (gathered) Publish(std::move(gathered));
+      if (block->GetNumPoints() > 0) Publish(std::move(block));
       readPosition_ += intervalSamples_;
       if (readPosition_ > stopSample_) readPosition_ = startSample_;
     }
@@ -374,19 +346,68 @@ bool CWKroEngine::ReadFromFile() {
   CJ_RETHROW_WITH("CWKroEngine::ReadFromFile")
 }
 
+void CWKroEngine::PlanStretch(std::int64_t limit) {
+  stretch_.clear();
+  if (repeatType_ == REPEAT_TYPE_SINGLE) {
+    stretch_.push_back({readPosition_, std::min(stopSample_ - startSample_ + 1, limit)});
+    return;
+  }
+  // A segment longer than the range wraps round it, up to the read limit.
+  const std::int64_t segment = std::min(segmentSamples_, limit);
+  std::int64_t count = 0;
+  std::int64_t p = readPosition_;
+  while (count < segment) {
+    std::int64_t wanted = segment - count;
+    if (p + wanted > stopSample_ + 1) wanted = stopSample_ - p + 1;
+    if (wanted < 1) break;
+    stretch_.push_back({p, wanted});
+    count += wanted;
+    p += wanted;
+    if (p > stopSample_) p = startSample_;
+  }
+}
+
+std::unique_ptr<CJCArrayTD> CWKroEngine::ReadStretch(std::int64_t offset, std::int64_t count) {
+  CWUIThread& dataManager = Required(links_.dataManager);
+  auto gathered = std::make_unique<CJCArrayTD>();
+  std::int64_t spanStart = 0;
+  for (const FileSpan& span : stretch_) {
+    const std::int64_t from = std::max(offset, spanStart);
+    const std::int64_t to = std::min(offset + count, spanStart + span.count);
+    spanStart += span.count;
+    // A read of nothing still says whether the file was replaced ("Single" of an empty range).
+    if (to <= from && !(stretch_.size() == 1 && count == 0)) continue;
+    readRequest_.incremental = true;
+    readRequest_.startSample = span.from + (from - (spanStart - span.count));
+    readRequest_.sampleCount = static_cast<std::int32_t>(std::max<std::int64_t>(to - from, 0));
+    dataManager.SetParamInOut(readRequest_, DATAMGR_PARAM_READ_DATA, kDataMgrInputSlot);
+    if (readRequest_.fileReplaced) {
+      inputReplaced_ = true;
+      return nullptr;
+    }
+    std::unique_ptr<CJCArrayTD> piece = readRequest_.TakeSamples(recycler_.Take());
+    if (gathered->GetNumPoints() == 0) {
+      gathered = std::move(piece);
+    } else if (piece->GetNumPoints() > 0) {
+      gathered->Append(piece.get());
+    }
+  }
+  return gathered;
+}
+
 // Every read the engine asks for is one the data manager serves.
 static_assert(MAX_BLOCKS_PER_READ * MAX_BLOCK_SAMPLES <= MAX_READ_SAMPLES);
 
-std::int64_t CWKroEngine::ReadLimit() const {
+std::int64_t CWKroEngine::ReadLimit(double rateHz) const {
   const std::int64_t kept = links_.keptBlockSamples;
   const CJSampleRateMgrSettings& processing = sampleRateMgr_.GetSettings();
   // A read of one sample would already grow past the kept block: no read is small enough.
-  processing.CheckBlockGrowth(1, fileSampleRateHz_, kept);
-  const double wanted = std::ceil(static_cast<double>(kept) * processing.InputSamplesPerOutputSample(fileSampleRateHz_));
+  processing.CheckBlockGrowth(1, rateHz, kept);
+  const double wanted = std::ceil(static_cast<double>(kept) * processing.InputSamplesPerOutputSample(rateHz));
   // Where a stage raises the rate on the way, its block holds no more than the samples that make the
   // kept block: each stage of the interpolator and the chain keep copies of it, so that four kept
   // blocks grown from a few samples would cost several times the memory of a read of four kept blocks.
-  const double largest = processing.LargestBlockPerInputSample(fileSampleRateHz_);
+  const double largest = processing.LargestBlockPerInputSample(rateHz);
   const double ceiling = largest > 1.0 ? std::ceil(static_cast<double>(kept) / largest)
                                        : static_cast<double>(MAX_BLOCKS_PER_READ * kept);
   return static_cast<std::int64_t>(std::min(wanted, ceiling));
@@ -431,16 +452,35 @@ void CWKroEngine::LimitBlock() {
   Publish(block_->MakeCopyOfSubset(0, static_cast<int>(kept)));
 }
 
-void CWKroEngine::ProcessInput() {
+bool CWKroEngine::ProcessInput() {
   if (!sampleRateMgr_.GetSettings().AnyStageOn()) {
     LimitBlock();
-    return;
+    return true;
+  }
+  const std::int64_t kept = links_.keptBlockSamples;
+  if (runInputType_ != INPUT_TYPE_FILE) {
+    // An instrument's block is as long as the instrument made it: what processing would grow past
+    // the kept block is cut first, and a block longer than that is streamed from the one held.
+    const std::int64_t limit = ReadLimit(block_->GetSampleRate());
+    if (block_->GetNumPoints() > limit) Publish(block_->MakeCopyOfSubset(0, static_cast<int>(limit)));
+    streamedSamples_ = block_->GetNumPoints() > kept ? block_->GetNumPoints() : 0;
   }
   sampleRateMgr_.SetInputData(block_);
+  if (streamedSamples_ > 0) {
+    const bool fromFile = runInputType_ == INPUT_TYPE_FILE;
+    sampleRateMgr_.SetStreamedInput(streamedSamples_, kept,
+                                    [this, fromFile, held = block_](std::int64_t offset, std::int64_t count) {
+                                      return fromFile ? ReadStretch(offset, count)
+                                                      : held->MakeCopyOfSubset(static_cast<int>(offset),
+                                                                               static_cast<int>(count));
+                                    });
+  }
   sampleRateMgr_.ComputeAll();
+  if (std::exchange(inputReplaced_, false)) return false;
   Publish(sampleRateMgr_.TakeOutput());
   LimitBlock();
   if (!(userMathOn_ && userMathDataOn_)) SendProcessingPlots();
+  return true;
 }
 
 void CWKroEngine::SendProcessingPlots() { publisher_.ShowProcessed(block_); }
@@ -471,6 +511,8 @@ void CWKroEngine::RunUserMath() {
     if (output->GetSampleRate() <= 0.0) throw CJError(kUserMathSampleRateMessage);
     // The host made the block for this fetch alone and never writes it again: it is the engine's now.
     block_ = std::move(output);
+    // A plug-in that raises the rate is measured on the kept block of its output.
+    LimitBlock();
     SendProcessingPlots();
   }
   CJ_RETHROW_WITH("CWKroEngine::RunUserMath")

@@ -109,19 +109,30 @@ class CWKroEngine {
   void PrepareInstrumentInput(CWUIThread& manager, bool withRefills);
   void CloseInput(int inputType);
 
-  // The block of this iteration from the input file; false, with nothing read, when the data manager
-  // has been given another file since the run was prepared.
+  // The block of this iteration from the input file, or the first kept block's worth of a longer
+  // stretch, which input processing streams; false, with nothing read, when the data manager has
+  // been given another file since the run was prepared.
   bool ReadFromFile();
-  // The most samples one iteration reads, in "Single" as when repeating: what input processing turns
-  // into the kept block (fewer samples than it where processing raises the rate, so that a file's
-  // low rate never grows a block past it), and no more than MAX_BLOCKS_PER_READ kept blocks; where a
-  // stage raises the rate, no more samples than that stage needs to make the kept block. Settings under which
-  // one sample becomes more than the kept block are refused (CJSampleRateMgrSettings::CheckBlockGrowth).
-  [[nodiscard]] std::int64_t ReadLimit() const;
+  // Closes the input and sends the run back to set-up, which opens the file the data manager now has.
+  bool RestartWithNewFile();
+  // The reads of this iteration's stretch of the file: one in "Single", the wrapping pieces of a
+  // segment when repeating, together no more than limit samples.
+  void PlanStretch(std::int64_t limit);
+  // count samples of the stretch from offset in one block; null, with inputReplaced_ set, when the
+  // data manager has been given another file.
+  std::unique_ptr<CJCArrayTD> ReadStretch(std::int64_t offset, std::int64_t count);
+  // The most samples one iteration takes of input at rateHz, in "Single" as when repeating: what input
+  // processing turns into the kept block (fewer samples than it where processing raises the rate, so
+  // that a low rate never grows a block past it), and no more than MAX_BLOCKS_PER_READ kept blocks;
+  // where a stage raises the rate, no more samples than that stage needs to make the kept block.
+  // Settings under which one sample becomes more than the kept block are refused
+  // (CJSampleRateMgrSettings::CheckBlockGrowth).
+  [[nodiscard]] std::int64_t ReadLimit(double rateHz) const;
   void AcquireFromInstrument();
   void SendInputPlots();
   void LimitBlock();
-  void ProcessInput();
+  // False when the data manager was given another file while a stretch was streamed.
+  bool ProcessInput();
   void SendProcessingPlots();
   void PrepareUserMath();
   // The block through the plug-in; with user math data on, its output becomes the block.
@@ -182,6 +193,14 @@ class CWKroEngine {
   std::int64_t readPosition_ = 0;
   std::int64_t startSample_ = 0;
   std::int64_t stopSample_ = 0;
+  struct FileSpan {
+    std::int64_t from = 0;
+    std::int64_t count = 0;
+  };
+  std::vector<FileSpan> stretch_;
+  // The samples input processing streams this iteration, 0 when the block holds them all.
+  std::int64_t streamedSamples_ = 0;
+  bool inputReplaced_ = false;
 
   // Repeats and timing.
   int repeatNumber_ = 1000;

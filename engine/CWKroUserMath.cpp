@@ -1,6 +1,8 @@
 #include "engine/CWKroUserMath.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "core/CWAppDirectories.h"
 #include "core/CWGetSetData.h"
 #include "core/SettingsRecord.h"
+#include "engine/EngineTypes.h"
 
 // The host hands its sample buffers to the plug-in and takes the plug-in's back without conversion.
 static_assert(sizeof(UsrCalcComplex) == sizeof(CJComplex) && alignof(UsrCalcComplex) == alignof(CJComplex));
@@ -172,7 +175,10 @@ CJSnapshot<CJCArrayTD> CWKroUserMath::GetOutputData() {
     if (samples == nullptr || count < 1) return MakeSnapshot(std::make_unique<CJCArrayTD>());
     if (HandsBackItsInput(samples, count, sampleRateHz, centerFreqHz)) return input_;
     auto output = std::make_unique<CJCArrayTD>();
-    output->Set(reinterpret_cast<const CJComplex*>(samples), count, sampleRateHz, 0.0);
+    // No copy of more than the engine keeps of a block: a plug-in that raises the rate would
+    // otherwise double what it holds already.
+    output->Set(reinterpret_cast<const CJComplex*>(samples), static_cast<int>(std::min<std::int64_t>(count, MAX_BLOCK_SAMPLES)),
+                sampleRateHz, 0.0);
     output->SetCenterFreq(centerFreqHz);
     return MakeSnapshot(std::move(output));
   } catch (CJError& error) {

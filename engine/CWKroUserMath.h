@@ -63,8 +63,9 @@ class CWKroUserMath {
   bool Initialize();
   // The input block to the plug-in, then its answer to Iterate; needs a loaded library.
   bool Iterate();
-  // A block of the host's own holding the plug-in's output (the input snapshot itself when the
-  // plug-in hands that back unchanged); empty when the plug-in returns no samples.
+  // A block of the host's own holding the plug-in's output, at most its first MAX_BLOCK_SAMPLES
+  // (the input snapshot itself when the plug-in hands that back unchanged); empty when the plug-in
+  // returns no samples.
   CJSnapshot<CJCArrayTD> GetOutputData();
   // The plug-in's clean-up, then the object destroyed and the library released.
   void CleanUp();

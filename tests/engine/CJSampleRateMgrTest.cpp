@@ -325,3 +325,84 @@ TEST(CJSampleRateMgr, ABlockGrownPastOneReadIsRefusedBeforeAnyStageRuns) {
     EXPECT_GT(mgr.TakeOutput()->GetNumPoints(), 16);
   }
 }
+
+namespace {
+
+// Two tones well inside every passband below, so that streamed and whole-block outputs compare.
+std::unique_ptr<CJCArrayTD> TwoTones(int n, double rateHz) {
+  std::vector<CJComplex> samples(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const double t = k / rateHz;
+    const double a = 2.0 * M_PI * 1100.0 * t;
+    const double b = -2.0 * M_PI * 2300.0 * t;
+    samples[static_cast<std::size_t>(k)] = CJComplex(static_cast<float>(0.6 * std::cos(a) + 0.4 * std::cos(b)),
+                                                     static_cast<float>(0.6 * std::sin(a) + 0.4 * std::sin(b)));
+  }
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(samples.data(), n, rateHz, 0.0);
+  return block;
+}
+
+struct StreamCase {
+  const char* name;
+  CJSampleRateMgrSettings settings;
+  // Largest difference from the whole block's output away from its ends, for tones of amplitude 1:
+  // the resampler's periodic interpolant settles only as the inverse of the distance from a piece's
+  // end, a sixteenth of these short pieces (of the engine's pieces, 262,144 samples).
+  float tolerance;
+};
+
+CJSampleRateMgrSettings WithFreqShiftFirst(CJSampleRateMgrSettings s) {
+  s.freqShiftFirst = s.freqShiftOn = true;
+  s.freqShiftHz = 1234.5;
+  return s;
+}
+
+class CJSampleRateMgrStream : public ::testing::TestWithParam<StreamCase> {};
+
+}  // namespace
+
+// Input streamed in pieces gives the block that the whole input would: as many samples at the same
+// rate, equal to it but at the two ends, where each wraps round differently; no piece read is larger
+// than the pieces asked for, and together they cover the input.
+TEST_P(CJSampleRateMgrStream, PiecesMakeTheBlockOfTheWholeInput) {
+  const StreamCase& c = GetParam();
+  constexpr int kInputSamples = 65536;
+  constexpr std::int64_t kPieceSamples = 4096;
+  const std::shared_ptr<const CJCArrayTD> input = TwoTones(kInputSamples, 1e6);
+  const auto whole = Process(c.settings, MakeSnapshot(input->MakeCopy()));
+
+  CJSampleRateMgr mgr;
+  mgr.SetSettings(c.settings);
+  mgr.SetInputData(MakeSnapshot(input->MakeCopyOfSubset(0, kPieceSamples)));
+  std::vector<bool> read(kInputSamples, false);
+  std::int64_t largestRead = 0;
+  mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&](std::int64_t offset, std::int64_t count) {
+    largestRead = std::max(largestRead, count);
+    std::fill_n(read.begin() + offset, count, true);
+    return input->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
+  });
+  mgr.ComputeAll();
+  const auto streamed = mgr.TakeOutput();
+
+  EXPECT_LE(largestRead, kPieceSamples);
+  EXPECT_TRUE(std::all_of(read.begin(), read.end(), [](bool r) { return r; }));
+  ASSERT_EQ(streamed->GetNumPoints(), whole->GetNumPoints());
+  EXPECT_DOUBLE_EQ(streamed->GetSampleRate(), whole->GetSampleRate());
+  const int n = whole->GetNumPoints();
+  float largest = 0.0F;
+  for (int k = n / 20; k < n - n / 20; ++k) {
+    const CJComplex d = streamed->GetData()[k] - whole->GetData()[k];
+    largest = std::max(largest, std::hypot(d.re, d.im));
+  }
+  EXPECT_LT(largest, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RateLoweringStages, CJSampleRateMgrStream,
+    ::testing::Values(StreamCase{"DecimationBy4", RateStages(0, 4, 0.0), 1e-4F},
+                      StreamCase{"FrequencyShiftThenDecimationBy4", WithFreqShiftFirst(RateStages(0, 4, 0.0)), 1e-4F},
+                      StreamCase{"InterpolationBy3DecimationBy8", RateStages(3, 8, 0.0), 1e-4F},
+                      StreamCase{"ResamplingTo300kHz", RateStages(0, 0, 300e3), 3e-3F},
+                      StreamCase{"ResamplingTo10kHz", RateStages(0, 0, 10e3), 3e-3F}),
+    [](const auto& info) { return std::string(info.param.name); });

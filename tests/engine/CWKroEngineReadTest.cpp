@@ -254,6 +254,17 @@ struct BoundCase {
   [[nodiscard]] std::int64_t ProcessedSamples() const {
     return rateChange == RateChange::DecimateBy256 ? ReadSamples() / 256 : kRigKeptSamples;
   }
+  // The reads of an iteration from start: the block the input windows show, and where it is longer
+  // than the kept block, the pieces input processing streams after it.
+  [[nodiscard]] std::vector<std::string> IterationReads(std::int64_t start) const {
+    const std::int64_t piece = std::min(ReadSamples(), kRigKeptSamples);
+    std::vector<std::string> reads{"read " + std::to_string(start) + " " + std::to_string(piece)};
+    if (ReadSamples() <= kRigKeptSamples) return reads;
+    for (std::int64_t p = 0; p < ReadSamples(); p += piece) {
+      reads.push_back("read " + std::to_string(start + p) + " " + std::to_string(piece));
+    }
+    return reads;
+  }
 };
 
 class EngineReadBound : public ::testing::TestWithParam<BoundCase> {};
@@ -264,10 +275,10 @@ std::int64_t CountOfRead(const std::string& read) {
 
 }  // namespace
 
-// Whatever the repeat type, a read takes no more than input processing turns into the kept block:
-// the block itself without processing, 4 kept blocks where decimation by 256 would want 256, a
-// quarter of it where interpolation by 4 makes the rest. The input windows get no more than was
-// read, and every iteration is measured.
+// Whatever the repeat type, an iteration takes no more than input processing turns into the kept
+// block: the block itself without processing, 4 kept blocks where decimation by 256 would want 256,
+// read and decimated a kept block at a time, a quarter of it where interpolation by 4 makes the
+// rest. No read and no input window holds more than the kept block, and every iteration is measured.
 TEST_P(EngineReadBound, NoReadAndNoInputWindowTakesMoreThanTheKeptBlockNeeds) {
   const BoundCase& c = GetParam();
   const std::int64_t bound = c.ReadSamples();
@@ -301,18 +312,20 @@ TEST_P(EngineReadBound, NoReadAndNoInputWindowTakesMoreThanTheKeptBlockNeeds) {
   }
   EXPECT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
   const auto reads = Reads(rig.log.LinesOf("data"));
-  ASSERT_GE(reads.size(), single ? 1u : 2u);
-  EXPECT_EQ(reads[0], "read 0 " + std::to_string(bound));
+  const std::vector<std::string> first = c.IterationReads(0);
+  ASSERT_GE(reads.size(), first.size() + (single ? 0u : 1u));
+  EXPECT_EQ(std::vector<std::string>(reads.begin(), reads.begin() + static_cast<std::ptrdiff_t>(first.size())), first);
   if (!single) {
-    EXPECT_EQ(reads[1], "read 20000 " + std::to_string(bound));
+    EXPECT_EQ(reads[first.size()], c.IterationReads(20000)[0]);
   }
-  for (const std::string& read : reads) EXPECT_LE(CountOfRead(read), bound) << read;
+  const std::int64_t shown = std::min(bound, kRigKeptSamples);
+  for (const std::string& read : reads) EXPECT_LE(CountOfRead(read), shown) << read;
   for (const WindowId window : {WindowId::InputWaveform, WindowId::InputSpectrum, WindowId::InputSpectrum2,
                                 WindowId::InputCCDF, WindowId::InputSpectrogram,
                                 WindowId::InputPersistenceSpectrum}) {
     const auto blocks = rig.Window(window).Blocks();
     ASSERT_GE(blocks.size(), single ? 1u : 2u) << WindowName(window);
-    for (const auto& block : blocks) EXPECT_EQ(block->GetNumPoints(), bound) << WindowName(window);
+    for (const auto& block : blocks) EXPECT_EQ(block->GetNumPoints(), shown) << WindowName(window);
   }
   for (const auto& block : rig.Window(WindowId::ProcessingWaveform).Blocks()) {
     EXPECT_EQ(block->GetNumPoints(), c.ProcessedSamples());

@@ -1,6 +1,7 @@
 // The engine's user-math step with the real user-math host and data manager threads on a capture.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,4 +156,25 @@ TEST_F(EngineUserMath, FaultyPlugInsEndTheRunWithTheirMessage) {
     EXPECT_EQ(rig.engine->Reports()[0].GetMessage(), c.message);
     EXPECT_EQ(rig.engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
   }
+}
+
+// A plug-in that makes more samples than it was given (each sample 8 times, doubled) is measured on
+// the kept block of its output, at its rate: the engine holds no block longer than that.
+TEST_F(EngineUserMath, APlugInThatRaisesTheRateIsCutToTheKeptBlock) {
+  constexpr std::int64_t kKept = 1000;
+  EngineRig rig(&dataManager_, nullptr, kKept);
+  Run(rig, {true, true, "UsrCalcRepeat8.so", false});
+  ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+  const auto input = rig.Window(WindowId::InputWaveform).Blocks();
+  const auto processed = rig.Window(WindowId::ProcessingWaveform).Blocks();
+  ASSERT_EQ(processed.size(), std::size_t{kUserMathBlocks});
+  for (int b = 0; b < kUserMathBlocks; ++b) {
+    SCOPED_TRACE(b);
+    ASSERT_EQ(processed[b]->GetNumPoints(), kKept);
+    EXPECT_DOUBLE_EQ(processed[b]->GetSampleRate(), 8.0 * input[b]->GetSampleRate());
+    for (int k = 0; k < kKept; ++k) {
+      ASSERT_EQ(processed[b]->GetData()[k].re, 2.0F * input[b]->GetData()[k / 8].re) << k;
+    }
+  }
+  EXPECT_EQ(rig.engine->GetParam(kEngineCurrentBlock)->GetNumPoints(), kKept);
 }

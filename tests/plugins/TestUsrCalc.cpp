@@ -1,6 +1,8 @@
 // A plug-in for the host tests, built in several variants: each compile definition below gives one
 // fault or behaviour. By default it multiplies every sample by TEST_USRCALC_GAIN;
-// TEST_USRCALC_PASS_THROUGH hands the input back unchanged without copying it.
+// TEST_USRCALC_PASS_THROUGH hands the input back unchanged without copying it; TEST_USRCALC_REPEAT
+// hands back each sample that many times, at that many times the rate.
+#include <cstddef>
 #include <new>
 #include <vector>
 
@@ -17,6 +19,9 @@
 #endif
 #ifndef TEST_USRCALC_ITERATE_RESULT
 #define TEST_USRCALC_ITERATE_RESULT 1
+#endif
+#ifndef TEST_USRCALC_REPEAT
+#define TEST_USRCALC_REPEAT 1
 #endif
 
 struct UsrCalc {
@@ -55,7 +60,9 @@ __attribute__((visibility("default"))) int UsrCalcSetInputData(UsrCalc* calc, co
   calc->centerFreqHz = centerFreqHz;
 #ifndef TEST_USRCALC_PASS_THROUGH
   try {
-    calc->output.assign(samples, samples + count);
+    calc->output.clear();
+    calc->output.reserve(static_cast<std::size_t>(count) * TEST_USRCALC_REPEAT);
+    for (int k = 0; k < count; ++k) calc->output.insert(calc->output.end(), TEST_USRCALC_REPEAT, samples[k]);
   } catch (...) {
     return 0;
   }
@@ -85,7 +92,7 @@ __attribute__((visibility("default"))) int UsrCalcGetOutputData(UsrCalc* calc, c
   *samples = calc->output.data();
   *count = static_cast<int>(calc->output.size());
 #endif
-  *sampleRateHz = calc->sampleRateHz;
+  *sampleRateHz = calc->sampleRateHz * TEST_USRCALC_REPEAT;
   *centerFreqHz = calc->centerFreqHz;
   return 1;
 }
