@@ -130,7 +130,9 @@ struct CJLTEMeasResults {
   std::int32_t modulationCode = 0;  // 1 BPSK .. 5 256-QAM; 0 not recognised
   float avgEVMPercent = 0.0F;
   double carrierFreqHz = 0.0;
-  std::int32_t status = 0;        // 0 no demodulation, 1 not enough data, 2 good demodulation
+  // 0 no demodulation, 1 not enough data, 2 good demodulation, 3 decisions that do not fit the
+  // set modulation
+  std::int32_t status = 0;
   bool equalizationOn = false;
 
   static std::unique_ptr<CJLTEMeasResults> MakeCopy(const CJLTEMeasResults* source);

@@ -25,6 +25,8 @@ enum LTEMeasStatus : int {
   kLTENoReference = 0,
   kLTENoSlot = 1,
   kLTESlotsMeasured = 2,
+  // Slots measured whose decided points do not fit the set modulation: the EVM measures nothing.
+  kLTEModulationMismatch = 3,
 };
 
 }  // namespace
@@ -114,7 +116,9 @@ void CJLTERcvrMgr::Measure() {
   if (!r.refSeqFound) {
     r.status = kLTENoReference;
   } else {
-    r.status = r.numSlots > 0 ? kLTESlotsMeasured : kLTENoSlot;
+    r.status = r.numSlots == 0                   ? kLTENoSlot
+               : rcvr.GetDecisionsFitModulation() ? kLTESlotsMeasured
+                                                  : kLTEModulationMismatch;
   }
   outputs_.CopyFrom(rcvr);
 }

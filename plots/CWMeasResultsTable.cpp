@@ -230,7 +230,8 @@ void LteRows(RowWriter& w) {
   static constexpr std::array<const char*, 7> kBandwidths{nullptr,  "1.4 MHz", "3 MHz", "5 MHz",
                                                           "10 MHz", "15 MHz",  "20 MHz"};
   static constexpr std::array<const char*, 6> kModulations{nullptr, "BPSK", "QPSK", "16-QAM", "64-QAM", "256-QAM"};
-  static constexpr std::array<const char*, 3> kStatus{kNoDemod, "Not Enough Data", "Good Demod"};
+  static constexpr std::array<const char*, 4> kStatus{kNoDemod, "Not Enough Data", "Good Demod",
+                                                      "Modulation Mismatch"};
   w.Compared("LTE", [](const auto& r) { return Link(r.lteLink); });
   w.Plain("Status" + Named(w.Current().lteStatus, kStatus));
   w.Compared("Ref seq found", [](const auto& r) { return YesNo(r.lteRefSeqFound); });

@@ -48,7 +48,7 @@ struct MeasResultsDisplay {
   int lteLink = 1;               // 1 PUSCH, 2 PDSCH
   int lteBandwidthCode = 0;
   int lteModulationCode = 0;
-  int lteStatus = 0;  // 0 no demodulation, 1 not enough data, 2 good
+  int lteStatus = 0;  // 0 no demodulation, 1 not enough data, 2 good, 3 modulation mismatch
   int nrLink = 1;     // 1 PUSCH, 2 PDSCH
   int nrScsCode = 0;
   int nrModulationCode = 0;

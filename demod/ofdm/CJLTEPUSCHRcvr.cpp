@@ -1,12 +1,14 @@
 #include "demod/ofdm/CJLTEPUSCHRcvr.h"
 
 #include <cmath>
+#include <complex>
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
+#include "demod/ofdm/CJCyclicPrefixFrequency.h"
 #include "demod/ofdm/CJLTE.h"
 #include "demod/ofdm/CJLTEBasebandProc.h"
-#include "demod/ofdm/CJLTEReferenceGen.h"
+#include "demod/ofdm/CJLTESlotReferences.h"
 #include "demod/ofdm/CJLTESC_FDMASymbol.h"
 #include "demod/ofdm/CJLTETransformPrecoder.h"
 #include "demod/ofdm/CJSymbolSlicer.h"
@@ -28,11 +30,17 @@ void CJLTEPUSCHRcvr::Initialize() {
     const bool wholeSlot = GetEqualizationType() == LTE_EQ_WHOLE_SLOT;
     slotEqNumerator_.SetSize(wholeSlot ? numSubcarriers_ : 0);
     slotEqDenominator_.SetSize(wholeSlot ? numSubcarriers_ : 0);
+    slotEqSmoothed_.SetSize(wholeSlot ? numSubcarriers_ : 0);
     slotSamples_.SetSize(lte.GetSlotLength());
     slotActual_.SetSize(slotValues_);
     slotIdeal_.SetSize(slotValues_);
     if (!symbol_) symbol_ = std::make_unique<CJLTESC_FDMASymbol>();
-    if (!refSymbol_) refSymbol_ = std::make_unique<CJLTESC_FDMASymbol>();
+    if (!references_) references_ = std::make_unique<CJLTESlotReferences>();
+    usefulStarts_.clear();
+    for (int i = 0; i < lte.GetSymbolsPerSlot(); ++i) {
+      const int prefix = i == 0 ? lte.GetFirstCPLength() : lte.GetOtherCPLength();
+      usefulStarts_.push_back(SymbolPrefixStart(i) + prefix);
+    }
     ClearSubcarrierStats();
     if (!precoder_) precoder_ = std::make_unique<CJLTETransformPrecoder>();
     precoder_->SetLTE(&lte);
@@ -48,14 +56,14 @@ void CJLTEPUSCHRcvr::Compute() {
     const int count = BeginBlock();
     if (!initialised_) Initialize();
     const CJLTE& lte = Record();
+    referenceErrorSum_ = 0.0;
+    referenceEVMPercent_ = 0.0f;
 
-    reference_.SetSize(referenceLength_);
-    MakeReference();
+    baseband_->SetLTE(&lte);
+    references_->Make(lte, *baseband_);
     const CJComplex* samples = InputSamples(count);
 
-    if (!SearchReference(samples, count, reference_.Data(), referenceLength_)) return;
-    const float phaseRad = Search().GetMaxPhaseRad();
-    const CJComplex rotation(std::cos(phaseRad), -std::sin(phaseRad));
+    if (!SearchReferences(samples, count, references_->GetSamples(), referenceLength_)) return;
 
     const int referenceOffset = ReferenceOffset();
     const int slotLength = lte.GetSlotLength();
@@ -63,26 +71,43 @@ void CJLTEPUSCHRcvr::Compute() {
     // in its slot the first reference lies; a search that finds no run ends the measurement.
     int start = 0;
     while (start < Search().GetNumLags()) {
-      const int peak = Search().FindPeak(start);
-      if (peak < 0) break;
+      const int firstMatch = Search().FindPeak(start);
+      if (firstMatch < 0) break;
+      const int peak = Search().StrongestLag(firstMatch, kOwnReferenceSpan);
       const int slotStart = peak - referenceOffset;
       if (slotStart >= 0 && slotLength <= count - slotStart)
-        MeasureSlot(samples + slotStart, rotation);
+        MeasureSlot(samples + slotStart, Search().GetReferenceIndex(peak));
       start = peak + slotLength - kSearchBackoff;
     }
     FinishMeasurement();
+    if (GetNumSlotsMeasured() > 0)
+      referenceEVMPercent_ =
+          static_cast<float>(100.0 * std::sqrt(referenceErrorSum_ / GetNumSlotsMeasured()));
   }
   CJ_RETHROW_WITH("CJLTEPUSCHRcvr::Compute")
 }
 
-void CJLTEPUSCHRcvr::MeasureSlot(const CJComplex* slot, CJComplex rotation) {
+bool CJLTEPUSCHRcvr::GetDecisionsFitModulation() const {
+  return GetNumSlotsMeasured() == 0 ||
+         GetEVMPercent() <= kMismatchRatio * referenceEVMPercent_ + kMismatchMarginPercent;
+}
+
+void CJLTEPUSCHRcvr::MeasureSlot(const CJComplex* slot, int referenceIndex) {
   const CJLTE& lte = Record();
   const int slotLength = lte.GetSlotLength();
-  CJArrayMath::ArrayScalarMult(slot, rotation, slotSamples_.Data(), slotLength);
+  const int referenceOffset = ReferenceOffset();
+  const double offsetHz = CJCyclicPrefixFrequency::EstimateHz(
+      slot, usefulStarts_, lte.GetOtherCPLength(), lte.GetFFTLength(), lte.GetSampleRate(),
+      -0.5 * (lte.GetNumSubcarriers() - 1) * CJLTE::kSubcarrierSpacingHz);
+  // The phase at the reference symbol stays: its equaliser takes it out with the channel's.
+  CJCyclicPrefixFrequency::Remove(slot, slotSamples_.Data(), slotLength, offsetHz,
+                                  lte.GetSampleRate(), referenceOffset);
   const int numSymbols = lte.GetSymbolsPerSlot();
   const int dmrsIndex = lte.GetDMRSSymbolIndex();
-  const int referenceOffset = ReferenceOffset();
-  CalculateRefSeqEqualization(slotSamples_.Data() + referenceOffset, slotLength - referenceOffset);
+  const CJComplex* reference = references_->GetSubcarriers(referenceIndex);
+  CalculateRefSeqEqualization(slotSamples_.Data() + referenceOffset, slotLength - referenceOffset,
+                              reference);
+  referenceErrorSum_ += ReferenceErrorPower(reference);
   for (int i = 0; i < numSymbols; ++i) {
     if (i == dmrsIndex) continue;
     const int offset = SymbolPrefixStart(i);
@@ -94,6 +119,7 @@ void CJLTEPUSCHRcvr::MeasureSlot(const CJComplex* slot, CJComplex rotation) {
     CJArrayMath::CopyArray(normalised_.Data(), SlotRow(slotActual_, i), numSubcarriers_);
     CJArrayMath::CopyArray(ideal_.Data(), SlotRow(slotIdeal_, i), numSubcarriers_);
   }
+  RemovePhaseDrift(lte.GetModulationType());
   if (GetEqualizationType() == LTE_EQ_WHOLE_SLOT) ComputeAndApplySlotEqualization();
   for (int i = 0; i < numSymbols; ++i) {
     if (i == dmrsIndex) continue;
@@ -111,22 +137,8 @@ CJComplex* CJLTEPUSCHRcvr::SlotRow(CJArrayStore<CJComplex>& slot, int symbolInde
   return slot.Data() + static_cast<std::ptrdiff_t>(symbolIndex) * numSubcarriers_;
 }
 
-void CJLTEPUSCHRcvr::MakeReference() {
-  try {
-    const CJLTE& lte = Record();
-    CJLTEReferenceGen referenceGen;
-    referenceGen.SetLTE(&lte);
-    referenceGen.MakeFirstSlotDemodRef();
-    symbol_->Set(referenceGen.GetDemodRefData(), referenceGen.GetNumDemodRefPoints());
-    baseband_->SetLTE(&lte);
-    baseband_->TransmitSymbol(symbol_.get());
-    reference_.Assign(baseband_->GetOutputData(), lte.GetFFTLength());
-    baseband_->ReceiveSymbol(reference_.Data(), referenceLength_, refSymbol_.get());
-  }
-  CJ_RETHROW_WITH("CJLTEPUSCHRcvr::MakeReference")
-}
-
-void CJLTEPUSCHRcvr::CalculateRefSeqEqualization(const CJComplex* samples, int count) {
+void CJLTEPUSCHRcvr::CalculateRefSeqEqualization(const CJComplex* samples, int count,
+                                                 const CJComplex* reference) {
   try {
     if (samples == nullptr) throw CJError("Null pointer to input data.");
     if (count <= 0) throw CJError("Invalid number of input points.");
@@ -135,7 +147,7 @@ void CJLTEPUSCHRcvr::CalculateRefSeqEqualization(const CJComplex* samples, int c
         GetEqualizationType() != LTE_EQ_REF_SEQ_ONLY)
       throw CJError("Invalid LTE receiver equalization type.");
     baseband_->ReceiveSymbol(samples, count, symbol_.get());
-    const CJComplex* r = refSymbol_->GetData();
+    const CJComplex* r = reference;
     const CJComplex* y = symbol_->GetData();
     CJComplex* eq = rawEqualizer_.Data();
     // A subcarrier that received nothing gets zero gain: the quotient of a zero divisor is 0.
@@ -143,6 +155,18 @@ void CJLTEPUSCHRcvr::CalculateRefSeqEqualization(const CJComplex* samples, int c
     CJArrayMath::Smooth(eq, equalizer_.Data(), numSubcarriers_, 2 * kSmoothingHalfWidth + 1);
   }
   CJ_RETHROW_WITH("CJLTEPUSCHRcvr::CalculateRefSeqEqualization")
+}
+
+double CJLTEPUSCHRcvr::ReferenceErrorPower(const CJComplex* reference) const {
+  const CJComplex* y = symbol_->GetData();
+  const CJComplex* eq = equalizer_.Data();
+  double error = 0.0;
+  double power = 0.0;
+  for (int k = 0; k < numSubcarriers_; ++k) {
+    error += (y[k] * eq[k] - reference[k]).MagSqr();
+    power += reference[k].MagSqr();
+  }
+  return power > 0.0 ? error / power : 0.0;
 }
 
 void CJLTEPUSCHRcvr::ApplyRefSeqEqualization() {
@@ -185,6 +209,43 @@ void CJLTEPUSCHRcvr::IdealSymbolsFromSymbols(int modulationType) {
   CJ_RETHROW_WITH("CJLTEPUSCHRcvr::IdealSymbolsFromSymbols")
 }
 
+void CJLTEPUSCHRcvr::RemovePhaseDrift(int modulationType) {
+  const CJLTE& lte = Record();
+  const int numSymbols = lte.GetSymbolsPerSlot();
+  const int dmrsIndex = lte.GetDMRSSymbolIndex();
+  const double referenceTime = usefulStarts_[static_cast<std::size_t>(dmrsIndex)];
+  // The least-squares slope of angle = b (t - reference time) over the data symbols.
+  double stt = 0.0;
+  double sta = 0.0;
+  for (int i = 0; i < numSymbols; ++i) {
+    if (i == dmrsIndex) continue;
+    const CJComplex* actual = SlotRow(slotActual_, i);
+    const CJComplex* ideal = SlotRow(slotIdeal_, i);
+    std::complex<double> sum;
+    for (int k = 0; k < numSubcarriers_; ++k) {
+      sum += std::complex<double>(ideal[k].re, -ideal[k].im) *
+             std::complex<double>(actual[k].re, actual[k].im);
+    }
+    const double t = usefulStarts_[static_cast<std::size_t>(i)] - referenceTime;
+    stt += t * t;
+    sta += t * std::arg(sum);
+  }
+  const double slope = sta / stt;
+  const CJSymbolSlicer slicer(ConstellationOf(modulationType));
+  for (int i = 0; i < numSymbols; ++i) {
+    if (i == dmrsIndex) continue;
+    const double angle = slope * (usefulStarts_[static_cast<std::size_t>(i)] - referenceTime);
+    const CJComplex rotation(static_cast<float>(std::cos(angle)),
+                             static_cast<float>(-std::sin(angle)));
+    CJComplex* actual = SlotRow(slotActual_, i);
+    CJComplex* ideal = SlotRow(slotIdeal_, i);
+    for (int k = 0; k < numSubcarriers_; ++k) {
+      actual[k] = actual[k] * rotation;
+      ideal[k] = slicer.Slice(actual[k]);
+    }
+  }
+}
+
 void CJLTEPUSCHRcvr::ComputeAndApplySlotEqualization() {
   try {
     if (slotActual_.Data() == nullptr)
@@ -212,8 +273,13 @@ void CJLTEPUSCHRcvr::ComputeAndApplySlotEqualization() {
         denominator[k] += CJComplex(ideal[k].re, -ideal[k].im) * actual[k];
       }
     }
+    const int window = 2 * kSmoothingHalfWidth + 1;
+    CJComplex* smoothed = slotEqSmoothed_.Data();
+    CJArrayMath::Smooth(numerator, smoothed, m, window);
+    CJArrayMath::CopyArray(smoothed, numerator, m);
+    CJArrayMath::Smooth(denominator, smoothed, m, window);
     // The quotient of a zero divisor is 0: a position with nothing to fit gets zero gain.
-    for (int k = 0; k < m; ++k) numerator[k] = numerator[k] / denominator[k];
+    for (int k = 0; k < m; ++k) numerator[k] = numerator[k] / smoothed[k];
     for (int i = 0; i < numSymbols; ++i) {
       if (i == dmrsIndex) continue;
       CJArrayMath::ArrayMult(SlotRow(slotActual_, i), numerator, m);

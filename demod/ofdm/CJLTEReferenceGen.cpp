@@ -44,16 +44,18 @@ void CJLTEReferenceGen::MakePUSCHDemodRef(int u, int v, int nPN, int m) {
   CJ_RETHROW_WITH("CJLTEReferenceGen::MakePUSCHDemodRef")
 }
 
-void CJLTEReferenceGen::MakeFirstSlotDemodRef() {
+void CJLTEReferenceGen::MakeSlotDemodRef(int slot) {
   try {
     const CJLTE& lte = Record();
+    if (slot < 0 || slot >= kSlotsPerFrame) throw CJError("Invalid slot number.");
     const int m = lte.GetNumSubcarriers();
+    const int symbols = lte.GetSymbolsPerSlot();
     CJLTEPNSequenceGen pn;
     const SequenceNumbers numbers =
-        FirstSlotNumbers(lte, m, kPNBitsPerSymbol * lte.GetSymbolsPerSlot() + kPNBitsExtra, pn);
+        SlotNumbers(lte, m, slot, symbols, kPNBitsPerSymbol * symbols + kPNBitsExtra, pn);
     MakePUSCHDemodRef(numbers.u, numbers.v, numbers.nPN, m);
   }
-  CJ_RETHROW_WITH("CJLTEReferenceGen::MakeFirstSlotDemodRef")
+  CJ_RETHROW_WITH("CJLTEReferenceGen::MakeSlotDemodRef")
 }
 
 void CJLTEReferenceGen::MakePSSSymbols() {

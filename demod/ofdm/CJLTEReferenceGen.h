@@ -26,9 +26,13 @@ class CJLTEReferenceGen : public CJPUSCHReferenceGen {
   // The reference of m subcarriers (m >= 36 but for 12 and 24) with cyclic shift (the record's two
   // terms + nPN) mod 12.
   void MakePUSCHDemodRef(int u, int v, int nPN, int m);
-  // The reference of the first slot over the record's subcarriers, u, v and n_PN taken from its
-  // cell and hopping settings with a Gold sequence of 160 x symbols per slot + 8 bits.
-  void MakeFirstSlotDemodRef();
+  // The number of slots of a radio frame, over which the reference of a slot changes.
+  static constexpr int kSlotsPerFrame = 20;
+
+  // The reference of slot n_s (0..19, "Invalid slot number.") over the record's subcarriers, u, v
+  // and n_PN taken from its cell and hopping settings with a Gold sequence of 160 x symbols per
+  // slot + 8 bits.
+  void MakeSlotDemodRef(int slot);
 
   // The 62 values of the primary synchronisation signal of root 25 (TS 36.211 6.11.1.1).
   void MakePSSSymbols();

@@ -44,8 +44,9 @@ void CJNRReferenceGen::MakeFirstSlotDemodRef() {
     const CJNR& nr = Record();
     const int m = nr.GetNumPUSCHSubcarriers();
     CJNRPNSequenceGen pn;
-    const SequenceNumbers numbers =
-        FirstSlotNumbers(nr, m, kNRPNBitsPerSymbol * nr.GetSymbolsPerSlot() + kNRPNBitsExtra, pn);
+    const SequenceNumbers numbers = SlotNumbers(
+        nr, m, 0, nr.GetSymbolsPerSlot(),
+        kNRPNBitsPerSymbol * nr.GetSymbolsPerSlot() + kNRPNBitsExtra, pn);
     MakePUSCHDemodRef(numbers.u, numbers.v, numbers.nPN, m);
   }
   CJ_RETHROW_WITH("CJNRReferenceGen::MakeFirstSlotDemodRef")

@@ -56,6 +56,13 @@ bool CJOFDMSlotRcvr::SearchReference(const CJComplex* samples, int count,
   return referenceFound_;
 }
 
+bool CJOFDMSlotRcvr::SearchReferences(const CJComplex* samples, int count,
+                                      std::span<const CJComplex* const> references,
+                                      int referenceLength) {
+  referenceFound_ = search_.SearchEach(samples, count, references, referenceLength);
+  return referenceFound_;
+}
+
 void CJOFDMSlotRcvr::RecordSymbol(CJSymbolSlicer::SymbolQuality quality,
                                   const CJComplex* corrected, const CJComplex* errors) {
   symbolEVM_ = quality.evm;

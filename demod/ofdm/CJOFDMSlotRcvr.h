@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "core/CJArrayStore.h"
@@ -53,6 +54,10 @@ class CJOFDMSlotRcvr {
   // Searches count samples for the reference (CJReferenceSearch::Search); sets reference found.
   bool SearchReference(const CJComplex* samples, int count, const CJComplex* reference,
                        int referenceLength);
+  // Searches count samples for any of references (CJReferenceSearch::SearchEach); sets reference
+  // found.
+  bool SearchReferences(const CJComplex* samples, int count,
+                        std::span<const CJComplex* const> references, int referenceLength);
   [[nodiscard]] const CJReferenceSearch& Search() const { return search_; }
   // One measured symbol of numSubcarriers values: its quality, measured values and error vectors;
   // the first symbol of a measurement restarts the per-subcarrier statistics. The values are

@@ -18,6 +18,9 @@ constexpr int kPUSCHSubcarriersPerResourceBlock = 12;
 // From 6 resource blocks on, sequence hopping may pick base sequence 1.
 constexpr int kMinSubcarriersForSequenceHopping = 6 * kPUSCHSubcarriersPerResourceBlock;
 
+// f_gh and n_PN are each read as one byte of the sequence.
+constexpr int kBitsPerByte = 8;
+
 int PositiveModulo(int a, int m) { return ((a % m) + m) % m; }
 
 }  // namespace
@@ -73,15 +76,17 @@ void CJPUSCHReferenceGen::BuildDemodRef(int u, int v, int nPN, int m, const CJDM
   }
 }
 
-CJPUSCHReferenceGen::SequenceNumbers CJPUSCHReferenceGen::FirstSlotNumbers(
-    const CJDMRSSettings& cell, int m, int pnLength, CJPNSequence& pn) {
+CJPUSCHReferenceGen::SequenceNumbers CJPUSCHReferenceGen::SlotNumbers(
+    const CJDMRSSettings& cell, int m, int slot, int symbolsPerSlot, int pnLength,
+    CJPNSequence& pn) {
   const int fss = PositiveModulo(
       PositiveModulo(cell.cellIdentity, kNumGroups) + cell.sequenceShiftOffset, kNumGroups);
   const int cellGroup = cell.cellIdentity / kNumGroups;
   const int cInit = cell.sequenceHoppingOn ? fss + 32 * cellGroup : cellGroup;
   pn.MakeSequence(pnLength, static_cast<std::uint32_t>(cInit));
-  const int fgh = cell.groupHoppingOn ? pn.ComputeIntValue(0) % kNumGroups : 0;
+  const int fgh = cell.groupHoppingOn ? pn.ComputeIntValue(kBitsPerByte * slot) % kNumGroups : 0;
   const bool baseHopping =
       m >= kMinSubcarriersForSequenceHopping && !cell.groupHoppingOn && cell.sequenceHoppingOn;
-  return {(fgh + fss) % kNumGroups, baseHopping ? pn.GetValue(0) : 0, pn.ComputeIntValue(0)};
+  return {(fgh + fss) % kNumGroups, baseHopping ? pn.GetValue(slot) : 0,
+          pn.ComputeIntValue(kBitsPerByte * symbolsPerSlot * slot)};
 }

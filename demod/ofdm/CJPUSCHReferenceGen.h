@@ -48,12 +48,14 @@ class CJPUSCHReferenceGen {
   // resource blocks: "Reference sequence not yet implemented for this number of subcarriers.".
   void BuildDemodRef(int u, int v, int nPN, int m, const CJDMRSSettings& cell,
                      const char* zcMethod);
-  // The first slot's numbers: f_ss = ((N_ID mod 30) + delta_ss) mod 30; pn started with c_init =
-  // f_ss + 32 floor(N_ID / 30) (sequence hopping) or floor(N_ID / 30), pnLength bits; u = (f_gh +
-  // f_ss) mod 30 with f_gh = c(0..7) mod 30 under group hopping, else 0; v = c(0) only with
-  // sequence hopping, no group hopping and m >= 72, else 0; n_PN = c(0..7).
-  static SequenceNumbers FirstSlotNumbers(const CJDMRSSettings& cell, int m, int pnLength,
-                                          CJPNSequence& pn);
+  // The numbers of slot n_s (0..19): f_ss = ((N_ID mod 30) + delta_ss) mod 30; pn started with
+  // c_init = f_ss + 32 floor(N_ID / 30) (sequence hopping) or floor(N_ID / 30), pnLength bits; u =
+  // (f_gh + f_ss) mod 30 with f_gh = c(8 n_s .. 8 n_s + 7) mod 30 under group hopping, else 0; v =
+  // c(n_s) only with sequence hopping, no group hopping and m >= 72, else 0; n_PN = c(8
+  // symbolsPerSlot n_s .. + 7), the cyclic shift that changes from slot to slot even without
+  // hopping.
+  static SequenceNumbers SlotNumbers(const CJDMRSSettings& cell, int m, int slot,
+                                     int symbolsPerSlot, int pnLength, CJPNSequence& pn);
 
  private:
   CJArrayStore<CJComplex> zc_;

@@ -1,5 +1,6 @@
 #include "demod/ofdm/CJReferenceSearch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CJArrayMath.h"
@@ -25,6 +26,48 @@ bool CJReferenceSearch::Search(const CJComplex* samples, int count, const CJComp
   const int numLags = correlate_->GetNumLags();
   CJArrayMath::Magnitude(correlate_->GetCoefficients(), magnitudes_.Obtain(numLags), numLags);
   return true;
+}
+
+bool CJReferenceSearch::SearchEach(const CJComplex* samples, int count,
+                                   std::span<const CJComplex* const> references,
+                                   int referenceLength) {
+  correlate_->SetNormalizationType(CJCorrelate::Normalization::Coefficient);
+  float largest = 0.0f;
+  int numLags = 0;
+  for (std::size_t r = 0; r < references.size(); ++r) {
+    correlate_->ComputeDefaultLags(samples, count, references[r], referenceLength);
+    numLags = correlate_->GetNumLags();
+    const CJComplex* coefficients = correlate_->GetCoefficients();
+    if (r == 0) {
+      CJArrayMath::Magnitude(coefficients, searchMagnitudes_.Obtain(numLags), numLags);
+      searchIndices_.SetSize(numLags);
+    } else {
+      float* best = searchMagnitudes_.Data();
+      unsigned char* index = searchIndices_.Data();
+      for (int k = 0; k < numLags; ++k) {
+        const float magnitude = coefficients[k].Mag();
+        if (magnitude > best[k]) {
+          best[k] = magnitude;
+          index[k] = static_cast<unsigned char>(r);
+        }
+      }
+    }
+    largest = std::max(largest, correlate_->GetMaxMagnitude());
+  }
+  if (largest < kPeakThreshold) return false;
+  magnitudes_.Assign(searchMagnitudes_.Data(), numLags);
+  referenceIndices_.Assign(searchIndices_.Data(), numLags);
+  return true;
+}
+
+int CJReferenceSearch::StrongestLag(int first, int span) const {
+  const int end = std::min(first + span, magnitudes_.Size());
+  const float* magnitudes = magnitudes_.Data();
+  int best = first;
+  for (int k = first + 1; k < end; ++k) {
+    if (magnitudes[k] > magnitudes[best]) best = k;
+  }
+  return best;
 }
 
 int CJReferenceSearch::FindPeak(int start) const {

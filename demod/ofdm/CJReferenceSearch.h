@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 
 #include "core/CJArrayStore.h"
 #include "core/CJComplex.h"
@@ -26,6 +27,19 @@ class CJReferenceSearch {
   // successful search stay.
   bool Search(const CJComplex* samples, int count, const CJComplex* reference, int referenceLength);
 
+  // Correlates count samples with each of references (every one referenceLength samples, at most
+  // 255) in turn, as Search does with one; each lag keeps the largest magnitude of any reference
+  // and the index of the reference that gave it (the first of equals). True when the largest
+  // reaches kPeakThreshold; only then are both stored, otherwise those of the last successful
+  // search stay. No phase is kept: GetPhaseRad reads the last reference's coefficients.
+  bool SearchEach(const CJComplex* samples, int count,
+                  std::span<const CJComplex* const> references, int referenceLength);
+  // The reference whose correlation gave the magnitude at lag in the last successful SearchEach.
+  [[nodiscard]] int GetReferenceIndex(int lag) const { return referenceIndices_.Data()[lag]; }
+  // The lag of the largest magnitude (the first of equals) in lags first .. first + span - 1, cut to
+  // the lags there are; first itself when none lies after it.
+  [[nodiscard]] int StrongestLag(int first, int span) const;
+
   // The lag of the largest magnitude (the first of equals) in the first run of magnitudes at or
   // above kPeakThreshold at or after lag start, the run ending at the first magnitude below it;
   // -1 when no such run remains.
@@ -42,5 +56,9 @@ class CJReferenceSearch {
  private:
   std::unique_ptr<CJCorrelate> correlate_;
   CJArrayStore<float> magnitudes_;
+  CJArrayStore<unsigned char> referenceIndices_;  // of the last successful SearchEach
+  // The merged magnitudes and indices of a SearchEach until it has searched every reference.
+  CJArrayStore<float> searchMagnitudes_;
+  CJArrayStore<unsigned char> searchIndices_;
   int maxLag_ = 0;  // the first lag of the largest magnitude of the last search
 };

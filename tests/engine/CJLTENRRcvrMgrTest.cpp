@@ -70,6 +70,20 @@ TEST_P(LTESlotsAtRate, AreFoundAndMeasured) {
 
 INSTANTIATE_TEST_SUITE_P(Upsampling, LTESlotsAtRate, testing::Values(1, 2));
 
+// 16-QAM slots measured as QPSK are not a good demodulation: the status says that the decided points
+// do not fit the set modulation (it read "Good Demod" at 52.8 % EVM).
+TEST(CJLTERcvrMgr, ReportsDecisionsThatDoNotFitTheSetModulation) {
+  const auto capture = LTECapture(LTETestSettings(), 2);
+  CJLTERcvrMgrSettings s = LTETestSettings();
+  s.modulationType = LTE_MOD_QPSK;
+  CJLTERcvrMgr mgr;
+  mgr.SetSettings(s);
+  mgr.SetInputData(capture.get());
+  mgr.ComputeAll();
+  EXPECT_EQ(mgr.GetResults().numSlots, 2);
+  EXPECT_EQ(mgr.GetResults().status, 3);
+}
+
 // A downlink setting reads as uplink once a block has been measured; a missing block is no error.
 TEST(CJLTERcvrMgr, MeasuresTheDownlinkSettingAsUplink) {
   CJLTERcvrMgr mgr;

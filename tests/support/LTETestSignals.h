@@ -15,11 +15,22 @@ class CJLTE;
 // The single-carrier symbol type of SymbolMapper for an LTEModulationType.
 int MapperTypeOf(int lteModulationType);
 
-// numSlots back-to-back PUSCH slots: the first slot's DMRS in the record's DMRS symbol of every
-// slot, each other symbol the unitary DFT of random points of the record's modulation (a fresh
-// draw per symbol from seed), those subcarriers multiplied by dataGain.
+// The PUSCH demodulation reference signal of slot n_s (0..19) for the record's cell, cyclic shifts
+// and subcarriers (at least 36) with group and sequence hopping off, written from TS 36.211 5.5.1
+// and 5.5.2.1.1 (the Gold sequence of 7.2) apart from the receivers' generators: u = f_ss, v = 0,
+// n_cs = (cyclic shifts + n_PN(n_s)) mod 12, n_PN(n_s) = sum c(8 N_symb n_s + i) 2^i with c_init =
+// 32 floor(N_ID / 30) + f_ss.
+std::vector<CJComplex> LTEPUSCHDemodRef(const CJLTE& lte, int slot);
+
+// numSlots back-to-back PUSCH slots numbered from firstSlot (modulo the 20 slots of a frame): each
+// slot's own DMRS (LTEPUSCHDemodRef) in the record's DMRS symbol, each other symbol the unitary DFT
+// of random points of the record's modulation (a fresh draw per symbol from seed), those
+// subcarriers multiplied by dataGain.
 std::vector<CJComplex> BuildLTEPUSCHSlots(const CJLTE& lte, int numSlots, std::uint32_t seed,
-                                          CJComplex dataGain = {1.0f, 0.0f});
+                                          CJComplex dataGain = {1.0f, 0.0f}, int firstSlot = 0);
+
+// samples x e^(j 2 pi offsetHz n / sampleRateHz): a carrier offset, phase 0 at the first sample.
+void ShiftFrequency(std::vector<CJComplex>& samples, double offsetHz, double sampleRateHz);
 
 // One PDSCH slot: random points of the record's modulation on every subcarrier of every symbol.
 std::vector<CJComplex> BuildLTEPDSCHSlot(const CJLTE& lte, std::uint32_t seed);

@@ -121,36 +121,116 @@ TEST(CJLTEPUSCHRcvr, WholeSlotEqualiserRemovesADataGain) {
   }
 }
 
+namespace {
+
+// White noise of snrdB per allocated subcarrier (unit power) added to the samples: the receive
+// transform averages over its FFT-length window, so the sample noise power is the FFT length over
+// the SNR.
+void AddNoise(std::vector<CJComplex>& samples, const CJLTE& lte, double snrdB, std::uint32_t seed) {
+  AwgnSource noise(seed);
+  const double noisePower = lte.GetFFTLength() / std::pow(10.0, snrdB / 10.0);
+  for (CJComplex& s : samples) s = s + noise.Next(noisePower);
+}
+
+}  // namespace
+
 // White noise at 25 dB per allocated subcarrier. The reference equaliser, a 19-subcarrier average
 // (fewer at the band edges), adds 1/W_k of the noise on subcarrier k; the whole-slot equaliser then
-// fits one gain per position to the slot's n data symbols, which takes away 1/n of what remains.
+// fits one gain per position to the slot's n data symbols at W_k positions around it, which takes
+// away 1/(n W_k) of what remains: a fit to one position's n symbols alone took 1/n and read EVM
+// below the noise.
 TEST(CJLTEPUSCHRcvr, EVMInNoiseFollowsTheEqualiser) {
   const double snr = std::pow(10.0, 2.5);
   PUSCHReceiver probe(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
   const int m = probe.lte.GetNumSubcarriers();
-  double equaliserNoise = 0.0;
-  for (int k = 0; k < m; ++k) equaliserNoise += 1.0 / (std::min(k, 9) + std::min(m - 1 - k, 9) + 1);
-  equaliserNoise /= m;
   const double n = probe.DataSymbolsPerSlot();
+  double equaliserNoise = 0.0;
+  double slotFit = 0.0;
+  for (int k = 0; k < m; ++k) {
+    const int width = std::min(k, 9) + std::min(m - 1 - k, 9) + 1;
+    equaliserNoise += 1.0 / width;
+    slotFit += 1.0 / (n * width);
+  }
+  equaliserNoise /= m;
+  slotFit /= m;
   const double refSeqEVM = std::sqrt((1.0 + equaliserNoise) / snr);
   struct Case {
     int eqType;
     double expectedEVM;
   };
   const Case cases[] = {{LTE_EQ_REF_SEQ_ONLY, refSeqEVM},
-                        {LTE_EQ_WHOLE_SLOT, refSeqEVM * std::sqrt((n - 1.0) / n)}};
+                        {LTE_EQ_WHOLE_SLOT, refSeqEVM * std::sqrt(1.0 - slotFit)}};
   std::vector<CJComplex> samples = BuildLTEPUSCHSlots(probe.lte, 4, 31);
-  // The receive transform averages over its FFT-length window: the subcarrier noise power is the
-  // sample noise power over the FFT length, and the subcarriers carry unit power.
-  AwgnSource noise(17);
-  const double noisePower = probe.lte.GetFFTLength() / snr;
-  for (CJComplex& s : samples) s = s + noise.Next(noisePower);
+  AddNoise(samples, probe.lte, 25.0, 17);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "equaliser " << c.eqType);
     PUSCHReceiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, c.eqType);
     r.Run(samples);
     ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 4);
-    EXPECT_NEAR(r.rcvr.GetEVMPercent() / 100.0, c.expectedEVM, 0.1 * c.expectedEVM);
+    EXPECT_NEAR(r.rcvr.GetEVMPercent() / 100.0, c.expectedEVM, 0.04 * c.expectedEVM);
+    EXPECT_NEAR(r.rcvr.GetReferenceEVMPercent() / 100.0, 1.0 / std::sqrt(snr), 0.1 / std::sqrt(snr));
+    EXPECT_TRUE(r.rcvr.GetDecisionsFitModulation());
+  }
+}
+
+// Four consecutive standard slots (numbers 0 to 3, each with its own reference: n_PN changes the
+// cyclic shift from slot to slot), and slots 1 to 3 alone, at 30 dB per subcarrier with carrier
+// offsets up to 1 kHz: every slot is found and measured with its own reference, its frequency error
+// removed, with EVM within 0.5 dB of the 3.16 % the noise implies, by either equaliser. Measured
+// with slot 0's reference alone, slots 1 and 3 went unfound and slot 2 was measured 341 samples off
+// (28 % EVM); left in, 1 kHz read 48 %.
+TEST(CJLTEPUSCHRcvr, MeasuresEverySlotWithItsOwnReferenceAndWithoutFrequencyError) {
+  const double snrdB = 30.0;
+  const double noiseEVMPercent = 100.0 / std::pow(10.0, snrdB / 20.0);
+  for (const int bandwidth : {LTE_BW_5MHZ, LTE_BW_10MHZ}) {
+    for (const int modulation : {LTE_MOD_QPSK, LTE_MOD_16QAM, LTE_MOD_64QAM}) {
+      CJLTE lte;
+      lte.Initialize(LTE_SIGNAL_PUSCH, bandwidth, CP_NORMAL, modulation);
+      std::vector<CJComplex> clean = BuildLTEPUSCHSlots(lte, 4, 40 + modulation);
+      AddNoise(clean, lte, snrdB, 3 + bandwidth);
+      const int slot = lte.GetSlotLength();
+      for (const double offsetHz : {0.0, 100.0, 1000.0}) {
+        std::vector<CJComplex> samples = clean;
+        ShiftFrequency(samples, offsetHz, CJLTE::kSampleRateHz);
+        for (const int eqType : {LTE_EQ_WHOLE_SLOT, LTE_EQ_REF_SEQ_ONLY}) {
+          PUSCHReceiver r(bandwidth, CP_NORMAL, modulation, eqType);
+          for (const int firstSlot : {0, 1}) {
+            SCOPED_TRACE(testing::Message()
+                         << "bandwidth " << bandwidth << " modulation " << modulation << " offset "
+                         << offsetHz << " Hz equaliser " << eqType << " first slot " << firstSlot);
+            r.Run(samples.data() + firstSlot * slot,
+                  static_cast<int>(samples.size()) - firstSlot * slot);
+            EXPECT_EQ(r.rcvr.GetNumSlotsMeasured(), 4 - firstSlot);
+            EXPECT_TRUE(r.rcvr.GetDecisionsFitModulation());
+            EXPECT_NEAR(20.0 * std::log10(r.rcvr.GetEVMPercent() / noiseEVMPercent), 0.0, 0.5)
+                << r.rcvr.GetEVMPercent() << " %";
+          }
+        }
+      }
+    }
+  }
+}
+
+// Points of another modulation than the set one sit far from its decisions, however clean the
+// reference symbols: the receiver says they do not fit rather than measure them. (QPSK read as
+// 16-QAM fits: its points are the corners of 16-QAM.)
+TEST(CJLTEPUSCHRcvr, SaysWhenTheDecisionsDoNotFitTheSetModulation) {
+  struct Case {
+    int captured;
+    int set;
+  };
+  const Case cases[] = {{LTE_MOD_16QAM, LTE_MOD_QPSK}, {LTE_MOD_64QAM, LTE_MOD_16QAM}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "captured " << c.captured << " set " << c.set);
+    CJLTE captured;
+    captured.Initialize(LTE_SIGNAL_PUSCH, LTE_BW_1_4MHZ, CP_NORMAL, c.captured);
+    std::vector<CJComplex> samples = BuildLTEPUSCHSlots(captured, 2, 12);
+    AddNoise(samples, captured, 30.0, 5);
+    PUSCHReceiver r(LTE_BW_1_4MHZ, CP_NORMAL, c.set, LTE_EQ_REF_SEQ_ONLY);
+    r.Run(samples);
+    ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 2);
+    EXPECT_LT(r.rcvr.GetReferenceEVMPercent(), 4.0f);
+    EXPECT_FALSE(r.rcvr.GetDecisionsFitModulation()) << r.rcvr.GetEVMPercent() << " %";
   }
 }
 

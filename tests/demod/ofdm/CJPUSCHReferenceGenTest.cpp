@@ -159,7 +159,7 @@ TEST(CJPUSCHReferenceGen, FirstSlotReferenceFollowsTheCellSettings) {
               kTolerance);
     CJLTEReferenceGen lteGen;
     lteGen.SetLTE(&lte);
-    lteGen.MakeFirstSlotDemodRef();
+    lteGen.MakeSlotDemodRef(0);
     EXPECT_LE(MaxAbsError(lteGen.GetDemodRef(), ref.GetComplex("lte" + std::to_string(i))),
               kTolerance);
   }
