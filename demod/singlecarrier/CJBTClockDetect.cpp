@@ -1,5 +1,6 @@
 #include "demod/singlecarrier/CJBTClockDetect.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/CJArrayMath.h"
@@ -22,6 +23,11 @@ void CJBTClockDetect::SetInput(const CJFArrayTD* signal) {
   try {
     if (signal == nullptr) throw CJError("Null pointer to input data.");
     input_.Set(signal);
+    // Noise and the ramps at the burst's edges turn the phase fast: squared, the few frequencies
+    // of several hundred kHz they leave can outweigh the clock line of the whole burst and pull
+    // its rate far enough off (0.08 %) for the symbol instants to drift by a third of a symbol
+    // over a packet. No symbol of the packet lies beyond the limit.
+    for (float& f : input_.GetSpan()) f = std::clamp(f, -kMaxFrequencyHz, kMaxFrequencyHz);
   }
   CJ_RETHROW_WITH("CJBTClockDetect::SetInput")
 }

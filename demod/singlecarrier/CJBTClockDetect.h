@@ -15,14 +15,17 @@ class CJBTClockDetect {
   // The band searched, Hz; the input's sample rate must lie above twice the upper end.
   static constexpr double kMinRateHz = 950e3;
   static constexpr double kMaxRateHz = 1.05e6;
+  // Hz: the input is limited to +-this, beyond the largest GFSK deviation (low energy's, 275 kHz)
+  // on the largest carrier offset a transmitter may have (150 kHz).
+  static constexpr float kMaxFrequencyHz = 425e3F;
 
   CJBTClockDetect();
   ~CJBTClockDetect();
   CJBTClockDetect(const CJBTClockDetect&) = delete;
   CJBTClockDetect& operator=(const CJBTClockDetect&) = delete;
 
-  // Copies the frequency signal (Hz). Errors: "Null pointer to input data." and those of
-  // CJFArrayTD::Set, with "CJBTClockDetect::SetInput".
+  // Copies the frequency signal (Hz), limited to +-kMaxFrequencyHz. Errors: "Null pointer to
+  // input data." and those of CJFArrayTD::Set, with "CJBTClockDetect::SetInput".
   void SetInput(const CJFArrayTD* signal);
   // Finds the clock. Errors in this order: "Null pointer to input data.", "Invalid number of input
   // points.", "Invalid sample rate." (not above 2 x 1.05 MHz); with "CJBTClockDetect::Compute". An

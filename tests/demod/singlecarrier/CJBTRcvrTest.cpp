@@ -106,10 +106,6 @@ TEST(CJBTRcvr, AtEightMegahertzOnTheChannelNothingIsShiftedOrDecimated) {
   BtPacketSettings settings;
   settings.sampleRateHz = 8e6;
   settings.captureCenterHz = settings.channelHz = 2402e6;
-  // Some packets (seed 1 among them) come out with a clock up to 0.08 % fast at this rate: the
-  // symbol instants drift and the first preamble symbols fall below the 80 kHz floor of the
-  // header run, so the sync word is read from the wrong bit. This one decodes.
-  settings.seed = 2;
   const BtPacket packet(settings);
   const auto rcvr = Receive(packet.block);
   const CJBTMeasResults &r = rcvr->GetBTResults();
