@@ -8,12 +8,14 @@
 
 // Decides the basic-rate GFSK header of a Bluetooth burst from a frequency signal resampled so that
 // symbol k lies on sample k * oversample: finds the first run of at least three symbols whose
-// frequency magnitude lies between 80 and 300 kHz (the basic-rate deviation, which leaves out the
-// quiet guard and the phase-modulated payload of enhanced-data-rate packets) and decides that run
-// on two levels.
+// frequency lies between 80 and 300 kHz from the packet's own carrier (the basic-rate deviation,
+// which leaves out the quiet guard and the phase-modulated payload of enhanced-data-rate packets,
+// at any carrier offset up to the 75 kHz a transmitter may have) and decides that run on two
+// levels. Offset and deviation are those of the settled levels that runs of equal symbols reach,
+// the deviation as the Bluetooth core specification defines it.
 class CJBTDemodHeader : public FskDecisionSet {
  public:
-  // Frequency magnitudes, Hz, of a header symbol, both ends included.
+  // Frequency magnitudes, Hz, of a header symbol about the carrier, both ends included.
   static constexpr double kMinHeaderHz = 80000.0;
   static constexpr double kMaxHeaderHz = 300000.0;
 

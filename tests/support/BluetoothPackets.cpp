@@ -182,13 +182,6 @@ BtPacket::BtPacket(const BtPacketSettings &settings) {
       ModulateFrequency(modulation, levels, gfskSamples,
                         RampedEnvelope(gfskSamples, symbolSamples, enhanced ? 0 : symbolSamples));
 
-  sampleRateHz_ = fs;
-  firstBitInstant_ = (rampSymbols + 0.5) * samplesPerSymbol;
-  phaseRad_.assign(1, 0.0);
-  for (std::size_t i = 0; i + 1 < burst.size(); ++i)
-    phaseRad_.push_back(phaseRad_.back() +
-                        2.0 * std::numbers::pi * StepFrequency(burst, i, fs) / fs);
-
   if (enhanced) {
     std::mt19937 engine(settings.seed + 2);
     // The DPSK part starts where the guard's carrier would go on.
@@ -225,22 +218,4 @@ BtPacket::BtPacket(const BtPacketSettings &settings) {
   }
   block.Set(samples.data(), n, fs, 0.0);
   block.SetCenterFreq(settings.captureCenterHz);
-}
-
-double BtPacket::MeanAbsFrequencyHz(double averagingSec) const {
-  const double halfWindow = std::max(averagingSec * sampleRateHz_, 1.0) / 2.0;
-  // Linear between the samples.
-  const auto phaseAt = [this](double position) {
-    const auto i = static_cast<std::size_t>(position);
-    const double frac = position - static_cast<double>(i);
-    return phaseRad_[i] * (1.0 - frac) + phaseRad_[i + 1] * frac;
-  };
-  double sumAbs = 0.0;
-  const double samplesPerBit = sampleRateHz_ / kSymbolRateHz;
-  for (std::size_t j = 0; j < gfskBits.size(); ++j) {
-    const double instant = firstBitInstant_ + static_cast<double>(j) * samplesPerBit;
-    sumAbs += std::abs(phaseAt(instant + halfWindow) - phaseAt(instant - halfWindow)) /
-              (2.0 * halfWindow) * sampleRateHz_ / (2.0 * std::numbers::pi);
-  }
-  return sumAbs / static_cast<double>(gfskBits.size());
 }

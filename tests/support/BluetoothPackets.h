@@ -53,19 +53,9 @@ struct BtPacket {
   // Basic and enhanced rate: header bits 3 to 6 (TYPE) as sent, after any whitening, bit 3 in
   // bit 0.
   int typeOnAir = 0;
-  // Mean |frequency| of the noiseless GFSK signal at the instants of the GFSK bits, Hz, each
-  // frequency averaged over averagingSec around its instant (at least one sample: the
-  // instantaneous frequency).
-  [[nodiscard]] double MeanAbsFrequencyHz(double averagingSec = 0.0) const;
   int burstFirstSample = 0;  // first sample of the ramp-up
   int gfskEndSample = 0;     // one past the last GFSK bit: the guard's start with enhanced rate
   int burstEndSample = 0;    // one past the last sample of the burst
-
- private:
-  double sampleRateHz_ = 0.0;
-  double firstBitInstant_ = 0.0;  // samples from the ramp-up's start to the first bit's middle
-  // Unwrapped phase of the noiseless GFSK part, rad, one value per sample from the ramp-up on.
-  std::vector<double> phaseRad_;
 };
 
 // The sync word of a lower address part by the public construction: the address and its

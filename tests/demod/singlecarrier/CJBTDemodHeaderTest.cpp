@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,31 @@ void HeldSignal(const std::vector<float>& symbols, CJFArrayTD& signal) {
   signal.Set(f.data(), static_cast<int>(f.size()), kSampleRateHz, 0.0);
 }
 
+// Decides the symbols, each held over kOversample samples.
+void Decide(const std::vector<float>& symbols, CJBTDemodHeader& header) {
+  CJFArrayTD signal;
+  HeldSignal(symbols, signal);
+  header.SetInput(&signal);
+  header.SetOversample(kOversample);
+  header.Compute();
+}
+
+// Symbols of the bits 0001110100 over and over, on a carrier offset: a symbol between two equal
+// neighbours sits on the settled level, every other one is pulled in to inner of it, as the
+// Gaussian pulses and the frequency converter leave them.
+std::vector<float> PatternedSymbols(int numSymbols, double offsetHz, float settledHz,
+                                    float innerHz) {
+  static constexpr int kPattern[] = {0, 0, 0, 1, 1, 1, 0, 1, 0, 0};
+  const auto bit = [](int k) { return kPattern[k % 10]; };
+  std::vector<float> f(static_cast<std::size_t>(numSymbols));
+  for (int k = 0; k < numSymbols; ++k) {
+    const bool settled = k > 0 && bit(k - 1) == bit(k) && bit(k + 1) == bit(k);
+    const double magnitudeHz = settled ? settledHz : innerHz;
+    f[k] = static_cast<float>(offsetHz + (bit(k) == 1 ? magnitudeHz : -magnitudeHz));
+  }
+  return f;
+}
+
 }  // namespace
 
 // Which symbols form the header run, and whether its fit is good enough to count.
@@ -49,8 +75,11 @@ TEST(CJBTDemodHeader, DecidesTheFirstRunOfHeaderSymbols) {
   };
   std::vector<float> spread = SymbolFrequencies(40, {});
   for (int k = 5; k <= 20; ++k) spread[k] = (k % 2 == 0 ? 1.0F : -1.0F) * (k % 4 < 2 ? 8e4F : 3e5F);
-  std::vector<float> edges = SymbolFrequencies(40, {{5, 20, 8e4F}});
-  edges[21] = 79999.0F;
+  // Alternating +-80 kHz over symbols 5 to 20, then +-79999 Hz: the carrier lies at 0 Hz exactly.
+  std::vector<float> edges = SymbolFrequencies(40, {});
+  for (int k = 5; k <= 22; ++k) {
+    edges[k] = (k % 2 == 0 ? 1.0F : -1.0F) * (k <= 20 ? 8e4F : 79999.0F);
+  }
   std::vector<float> upperEdge = SymbolFrequencies(40, {{5, 20, 3e5F}});
   upperEdge[21] = 300001.0F;
   const Case cases[] = {
@@ -68,12 +97,8 @@ TEST(CJBTDemodHeader, DecidesTheFirstRunOfHeaderSymbols) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CJFArrayTD signal;
-    HeldSignal(c.symbols, signal);
     CJBTDemodHeader header;
-    header.SetInput(&signal);
-    header.SetOversample(kOversample);
-    header.Compute();
+    Decide(c.symbols, header);
     EXPECT_EQ(header.IsValid(), c.valid);
     EXPECT_EQ(header.GetSymbolType(), c.numDecided > 0 ? SYMBOL_FSK2 : 0);
     EXPECT_EQ(header.GetFirstSymbol(), c.firstSymbol);
@@ -93,12 +118,8 @@ TEST(CJBTDemodHeader, DecidesTheFirstRunOfHeaderSymbols) {
 TEST(CJBTDemodHeader, FitsOffsetAndDeviationOfTheRun) {
   std::vector<float> symbols = SymbolFrequencies(80, {{5, 60, 160e3F}});
   for (int k = 5; k <= 60; ++k) symbols[k] += 4e3F;
-  CJFArrayTD signal;
-  HeldSignal(symbols, signal);
   CJBTDemodHeader header;
-  header.SetInput(&signal);
-  header.SetOversample(kOversample);
-  header.Compute();
+  Decide(symbols, header);
   ASSERT_TRUE(header.IsValid());
   EXPECT_NEAR(header.GetFrequencyOffset(), 4e3, 0.1);
   EXPECT_NEAR(header.GetFrequencyDeviation(), 160e3, 0.1);
@@ -133,4 +154,32 @@ TEST(CJBTDemodHeader, RefusesBadInput) {
        0, "Null pointer to input data.", "CJBTDemodHeader::Demod2Level\n"},
   };
   ExpectErrors(cases);
+}
+
+// The header range is judged about the packet's own carrier, so a run whose inner symbols lie
+// below 80 kHz from 0 Hz is decided whole at any offset up to 75 kHz; offset and deviation are
+// those of the settled levels, which the data's uneven mix of inner symbols does not move.
+TEST(CJBTDemodHeader, JudgesTheRangeAboutThePacketsCarrierAndFitsTheSettledLevels) {
+  for (const double offsetHz : {0.0, 4e3, 45e3, -75e3}) {
+    SCOPED_TRACE(offsetHz);
+    std::vector<float> symbols = PatternedSymbols(100, offsetHz, 160e3F, 120e3F);
+    symbols[0] = symbols[1] = static_cast<float>(offsetHz);  // unmodulated ramp-up
+    CJBTDemodHeader header;
+    Decide(symbols, header);
+    ASSERT_TRUE(header.IsValid());
+    EXPECT_EQ(header.GetFirstSymbol(), 2);
+    ASSERT_EQ(header.GetIdealSymbols().GetNumPoints(), 98);
+    EXPECT_NEAR(header.GetFrequencyOffset(), offsetHz, 1.0);
+    EXPECT_NEAR(header.GetFrequencyDeviation(), 160e3, 1.0);
+    // The RMS distance of the symbols from the settled levels.
+    double sumSquares = 0.0;
+    for (int k = 2; k < 100; ++k) {
+      sumSquares += std::pow(std::abs(symbols[k] - offsetHz) - 160e3, 2);
+    }
+    EXPECT_NEAR(header.GetFrequencyError(), std::sqrt(sumSquares / 98), 1.0);
+    for (int j = 0; j < 98; ++j) {
+      ASSERT_EQ(header.GetIdealSymbols().GetData()[j].re,
+                symbols[2 + j] > offsetHz ? 1.0F : -1.0F) << j;
+    }
+  }
 }

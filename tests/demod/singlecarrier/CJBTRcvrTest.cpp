@@ -7,7 +7,6 @@
 
 #include "core/CJCArrayTD.h"
 #include "demod/singlecarrier/CJBTRcvr.h"
-#include "demod/singlecarrier/CJFSKConvertToFrequency.h"
 #include "support/AwgnSource.h"
 #include "support/BluetoothPackets.h"
 #include "support/ErrorExpectations.h"
@@ -46,14 +45,11 @@ TEST(CJBTRcvr, BasicRatePacketOnChannel39) {
     EXPECT_NEAR(r.symbolRateSps, 1e6, 1e3) << whitening;
     EXPECT_TRUE(r.demodulated);
     EXPECT_EQ(r.headerSymbolType, 15);
-    // The frequency converter averages the frequency over its smoothing length (7/8 of a symbol
-    // at 8 MHz), which lowers the deviation at the symbol instants by about 12 %; the kit's
-    // noiseless figure averaged the same way is the reference.
-    const double averagingSec = CJFSKConvertToFrequency::SmoothingPoints(8e6, 1e6) / 8e6;
-    const double reference = packet.MeanAbsFrequencyHz(averagingSec);
-    EXPECT_NEAR(r.freqDeviationHz, reference, 0.03 * reference) << whitening;
-    // The Gaussian pulses leave intersymbol spread of about 15 % of the deviation.
-    EXPECT_LT(r.freqErrorHz, 0.2 * r.freqDeviationHz);
+    // The deviation of the standard: the modulation index times half the symbol rate.
+    EXPECT_NEAR(r.freqDeviationHz, 160e3, 0.05 * 160e3) << whitening;
+    // The Gaussian pulses and the converter's averaging pull the symbols between unequal
+    // neighbours in from the settled levels by up to a third.
+    EXPECT_LT(r.freqErrorHz, 0.25 * r.freqDeviationHz);
     EXPECT_NEAR(r.carrierFreqHz, 2441e6, 5e3);
     // Every bit but at most the last, whose frequency falls with the ramp-down.
     EXPECT_NEAR(r.numFSKBits, static_cast<int>(packet.gfskBits.size()), 1);
@@ -63,6 +59,31 @@ TEST(CJBTRcvr, BasicRatePacketOnChannel39) {
     EXPECT_GT(rcvr->GetResampledSpectrum().GetNumPoints(), 0);
     EXPECT_EQ(rcvr->GetFilteredBurst().GetSampleRate(), 8e6);
     EXPECT_EQ(rcvr->GetHeaderSymbols().GetNumPoints(), r.numFSKBits);
+  }
+}
+
+// Basic-rate packets at the carrier offsets a transmitter may have (up to +-75 kHz) and at both
+// ends of the modulation index range: the header is decided about the packet's own carrier, the
+// reported carrier includes the offset, and the deviation is the standard's, the frequency a run
+// of equal symbols settles at (the index times 500 kHz).
+TEST(CJBTRcvr, BasicRatePacketsAtEveryAllowedCarrierOffset) {
+  for (const double index : {0.28, 0.35}) {
+    for (const double offsetHz : {0.0, 20e3, -20e3, 50e3, -50e3, 75e3, -75e3}) {
+      SCOPED_TRACE(testing::Message() << "h " << index << ", offset " << offsetHz);
+      BtPacketSettings settings;
+      settings.modulationIndex = index;
+      settings.channelHz = 2441e6 + offsetHz;
+      const BtPacket packet(settings);
+      const auto rcvr = Receive(packet.block);
+      const CJBTMeasResults &r = rcvr->GetBTResults();
+      EXPECT_EQ(rcvr->GetCarrierFrequency(), 2441e6);
+      EXPECT_TRUE(r.demodulated);
+      EXPECT_EQ(r.version, kBasicRate);
+      EXPECT_EQ(r.decoderValue, packet.syncWord);
+      EXPECT_EQ(r.decoderCount, 4);
+      EXPECT_NEAR(r.carrierFreqHz, settings.channelHz, 2e3);
+      EXPECT_NEAR(r.freqDeviationHz, index * 500e3, 0.05 * index * 500e3);
+    }
   }
 }
 
