@@ -1,7 +1,6 @@
 #include "demod/ofdm/CJLTEPUSCHRcvr.h"
 
 #include <cmath>
-#include <complex>
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
@@ -213,34 +212,22 @@ void CJLTEPUSCHRcvr::RemovePhaseDrift(int modulationType) {
   const CJLTE& lte = Record();
   const int numSymbols = lte.GetSymbolsPerSlot();
   const int dmrsIndex = lte.GetDMRSSymbolIndex();
-  const double referenceTime = usefulStarts_[static_cast<std::size_t>(dmrsIndex)];
-  // The least-squares slope of angle = b (t - reference time) over the data symbols.
-  double stt = 0.0;
-  double sta = 0.0;
+  const int referenceTime = usefulStarts_[static_cast<std::size_t>(dmrsIndex)];
+  drift_.Reset();
   for (int i = 0; i < numSymbols; ++i) {
     if (i == dmrsIndex) continue;
-    const CJComplex* actual = SlotRow(slotActual_, i);
-    const CJComplex* ideal = SlotRow(slotIdeal_, i);
-    std::complex<double> sum;
-    for (int k = 0; k < numSubcarriers_; ++k) {
-      sum += std::complex<double>(ideal[k].re, -ideal[k].im) *
-             std::complex<double>(actual[k].re, actual[k].im);
-    }
-    const double t = usefulStarts_[static_cast<std::size_t>(i)] - referenceTime;
-    stt += t * t;
-    sta += t * std::arg(sum);
+    drift_.AddSymbol(usefulStarts_[static_cast<std::size_t>(i)] - referenceTime,
+                     SlotRow(slotActual_, i), SlotRow(slotIdeal_, i), numSubcarriers_);
   }
-  const double slope = sta / stt;
   const CJSymbolSlicer slicer(ConstellationOf(modulationType));
   for (int i = 0; i < numSymbols; ++i) {
     if (i == dmrsIndex) continue;
-    const double angle = slope * (usefulStarts_[static_cast<std::size_t>(i)] - referenceTime);
-    const CJComplex rotation(static_cast<float>(std::cos(angle)),
-                             static_cast<float>(-std::sin(angle)));
+    const CJComplex correction =
+        drift_.Correction(usefulStarts_[static_cast<std::size_t>(i)] - referenceTime);
     CJComplex* actual = SlotRow(slotActual_, i);
     CJComplex* ideal = SlotRow(slotIdeal_, i);
     for (int k = 0; k < numSubcarriers_; ++k) {
-      actual[k] = actual[k] * rotation;
+      actual[k] = actual[k] * correction;
       ideal[k] = slicer.Slice(actual[k]);
     }
   }

@@ -5,6 +5,7 @@
 #include "core/CJArrayStore.h"
 #include "core/CJComplex.h"
 #include "demod/ofdm/CJLTESlotRcvr.h"
+#include "demod/ofdm/CJPhaseDrift.h"
 
 class CJLTEBasebandProc;
 class CJLTESlotReferences;
@@ -81,11 +82,8 @@ class CJLTEPUSCHRcvr : public CJLTESlotRcvr {
   void DecodeSymbol();
   // Normalises and slices the de-spread values: the normalised and the ideal symbol.
   void IdealSymbolsFromSymbols(int modulationType);
-  // The phase drift that the prefixes' frequency estimate leaves (some 10 Hz at 5 MHz and 30 dB, a
-  // hundredth of a radian at the slot's ends): a line through the reference symbol's time (whose
-  // phase the equaliser holds), fitted by least squares to the angles of the data symbols' values
-  // against their decisions over the symbols' times, is taken out of every data symbol, which is
-  // then sliced again.
+  // Takes the phase drift that the prefixes' frequency estimate leaves (CJPhaseDrift) out of every
+  // data symbol of the slot arrays, and slices them again.
   void RemovePhaseDrift(int modulationType);
   // Per de-spread position, the least-squares gain of the slot's data symbols to their decisions
   // over the position and up to kSmoothingHalfWidth neighbours on either side, applied to the
@@ -105,6 +103,7 @@ class CJLTEPUSCHRcvr : public CJLTESlotRcvr {
   float referenceEVMPercent_ = 0.0f;
   std::vector<int> usefulStarts_;  // of the slot's symbols, from the slot's first prefix
   std::unique_ptr<CJLTESlotReferences> references_;
+  CJPhaseDrift drift_;
   CJArrayStore<CJComplex> rawEqualizer_;
   CJArrayStore<CJComplex> equalizer_;
   CJArrayStore<CJComplex> slotEqNumerator_;

@@ -6,6 +6,7 @@
 #include "core/CJArrayMath.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "demod/ofdm/CJCyclicPrefixFrequency.h"
 #include "demod/ofdm/CJNR.h"
 #include "demod/ofdm/CJNRBandlimitFilter.h"
 #include "demod/ofdm/CJNRBasebandProc.h"
@@ -70,10 +71,17 @@ void CJNRPUSCHRcvr::Initialize() {
         scs == NR_SCS_15KHZ ? nr.GetFirstSymbolLength() - nr.GetOtherSymbolLength() : 0;
     slotSamples_ = nr.GetSymbolsPerSlot() * nr.GetOtherSymbolLength() + longExtra;
     for (CJArrayStore<CJComplex>* a :
-         {&equalizer_, &rawEqualizer_, &decoded_, &normalised_, &errors_})
+         {&equalizer_, &rawEqualizer_, &decoded_, &normalised_, &errors_, &ideal_})
       a->SetSize(numSubcarriers_);
+    slotDecoded_.SetSize((nr.GetSymbolsPerSlot() - 1) * numSubcarriers_);
     // Every Compute writes the whole corrected slot before reading it.
     correctedSlot_.Obtain(slotSamples_);
+    usefulStarts_.clear();
+    const int other = nr.GetOtherSymbolLength();
+    for (int i = 0; i < nr.GetSymbolsPerSlot(); ++i) {
+      const int extra = i >= nr.GetSecondLongCPSymbol() ? longExtra : 0;
+      usefulStarts_.push_back(i * other + extra + nr.GetOtherCPLength());
+    }
     ClearSubcarrierStats();
     if (!symbol_) symbol_ = std::make_unique<CJNROFDMSymbol>();
     if (!refSymbol_) refSymbol_ = std::make_unique<CJNROFDMSymbol>();
@@ -127,16 +135,34 @@ void CJNRPUSCHRcvr::MeasureSlot(const CJComplex* samples, int count, float phase
                             ? nr.GetFirstSymbolLength() - other
                             : 0;
   const int numData = nr.GetSymbolsPerSlot() - 1;
+  const int modulation = nr.GetModulationType();
+  drift_.Reset();
   for (int i = 1; i <= numData; ++i) {
     const int offset = (i - 1) * other + (i >= nr.GetSecondLongCPSymbol() ? longExtra : 0);
     baseband_->ReceiveCPOtherAndSymbol(slotData + offset, dataSamples - offset,
                                        symbol_.get());
     ApplyEqualization();
     DecodeSymbol();
-    RecordSymbol(MeasureOFDMSymbolEVM(nr.GetModulationType()), normalised_.Data(),
-                 errors_.Data());
+    CJComplex* row = SlotRow(i);
+    CJArrayMath::CopyArray(decoded_.Data(), row, numSubcarriers_);
+    (void)MeasureOFDMSymbolEVM(modulation);
+    CJArrayMath::ArrayDiff(normalised_.Data(), errors_.Data(), ideal_.Data(), numSubcarriers_);
+    drift_.AddSymbol(SymbolTime(i), normalised_.Data(), ideal_.Data(), numSubcarriers_);
+  }
+  for (int i = 1; i <= numData; ++i) {
+    const CJComplex correction = drift_.Correction(SymbolTime(i));
+    CJArrayMath::ArrayScalarMult(SlotRow(i), correction, decoded_.Data(), numSubcarriers_);
+    RecordSymbol(MeasureOFDMSymbolEVM(modulation), normalised_.Data(), errors_.Data());
   }
   CloseSlot();
+}
+
+CJComplex* CJNRPUSCHRcvr::SlotRow(int symbolIndex) {
+  return slotDecoded_.Data() + static_cast<std::ptrdiff_t>(symbolIndex - 1) * numSubcarriers_;
+}
+
+int CJNRPUSCHRcvr::SymbolTime(int symbolIndex) const {
+  return usefulStarts_[static_cast<std::size_t>(symbolIndex)] - usefulStarts_[0];
 }
 
 void CJNRPUSCHRcvr::MakeReference() {
@@ -157,9 +183,16 @@ void CJNRPUSCHRcvr::CorrectLOPhase(const CJComplex* samples, int count, float ph
   try {
     if (samples == nullptr) throw CJError("Null pointer to input data.");
     if (count < slotSamples_) throw CJError("Too few input samples to process.");
-    const CJComplex rotation(std::cos(phaseRad), -std::sin(phaseRad));
+    const CJNR& nr = Record();
+    const double offsetHz = CJCyclicPrefixFrequency::EstimateHz(
+        samples, usefulStarts_, nr.GetOtherCPLength(), nr.GetFFTLength(), nr.GetSampleRate(),
+        nr.pointAHz);
     CJComplex* out = correctedSlot_.Data();
-    for (int n = 0; n < slotSamples_; ++n) out[n] = samples[n] * rotation;
+    // Phase phaseRad at the reference symbol's useful part, where the search measured it.
+    CJCyclicPrefixFrequency::Remove(samples, out, slotSamples_, offsetHz, nr.GetSampleRate(),
+                                    nr.GetOtherCPLength());
+    const CJComplex rotation(std::cos(phaseRad), -std::sin(phaseRad));
+    for (int n = 0; n < slotSamples_; ++n) out[n] = out[n] * rotation;
   }
   CJ_RETHROW_WITH("CJNRPUSCHRcvr::CorrectLOPhase")
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "core/CJArrayStore.h"
 #include "core/CJComplex.h"
 #include "demod/ofdm/CJOFDMSlotRcvr.h"
+#include "demod/ofdm/CJPhaseDrift.h"
 
 class CJCArrayTD;
 class CJNR;
@@ -14,7 +16,7 @@ class CJNRTransformPrecoder;
 
 // Measures one slot of a 5G NR uplink shared channel (CP-OFDM or DFT-s-OFDM) in a block of IQ
 // samples at 1.96608e9 samples per second: finds the slot by correlating with the time-domain DMRS
-// symbol (symbol 0 of the slot), removes the common LO phase, equalises every subcarrier against
+// symbol (symbol 0 of the slot), removes the frequency error and the common LO phase, equalises every subcarrier against
 // the reference, de-precodes, slices and reports EVM per symbol, per subcarrier and overall, and a
 // signal-to-error figure. Every other symbol of the slot carries data of the record's modulation
 // over the whole allocation. Used on the engine thread; errors carry "CJNRPUSCHRcvr::<Method>".
@@ -60,7 +62,8 @@ class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
  private:
   // The DMRS of the first slot as time samples: other CP followed by the FFT-length symbol.
   void MakeReference();
-  // corrected slot = samples x e^(-j phaseRad) for slot-sample count values.
+  // corrected slot = samples x e^(-j phaseRad) for slot-sample count values, after the slot's
+  // frequency error, estimated from its cyclic prefixes, is removed.
   void CorrectLOPhase(const CJComplex* samples, int count, float phaseRad);
   // eq_k = R_k / Y_k from the first symbol of samples (0 where Y_k is 0), smoothed for type 1.
   void CalculateEqualization(const CJComplex* samples, int count);
@@ -70,8 +73,14 @@ class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
   void DecodeSymbol();
   // Slices the decoded values with the record's modulation: the symbol's EVM and ratio.
   [[nodiscard]] CJSymbolSlicer::SymbolQuality MeasureOFDMSymbolEVM(int modulationType);
-  // Measures the slot that starts at lag in the input.
+  // Measures the slot that starts at lag in the input: its data symbols are decoded, the phase
+  // drift that the frequency estimate leaves is fitted to their decisions (CJPhaseDrift) and taken
+  // out, and they are measured.
   void MeasureSlot(const CJComplex* samples, int count, float phaseRad);
+  // The decoded values of data symbol symbolIndex (1 ..) of the slot.
+  [[nodiscard]] CJComplex* SlotRow(int symbolIndex);
+  // Samples from the reference symbol's useful part to symbol symbolIndex's.
+  [[nodiscard]] int SymbolTime(int symbolIndex) const;
 
   [[nodiscard]] const CJNR& Record() const;
 
@@ -81,6 +90,7 @@ class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
   int referenceLength_ = 0;
   int slotSamples_ = 0;
   int equalizationType_ = 0;
+  std::vector<int> usefulStarts_;  // of the slot's symbols, from the search's lag
   CJNR* nr_ = nullptr;
   const CJCArrayTD* input_ = nullptr;
   CJArrayStore<CJComplex> bandlimited_;  // the filtered copy of the input
@@ -90,7 +100,10 @@ class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
   CJArrayStore<CJComplex> decoded_;
   CJArrayStore<CJComplex> normalised_;
   CJArrayStore<CJComplex> errors_;
+  CJArrayStore<CJComplex> ideal_;        // decisions: normalised less errors
+  CJArrayStore<CJComplex> slotDecoded_;  // the slot's decoded data symbols, one row of M each
   CJArrayStore<CJComplex> correctedSlot_;
+  CJPhaseDrift drift_;
   std::unique_ptr<CJNROFDMSymbol> symbol_;
   std::unique_ptr<CJNROFDMSymbol> refSymbol_;
   std::unique_ptr<CJNRTransformPrecoder> precoder_;

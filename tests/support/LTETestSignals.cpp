@@ -7,6 +7,7 @@
 #include <span>
 
 #include "support/OFDMTestSignals.h"
+#include "support/PUSCHReferenceSignals.h"
 #include "demod/ofdm/CJLTE.h"
 #include "demod/ofdm/NumerologyCodes.h"
 #include "support/SymbolMapper.h"
@@ -48,63 +49,16 @@ std::vector<CJComplex> Spread(std::span<const CJComplex> points, CJComplex gain)
 
 constexpr int kSlotsPerFrame = 20;
 
-// c(n), n < length, of TS 36.211 7.2: N_c = 1600, x1 from 1, 0, ..., x2 from the bits of cInit.
-std::vector<int> GoldSequence(std::uint32_t cInit, int length) {
-  const int nc = 1600;
-  const auto total = static_cast<std::size_t>(nc + length + 31);
-  std::vector<int> x1(total);
-  std::vector<int> x2(total);
-  x1[0] = 1;
-  for (int i = 0; i < 31; ++i) x2[static_cast<std::size_t>(i)] = static_cast<int>((cInit >> i) & 1u);
-  for (std::size_t n = 0; n + 31 < total; ++n) {
-    x1[n + 31] = (x1[n + 3] + x1[n]) % 2;
-    x2[n + 31] = (x2[n + 3] + x2[n + 2] + x2[n + 1] + x2[n]) % 2;
-  }
-  std::vector<int> c(static_cast<std::size_t>(length));
-  for (std::size_t n = 0; n < c.size(); ++n) c[n] = (x1[n + nc] + x2[n + nc]) % 2;
-  return c;
-}
-
-int LargestPrimeBelow(int m) {
-  for (int p = m - 1;; --p) {
-    bool prime = p > 1;
-    for (int d = 2; d * d <= p && prime; ++d) prime = p % d != 0;
-    if (prime) return p;
-  }
-}
-
 }  // namespace
 
 std::vector<CJComplex> LTEPUSCHDemodRef(const CJLTE& lte, int slot) {
-  const int m = lte.GetNumSubcarriers();
   const int fss = (lte.cellIdentity % 30 + lte.sequenceShiftOffset) % 30;
-  const int u = fss;
-  const int nzc = LargestPrimeBelow(m);
-  // q-bar = N_ZC (u + 1) / 31 held as a fraction: q = floor(q-bar + 1/2) (v = 0).
-  const std::int64_t q = (2 * std::int64_t{nzc} * (u + 1) + 31) / 62;
   const int symbols = lte.GetSymbolsPerSlot();
   const std::vector<int> c = GoldSequence(
       static_cast<std::uint32_t>(32 * (lte.cellIdentity / 30) + fss), 8 * symbols * kSlotsPerFrame);
-  int nPN = 0;
-  for (int i = 0; i < 8; ++i) nPN += c[static_cast<std::size_t>(8 * symbols * slot + i)] << i;
-  const int ncs = (lte.cyclicShift1 + lte.cyclicShift2 + nPN) % 12;
-  std::vector<CJComplex> r(static_cast<std::size_t>(m));
-  for (int n = 0; n < m; ++n) {
-    const std::int64_t k = n % nzc;
-    const double zcPhase = -std::numbers::pi * static_cast<double>(q * k * (k + 1) % (2 * nzc)) / nzc;
-    const double phase = zcPhase + 2.0 * std::numbers::pi * (ncs * n % 12) / 12.0;
-    r[static_cast<std::size_t>(n)].Set(std::cos(phase), std::sin(phase));
-  }
-  return r;
-}
-
-void ShiftFrequency(std::vector<CJComplex>& samples, double offsetHz, double sampleRateHz) {
-  for (std::size_t n = 0; n < samples.size(); ++n) {
-    const double phase =
-        2.0 * std::numbers::pi * std::fmod(offsetHz * static_cast<double>(n) / sampleRateHz, 1.0);
-    const CJComplex rotation(static_cast<float>(std::cos(phase)), static_cast<float>(std::sin(phase)));
-    samples[n] = samples[n] * rotation;
-  }
+  const int nPN = GoldByte(c, 8 * symbols * slot);
+  return ZadoffChuReference(lte.GetNumSubcarriers(), fss,
+                            (lte.cyclicShift1 + lte.cyclicShift2 + nPN) % 12);
 }
 
 int MapperTypeOf(int lteModulationType) {

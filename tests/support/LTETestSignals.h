@@ -29,8 +29,6 @@ std::vector<CJComplex> LTEPUSCHDemodRef(const CJLTE& lte, int slot);
 std::vector<CJComplex> BuildLTEPUSCHSlots(const CJLTE& lte, int numSlots, std::uint32_t seed,
                                           CJComplex dataGain = {1.0f, 0.0f}, int firstSlot = 0);
 
-// samples x e^(j 2 pi offsetHz n / sampleRateHz): a carrier offset, phase 0 at the first sample.
-void ShiftFrequency(std::vector<CJComplex>& samples, double offsetHz, double sampleRateHz);
 
 // One PDSCH slot: random points of the record's modulation on every subcarrier of every symbol.
 std::vector<CJComplex> BuildLTEPDSCHSlot(const CJLTE& lte, std::uint32_t seed);

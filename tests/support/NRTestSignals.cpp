@@ -4,42 +4,38 @@
 #include <random>
 
 #include "demod/ofdm/CJNR.h"
-#include "demod/ofdm/CJNRBasebandProc.h"
-#include "demod/ofdm/CJNROFDMSymbol.h"
-#include "demod/ofdm/CJNRReferenceGen.h"
+#include "support/OFDMTestSignals.h"
+#include "support/PUSCHReferenceSignals.h"
+
+std::vector<CJComplex> NRPUSCHDemodRef(const CJNR& nr) {
+  const int fss = (nr.cellIdentity % 30 + nr.sequenceShiftOffset) % 30;
+  const int symbols = nr.GetSymbolsPerSlot();
+  const std::vector<int> c =
+      GoldSequence(static_cast<std::uint32_t>(nr.cellIdentity / 30), 8 * symbols + 8);
+  return ZadoffChuReference(nr.GetNumSubcarriers(), fss,
+                            (nr.cyclicShift1 + nr.cyclicShift2 + GoldByte(c, 0)) % 12);
+}
 
 std::vector<CJComplex> BuildNRPUSCHSlot(const CJNR& nr, int leadSamples, int tailSamples,
                                         int cutSamples) {
-  CJNRBasebandProc proc;
-  proc.SetNR(&nr);
-  CJNRReferenceGen ref;
-  ref.SetNR(&nr);
-  ref.MakeFirstSlotDemodRef();
+  const std::vector<CJComplex> reference = NRPUSCHDemodRef(nr);
   const int m = nr.GetNumSubcarriers();
   std::mt19937 rng(11);
   const float a = 1.0f / std::sqrt(2.0f);
-  std::vector<CJComplex> out(leadSamples);
-  out.reserve(static_cast<std::size_t>(leadSamples + tailSamples +
-                                       nr.GetSymbolsPerSlot() * nr.GetOtherSymbolLength() +
-                                       2 * (nr.GetFirstCPLength() - nr.GetOtherCPLength())));
-  CJNROFDMSymbol symbol;
+  std::vector<CJComplex> out(static_cast<std::size_t>(leadSamples));
   std::vector<CJComplex> values(static_cast<std::size_t>(m));
   for (int i = 0; i < nr.GetSymbolsPerSlot(); ++i) {
     if (i == 0) {
-      symbol.Set(ref.GetDemodRefData(), m);
+      values = reference;
     } else {
       for (CJComplex& v : values) v = {rng() % 2 ? a : -a, rng() % 2 ? a : -a};
-      symbol.Set(values.data(), m);
     }
-    proc.TransmitPrefixAndSymbol(&symbol);
-    const CJComplex* s = proc.GetOutputData();
-    const int other = nr.GetOtherCPLength();
-    const int fft = nr.GetFFTLength();
-    if (i == 0 || i == nr.GetSecondLongCPSymbol()) {
-      // The longer prefix reaches further back into the useful part.
-      out.insert(out.end(), s + other + fft - nr.GetFirstCPLength(), s + fft);
-    }
-    out.insert(out.end(), s, s + other + fft);
+    const int prefix = i == 0 || i == nr.GetSecondLongCPSymbol() ? nr.GetFirstCPLength()
+                                                                 : nr.GetOtherCPLength();
+    const std::vector<CJComplex> symbol =
+        ToSamples(SynthesiseSymbol(values, nr.pointAHz, nr.GetSubcarrierSpacing(),
+                                   nr.GetSampleRate(), prefix, prefix + nr.GetFFTLength()));
+    out.insert(out.end(), symbol.begin(), symbol.end());
   }
   out.resize(out.size() - static_cast<std::size_t>(cutSamples));
   out.resize(out.size() + static_cast<std::size_t>(tailSamples));

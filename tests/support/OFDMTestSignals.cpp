@@ -40,3 +40,12 @@ std::vector<std::complex<double>> Wide(std::span<const CJComplex> values) {
   for (const CJComplex& v : values) wide.emplace_back(v.re, v.im);
   return wide;
 }
+
+void ShiftFrequency(std::vector<CJComplex>& samples, double offsetHz, double sampleRateHz) {
+  for (std::size_t n = 0; n < samples.size(); ++n) {
+    const double phase =
+        2.0 * std::numbers::pi * std::fmod(offsetHz * static_cast<double>(n) / sampleRateHz, 1.0);
+    const CJComplex rotation(static_cast<float>(std::cos(phase)), static_cast<float>(std::sin(phase)));
+    samples[n] = samples[n] * rotation;
+  }
+}

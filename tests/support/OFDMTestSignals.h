@@ -19,5 +19,7 @@ std::vector<std::complex<double>> SynthesiseSymbol(std::span<const CJComplex> va
 
 // Values in double precision, to compare with.
 std::vector<std::complex<double>> Wide(std::span<const CJComplex> values);
+// samples x e^(j 2 pi offsetHz n / sampleRateHz): a carrier offset, phase 0 at the first sample.
+void ShiftFrequency(std::vector<CJComplex>& samples, double offsetHz, double sampleRateHz);
 // The samples as CJComplex, to feed the receive side.
 std::vector<CJComplex> ToSamples(std::span<const std::complex<double>> samples);

@@ -10,6 +10,7 @@
 #include "demod/ofdm/CJLTEPUSCHRcvr.h"
 #include "demod/ofdm/NumerologyCodes.h"
 #include "support/AwgnSource.h"
+#include "support/OFDMTestSignals.h"
 
 namespace {
 

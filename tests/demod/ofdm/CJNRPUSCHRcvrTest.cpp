@@ -10,6 +10,7 @@
 #include "demod/ofdm/CJNRPUSCHRcvr.h"
 #include "demod/ofdm/NumerologyCodes.h"
 #include "support/ErrorExpectations.h"
+#include "support/OFDMTestSignals.h"
 #include "support/NRTestSignals.h"
 
 namespace {
@@ -104,6 +105,31 @@ TEST(CJNRPUSCHRcvr, EVMInNoiseFollowsTheEqualiser) {
     if (c.eqType == NR_EQ_SMOOTHED) {
       EXPECT_NEAR(r.rcvr.GetSignalToErrordB(), 25.0, 0.5);
     }
+  }
+}
+
+// A slot at 30 kHz with carrier offsets up to 1 kHz, at 30 dB per subcarrier: the frequency error is
+// removed before EVM, which reads within 0.5 dB of the 3.16 % the noise implies (the smoothed
+// equaliser adds a 39th of the noise). Left in, 10 Hz raised the EVM from 3.2 % at the slot's start
+// to 4.4 % at its end.
+TEST(CJNRPUSCHRcvr, RemovesTheFrequencyErrorBeforeEVM) {
+  NRPUSCHReceiver r(NR_SCS_30KHZ, 24, NR_EQ_SMOOTHED);
+  std::vector<CJComplex> clean = BuildNRPUSCHSlot(r.nr, kLeadSamples, 300);
+  const double snrdB = 30.0;
+  const double sigma = std::sqrt(r.nr.GetFFTLength() / std::pow(10.0, snrdB / 10.0) / 2.0);
+  std::mt19937 rng(5);
+  std::normal_distribution<double> noise(0.0, sigma);
+  for (CJComplex& s : clean)
+    s = {s.re + static_cast<float>(noise(rng)), s.im + static_cast<float>(noise(rng))};
+  const double noiseEVMPercent = 100.0 / std::pow(10.0, snrdB / 20.0);
+  for (const double offsetHz : {0.0, 100.0, 1000.0}) {
+    SCOPED_TRACE(testing::Message() << "offset " << offsetHz << " Hz");
+    std::vector<CJComplex> samples = clean;
+    ShiftFrequency(samples, offsetHz, CJNR::kSampleRateHz);
+    r.Run(samples);
+    ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 1);
+    EXPECT_NEAR(20.0 * std::log10(r.rcvr.GetEVMPercent() / noiseEVMPercent), 0.0, 0.5)
+        << r.rcvr.GetEVMPercent() << " %";
   }
 }
 
