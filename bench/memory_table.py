@@ -5,9 +5,9 @@ Each case writes a start-up settings file (a receiver, a repeat type, the captur
 and for some input processing or user math) into a fresh configuration folder, starts the program
 offscreen on it, reads the process's peak resident memory (VmHWM of /proc/PID/status) while it
 measures, then sends SIGTERM and times the exit. "Single" runs until the program goes idle (at most
-MEASURE_SEC), "Continuous" for CONTINUOUS_SEC. The captures are written here, not kept in the
-repository: 22,020,096 samples of complex noise at 100 kS/s, 1 MS/s and 61.44 MS/s, and one 4 s
-constant-envelope burst at 1 MS/s.
+MEASURE_SEC), "Continuous", with segments longer than any capture, for CONTINUOUS_SEC. The captures
+are written here, not kept in the repository: 22,020,096 samples of complex noise at 100 kS/s,
+1 MS/s and 61.44 MS/s, and one 4 s constant-envelope burst at 1 MS/s.
 
 Usage: memory_table.py PROGRAM WORK_FOLDER PLUGIN   (PLUGIN: the test user-math plug-in built to
 repeat every sample 8 times)
@@ -68,6 +68,9 @@ def startup_text(capture, receiver, repeat, extra):
     lines = ["Settings File v1", "MainWindow:Input type = 1", f"MainWindow:Rcvr type = {receiver}",
              "MainWindow:Start immediate = 1", f"Zuvure:Repeat type = {repeat}",
              f'DataManager:File 0:Input file = "{capture}"'] + extra
+    if repeat == CONTINUOUS:
+        # Segments longer than any capture: each iteration takes all that the engine reads at once.
+        lines += ["Zuvure:Repeat segment duration = 1.0e+03", "Zuvure:Repeat segment interval = 1.0e+00"]
     return "\n".join(lines) + "\n"
 
 

@@ -36,8 +36,9 @@ enum SampleRateStage : int {
 
 constexpr float kDegToRad = 0.01745329238F;
 
-// The largest block a stage may make: what one read of a file holds. The engine sizes its reads
-// to stay under it; an instrument's block is as long as the instrument made it.
+// The largest block a stage may make, whoever hands the block in. The engine hands in no more, of a
+// file or a board, than the stages turn into about the kept block (CWKroEngine::ReadLimit), and
+// streams what is longer than that in pieces.
 constexpr std::int64_t kMaxStageBlockSamples = MAX_BLOCKS_PER_READ * MAX_BLOCK_SAMPLES;
 
 // A streamed piece holds a margin of this fraction of it on either side: far more than the

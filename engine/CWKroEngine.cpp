@@ -467,13 +467,14 @@ bool CWKroEngine::ProcessInput() {
   }
   sampleRateMgr_.SetInputData(block_);
   if (streamedSamples_ > 0) {
-    const bool fromFile = runInputType_ == INPUT_TYPE_FILE;
-    sampleRateMgr_.SetStreamedInput(streamedSamples_, kept,
-                                    [this, fromFile, held = block_](std::int64_t offset, std::int64_t count) {
-                                      return fromFile ? ReadStretch(offset, count)
-                                                      : held->MakeCopyOfSubset(static_cast<int>(offset),
-                                                                               static_cast<int>(count));
-                                    });
+    // What the block holds (the whole of an instrument's, the start of a file's stretch) is not
+    // read again.
+    sampleRateMgr_.SetStreamedInput(streamedSamples_, kept, [this, held = block_](std::int64_t offset, std::int64_t count) {
+      if (offset + count <= held->GetNumPoints()) {
+        return held->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
+      }
+      return ReadStretch(offset, count);
+    });
   }
   sampleRateMgr_.ComputeAll();
   if (std::exchange(inputReplaced_, false)) return false;

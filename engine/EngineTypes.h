@@ -121,10 +121,9 @@ inline constexpr std::int64_t MEASUREMENT_STOP_BUDGET_MS = 2000;
 // copies each stage keeps of its block and the blocks the windows still show stay within the budget.
 inline constexpr std::int64_t MAX_BLOCK_SAMPLES = 4194304;
 
-// The most kept blocks that one read of the input holds. A read takes what input processing turns
+// The most kept blocks of the input that one measurement takes. It takes what input processing turns
 // into one kept block, but decimating or resampling to a low rate would make that gigabytes (2^30
-// samples for decimation by 256); the read stops at 4 blocks, 128 MiB of samples, instead. The block
-// recycler's two spares and the block the windows still show keep up to three reads resident, well
-// under a gigabyte, and decimation by 4 still fills a whole kept block; heavier decimation measures
-// a shorter one.
+// samples for decimation by 256); it stops at 4 blocks, 128 MiB of samples, instead, read and
+// processed a kept block at a time (CJSampleRateMgr::SetStreamedInput). Decimation by 4 still fills
+// a whole kept block; heavier decimation measures a shorter one.
 inline constexpr std::int64_t MAX_BLOCKS_PER_READ = 4;

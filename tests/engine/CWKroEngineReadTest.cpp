@@ -255,11 +255,10 @@ struct BoundCase {
     return rateChange == RateChange::DecimateBy256 ? ReadSamples() / 256 : kRigKeptSamples;
   }
   // The reads of an iteration from start: the block the input windows show, and where it is longer
-  // than the kept block, the pieces input processing streams after it.
+  // than the kept block, the further pieces input processing streams after it.
   [[nodiscard]] std::vector<std::string> IterationReads(std::int64_t start) const {
     const std::int64_t piece = std::min(ReadSamples(), kRigKeptSamples);
-    std::vector<std::string> reads{"read " + std::to_string(start) + " " + std::to_string(piece)};
-    if (ReadSamples() <= kRigKeptSamples) return reads;
+    std::vector<std::string> reads;
     for (std::int64_t p = 0; p < ReadSamples(); p += piece) {
       reads.push_back("read " + std::to_string(start + p) + " " + std::to_string(piece));
     }
@@ -354,6 +353,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"ContinuousPacedDecimated", REPEAT_TYPE_CONTINUOUS_PACED, RateChange::DecimateBy256},
                       BoundCase{"ContinuousPacedInterpolated", REPEAT_TYPE_CONTINUOUS_PACED, RateChange::InterpolateBy4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A board's block is as long as the board made it: input processing takes no more of it than it
+// turns into the kept block, a kept block at a time. Decimation by 256 of a block of 32 kept blocks
+// measures the first 4, as a file's read would, not all 32; the input windows show the whole block.
+TEST(EngineBoardBound, DecimationTakesNoMoreOfABoardBlockThanMakesTheKeptBlock) {
+  EngineRig rig(nullptr, nullptr, kRigKeptSamples);
+  constexpr int kBoardSamples = 32 * kRigKeptSamples;
+  rig.iio.SetAcquisition(0, 1.0e6, kBoardSamples);
+  CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+  s.repeatValid = true;
+  s.repeatType = REPEAT_TYPE_SINGLE;
+  rig.engine->SetParam(kEngineSettings, s);
+  CJSampleRateMgrSettings processing;
+  processing.decimationOn = true;
+  processing.decimationRate = 256;
+  rig.engine->SetParam(kEngineInputProc, processing);
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  rig.engine->SetParamNoWait(kEngineInputType, int{INPUT_TYPE_IIO});
+  rig.RunToIdle();
+  EXPECT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
+  const auto input = rig.Window(WindowId::InputWaveform).Blocks();
+  ASSERT_EQ(input.size(), 1u);
+  EXPECT_EQ(input[0]->GetNumPoints(), kBoardSamples);
+  const auto processed = rig.Window(WindowId::ProcessingWaveform).Blocks();
+  ASSERT_EQ(processed.size(), 1u);
+  EXPECT_EQ(processed[0]->GetNumPoints(), MAX_BLOCKS_PER_READ * kRigKeptSamples / 256);
+}
 
 namespace {
 
