@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
@@ -111,15 +112,7 @@ void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSigna
     if (numSignalPoints < std::int64_t{numLags} + numRefPoints - 1) {
       throw CJError("Too few signal points for the requested number of correlation points.");
     }
-    // Overlap-save in blocks: an FFT of L points gives the L - M + 1 lags whose windows it holds
-    // whole, so no lag wraps round. Blocks of a few times the reference keep the memory to that of
-    // the results and the transforms in cache.
-    const std::int64_t wanted =
-        std::max<std::int64_t>(std::int64_t{kBlockRefMultiple} * numRefPoints, kMinBlockLength);
-    const std::int64_t cached =
-        std::min(wanted, std::max<std::int64_t>(kCachedBlockLength, std::int64_t{2} * numRefPoints));
-    const int fftLength = CJFFT::NextPowerOf2(static_cast<int>(
-        std::min<std::int64_t>(cached, std::int64_t{numLags} + numRefPoints - 1)));
+    const int fftLength = BlockLength(numRefPoints, numLags);
     AllocateMemory(numSignalPoints, numLags, fftLength);
     ComputeNorm(signal, reference, numRefPoints);
 
@@ -138,6 +131,92 @@ void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSigna
     FindMax();
   }
   CJ_RETHROW_WITH("CJCorrelate::ComputeWithNormalization")
+}
+
+int CJCorrelate::BlockLength(int numRefPoints, int numLags) {
+  // Overlap-save in blocks: an FFT of L points gives the L - M + 1 lags whose windows it holds
+  // whole, so no lag wraps round. Blocks of a few times the reference keep the memory to that of
+  // the results and the transforms in cache.
+  const std::int64_t wanted =
+      std::max<std::int64_t>(std::int64_t{kBlockRefMultiple} * numRefPoints, kMinBlockLength);
+  const std::int64_t cached =
+      std::min(wanted, std::max<std::int64_t>(kCachedBlockLength, std::int64_t{2} * numRefPoints));
+  return CJFFT::NextPowerOf2(static_cast<int>(
+      std::min<std::int64_t>(cached, std::int64_t{numLags} + numRefPoints - 1)));
+}
+
+void CJCorrelate::ComputeBestOfReferences(const CJComplex* signal, int numSignalPoints,
+                                          std::span<const CJComplex* const> references,
+                                          int numRefPoints, float* best, unsigned char* index) {
+  try {
+    if (signal == nullptr || references.empty() || best == nullptr || index == nullptr ||
+        std::find(references.begin(), references.end(), nullptr) != references.end())
+      throw CJError("Null pointer to input array.");
+    if (numSignalPoints <= 0 || numRefPoints <= 0) {
+      throw CJError("Invalid number of input points for an array.");
+    }
+    const int numLags = DefaultNumLags(numSignalPoints, numRefPoints);
+    if (numLags <= 0) throw CJError("Invalid number of time correlation points.");
+    const int fftLength = BlockLength(numRefPoints, numLags);
+    const int numRefs = static_cast<int>(references.size());
+    float* const energy = energy_.Obtain(numSignalPoints);
+    double* const windowEnergy = windowEnergy_.Obtain(numLags);
+    CJArrayMath::MagSqr(signal, energy, numLags + numRefPoints - 1);
+    SlidingWindowEnergy(energy, numRefPoints, numLags, kEnergyRestartInterval, blockSums_,
+                        windowEnergy);
+    CJComplex* const refSpectra = refSpectra_.Obtain(numRefs * fftLength);
+    std::vector<float> refEnergies;
+    for (int r = 0; r < numRefs; ++r) {
+      CJComplex* const spectrum = refSpectra + static_cast<std::ptrdiff_t>(r) * fftLength;
+      PaddedSpectrum(fft_, references[static_cast<std::size_t>(r)], numRefPoints, fftLength,
+                     spectrum);
+      CJArrayMath::Conjugate(spectrum, spectrum, fftLength);
+      CJArrayMath::MagSqr(references[static_cast<std::size_t>(r)], energy, numRefPoints);
+      refEnergies.push_back(CJArrayMath::Sum(energy, numRefPoints));
+    }
+    CJComplex* const block = blockSpectrum_.Obtain(fftLength);
+    CJComplex* const product = signalSpectrum_.Obtain(fftLength);
+    const int lagsPerBlock = fftLength - numRefPoints + 1;
+    maxMagnitude_ = 0.0f;
+    maxIndex_ = 0;
+    // Squared magnitudes are compared, and one root taken per lag: as ApplyNorm, a window
+    // without energy matches nothing, and rounding never passes 1.
+    std::vector<double> inverseWindow(static_cast<std::size_t>(lagsPerBlock));
+    for (int first = 0; first < numLags; first += lagsPerBlock) {
+      const int count = std::min(lagsPerBlock, numLags - first);
+      PaddedSpectrum(fft_, signal + first, count + numRefPoints - 1, fftLength, block);
+      for (int k = 0; k < count; ++k) {
+        const double windowK = windowEnergy[first + k];
+        inverseWindow[static_cast<std::size_t>(k)] = windowK > 0.0 ? 1.0 / windowK : 0.0;
+      }
+      float* const bestOfBlock = best + first;
+      unsigned char* const indexOfBlock = index + first;
+      for (int r = 0; r < numRefs; ++r) {
+        CJArrayMath::ArrayMult(block, refSpectra + static_cast<std::ptrdiff_t>(r) * fftLength,
+                               product, fftLength);
+        fft_.ComputeInPlace(product, fftLength, CJFFT::Type::Inverse);
+        const double refEnergy = refEnergies[static_cast<std::size_t>(r)];
+        const double inverseRef = refEnergy > 0.0 ? 1.0 / refEnergy : 0.0;
+        for (int k = 0; k < count; ++k) {
+          const auto magSqr = static_cast<float>(
+              std::min(1.0, product[k].MagSqr() * inverseWindow[static_cast<std::size_t>(k)] *
+                                inverseRef));
+          if (r == 0 || magSqr > bestOfBlock[k]) {
+            bestOfBlock[k] = magSqr;
+            indexOfBlock[k] = static_cast<unsigned char>(r);
+          }
+        }
+      }
+      for (int k = 0; k < count; ++k) {
+        bestOfBlock[k] = std::sqrt(bestOfBlock[k]);
+        if (bestOfBlock[k] > maxMagnitude_) {
+          maxMagnitude_ = bestOfBlock[k];
+          maxIndex_ = first + k;
+        }
+      }
+    }
+  }
+  CJ_RETHROW_WITH("CJCorrelate::ComputeBestOfReferences")
 }
 
 void CJCorrelate::AllocateMemory(int numSignalPoints, int numLags, int fftLength) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "core/CJArrayStore.h"
 #include "core/CJComplex.h"
 #include "dsp/CJFFT.h"
@@ -37,6 +39,18 @@ class CJCorrelate {
   // The same over every lag: numLags = numSignalPoints - numRefPoints + 1.
   void ComputeDefaultLags(const CJComplex* signal, int numSignalPoints, const CJComplex* reference,
                           int numRefPoints);
+  // Coefficient-normalised correlations of signal with each of references (numRefPoints each) over
+  // every lag, merged: best[k] = the largest magnitude at lag k of any reference, index[k] = the
+  // first reference that gave it, k < numSignalPoints - numRefPoints + 1 (the caller's arrays). The
+  // signal's transforms and window energies serve every reference, so that several references
+  // cost little more than one apart from their inverse transforms. The largest magnitude and its
+  // first lag become the peak's (GetMaxMagnitude, GetMaxIndex); the coefficients and the type set
+  // stay as they were. Checks: "Null pointer to input array." (a null signal, reference or output,
+  // or no reference), "Invalid number of input points for an array.", "Invalid number of time
+  // correlation points." (a signal shorter than the references), as ComputeDefaultLags.
+  void ComputeBestOfReferences(const CJComplex* signal, int numSignalPoints,
+                               std::span<const CJComplex* const> references, int numRefPoints,
+                               float* best, unsigned char* index);
   // The largest coefficient magnitude, its first lag and the coefficient there, of the current
   // coefficients: "No correlation coefficients." before any.
   void FindMax();
@@ -75,6 +89,8 @@ class CJCorrelate {
   // Coefficients in chunks of this many are turned into magnitudes to find peaks.
   static constexpr int kMagnitudeChunk = 4096;
 
+  // The overlap-save block length for a reference of numRefPoints and numLags lags.
+  static int BlockLength(int numRefPoints, int numLags);
   // Sizes the buffers for numSignalPoints, numLags and fftLength points.
   void AllocateMemory(int numSignalPoints, int numLags, int fftLength);
   // The reference energy and, for the coefficient type, the window energy of every lag.
@@ -97,5 +113,7 @@ class CJCorrelate {
   CJArrayStore<CJComplex> coefficients_;    // K
   CJArrayStore<CJComplex> refSpectrum_;     // L, the overlap-save block
   CJArrayStore<CJComplex> signalSpectrum_;  // L: a block of the signal, the product, its inverse
+  CJArrayStore<CJComplex> refSpectra_;      // L per reference of ComputeBestOfReferences
+  CJArrayStore<CJComplex> blockSpectrum_;   // L: a block of the signal for every reference
   CJFFT fft_;
 };

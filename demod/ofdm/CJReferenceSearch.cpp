@@ -31,30 +31,13 @@ bool CJReferenceSearch::Search(const CJComplex* samples, int count, const CJComp
 bool CJReferenceSearch::SearchEach(const CJComplex* samples, int count,
                                    std::span<const CJComplex* const> references,
                                    int referenceLength) {
-  correlate_->SetNormalizationType(CJCorrelate::Normalization::Coefficient);
-  float largest = 0.0f;
-  int numLags = 0;
-  for (std::size_t r = 0; r < references.size(); ++r) {
-    correlate_->ComputeDefaultLags(samples, count, references[r], referenceLength);
-    numLags = correlate_->GetNumLags();
-    const CJComplex* coefficients = correlate_->GetCoefficients();
-    if (r == 0) {
-      CJArrayMath::Magnitude(coefficients, searchMagnitudes_.Obtain(numLags), numLags);
-      searchIndices_.SetSize(numLags);
-    } else {
-      float* best = searchMagnitudes_.Data();
-      unsigned char* index = searchIndices_.Data();
-      for (int k = 0; k < numLags; ++k) {
-        const float magnitude = coefficients[k].Mag();
-        if (magnitude > best[k]) {
-          best[k] = magnitude;
-          index[k] = static_cast<unsigned char>(r);
-        }
-      }
-    }
-    largest = std::max(largest, correlate_->GetMaxMagnitude());
-  }
-  if (largest < kPeakThreshold) return false;
+  const int numLags = CJCorrelate::DefaultNumLags(count, referenceLength);
+  // The correlator refuses a block shorter than the references before these are used.
+  const int size = std::max(numLags, 1);
+  correlate_->ComputeBestOfReferences(samples, count, references, referenceLength,
+                                      searchMagnitudes_.Obtain(size),
+                                      searchIndices_.Obtain(size));
+  if (correlate_->GetMaxMagnitude() < kPeakThreshold) return false;
   magnitudes_.Assign(searchMagnitudes_.Data(), numLags);
   referenceIndices_.Assign(searchIndices_.Data(), numLags);
   return true;

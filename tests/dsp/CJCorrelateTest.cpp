@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -169,6 +170,60 @@ TEST(CJCorrelate, FindsAScaledRotatedCopy) {
   EXPECT_EQ(correlate.GetMaxIndex(), 17);
   EXPECT_NEAR(correlate.GetMaxMagnitude(), 3.0, 1e-4);
   EXPECT_NEAR(Degrees(correlate.GetMaxCoefficient()), 30.0, 1e-3);
+}
+
+// Several references at once, over several overlap-save blocks and a zero stretch: every lag holds
+// the largest magnitude of the references' own coefficient correlations and the first reference
+// that gave it; the peak is the largest of all. The type set and the coefficients stay.
+TEST(CJCorrelate, BestOfReferencesMergesEachReferencesCorrelation) {
+  const std::vector<CJComplex> a = RandomComplex(600, 5);
+  const std::vector<CJComplex> b = RandomComplex(600, 6);
+  std::vector<CJComplex> signal =
+      SignalWith(20000, a, {{1000, Polar(2.0, 1.0)}, {12000, Polar(0.5, -2.0)}});
+  std::copy(b.begin(), b.end(), signal.begin() + 15000);
+  std::fill(signal.begin() + 5000, signal.begin() + 7000, CJComplex());
+  const int n = static_cast<int>(signal.size());
+  const int numLags = n - 600 + 1;
+  CJCorrelate single;
+  single.ComputeDefaultLags(signal.data(), n, a.data(), 600);
+  const std::vector<CJComplex> fromA(single.GetCoefficients(), single.GetCoefficients() + numLags);
+  single.ComputeDefaultLags(signal.data(), n, b.data(), 600);
+  const std::vector<CJComplex> fromB(single.GetCoefficients(), single.GetCoefficients() + numLags);
+
+  CJCorrelate merged;
+  merged.SetNormalizationType(Normalization::ReferenceEnergy);
+  const CJComplex* const references[] = {a.data(), b.data(), a.data()};
+  std::vector<float> best(static_cast<std::size_t>(numLags));
+  std::vector<unsigned char> index(best.size());
+  merged.ComputeBestOfReferences(signal.data(), n, references, 600, best.data(), index.data());
+  for (std::size_t k = 0; k < best.size(); ++k) {
+    const float magnitudeA = fromA[k].Mag();
+    const float magnitudeB = fromB[k].Mag();
+    ASSERT_NEAR(best[k], std::max(magnitudeA, magnitudeB), 1e-5f) << k;
+    if (std::fabs(magnitudeA - magnitudeB) > 1e-4f) {
+      ASSERT_EQ(index[k], magnitudeA > magnitudeB ? 0 : 1) << k;
+    }
+  }
+  EXPECT_EQ(index[15000], 1);
+  EXPECT_EQ(merged.GetMaxIndex(), 1000);
+  EXPECT_NEAR(merged.GetMaxMagnitude(), 1.0f, 1e-5f);
+  EXPECT_EQ(merged.GetNumLags(), 0);
+  merged.ComputeDefaultLags(signal.data(), n, a.data(), 600);
+  EXPECT_NEAR(merged.GetMaxMagnitude(), 2.0f, 1e-4f);  // still the reference-energy type
+
+  const char* const trail = "CJCorrelate::ComputeBestOfReferences\n";
+  const ExpectedError cases[] = {
+      {"no reference",
+       [&] { merged.ComputeBestOfReferences(signal.data(), n, {}, 600, best.data(), index.data()); },
+       0, "Null pointer to input array.", trail},
+      {"short signal",
+       [&] {
+         merged.ComputeBestOfReferences(signal.data(), 599, references, 600, best.data(),
+                                        index.data());
+       },
+       0, "Invalid number of time correlation points.", trail},
+  };
+  ExpectErrors(cases);
 }
 
 // Frames of 100 lags, each with one copy of the reference: the peaks above the threshold are

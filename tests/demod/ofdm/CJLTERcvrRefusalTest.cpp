@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
@@ -21,6 +22,14 @@ const char* ClassName<CJLTEPUSCHRcvr>() {
 template <>
 const char* ClassName<CJLTEPDSCHRcvr>() {
   return "CJLTEPDSCHRcvr";
+}
+
+// The correlator's computation that refuses a block: the uplink receiver searches for the
+// references of every slot number at once.
+template <typename Rcvr>
+const char* SearchTrail() {
+  return std::is_same_v<Rcvr, CJLTEPUSCHRcvr> ? "CJCorrelate::ComputeBestOfReferences\n"
+                                              : "CJCorrelate::ComputeWithNormalization\n";
 }
 
 template <typename Rcvr>
@@ -59,7 +68,7 @@ TYPED_TEST(LTERcvrRefusals, RefusesBadSettingsAndInput) {
        "Invalid input sample rate.", compute},
       {"shorter than the reference", [&] { rcvr.SetInput(&shortBlock), rcvr.Compute(); }, 0,
        "Invalid number of time correlation points.",
-       "CJCorrelate::ComputeWithNormalization\n" + compute},
+       SearchTrail<TypeParam>() + compute},
   };
   ExpectErrors(cases);
 }
