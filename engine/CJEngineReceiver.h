@@ -45,9 +45,9 @@ class CJEngineReceiver {
   virtual bool AdvanceAcquisition(bool /*lastIteration*/) { return false; }
 
   // The engine's request for the receiver's settings record (its ENGINE_PARAM id), and its part of
-  // the settings file.
+  // the settings file. A set tells whether it changed what the receiver measures with.
   virtual void GetSettings(CWGetSetData& request) = 0;
-  virtual void SetSettings(CWGetSetData& request) = 0;
+  virtual bool SetSettings(CWGetSetData& request) = 0;
   virtual void SaveSettings(CJAppSettings& /*store*/) {}
   virtual void RecallSettings(CJAppSettings& /*store*/) {}
 };

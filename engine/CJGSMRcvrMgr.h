@@ -16,6 +16,8 @@ struct CJGSMRcvrMgrSettings {
     visit("Valid", r.valid, ValidFlag{});
     visit("Num timeslots", r.numTimeslots);
   }
+
+  friend bool operator==(const CJGSMRcvrMgrSettings&, const CJGSMRcvrMgrSettings&) = default;
 };
 
 // The GSM receiver for the engine: results of kind GSM, reported in the FSK record. Its working

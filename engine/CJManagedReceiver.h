@@ -20,8 +20,15 @@ class CJManagedReceiver : public CJEngineReceiver {
     mgr_.ComputeAll();
   }
   void GetSettings(CWGetSetData& request) override { request.SetValue(mgr_.GetSettings()); }
-  void SetSettings(CWGetSetData& request) override {
-    if constexpr (use != ReceiverSettingsUse::Fixed) mgr_.SetSettings(request.GetValue<Settings>());
+  bool SetSettings(CWGetSetData& request) override {
+    if constexpr (use == ReceiverSettingsUse::Fixed) {
+      return false;
+    } else {
+      // The manager's copy-in keeps what is within its tolerance: only a real change shows here.
+      const Settings before = mgr_.GetSettings();
+      mgr_.SetSettings(request.GetValue<Settings>());
+      return !(mgr_.GetSettings() == before);
+    }
   }
   void SaveSettings(CJAppSettings& store) override {
     if constexpr (use == ReceiverSettingsUse::Kept) mgr_.GetSettings().SaveSettings(store);

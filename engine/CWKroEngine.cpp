@@ -67,6 +67,9 @@ bool CWKroEngine::Dispatch() {
   pacedWaitMs_ = 0;
   if (settingsChanged_) {
     settingsChanged_ = false;
+    // From idle this begins a new run, which no stop taken before it is for; a run sent back to
+    // set-up is still the one that a stop taken during it ends.
+    if (state_ == ENGINE_STATE_IDLE) stopRequested_ = false;
     Enter(ENGINE_STATE_SETUP);
     return true;
   }
@@ -87,7 +90,7 @@ bool CWKroEngine::Dispatch() {
 }
 
 bool CWKroEngine::SetUp() {
-  settingsChanged_ = pause_ = stopRequested_ = false;
+  settingsChanged_ = pause_ = false;
   iterationCount_ = 0;
   readRequest_.Reset();
   block_ = MakeSnapshot(std::make_unique<CJCArrayTD>());
@@ -227,6 +230,7 @@ void CWKroEngine::PrepareInstrumentInput(CWUIThread& manager, bool withRefills) 
 }
 
 bool CWKroEngine::StopRun() {
+  stopRequested_ = false;
   CloseInput(runInputType_);
   inputOpen_ = false;
   PostClearStatus();
@@ -546,7 +550,6 @@ CJEngineReceiver* CWKroEngine::ReceiverOfParam(int paramId) const {
 bool CWKroEngine::EndOfIteration() {
   if (pause_) return false;
   if (stopRequested_) {
-    stopRequested_ = false;
     Enter(ENGINE_STATE_STOP);
     return true;
   }

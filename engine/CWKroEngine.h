@@ -84,7 +84,12 @@ class CWKroEngine {
 
   // What the engine thread drives directly.
   [[nodiscard]] int GetState() const { return state_; }
-  void Start() { Enter(ENGINE_STATE_SETUP); }
+  // A start takes back any stop taken before it; a stop taken after it ends this run, however soon it
+  // comes (set-up, and a restart by a change of settings, leave it standing until the run has stopped).
+  void Start() {
+    stopRequested_ = false;
+    Enter(ENGINE_STATE_SETUP);
+  }
   void SetPause(bool pause) { pause_ = pause; }
   void RequestStop() { stopRequested_ = true; }
   // Milliseconds the paced wait of "Continuous Paced" still has to run before the next Execute call
@@ -168,6 +173,10 @@ class CWKroEngine {
 
   void Publish(std::unique_ptr<CJCArrayTD> block);
   void SetChanged(bool changed) { settingsChanged_ = settingsChanged_ || changed; }
+  // A changed setting of the running receiver or of input processing sends the run back to set-up,
+  // as an engine setting does, so that nothing measured before it is handed out or shown after it;
+  // while idle the next start takes it.
+  void MarkRunChanged(bool changed) { SetChanged(changed && state_ != ENGINE_STATE_IDLE); }
   // A start, a change of settings or another input file has sent the run back to set-up, which has
   // not run yet: the block, spectrum and results there are the old run's and are not handed out.
   [[nodiscard]] bool IsRestartPending();

@@ -106,9 +106,12 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
       case ENGINE_PARAM_SETTINGS:
         SetEngineSettings(&request.GetValue<CWKroEngineSettings>());
         break;
-      case ENGINE_PARAM_INPUT_PROC:
+      case ENGINE_PARAM_INPUT_PROC: {
+        const CJSampleRateMgrSettings before = sampleRateMgr_.GetSettings();
         sampleRateMgr_.SetSettings(request.GetValue<CJSampleRateMgrSettings>());
+        MarkRunChanged(!(sampleRateMgr_.GetSettings() == before));
         break;
+      }
       case ENGINE_PARAM_REPEAT_TYPE:
         SetRepeatType(request.GetValue<int>());
         break;
@@ -139,7 +142,8 @@ void CWKroEngine::SetParam(CWGetSetData& request) {
         break;
       default:
         if (CJEngineReceiver* receiver = ReceiverOfParam(request.GetParamId())) {
-          receiver->SetSettings(request);
+          // Another receiver's settings wait for the run that uses them.
+          MarkRunChanged(receiver->SetSettings(request) && receiver == runReceiver_);
           break;
         }
         throw CJError(kUnknownParameterMessage);

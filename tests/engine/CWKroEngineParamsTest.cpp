@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -67,6 +68,19 @@ class EngineParams : public ::testing::Test {
   void Drain() {
     (void)rig_.engine->GetParam(kEngineState);
     (void)rig_.engine->GetParam(kEngineState);
+  }
+  // Continuous blocks of 100 samples (enough for the receive filter's edges, which a 10-sample block
+  // would not survive), the PSK/QAM receiver set to run on the rig's 1 kHz blocks without finding
+  // anything, and rcvrType selected; returns the receiver's settings.
+  CJPSKRcvrMgrSettings ContinuousWithQuietPSK(int rcvrType) {
+    CWKroEngineSettings settings = ContinuousSettings();
+    settings.segmentDurationSec = settings.segmentIntervalSec = 0.1;
+    rig_.engine->SetParam(kEngineSettings, settings);
+    CJPSKRcvrMgrSettings psk = PSKTestReceiver();
+    psk.symbolRateSps = 250.0;
+    rig_.engine->SetParam(kEnginePSK, psk);
+    rig_.engine->SetParamNoWait(kEngineRcvrType, rcvrType);
+    return psk;
   }
   EngineRig rig_;
 };
@@ -202,16 +216,7 @@ TEST_F(EngineParams, CurrentDataOfAnUnknownIndexIsEmpty) {
 // A selection made during a run is held for the next start: the run goes on with the receiver and
 // input it latched, and the next start takes the new ones, closing a replaced input first.
 TEST_F(EngineParams, ATypeSelectedDuringARunWaitsForTheNextStartWhichClosesAReplacedInput) {
-  // Blocks of 100 samples: enough for the receive filter's edges, which a 10-sample block would not
-  // survive.
-  CWKroEngineSettings settings = ContinuousSettings();
-  settings.segmentDurationSec = settings.segmentIntervalSec = 0.1;
-  rig_.engine->SetParam(kEngineSettings, settings);
-  // A receiver that runs on the rig's 1 kHz blocks without finding anything.
-  CJPSKRcvrMgrSettings psk = PSKTestReceiver();
-  psk.symbolRateSps = 250.0;
-  rig_.engine->SetParam(kEnginePSK, psk);
-  rig_.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  ContinuousWithQuietPSK(RCVR_TYPE_SPEC_AN);
   rig_.Start();
   ASSERT_TRUE(rig_.observer.WaitForIterations(1));
   const int prepared = rig_.observer.Entered(ENGINE_STATE_PREPARE);
@@ -254,6 +259,50 @@ TEST_F(EngineParams, ATypeSelectedDuringARunWaitsForTheNextStartWhichClosesARepl
   rig_.engine->PutMessage(MSG_ENGINE_STOP);
   ASSERT_TRUE(rig_.WaitForIdle(1));
   EXPECT_TRUE(rig_.log.WaitFor("iio", "msg 26"));
+}
+
+// A changed setting of the running receiver, or of input processing, sends a running measurement back
+// to set-up, so that nothing measured before the set is handed out after it. The same settings again,
+// or another receiver's, leave the run going.
+TEST_F(EngineParams, ASettingOfTheRunningReceiverHidesWhatWasMeasuredBeforeIt) {
+  const CJPSKRcvrMgrSettings psk = ContinuousWithQuietPSK(RCVR_TYPE_PSK);
+  CJPSKRcvrMgrSettings slower = psk;
+  slower.symbolRateSps = 200.0;
+  CJDvbRcvrMgrSettings dvb = rig_.engine->GetParam(kEngineDVB);
+  dvb.symbolRateSps += 1000.0;
+  CJSampleRateMgrSettings gain = rig_.engine->GetParam(kEngineInputProc);
+  gain.gainAdjustOn = true;
+  gain.gaindB = 1.0F;
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    bool restarts;
+  };
+  const Case cases[] = {
+      {"the same PSK/QAM settings", [&] { rig_.engine->SetParam(kEnginePSK, psk); }, false},
+      {"another symbol rate", [&] { rig_.engine->SetParam(kEnginePSK, slower); }, true},
+      {"another receiver's setting", [&] { rig_.engine->SetParam(kEngineDVB, dvb); }, false},
+      {"input processing", [&] { rig_.engine->SetParam(kEngineInputProc, gain); }, true},
+  };
+  rig_.Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(rig_.observer.WaitForIterations(rig_.observer.Iterations() + 1));
+    const CJSnapshot<CJMeasResultsSet> before = rig_.engine->GetParam(kEngineResults);
+    ASSERT_NE(before, nullptr);
+    const int prepared = rig_.observer.Entered(ENGINE_STATE_PREPARE);
+    c.set();
+    if (c.restarts) {
+      EXPECT_NE(rig_.engine->GetParam(kEngineResults).get(), before.get());
+      EXPECT_TRUE(rig_.observer.WaitForEntered(ENGINE_STATE_PREPARE, prepared + 1));
+    } else {
+      ASSERT_TRUE(rig_.observer.WaitForIterations(rig_.observer.Iterations() + 2));
+      EXPECT_EQ(rig_.observer.Entered(ENGINE_STATE_PREPARE), prepared);
+    }
+  }
+  rig_.engine->PutMessage(MSG_ENGINE_STOP);
+  ASSERT_TRUE(rig_.WaitForIdle(1));
+  EXPECT_TRUE(rig_.engine->Reports().empty());
 }
 
 TEST_F(EngineParams, PublishedBlocksNeverChange) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "EngineRig.h"
@@ -37,6 +38,35 @@ std::size_t CountReads(const std::vector<std::string>& lines) {
   return static_cast<std::size_t>(std::count_if(
       lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("read ", 0) == 0; }));
 }
+
+// Holds the engine thread in one of its turns until released, so that what is put meanwhile waits in
+// its queue together, as the commands of one remote write do.
+class HeldEngine {
+ public:
+  explicit HeldEngine(CWUIThread& engine) {
+    engine.PostGuiEvent([hold = hold_] {
+      std::unique_lock lock(hold->lock);
+      hold->released.wait(lock, [&] { return hold->go; });
+    });
+  }
+  ~HeldEngine() {
+    {
+      const std::lock_guard lock(hold_->lock);
+      hold_->go = true;
+    }
+    hold_->released.notify_all();
+  }
+  HeldEngine(const HeldEngine&) = delete;
+  HeldEngine& operator=(const HeldEngine&) = delete;
+
+ private:
+  struct Hold {
+    std::mutex lock;
+    std::condition_variable released;
+    bool go = false;
+  };
+  std::shared_ptr<Hold> hold_ = std::make_shared<Hold>();
+};
 
 class EngineRun : public ::testing::Test {
  protected:
@@ -111,25 +141,39 @@ TEST_F(EngineRun, PauseHoldsTheRunAndAStopActsOnlyAfterTheResume) {
 
 TEST_F(EngineRun, TwoStartsInARowStartOneRun) {
   Configure(Repeats(REPEAT_TYPE_SINGLE));
-  // Hold the engine thread so that both starts wait in its queue together.
-  std::mutex lock;
-  std::condition_variable released;
-  bool go = false;
-  rig_->engine->PostGuiEvent([&] {
-    std::unique_lock hold(lock);
-    released.wait(hold, [&] { return go; });
-  });
-  rig_->Start();
-  rig_->Start();
   {
-    const std::lock_guard hold(lock);
-    go = true;
+    const HeldEngine held(*rig_->engine);
+    rig_->Start();
+    rig_->Start();
   }
-  released.notify_all();
   ASSERT_TRUE(rig_->WaitForIdle(1));
   EXPECT_EQ(rig_->engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
   EXPECT_EQ(rig_->observer.Entered(ENGINE_STATE_PREPARE), 1);
   EXPECT_EQ(CountReads(Data()), 1u);
+}
+
+// A stop taken after a start ends that run however soon it follows: both queued before the run's
+// set-up, or the stop followed by a set that sends the run back to set-up before it has stopped.
+TEST_F(EngineRun, AStopRightBehindItsStartEndsTheRun) {
+  Configure(Repeats(REPEAT_TYPE_CONTINUOUS));
+  {
+    const HeldEngine held(*rig_->engine);
+    rig_->Start();
+    rig_->engine->PutMessage(MSG_ENGINE_STOP);
+  }
+  ASSERT_TRUE(rig_->WaitForIdle(1));
+  EXPECT_EQ(rig_->observer.Entered(ENGINE_STATE_PREPARE), 1);
+  ExpectClosedOnce();
+}
+
+TEST_F(EngineRun, AStopFollowedByARestartingSetStillEndsTheRun) {
+  Configure(Repeats(REPEAT_TYPE_CONTINUOUS));
+  rig_->Start();
+  ASSERT_TRUE(rig_->observer.WaitForIterations(1));
+  rig_->engine->PutMessage(MSG_ENGINE_STOP);
+  rig_->engine->SetParam(kEngineSettings, Repeats(REPEAT_TYPE_CONTINUOUS, 4));
+  ASSERT_TRUE(rig_->WaitForIdle(1));
+  ExpectClosedOnce();
 }
 
 TEST_F(EngineRun, AStartDuringARunReopensTheInputWithoutClosingIt) {

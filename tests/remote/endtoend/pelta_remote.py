@@ -61,14 +61,18 @@ def tone_samples(samples, rate_hz, offset_hz, power_dbm):
 
 def write_tone(path, samples, rate_hz, centre_hz, offset_hz, power_dbm):
     """Writes the tone of tone_samples, centred at centre_hz, as an .iqbin capture."""
-    header = np.array([(2, samples, rate_hz, 0.0, centre_hz)],
+    write_capture(path, tone_samples(samples, rate_hz, offset_hz, power_dbm), rate_hz, centre_hz)
+
+
+def write_capture(path, iq, rate_hz, centre_hz):
+    """Writes the complex samples iq, taken at rate_hz around centre_hz, as an .iqbin capture."""
+    header = np.array([(2, len(iq), rate_hz, 0.0, centre_hz)],
                       dtype=[("version", "<i4"), ("samples", "<i4"), ("rate", "<f8"), ("origin", "<f8"),
                              ("centre", "<f8")])
     extra = np.zeros(1024, dtype=np.uint8)
     extra[0] = 1  # a modulation record that describes no modulation
     with open(path, "wb") as capture:
-        capture.write(header.tobytes() + extra.tobytes()
-                      + tone_samples(samples, rate_hz, offset_hz, power_dbm).tobytes())
+        capture.write(header.tobytes() + extra.tobytes() + np.asarray(iq, dtype="<c8").tobytes())
 
 
 def error_log_path(folder):
