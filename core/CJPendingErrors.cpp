@@ -22,6 +22,12 @@ std::optional<CJError> CJPendingErrors::TakeNext() {
   return next;
 }
 
+bool CJPendingErrors::HandOver() {
+  const std::lock_guard lock(lock_);
+  presenting_ = !waiting_.empty();
+  return presenting_;
+}
+
 std::size_t CJPendingErrors::GetCount() const {
   const std::lock_guard lock(lock_);
   return waiting_.size();

@@ -17,6 +17,9 @@ class CJPendingErrors {
   bool Add(const CJError& error);
   // The oldest waiting error, removed; none when the queue is empty, which ends the presenter's run.
   std::optional<CJError> TakeNext();
+  // Another presenter takes over: the run of the one before may never finish (its posts are not
+  // delivered once the GUI has ended). True when errors wait, and the new presenter must be told.
+  bool HandOver();
   [[nodiscard]] std::size_t GetCount() const;
 
  private:

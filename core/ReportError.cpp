@@ -33,8 +33,12 @@ void LogForRemoteClient(const CJError& error) {
 
 void SetErrorPresenter(std::shared_ptr<CJErrorPresenter> presenter) {
   if (!presenter) presenter = std::make_shared<CJStdErrPresenter>();
-  const std::lock_guard lock(gPresenterLock);
-  Presenter() = std::move(presenter);
+  {
+    const std::lock_guard lock(gPresenterLock);
+    Presenter() = presenter;
+  }
+  // Errors the presenter before was told of but has not shown are the new one's to show.
+  if (PendingErrors().HandOver()) presenter->OnErrorsPending();
 }
 
 std::shared_ptr<CJErrorPresenter> GetErrorPresenter() {

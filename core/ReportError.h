@@ -17,6 +17,7 @@ void ReportError(const CJError& error);
 void ReportErrorWith(CJError error, const std::string& trail);
 
 // Installs the presenter of errors and messages; null restores the one that writes to standard error.
+// Errors still waiting to be shown go to the new presenter.
 void SetErrorPresenter(std::shared_ptr<CJErrorPresenter> presenter);
 std::shared_ptr<CJErrorPresenter> GetErrorPresenter();
 // The errors waiting for the presenter.

@@ -34,8 +34,11 @@
 #include "app/dialogs/CWRcvrDialog.h"
 #include "app/dialogs/CWResidentDialog.h"
 #include "core/AppWindowPorts.h"
+#include "core/CJError.h"
+#include "core/CJPendingErrors.h"
 #include "core/CWAppDirectories.h"
 #include "core/InstrParamIds.h"
+#include "core/ReportError.h"
 #include "engine/CWKroEngineThread.h"
 #include "engine/CWKroUserMathThread.h"
 #include "instruments/CWInstrACEXcvrMgrThread.h"
@@ -285,6 +288,30 @@ TEST_F(CWKroAppTest, AThreadMissingItsBoundIsNamed) {
     held->open = true;
   }
   held->changed.notify_all();
+}
+
+// A thread whose clean-up fails while the program closes: its error reaches standard error, though
+// the window that would have shown it is gone and its presenter's post is never delivered.
+TEST_F(CWKroAppTest, AnErrorReportedWhileClosingReachesStandardError) {
+  class FailingCleanUp final : public CWUIThread {
+   public:
+    FailingCleanUp() : CWUIThread("CWFailingCleanUp") {}
+
+   protected:
+    void ExitInstance() override { throw CJError("Clean-up failed while closing.", "CWFailingCleanUp::ExitInstance"); }
+  };
+  CWKroApp app([](AppThreadId id) -> std::unique_ptr<CWUIThread> {
+    if (id != AppThreadId::UIManager) return nullptr;
+    return std::make_unique<FailingCleanUp>();
+  });
+  testing::internal::CaptureStderr();
+  const int status = RunAndClose(app).first;
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(errors.find("Error: Clean-up failed while closing.\nCall Stack: CWFailingCleanUp::ExitInstance\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(PendingErrors().GetCount(), 0U);
 }
 
 // A per-user folder that cannot be made stops start-up with one error dialog and status 1, before any

@@ -306,6 +306,23 @@ TEST_F(Reporting, StandardErrorPresenterShowsErrorsAndMessagesAtOnce) {
   EXPECT_EQ(PendingErrors().GetCount(), 0u);
 }
 
+// The window's presenter was told of an error but its post is never delivered (the GUI has ended):
+// the presenter installed after it shows that error and every later one.
+TEST_F(Reporting, ErrorsLeftWithTheLastPresenterGoToTheNextOne) {
+  ReportError(MakeError("Closing failed.", "CWKroApp::ShutDown"));
+  ASSERT_EQ(presenter_->pendingCalls, 1);
+  ::testing::internal::CaptureStderr();
+  SetErrorPresenter(nullptr);
+  ReportError(MakeError("Thread ended badly.", "CWUIThread::Run"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Error: Closing failed.\nCall Stack: CWKroApp::ShutDown\n\n"
+            "Error: Thread ended badly.\nCall Stack: CWUIThread::Run\n\n");
+  EXPECT_EQ(PendingErrors().GetCount(), 0u);
+  // Nothing waits: the next presenter is not told.
+  SetErrorPresenter(presenter_);
+  EXPECT_EQ(presenter_->pendingCalls, 1);
+}
+
 TEST_F(Reporting, MessagesGoThroughThePresenter) {
   const struct { int kind; CJMessageKind shown; const char* caption; } kinds[] = {
       {0, CJMessageKind::Information, "Information"}, {1, CJMessageKind::Warning, "Warning"},
