@@ -301,8 +301,9 @@ TEST_F(MeasurementRoundTrip, ResultsPolledDuringRunsAreEmptyUntilTheyAreThere) {
 }
 
 // A client that measures one capture after the other reads, from each START on, either nothing yet or
-// the capture it started, never the one before: the engine has not measured the new capture yet when
-// the first queries after START arrive. In "Single" each count agrees with the binary reply after it.
+// the capture it started, never the one before. The first query comes in the same write as the START,
+// so that the engine takes it before the run's set-up has emptied what the run before left. In
+// "Single" each count agrees with the binary reply after it.
 TEST_F(MeasurementRoundTrip, QueriesAfterAStartNeverAnswerFromTheRunBefore) {
   const std::string captures[] = {RoundTripRig::SampleCapture().string(),
                                   WriteToneCapture(folder_.Path() / "tone.iqbin")};
@@ -329,10 +330,16 @@ TEST_F(MeasurementRoundTrip, QueriesAfterAStartNeverAnswerFromTheRunBefore) {
     ASSERT_NE(measured[0][q], measured[1][q]) << "the captures do not differ in " << kMeasurementQueries[q];
   }
 
-  constexpr int kRounds = 8;
+  // The engine may take the START before the query is put: each query is asked so twice of each capture.
+  constexpr int kRounds = 4 * static_cast<int>(kMeasurementQueries.size());
   for (int round = 0; round < kRounds; ++round) {
     const std::size_t c = static_cast<std::size_t>(round) % measured.size();
-    StartRemotely(captures[c]);
+    const std::size_t first = static_cast<std::size_t>(round) / measured.size() % kMeasurementQueries.size();
+    EXPECT_EQ(rig_.Remote("RCVR:PROC:INPUT:FILENAME " + captures[c]), "");
+    const std::string reply = rig_.Remote(std::string("RCVR:PROC:START\r\n") + kMeasurementQueries[first]);
+    ASSERT_TRUE(reply == kNothingYet[first] || reply == measured[c][first])
+        << "round " << round << ", " << kMeasurementQueries[first] << " in the write of the START answered "
+        << (reply == measured[1 - c][first] ? "from the capture before" : "something else");
     const auto deadline = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
     for (bool ended = false; !ended;) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "round " << round << ": the run did not end";
@@ -350,38 +357,62 @@ TEST_F(MeasurementRoundTrip, QueriesAfterAStartNeverAnswerFromTheRunBefore) {
   for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
 }
 
+// The symbol rate that a PSK/QAM results reply shows is within 10 % of rateSps.
+bool ShowsSymbolRateNear(const std::string& reply, double rateSps) {
+  const std::optional<ShownValues> shown = InRemoteReply(reply, "Symbol rate");
+  if (!shown || shown->empty()) return false;
+  const std::optional<ShownNumber> rate = ReadShown(shown->front());
+  return rate.has_value() && std::fabs(rate->value - rateSps) <= 0.1 * rateSps;
+}
+
 // A set that sends a running measurement back to set-up hides its blocks as a start does: from the set
 // on, a query answers nothing yet or from the measurement that the set starts again, never from the
-// one before. The sample capture repeats in 10,000-sample segments of its 100,000 samples at 2.4 GHz.
+// one before. The first query comes in the same write as the set. The sample capture repeats in
+// 10,000-sample segments of its 100,000 samples at 2.4 GHz; the PSK/QAM receiver measures its QPSK at
+// 100 ksym/s, then at the 50 ksym/s set.
 TEST_F(MeasurementRoundTrip, ASetThatRestartsARunningMeasurementHidesItsBlocks) {
   const std::string tone = WriteToneCapture(folder_.Path() / "tone.iqbin");
+  using Reply = std::function<bool(const std::string&)>;
+  const auto is = [](std::string expected) { return Reply([expected](const std::string& r) { return r == expected; }); };
   struct Case {
+    std::vector<std::string> receiver;
     std::string set;
     const char* query;
-    std::string nothingYet;
-    std::string restartedReply;  // the reply once the measurement has started again
+    Reply before;     // a reply of the measurement before the set
+    Reply between;    // a reply that may come after the set, before the measurement has started again
+    Reply restarted;  // a reply once the measurement has started again
   };
+  const std::vector<std::string> spectrum{"RCVR:PROC:TYPE SPECAN"};
+  const std::vector<std::string> psk{"RCVR:PROC:TYPE PSKQAM", "RCVR:PROC:PSKQAM:SYMBOLTYPE QPSK",
+                                     "RCVR:PROC:PSKQAM:SYMBOLRATE 100000", "RCVR:PROC:PSKQAM:FILTERTYPE RRC",
+                                     "RCVR:PROC:PSKQAM:FILTERPARAM 0.35"};
   const Case cases[] = {
-      {"RCVR:PROC:INPUT:FILENAME " + tone, "RCVR:PROC:DATA:ACQ:CENTERFREQ?", "0.0", "915000000.0"},
-      {"RCVR:PROC:REPEAT:TYPE SINGLE", "RCVR:PROC:DATA:ACQ:NUMSAMPLES?", "0", "100000"},
+      {spectrum, "RCVR:PROC:INPUT:FILENAME " + tone, "RCVR:PROC:DATA:ACQ:CENTERFREQ?", is("2400000000.0"),
+       is("0.0"), is("915000000.0")},
+      {spectrum, "RCVR:PROC:REPEAT:TYPE SINGLE", "RCVR:PROC:DATA:ACQ:NUMSAMPLES?", is("10000"), is("0"),
+       is("100000")},
+      // The receiver's sets without symbols in between show their own lines, with no rate near either.
+      {psk, "RCVR:PROC:PSKQAM:SYMBOLRATE 50000", "RCVR:PROC:MEAS:PSKQAM?",
+       [](const std::string& r) { return ShowsSymbolRateNear(r, 100e3); },
+       [](const std::string& r) { return !ShowsSymbolRateNear(r, 100e3); },
+       [](const std::string& r) { return ShowsSymbolRateNear(r, 50e3); }},
   };
   for (const Case& c : cases) {
-    for (const char* command :
-         {"RCVR:PROC:INPUT:TYPE FILE", "RCVR:PROC:TYPE SPECAN", "RCVR:PROC:REPEAT:TYPE CONTINUOUS"}) {
+    for (const std::string& command : c.receiver) EXPECT_EQ(rig_.Remote(command), "") << command;
+    for (const char* command : {"RCVR:PROC:INPUT:TYPE FILE", "RCVR:PROC:REPEAT:TYPE CONTINUOUS"}) {
       EXPECT_EQ(rig_.Remote(command), "") << command;
     }
     StartRemotely(RoundTripRig::SampleCapture().string());
     auto deadline = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
-    while (rig_.Remote("RCVR:PROC:DATA:ACQ:NUMSAMPLES?") != "10000") {
+    while (!c.before(rig_.Remote(c.query))) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << c.set << ": the sample was not measured";
     }
-    EXPECT_EQ(rig_.Remote(c.set), "");
+    std::string reply = rig_.Remote(c.set + "\r\n" + c.query);
     deadline = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
-    for (std::string reply; reply != c.restartedReply;) {
+    while (!c.restarted(reply)) {
+      ASSERT_TRUE(c.between(reply)) << c.set << ", then " << c.query << " answered " << reply;
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << c.set << ": the measurement did not start again";
       reply = rig_.Remote(c.query);
-      ASSERT_TRUE(reply == c.nothingYet || reply == c.restartedReply)
-          << c.set << ", then " << c.query << " answered " << reply;
     }
     EXPECT_EQ(rig_.Remote("RCVR:PROC:STOP"), "");
     deadline = std::chrono::steady_clock::now() + kRoundTripTimeLimit;

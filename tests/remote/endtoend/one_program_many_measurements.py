@@ -5,9 +5,11 @@ captures written here with numpy, one after the other, round after round: they d
 sample rate, centre frequency, tone offset and power. Every round follows the README's flow: name the
 capture, START, poll "NUMSAMPLES?" until it is not 0, read the block, poll "NUMFREQS?" until it is not
 0, read the spectrum, poll the spectrum results until the line is not empty; in "SINGLE", and in
-"CONTINUOUS" with STOP after the round. Every count, centre frequency, binary reply, spectrum and results
-line must be the capture's just started (a stale answer names the other capture's), no read may time
-out, and the version query after each round must answer "0.1", which shows that no binary reply left
+"CONTINUOUS" with STOP after the round. The name, the START and the first spectrum results query go
+in one write, so that the query reaches the program before the new measurement has begun. Every
+count, centre frequency, binary reply, spectrum and results line must be the capture's just started
+(a stale answer names the other capture's; the first results query may still find none), no read may
+time out, and the version query after each round must answer "0.1", which shows that no binary reply left
 bytes behind in the stream. SIGTERM then ends the program, which must exit with status 0.
 
 usage: one_program_many_measurements.py <pelta-receiver> [rounds]
@@ -92,19 +94,19 @@ def check_spectrum(instrument, capture, what):
     check(abs(peak_dbm - capture.power_dbm) <= POWER_TOLERANCE_DB, f"{what}: the peak bin reads {peak_dbm} dBm")
 
 
-def check_results(instrument, capture, what):
-    results = poll(instrument, "RCVR:PROC:MEAS:SPECTRUM?", bool, what)
+def check_results(instrument, capture, results, what):
     power = CARRIER_POWER.search(results)
     check(power is not None and abs(float(power.group(1)) - capture.power_dbm) <= POWER_TOLERANCE_DB,
           f"{what}: the results read {results!r}")
 
 
 def measure(instrument, capture, path, repeat, what):
-    instrument.write(f"RCVR:PROC:INPUT:FILENAME {path}")
-    instrument.write("RCVR:PROC:START")
+    first = instrument.query(f"RCVR:PROC:INPUT:FILENAME {path}\r\nRCVR:PROC:START\r\nRCVR:PROC:MEAS:SPECTRUM?")
+    if first:
+        check_results(instrument, capture, first, f"{what}, in the write of the START")
     check_block(instrument, capture, repeat, what)
     check_spectrum(instrument, capture, what)
-    check_results(instrument, capture, what)
+    check_results(instrument, capture, poll(instrument, "RCVR:PROC:MEAS:SPECTRUM?", bool, what), what)
     if repeat == "CONTINUOUS":
         instrument.write("RCVR:PROC:STOP")
     version = instrument.query("RCVR:REMOTE:VER?")
