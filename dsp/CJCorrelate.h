@@ -39,11 +39,11 @@ class CJCorrelate {
   // The same over every lag: numLags = numSignalPoints - numRefPoints + 1.
   void ComputeDefaultLags(const CJComplex* signal, int numSignalPoints, const CJComplex* reference,
                           int numRefPoints);
-  // Coefficient-normalised correlations of signal with each of references (numRefPoints each) over
-  // every lag, merged: best[k] = the largest magnitude at lag k of any reference, index[k] = the
-  // first reference that gave it, k < numSignalPoints - numRefPoints + 1 (the caller's arrays). The
-  // signal's transforms and window energies serve every reference, so that several references
-  // cost little more than one apart from their inverse transforms. The largest magnitude and its
+  // Coefficient-normalised correlations of signal with each of references (numRefPoints each, at
+  // most 256, as index holds them) over every lag, merged: best[k] = the largest magnitude at lag k
+  // of any reference, index[k] = the first reference that gave it, k < numSignalPoints -
+  // numRefPoints + 1 (the caller's arrays). The signal's transforms and window energies serve
+  // every reference, so that each reference beyond the first costs one inverse transform a block. The largest magnitude and its
   // first lag become the peak's (GetMaxMagnitude, GetMaxIndex); the coefficients and the type set
   // stay as they were. Checks: "Null pointer to input array." (a null signal, reference or output,
   // or no reference), "Invalid number of input points for an array.", "Invalid number of time

@@ -28,10 +28,11 @@ class CJReferenceSearch {
   bool Search(const CJComplex* samples, int count, const CJComplex* reference, int referenceLength);
 
   // Correlates count samples with each of references (every one referenceLength samples, at most
-  // 255) in turn, as Search does with one; each lag keeps the largest magnitude of any reference
-  // and the index of the reference that gave it (the first of equals). True when the largest
-  // reaches kPeakThreshold; only then are both stored, otherwise those of the last successful
-  // search stay. No phase is kept: GetPhaseRad reads the last reference's coefficients.
+  // 256) as Search does with one, in one pass (CJCorrelate::ComputeBestOfReferences); each lag
+  // keeps the largest magnitude of any reference and the index of the reference that gave it (the
+  // first of equals). True when the largest reaches kPeakThreshold; only then are both stored,
+  // otherwise those of the last successful search stay. No phase is kept: GetPhaseRad and
+  // GetMaxPhaseRad still read the last Search's coefficients.
   bool SearchEach(const CJComplex* samples, int count,
                   std::span<const CJComplex* const> references, int referenceLength);
   // The reference whose correlation gave the magnitude at lag in the last successful SearchEach.

@@ -165,6 +165,47 @@ TEST(CJPUSCHReferenceGen, FirstSlotReferenceFollowsTheCellSettings) {
   }
 }
 
+// Every slot of a frame has its own cyclic shift even without hopping: n_PN(n_s) = c(8 N_symb n_s)
+// + ... + 128 c(8 N_symb n_s + 7) (TS 36.211 5.5.2.1.1), with either prefix; a slot outside the
+// frame is refused.
+TEST(CJPUSCHReferenceGen, EverySlotOfTheFrameHasItsOwnLTEReference) {
+  std::string snippet = kStandardSequences;
+  snippet +=
+      "for cp, symbols in ((1, 7), (2, 6)):\n"
+      "    c = gold(0, 8 * symbols * 20)\n"
+      "    emit('slots_%d' % cp, np.concatenate([demod_ref(0, 0, (1 + int(sum(int(c[8 * symbols * "
+      "s + i]) << i for i in range(8)))) % 12, 72) for s in range(20)]))\n";
+  PythonReference ref;
+  ref.Run(snippet);
+  for (const int cp : {CP_NORMAL, CP_EXTENDED}) {
+    SCOPED_TRACE(testing::Message() << "prefix " << cp);
+    CJLTE lte;
+    lte.Initialize(LTE_SIGNAL_PUSCH, LTE_BW_1_4MHZ, cp, LTE_MOD_QPSK);
+    lte.cyclicShift2 = 1;
+    CJLTEReferenceGen gen;
+    gen.SetLTE(&lte);
+    const std::vector<std::complex<double>> expected = ref.GetComplex("slots_" + std::to_string(cp));
+    for (int slot = 0; slot < CJLTEReferenceGen::kSlotsPerFrame; ++slot) {
+      gen.MakeSlotDemodRef(slot);
+      EXPECT_LE(MaxAbsError(gen.GetDemodRef(),
+                            std::span(expected).subspan(static_cast<std::size_t>(72 * slot), 72)),
+                kTolerance)
+          << "slot " << slot;
+    }
+  }
+  const ExpectedError cases[] = {
+      {"slot 20", [] {
+         CJLTE lte;
+         lte.Initialize(LTE_SIGNAL_PUSCH, LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK);
+         CJLTEReferenceGen gen;
+         gen.SetLTE(&lte);
+         gen.MakeSlotDemodRef(20);
+       },
+       0, "Invalid slot number.", "CJLTEReferenceGen::MakeSlotDemodRef\n"},
+  };
+  ExpectErrors(cases);
+}
+
 TEST(CJPUSCHReferenceGen, PSSEqualsTheStandardsDefinition) {
   PythonReference ref;
   ref.Run(std::string(kStandardSequences) + "emit('pss', pss(25))\n");
