@@ -56,7 +56,8 @@ struct CJPSKMeasResults {
 
   static std::unique_ptr<CJPSKMeasResults> MakeCopy(const CJPSKMeasResults* source);
   bool operator==(const CJPSKMeasResults&) const = default;
-  // Remote-control text of every field whatever its value, '.' as decimal point.
+  // Remote-control text, '.' as decimal point: every field whatever its value once the clock was
+  // found, else "Status No Demod" alone, since nothing else was measured.
   [[nodiscard]] std::string MakeResultsString() const;
 };
 

@@ -2,7 +2,8 @@
 
 The program starts offscreen with a temporary per-user folder whose start-up settings allow remote
 connections on a free port; the client picks a tone capture file, runs the spectrum analyser once and
-reads back the samples, the spectrum and an instrument setting. SIGTERM then ends the program, which
+reads back the samples and the spectrum, runs the PSK/QAM receiver on the tone, which must say that it
+did not demodulate it, and reads an instrument setting. SIGTERM then ends the program, which
 must exit with status 0.
 
 usage: remote_end_to_end.py <pelta-receiver> <tone writer>
@@ -68,6 +69,22 @@ def run_client(instrument, version, tone_file):
     spectrum = np.frombuffer(instrument.read_bytes(4 * count), dtype="<f4")
     peak_hz = start_hz + int(np.argmax(spectrum)) * step_hz
     check(abs(peak_hz - TONE_FREQ_HZ) <= step_hz, f"the spectrum peaks at {peak_hz} Hz")
+
+    # The PSK/QAM receiver finds no symbol clock in the tone: its results say so, and no field of
+    # them reads as measured (a script reading the EVM must not read a perfect 0.00 %).
+    for command in ("RCVR:PROC:TYPE PSKQAM", "RCVR:PROC:PSKQAM:SYMBOLTYPE QPSK",
+                    "RCVR:PROC:PSKQAM:SYMBOLRATE 1000000", "RCVR:PROC:PSKQAM:FILTERTYPE RRC",
+                    "RCVR:PROC:PSKQAM:FILTERPARAM 0.35", "RCVR:PROC:START"):
+        instrument.write(command)
+    deadline = time.monotonic() + RUN_WAIT_S
+    while not (psk := instrument.query("RCVR:PROC:MEAS:PSKQAM?")):
+        check(time.monotonic() < deadline, f"PSKQAM? still empty after {RUN_WAIT_S} s")
+        time.sleep(0.05)
+    check(psk == "Status No Demod", f"PSKQAM? on a tone answered {psk!r}")
+    dvb = instrument.query("RCVR:PROC:MEAS:DVB?")
+    check(dvb == "Status No Demod", f"DVB? on a tone answered {dvb!r}")
+    spectrum_results = instrument.query("RCVR:PROC:MEAS:SPECTRUM?")
+    check(spectrum_results.startswith("C/N "), f"the tone's spectrum results read {spectrum_results!r}")
 
     instrument.write("RCVR:INSTR:RX:LOFREQ 2400000000")
     frequency = instrument.query("RCVR:INSTR:RX:LOFREQ?")
