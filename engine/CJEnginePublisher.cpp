@@ -53,7 +53,8 @@ void CJEnginePublisher::SendResults(int displayKind) {
 }
 
 void CJEnginePublisher::ClearOFDMDisplays() {
-  Send(WindowId::MeasuredResults, MSG_RESULTS_CLEAR);
+  // The set just sent says what the block measured, its spectrum figures among them; cleared, the
+  // table would show nothing of them.
   RepaintResults();
   Send(WindowId::Constellation, MSG_PLOT_CLEAR);
   Send(WindowId::OFDMEVM, MSG_PLOT_CLEAR);

@@ -40,7 +40,8 @@ class CJEnginePublisher {
   // Bit-error counts into the set, then the set to the Measured Results window, repainted.
   void ShowBitErrors(const CJBERMeasResults& counts);
   void RepaintResults() { Send(WindowId::MeasuredResults, MSG_RESULTS_REPAINT); }
-  // Measured Results cleared and repainted, the constellation and EVM displays cleared.
+  // For a block without a frame or reference sequence: Measured Results repainted with the set sent,
+  // the constellation and EVM displays cleared.
   void ClearOFDMDisplays();
 
   // A recycled copy of a receiver's output block, sealed.

@@ -50,6 +50,23 @@ bool IsFskSymbol(int type) { return type >= 15 && type <= 17; }
 // The status of a set whose receiver did not demodulate it.
 constexpr const char* kNoDemod = "No Demod";
 
+// Whether a record holds the figure of a row. A row is written only when the current record holds
+// its figure, and its memory value only when the memory record holds it: a figure a set did not
+// measure is never shown, neither as 0 nor as an earlier set's.
+using Measured = bool (*)(const MeasResultsDisplay&);
+bool Always(const MeasResultsDisplay& /*r*/) { return true; }
+// The statuses of a record a receiver wrote; a new or cleared record has none.
+bool Written(const MeasResultsDisplay& r) { return r.measuredBy != MeasResultsKind::None; }
+bool SpectrumMeasured(const MeasResultsDisplay& r) { return r.spectrumMeasured; }
+bool Demodulated(const MeasResultsDisplay& r) { return r.demodulated; }
+// A peak to average of 0 is one the set did not measure.
+bool PeakToAverageMeasured(const MeasResultsDisplay& r) { return r.peakToAveragedB != 0.0F; }
+// A MER of 0 is one the receiver did not measure.
+bool MerMeasured(const MeasResultsDisplay& r) { return r.demodulated && r.merPercent != 0.0F; }
+bool BitErrorsCounted(const MeasResultsDisplay& r) { return r.berValid; }
+bool LteRefSeqFound(const MeasResultsDisplay& r) { return r.lteRefSeqFound; }
+bool NrRefSeqFound(const MeasResultsDisplay& r) { return r.nrRefSeqFound; }
+
 class RowWriter {
  public:
   RowWriter(const MeasResultsDisplay& current, const MeasResultsDisplay& memory, bool memoryOn)
@@ -57,38 +74,38 @@ class RowWriter {
 
   // A row without a memory column.
   void Plain(std::string text) { rows_.push_back(std::move(text)); }
-  // label, the current value and, with the memory column, the memory value.
-  void Compared(std::string_view label, const Field& field) {
+  // label, the current value and, with the memory column, the memory value; each only when its
+  // record measured it.
+  void Compared(std::string_view label, const Field& field, Measured measured) {
+    if (!measured(current_)) return;
     std::string row = std::string(label) + field(current_);
-    if (memoryOn_) row += field(memory_);
-    rows_.push_back(std::move(row));
-  }
-  // As Compared, the memory value only when it is not 0 (peak to average of some tables).
-  void ComparedUnlessZero(std::string_view label, const Field& field, bool memoryNonZero) {
-    std::string row = std::string(label) + field(current_);
-    if (memoryOn_ && memoryNonZero) row += field(memory_);
+    if (memoryOn_ && measured(memory_)) row += field(memory_);
     rows_.push_back(std::move(row));
   }
   const MeasResultsDisplay& Current() const { return current_; }
-  const MeasResultsDisplay& Memory() const { return memory_; }
   std::vector<std::string> Take() { return std::move(rows_); }
 
   // Rows several tables share.
-  void CarrierFreq() { Compared("Carrier freq", [](const auto& r) { return FrequencyA(r.carrierFreqHz); }); }
-  void CarrierPower() { Compared("Carrier power", [](const auto& r) { return Fixed(r.carrierPowerdBm, 1, " dBm"); }); }
+  void CarrierFreq() {
+    Compared("Carrier freq", [](const auto& r) { return FrequencyA(r.carrierFreqHz); }, Demodulated);
+  }
+  void CarrierPower() {
+    Compared("Carrier power", [](const auto& r) { return Fixed(r.carrierPowerdBm, 1, " dBm"); }, SpectrumMeasured);
+  }
   void OccupiedBW(std::string_view label) {
-    Compared(label, [](const auto& r) { return FrequencyB(r.occupiedBWHz); });
+    Compared(label, [](const auto& r) { return FrequencyB(r.occupiedBWHz); }, SpectrumMeasured);
   }
-  void PeakToAverage(bool memoryOnlyWhenNonZero) {
-    if (current_.peakToAveragedB == 0.0F) return;
-    ComparedUnlessZero("Peak to Avg", [](const auto& r) { return Fixed(r.peakToAveragedB, 1, " dB"); },
-                       !memoryOnlyWhenNonZero || memory_.peakToAveragedB != 0.0F);
+  void PeakToAverage() {
+    Compared("Peak to Avg", [](const auto& r) { return Fixed(r.peakToAveragedB, 1, " dB"); }, PeakToAverageMeasured);
   }
-  void CN() { Compared("C/N", [](const auto& r) { return Fixed(r.cnRatiodB, 1, " dB"); }); }
-  void CNo() { Compared("C/No", [](const auto& r) { return Fixed(r.cnoRatiodBHz, 1, " dB-Hz"); }); }
-  void EsNo() { Compared("Es/No", [](const auto& r) { return Fixed(r.esNodB, 1, " dB"); }); }
-  void EbNo() { Compared("Eb/No", [](const auto& r) { return Fixed(r.ebNodB, 1, " dB"); }); }
-  void AverageEVM() { Compared("Average EVM", [](const auto& r) { return Fixed(r.evmPercent, 2, " %"); }); }
+  void CN() { Compared("C/N", [](const auto& r) { return Fixed(r.cnRatiodB, 1, " dB"); }, SpectrumMeasured); }
+  void CNo() { Compared("C/No", [](const auto& r) { return Fixed(r.cnoRatiodBHz, 1, " dB-Hz"); }, SpectrumMeasured); }
+  void EsNo() { Compared("Es/No", [](const auto& r) { return Fixed(r.esNodB, 1, " dB"); }, Demodulated); }
+  void EbNo() { Compared("Eb/No", [](const auto& r) { return Fixed(r.ebNodB, 1, " dB"); }, Demodulated); }
+  void AverageEVM() {
+    Compared("Average EVM", [](const auto& r) { return Fixed(r.evmPercent, 2, " %"); }, Demodulated);
+  }
+  void NoDemodStatus() { Plain(std::string("Status\t") + kNoDemod); }
 
  private:
   const MeasResultsDisplay& current_;
@@ -97,34 +114,15 @@ class RowWriter {
   std::vector<std::string> rows_;
 };
 
-// A set of a receiver that did not reach symbols (a PSK/QAM clock not found, FSK, GSM or Bluetooth
-// symbols not decided) has no symbol figures: its table says so and keeps what was measured.
-bool ShowsNoSymbols(const MeasResultsDisplay& r) {
-  switch (r.measuredBy) {
-    case MeasResultsKind::PSK:
-    case MeasResultsKind::FSK:
-    case MeasResultsKind::GSM:
-    case MeasResultsKind::Bluetooth:
-      return !r.demodulated;
-    default:
-      return false;
-  }
-}
-
-// The status, the carrier frequency and, when the set measured them, its power and occupied bandwidth.
-void NotDemodulatedRows(RowWriter& w, std::string_view occupiedBWLabel) {
-  w.Plain(std::string("Status\t") + kNoDemod);
-  w.CarrierFreq();
-  if (!w.Current().spectrumMeasured) return;
-  w.CarrierPower();
-  w.OccupiedBW(occupiedBWLabel);
-}
+// A set whose receiver did not demodulate it (a PSK/QAM clock not found, FSK, GSM or Bluetooth symbols
+// not decided, no NR reference sequence) says so; a record no receiver wrote yet has nothing to say.
+bool ShowsNoDemod(const MeasResultsDisplay& r) { return Written(r) && !r.demodulated; }
 
 // What the FSK and GSM receivers measure beyond the spectrum.
 void FskRows(RowWriter& w) {
-  w.Compared("Freq Dev", [](const auto& r) { return FrequencyB(r.freqDeviationHz); });
-  w.Compared("Freq Error", [](const auto& r) { return FrequencyA(r.freqErrorHz); });
-  w.Compared("Est Center Freq", [](const auto& r) { return FrequencyA(r.estCenterFreqHz); });
+  w.Compared("Freq Dev", [](const auto& r) { return FrequencyB(r.freqDeviationHz); }, Demodulated);
+  w.Compared("Freq Error", [](const auto& r) { return FrequencyA(r.freqErrorHz); }, Demodulated);
+  w.Compared("Est Center Freq", [](const auto& r) { return FrequencyA(r.estCenterFreqHz); }, Demodulated);
 }
 
 void PskRows(RowWriter& w, bool dvb) {
@@ -133,44 +131,44 @@ void PskRows(RowWriter& w, bool dvb) {
   w.EsNo();
   w.EbNo();
   if (dvb) {
-    w.Compared("EVM", [](const auto& r) { return Fixed(r.evmPercent, 2, " %"); });
+    w.Compared("EVM", [](const auto& r) { return Fixed(r.evmPercent, 2, " %"); }, Demodulated);
   } else {
-    w.Compared("EVM", [](const auto& r) {
-      return Fixed(r.evmPercent, 2, " %, ") + FormatFixed(r.evmdB, 1) + " dB";
-    });
+    w.Compared(
+        "EVM", [](const auto& r) { return Fixed(r.evmPercent, 2, " %, ") + FormatFixed(r.evmdB, 1) + " dB"; },
+        Demodulated);
   }
-  if (w.Current().merPercent != 0.0F) w.Compared("MER", [](const auto& r) { return Fixed(r.merPercent, 2, " %"); });
-  w.Compared("IQ DC offset", [](const auto& r) { return Fixed(r.iqDCOffsetdB, 3, " dB"); });
-  w.Compared("IQ imbalance", [](const auto& r) { return Fixed(r.iqImbalancedB, 3, " dB"); });
-  w.Compared("Quadrature error", [](const auto& r) { return Fixed(r.quadratureErrorDeg, 3, " Deg"); });
+  w.Compared("MER", [](const auto& r) { return Fixed(r.merPercent, 2, " %"); }, MerMeasured);
+  w.Compared("IQ DC offset", [](const auto& r) { return Fixed(r.iqDCOffsetdB, 3, " dB"); }, Demodulated);
+  w.Compared("IQ imbalance", [](const auto& r) { return Fixed(r.iqImbalancedB, 3, " dB"); }, Demodulated);
+  w.Compared("Quadrature error", [](const auto& r) { return Fixed(r.quadratureErrorDeg, 3, " Deg"); }, Demodulated);
 }
 
 void BitErrorRows(RowWriter& w) {
   const MeasResultsDisplay& c = w.Current();
   if (!c.berValid) return;
   w.Plain("Symbol errors\t" + std::to_string(c.symbolErrors) + " / " + std::to_string(c.symbolsCompared));
-  w.Compared("SER", [](const auto& r) { return Ratio(r.symbolErrors, r.symbolsCompared); });
+  w.Compared("SER", [](const auto& r) { return Ratio(r.symbolErrors, r.symbolsCompared); }, BitErrorsCounted);
   w.Plain("Bit errors\t" + std::to_string(c.bitErrors) + " / " + std::to_string(c.bitsCompared));
-  w.Compared("BER", [](const auto& r) { return Ratio(r.bitErrors, r.bitsCompared); });
+  w.Compared("BER", [](const auto& r) { return Ratio(r.bitErrors, r.bitsCompared); }, BitErrorsCounted);
 }
 
 void SingleCarrierRows(RowWriter& w, bool dvb) {
-  if (ShowsNoSymbols(w.Current())) {
-    NotDemodulatedRows(w, "Occupied BW");
-    w.PeakToAverage(false);
-    if (w.Current().spectrumMeasured) {
-      w.CN();
-      w.CNo();
-    }
+  if (!w.Current().demodulated) {
+    if (ShowsNoDemod(w.Current())) w.NoDemodStatus();
+    w.CarrierPower();
+    w.OccupiedBW("Occupied BW");
+    w.PeakToAverage();
+    w.CN();
+    w.CNo();
     BitErrorRows(w);
     return;
   }
-  w.Compared("Symbol type", [](const auto& r) { return SymbolName(r.symbolType); });
-  w.Compared("Symbol rate", [](const auto& r) { return SymbolRate(r.symbolRateSps); });
+  w.Compared("Symbol type", [](const auto& r) { return SymbolName(r.symbolType); }, Demodulated);
+  w.Compared("Symbol rate", [](const auto& r) { return SymbolRate(r.symbolRateSps); }, Demodulated);
   w.CarrierFreq();
   w.CarrierPower();
   w.OccupiedBW("Occupied BW");
-  w.PeakToAverage(false);
+  w.PeakToAverage();
   if (IsFskSymbol(w.Current().symbolType)) {
     FskRows(w);
   } else {
@@ -184,7 +182,7 @@ void SpectrumRows(RowWriter& w) {
   w.CNo();
   w.CarrierPower();
   w.OccupiedBW("Occ BW");
-  w.PeakToAverage(true);
+  w.PeakToAverage();
 }
 
 void WlanRows(RowWriter& w) {
@@ -192,56 +190,55 @@ void WlanRows(RowWriter& w) {
                                                         "24 Mbps", "36 Mbps", "48 Mbps", "54 Mbps"};
   static constexpr std::array<const char*, 5> kModulations{nullptr, "BPSK", "QPSK", "16-QAM", "64-QAM"};
   w.Plain("802.11 a/g");
-  w.Compared("Frame found", [](const auto& r) { return YesNo(r.frameFound); });
-  w.Compared("Short TS found", [](const auto& r) { return YesNo(r.shortTSFound); });
-  w.Compared("Long TS found", [](const auto& r) { return YesNo(r.longTSFound); });
-  w.Compared("Bit rate", [](const auto& r) { return Named(r.bitRateCode, kBitRates); });
-  w.Compared("Symbols", [](const auto& r) { return Named(r.modulationCode, kModulations); });
-  w.Compared("Num bits", [](const auto& r) { return Tab(std::to_string(r.numBits)); });
+  w.Compared("Frame found", [](const auto& r) { return YesNo(r.frameFound); }, Written);
+  w.Compared("Short TS found", [](const auto& r) { return YesNo(r.shortTSFound); }, Written);
+  w.Compared("Long TS found", [](const auto& r) { return YesNo(r.longTSFound); }, Written);
+  w.Compared("Bit rate", [](const auto& r) { return Named(r.bitRateCode, kBitRates); }, Demodulated);
+  w.Compared("Symbols", [](const auto& r) { return Named(r.modulationCode, kModulations); }, Demodulated);
+  w.Compared("Num bits", [](const auto& r) { return Tab(std::to_string(r.numBits)); }, Demodulated);
   w.CarrierFreq();
   w.CarrierPower();
   w.OccupiedBW("Occupied BW");
   w.EsNo();
   w.EbNo();
   w.AverageEVM();
-  w.Compared("Equalization on", [](const auto& r) { return YesNo(r.equalizationOn); });
+  w.Compared("Equalization on", [](const auto& r) { return YesNo(r.equalizationOn); }, Written);
 }
 
 void BluetoothRows(RowWriter& w) {
   static constexpr std::array<const char*, 5> kVersions{nullptr, "BR", "EDR", "EDR", "LE"};
   static constexpr std::array<const char*, 5> kPayloads{nullptr, "FSK-2", "QPSK", "8-PSK", "FSK-2"};
   w.Plain("Bluetooth");
-  if (ShowsNoSymbols(w.Current())) {
-    NotDemodulatedRows(w, "Occ BW");
-    return;
-  }
-  w.Compared("Version", [](const auto& r) { return Named(r.btVersion, kVersions); });
-  w.Compared("Num FSK bits", [](const auto& r) { return Tab(std::to_string(r.numFSKBits)); });
-  w.Compared("Header symbols", [](const auto& r) { return SymbolName(r.symbolType); });
-  w.Compared("Freq Dev", [](const auto& r) { return FrequencyB(r.freqDeviationHz); });
-  w.Compared("Symbol rate", [](const auto& r) { return SymbolRate(r.symbolRateSps); });
-  w.Compared("Payload symbols", [](const auto& r) { return Named(r.btVersion, kPayloads); });
+  if (ShowsNoDemod(w.Current())) w.NoDemodStatus();
+  w.Compared("Version", [](const auto& r) { return Named(r.btVersion, kVersions); }, Demodulated);
+  w.Compared("Num FSK bits", [](const auto& r) { return Tab(std::to_string(r.numFSKBits)); }, Demodulated);
+  w.Compared("Header symbols", [](const auto& r) { return SymbolName(r.symbolType); }, Demodulated);
+  w.Compared("Freq Dev", [](const auto& r) { return FrequencyB(r.freqDeviationHz); }, Demodulated);
+  w.Compared("Symbol rate", [](const auto& r) { return SymbolRate(r.symbolRateSps); }, Demodulated);
+  w.Compared("Payload symbols", [](const auto& r) { return Named(r.btVersion, kPayloads); }, Demodulated);
   w.CarrierFreq();
   w.CarrierPower();
   w.OccupiedBW("Occ BW");
 }
 
+// The bandwidth, subcarrier spacing, modulation and precoding rows of LTE and NR are the settings the
+// receiver demodulated with: shown only with what it demodulated, never as if measured without it.
 void LteRows(RowWriter& w) {
   static constexpr std::array<const char*, 7> kBandwidths{nullptr,  "1.4 MHz", "3 MHz", "5 MHz",
                                                           "10 MHz", "15 MHz",  "20 MHz"};
   static constexpr std::array<const char*, 6> kModulations{nullptr, "BPSK", "QPSK", "16-QAM", "64-QAM", "256-QAM"};
   static constexpr std::array<const char*, 4> kStatus{kNoDemod, "Not Enough Data", "Good Demod",
                                                       "Modulation Mismatch"};
-  w.Compared("LTE", [](const auto& r) { return Link(r.lteLink); });
-  w.Plain("Status" + Named(w.Current().lteStatus, kStatus));
-  w.Compared("Ref seq found", [](const auto& r) { return YesNo(r.lteRefSeqFound); });
-  w.Compared("Bandwidth", [](const auto& r) { return Named(r.lteBandwidthCode, kBandwidths); });
-  w.Compared("Modulation", [](const auto& r) { return Named(r.lteModulationCode, kModulations); });
-  w.Compared("Num slots", [](const auto& r) { return Tab(std::to_string(r.lteNumSlots)); });
+  w.Compared("LTE", [](const auto& r) { return Link(r.lteLink); }, Always);
+  if (Written(w.Current())) w.Plain("Status" + Named(w.Current().lteStatus, kStatus));
+  w.Compared("Ref seq found", [](const auto& r) { return YesNo(r.lteRefSeqFound); }, Written);
+  w.Compared("Bandwidth", [](const auto& r) { return Named(r.lteBandwidthCode, kBandwidths); }, Demodulated);
+  w.Compared("Modulation", [](const auto& r) { return Named(r.lteModulationCode, kModulations); }, Demodulated);
+  w.Compared("Num slots", [](const auto& r) { return Tab(std::to_string(r.lteNumSlots)); }, LteRefSeqFound);
   w.CarrierFreq();
   w.CarrierPower();
   w.OccupiedBW("Occupied BW");
-  w.PeakToAverage(false);
+  w.PeakToAverage();
   w.CN();
   w.AverageEVM();
 }
@@ -250,16 +247,18 @@ void NrRows(RowWriter& w) {
   static constexpr std::array<const char*, 6> kSpacings{nullptr, "15 kHz", "30 kHz", "60 kHz", "120 kHz", "240 kHz"};
   static constexpr std::array<const char*, 7> kModulations{nullptr,  nullptr,  "BPSK",   "QPSK",
                                                            "16-QAM", "64-QAM", "256-QAM"};
-  w.Compared("NR", [](const auto& r) { return Link(r.nrLink); });
-  w.Compared("Ref seq found", [](const auto& r) { return YesNo(r.nrRefSeqFound); });
-  w.Compared("Subcarrier spacing", [](const auto& r) { return Named(r.nrScsCode, kSpacings); });
-  w.Compared("Modulation", [](const auto& r) { return Named(r.nrModulationCode, kModulations); });
-  w.Compared("Precoding", [](const auto& r) { return std::string(r.nrPrecodingOn ? "\tOn" : "\tOff"); });
-  w.Compared("Num slots", [](const auto& r) { return Tab(std::to_string(r.nrNumSlots)); });
+  w.Compared("NR", [](const auto& r) { return Link(r.nrLink); }, Always);
+  // The NR receiver has no status of its own: a slot without its reference sequence is not demodulated.
+  if (ShowsNoDemod(w.Current())) w.NoDemodStatus();
+  w.Compared("Ref seq found", [](const auto& r) { return YesNo(r.nrRefSeqFound); }, Written);
+  w.Compared("Subcarrier spacing", [](const auto& r) { return Named(r.nrScsCode, kSpacings); }, Demodulated);
+  w.Compared("Modulation", [](const auto& r) { return Named(r.nrModulationCode, kModulations); }, Demodulated);
+  w.Compared("Precoding", [](const auto& r) { return std::string(r.nrPrecodingOn ? "\tOn" : "\tOff"); }, Demodulated);
+  w.Compared("Num slots", [](const auto& r) { return Tab(std::to_string(r.nrNumSlots)); }, NrRefSeqFound);
   w.CarrierFreq();
   w.CarrierPower();
   w.OccupiedBW("Occupied BW");
-  w.PeakToAverage(true);
+  w.PeakToAverage();
   w.CN();
   w.AverageEVM();
 }

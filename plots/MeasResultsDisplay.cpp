@@ -37,6 +37,7 @@ void MeasResultsDisplay::CopyRecord(const CJWLANMeasResults& r, const CJMeasResu
   ebNodB = r.ebNodB;
   evmPercent = r.avgEVMPercent;
   equalizationOn = r.equalizationOn;
+  demodulated = r.frameFound;
 }
 
 void MeasResultsDisplay::CopyRecord(const CJLTEMeasResults& r, const CJMeasResultsSet& /*set*/) {
@@ -48,6 +49,7 @@ void MeasResultsDisplay::CopyRecord(const CJLTEMeasResults& r, const CJMeasResul
   lteNumSlots = r.numSlots;
   evmPercent = r.avgEVMPercent;
   lteStatus = r.status;
+  demodulated = r.status == kLteGoodDemod;
 }
 
 void MeasResultsDisplay::CopyRecord(const CJBTMeasResults& r, const CJMeasResultsSet& /*set*/) {
@@ -106,4 +108,5 @@ void MeasResultsDisplay::CopyRecord(const CJNRMeasResults& r, const CJMeasResult
   esNodB = r.esNodB;
   ebNodB = r.ebNodB;
   evmPercent = r.avgEVMPercent;
+  demodulated = r.refSeqFound;
 }

@@ -56,12 +56,18 @@ struct MeasResultsDisplay {
   // The kind of the last demodulation record copied in; None while no receiver has written one
   // (a new record, or one written field by field).
   MeasResultsKind measuredBy = MeasResultsKind::None;
-  // Whether that receiver reached symbols: the PSK/QAM family its symbol clock, the FSK family
-  // (FSK, GSM, Bluetooth) its symbol decisions. A record without them holds no symbol figures.
+  // Whether that receiver demodulated the block: the PSK/QAM family found its symbol clock, the FSK
+  // family (FSK, GSM, Bluetooth) decided symbols, 802.11a found a frame, LTE demodulated slots ("Good
+  // Demod"; decisions that do not fit the set modulation are none), NR found its reference sequence.
+  // A record without it holds no symbol figures, nor a carrier frequency (the receiver leaves the
+  // block's centre there), nor the settings it would have demodulated with.
   bool demodulated = false;
   // The last set carried valid spectrum figures. A GSM or Bluetooth receiver that found no timeslots
-  // or no burst measures none, and the figures shown are an earlier set's.
+  // or no burst measures none, nor does a block without power, and the figures kept are an earlier
+  // set's.
   bool spectrumMeasured = false;
+
+  static constexpr int kLteGoodDemod = 2;  // lteStatus of a block whose slots were demodulated
 
   static constexpr int kMaxBtChannel = 78;
 

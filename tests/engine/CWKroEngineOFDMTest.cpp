@@ -138,14 +138,17 @@ INSTANTIATE_TEST_SUITE_P(Rates, EngineWLANaExample, testing::Values(20.0e6, 30.7
                            return std::to_string(static_cast<int>(info.param / 1e4));
                          });
 
-// Noise alone: the results are sent, then cleared and repainted, and the two OFDM displays cleared.
+// Noise alone: the results are sent, with the block's spectrum figures, and repainted, not cleared;
+// the two OFDM displays are cleared.
 TEST(EngineWLANa, NoiseTakesTheNoResultPath) {
   OFDMCaptureRun run;
   run.Run(*NoiseCapture(20000, 20.0e6), RCVR_TYPE_WLAN, [](CWUIThread& e) { ConfigureWLANa(e, WLANaSettings()); });
   run.ExpectNoReports();
   EXPECT_FALSE(run.Results()->Get<CJWLANMeasResults>()->frameFound);
-  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults, "msg 14"), 4),
-            (std::vector<std::string>{"set 1 3", "set 31 record", "msg 13", "msg 14"}));
+  ASSERT_TRUE(run.Results()->spectrum);
+  EXPECT_TRUE(run.Results()->spectrum->valid);
+  EXPECT_EQ(LastLinesOf(run.Lines(WindowId::MeasuredResults, "msg 14"), 3),
+            (std::vector<std::string>{"set 1 3", "set 31 record", "msg 14"}));
   // Set-up clears each of them once; the block once more.
   EXPECT_EQ(run.Lines(WindowId::Constellation, "msg 10", 2), (std::vector<std::string>{"msg 10", "msg 10"}));
   EXPECT_EQ(run.Lines(WindowId::OFDMEVM, "msg 10", 2), (std::vector<std::string>{"msg 10", "msg 10"}));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,16 +32,21 @@ std::vector<std::string> CheckTables() {
   auto expect = [&](bool ok, const std::string& what) {
     if (!ok) failures.push_back(what);
   };
-  const MeasResultsDisplay zero;
+  // Records as a receiver that measured everything leaves them, and one that measured nothing.
+  MeasResultsDisplay zero;
+  zero.measuredBy = MeasResultsKind::PSK;
+  zero.demodulated = true;
+  zero.spectrumMeasured = true;
+  const MeasResultsDisplay nothing;
 
   expect(TableText(MEAS_RESULTS_SPECTRUM, zero) == "C/N\t0.0 dB\nC/No\t0.0 dB-Hz\nCarrier power\t0.0 dBm\nOcc BW\t0.000 Hz\n",
          "spectrum of zeros");
-  MeasResultsDisplay nearZero;
+  MeasResultsDisplay nearZero = zero;
   nearZero.carrierPowerdBm = -0.04;
   expect(TableText(MEAS_RESULTS_SPECTRUM, nearZero).find("Carrier power\t0.0 dBm\n") != std::string::npos,
          "a power that rounds to zero shows no sign");
 
-  MeasResultsDisplay wide;
+  MeasResultsDisplay wide = zero;
   wide.carrierFreqHz = 2.412e9;
   wide.occupiedBWHz = 2.412e9;
   wide.symbolRateSps = 1000.0;
@@ -49,7 +57,7 @@ std::vector<std::string> CheckTables() {
   wide.occupiedBWHz = 16.6e6;
   expect(HasRowStarting(TableText(MEAS_RESULTS_SINGLE_CARRIER, wide), "Occupied BW\t16.600 MHz\n"), "16.6 MHz");
 
-  MeasResultsDisplay fsk;
+  MeasResultsDisplay fsk = zero;
   fsk.symbolType = SYMBOL_FSK4;
   fsk.freqErrorHz = -1500.0;
   fsk.evmPercent = 3.0F;
@@ -59,7 +67,7 @@ std::vector<std::string> CheckTables() {
                  "Est Center Freq\t0.0 Hz\n",
          "FSK rows instead of C/N, Es/No, EVM and IQ rows: " + text);
 
-  MeasResultsDisplay psk;
+  MeasResultsDisplay psk = zero;
   psk.symbolType = SYMBOL_QPSK;
   psk.evmPercent = 2.5F;
   psk.evmdB = -32.04F;
@@ -81,32 +89,37 @@ std::vector<std::string> CheckTables() {
   expect(text.starts_with("DVB\nSymbol type\tQPSK\n"), "DVB line first");
   expect(HasRowStarting(text, "EVM\t2.50 %\n"), "DVB EVM without dB");
 
-  MeasResultsDisplay frame;
+  MeasResultsDisplay frame = zero;
   frame.frameFound = true;
   text = TableText(MEAS_RESULTS_WLANA, frame, zero, true);
   expect(text.starts_with("\tCurrent\tMemory\n802.11 a/g\nFrame found\tYes\tNo\nShort TS found\tNo\tNo\n"),
          "802.11 memory columns: " + text);
   expect(HasRowStarting(text, "Bit rate\tUnknown\tUnknown\n"), "unknown bit rate");
 
-  MeasResultsDisplay spectrum;
+  MeasResultsDisplay spectrum = zero;
   spectrum.peakToAveragedB = 9.87F;
   expect(HasRowStarting(TableText(MEAS_RESULTS_SPECTRUM, spectrum, zero, true), "Peak to Avg\t9.9 dB\n"),
          "a memory peak to average of 0 is left out");
   expect(TableText(0, zero, zero, true) == "\tCurrent\tMemory\n", "an unknown kind has the header only");
+  expect(TableText(MEAS_RESULTS_SPECTRUM, nothing).empty(), "a spectrum table of nothing measured is empty");
+  expect(TableText(MEAS_RESULTS_DVB, nothing) == "DVB\n", "a DVB table of nothing measured has its title only");
+  expect(TableText(MEAS_RESULTS_WLANA, nothing, nothing, true) == "\tCurrent\tMemory\n802.11 a/g\n",
+         "an 802.11 table of nothing measured has its title only");
+  expect(TableText(MEAS_RESULTS_LTE, nothing) == "LTE\tPUSCH\n", "an LTE table of nothing measured: its link only");
 
-  MeasResultsDisplay lte;
+  MeasResultsDisplay lte = zero;
   lte.lteStatus = 2;
   lte.lteBandwidthCode = 1;
   text = TableText(MEAS_RESULTS_LTE, lte, zero, true);
   expect(text.starts_with("\tCurrent\tMemory\nLTE\tPUSCH\tPUSCH\nStatus\tGood Demod\nRef seq found\tNo\tNo\n"
                           "Bandwidth\t1.4 MHz\tUnknown\n"),
          "LTE rows: " + text);
-  MeasResultsDisplay nr;
+  MeasResultsDisplay nr = zero;
   nr.nrModulationCode = 2;
   nr.nrPrecodingOn = true;
   text = TableText(MEAS_RESULTS_NR, nr);
   expect(HasRowStarting(text, "Modulation\tBPSK\nPrecoding\tOn\n"), "NR modulation codes start at 2: " + text);
-  MeasResultsDisplay bt;
+  MeasResultsDisplay bt = zero;
   bt.btVersion = 3;
   text = TableText(MEAS_RESULTS_BLUETOOTH, bt);
   expect(text.starts_with("Bluetooth\nVersion\tEDR\n") && HasRowStarting(text, "Payload symbols\t8-PSK\n"),
@@ -120,6 +133,7 @@ TEST(CWMeasResultsTableTest, RowsOfEveryKindAsText) {
 
 TEST(CWMeasResultsTableTest, TextDoesNotDependOnTheLocale) {
   MeasResultsDisplay values;
+  values.demodulated = true;
   values.carrierFreqHz = 2.412e9;
   values.evmPercent = 1.5F;
   values.berValid = true;
@@ -259,8 +273,8 @@ std::vector<std::string> RowLabels(const std::vector<std::string>& rows) {
 
 // Sets of the FSK family as their receivers leave them, each shown over a record that a demodulated
 // PSK/QAM set filled before: the table holds the rows of what the set's receiver measured, every one
-// of them, and no other; a set whose receiver did not reach symbols says so and keeps its carrier
-// frequency and the spectrum rows it measured.
+// of them, and no other; a set whose receiver did not reach symbols says so and keeps the spectrum
+// rows it measured, but no carrier frequency (the receiver's is the block's centre, not a measurement).
 TEST(MeasResultsDisplayTest, ASetShowsOnlyWhatItsReceiverMeasured) {
   CJMeasResultsSet earlierPsk;
   earlierPsk.record = CJPSKMeasResults{.clockFound = true, .symbolRateSps = 1e5, .symbolType = SYMBOL_QPSK,
@@ -280,7 +294,7 @@ TEST(MeasResultsDisplayTest, ASetShowsOnlyWhatItsReceiverMeasured) {
 
   const std::vector<std::string> fskLabels{"Symbol type",  "Symbol rate", "Carrier freq", "Carrier power",
                                            "Occupied BW", "Freq Dev",    "Freq Error",   "Est Center Freq"};
-  const std::vector<std::string> noDemodLabels{"Status", "Carrier freq", "Carrier power", "Occupied BW", "C/N", "C/No"};
+  const std::vector<std::string> noDemodLabels{"Status", "Carrier power", "Occupied BW", "C/N", "C/No"};
   const std::vector<std::string> btLabels{"Bluetooth", "Version",         "Num FSK bits", "Header symbols", "Freq Dev",
                                           "Symbol rate", "Payload symbols", "Carrier freq", "Carrier power", "Occ BW"};
   // A receiver that found no timeslots or no burst measured no spectrum either.
@@ -292,16 +306,14 @@ TEST(MeasResultsDisplayTest, ASetShowsOnlyWhatItsReceiverMeasured) {
     std::vector<std::string> labels;
   } cases[] = {
       {"GSM without a clock", CJGSMMeasResults{noClock}, true, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
-      {"GSM without timeslots", CJGSMMeasResults{noClock}, false, MEAS_RESULTS_SINGLE_CARRIER,
-       {"Status", "Carrier freq"}},
+      {"GSM without timeslots", CJGSMMeasResults{noClock}, false, MEAS_RESULTS_SINGLE_CARRIER, {"Status"}},
       {"FSK without a clock", noClock, true, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
       {"GSM demodulated", CJGSMMeasResults{decided}, true, MEAS_RESULTS_SINGLE_CARRIER, fskLabels},
       {"FSK demodulated", decided, true, MEAS_RESULTS_SINGLE_CARRIER, fskLabels},
       {"Bluetooth demodulated", bluetooth, true, MEAS_RESULTS_BLUETOOTH, btLabels},
       {"Bluetooth without a clock", undecidedBt, true, MEAS_RESULTS_BLUETOOTH,
-       {"Bluetooth", "Status", "Carrier freq", "Carrier power", "Occ BW"}},
-      {"Bluetooth without a burst", undecidedBt, false, MEAS_RESULTS_BLUETOOTH,
-       {"Bluetooth", "Status", "Carrier freq"}},
+       {"Bluetooth", "Status", "Carrier power", "Occ BW"}},
+      {"Bluetooth without a burst", undecidedBt, false, MEAS_RESULTS_BLUETOOTH, {"Bluetooth", "Status"}},
       {"PSK/QAM without a clock", CJPSKMeasResults{}, true, MEAS_RESULTS_SINGLE_CARRIER, noDemodLabels},
   };
   for (const auto& c : cases) {
@@ -316,6 +328,155 @@ TEST(MeasResultsDisplayTest, ASetShowsOnlyWhatItsReceiverMeasured) {
     const std::vector<std::string> rows = CWMeasResultsTable::Rows(c.kind, display, {}, false);
     EXPECT_EQ(RowLabels(rows), c.labels) << CWMeasResultsTable::Text(rows);
     EXPECT_EQ(std::ranges::count(rows, std::string("Status\tNo Demod")), std::ranges::count(c.labels, "Status"));
+  }
+}
+
+// A results set as the engine sends it: a receiver's record with the block's spectrum and time-domain
+// figures, either of them absent or not valid as the block left them.
+CJMeasResultsSet ResultsSet(MeasResultsRecord record, std::optional<CJSpectrumMeasResults> spectrum,
+                            std::optional<CJTDMeasResults> timeDomain) {
+  CJMeasResultsSet set;
+  set.record = std::move(record);
+  if (spectrum) set.spectrum = std::make_unique<CJSpectrumMeasResults>(*spectrum);
+  if (timeDomain) set.td = std::make_unique<CJTDMeasResults>(*timeDomain);
+  return set;
+}
+
+// The rows of a set shown on a new record, by label; the memory value of a row is its cell there.
+std::map<std::string, std::string> CellsByLabel(int kind, const CJMeasResultsSet& set) {
+  MeasResultsDisplay alone;
+  alone.CopyFrom(set);
+  std::map<std::string, std::string> cells;
+  for (const std::string& row : CWMeasResultsTable::Rows(kind, alone, {}, false)) {
+    const std::size_t tab = row.find('\t');
+    cells[row.substr(0, tab)] = tab == std::string::npos ? "" : row.substr(tab);
+  }
+  return cells;
+}
+
+// Rows that have no memory column: titles, statuses and error counts.
+bool IsPlainRow(const std::string& label) {
+  static const std::set<std::string> kPlain{"DVB",    "802.11 a/g",    "Bluetooth", "Status",
+                                            "Symbol errors", "Bit errors"};
+  return kPlain.contains(label);
+}
+
+// The table of current over memory: every row of the current set's table alone, each with the memory
+// set's own cell for the same row when that set shows the row, else nothing.
+std::vector<std::string> ExpectedComparison(int kind, const CJMeasResultsSet& current,
+                                            const CJMeasResultsSet& memory) {
+  MeasResultsDisplay alone;
+  alone.CopyFrom(current);
+  const std::map<std::string, std::string> memoryCells = CellsByLabel(kind, memory);
+  std::vector<std::string> rows{"\tCurrent\tMemory"};
+  for (const std::string& row : CWMeasResultsTable::Rows(kind, alone, {}, false)) {
+    const std::string label = row.substr(0, row.find('\t'));
+    const auto cell = memoryCells.find(label);
+    rows.push_back(row + (IsPlainRow(label) || cell == memoryCells.end() ? "" : cell->second));
+  }
+  return rows;
+}
+
+// Every table over a set whose receiver failed, shown after a set that measured everything, and beside
+// it in the memory column either way: a row shows only a figure its set measured, never the earlier
+// set's, never a 0 that stands for nothing, and a set that was not demodulated never shows the block's
+// centre frequency as its carrier.
+TEST(MeasResultsDisplayTest, AFailedSetAfterAGoodOneShowsOnlyWhatItMeasured) {
+  const CJSpectrumMeasResults goodSpectrum{true, 27.5F, 87.5F, -7.5F, 123e3};
+  const CJSpectrumMeasResults failedSpectrum{true, 20.0F, 80.0F, -30.0F, 2e5};
+  const CJSpectrumMeasResults noPower{};  // a block of zeros
+  const CJTDMeasResults goodTd{true, -4.0F, -7.3F, 3.3F};
+  const CJTDMeasResults failedTd{true, -25.0F, -30.0F, 5.0F};
+  constexpr double kCentreHz = 100e6;  // the capture's centre, where a receiver without a carrier leaves it
+
+  const CJPSKMeasResults goodPsk{.clockFound = true, .symbolRateSps = 1e6, .symbolType = SYMBOL_QPSK,
+                                 .esNodB = 31.0F, .ebNodB = 28.0F, .evmPercent = 1.23F, .evmdB = -38.2F,
+                                 .merPercent = 1.1F, .iqDCOffsetdB = -45.0F, .iqImbalancedB = 0.02F,
+                                 .quadratureErrorDeg = 0.3F, .carrierFreqHz = kCentreHz + 1.25e6};
+  const CJPSKMeasResults noClock{.carrierFreqHz = kCentreHz};
+  CJMeasResultsSet goodPskSet = ResultsSet(goodPsk, goodSpectrum, goodTd);
+  goodPskSet.ber = std::make_unique<CJBERMeasResults>(CJBERMeasResults{2, 1000, 1, 500});
+  const CJWLANMeasResults goodWlan{.frameFound = true, .shortTSFound = true, .longTSFound = true, .numBits = 800,
+                                   .bitRateCode = 5, .modulationCode = 3, .avgEVMPercent = 2.34F, .esNodB = 30.5F,
+                                   .ebNodB = 24.5F, .carrierFreqHz = kCentreHz + 1.5e3, .equalizationOn = true};
+  const CJWLANMeasResults noFrame{.shortTSFound = true, .equalizationOn = true};
+  const CJBTMeasResults goodBt{.clockFound = true, .symbolRateSps = 1e6, .demodulated = true,
+                               .headerSymbolType = SYMBOL_FSK2, .freqDeviationHz = 160e3, .numFSKBits = 126,
+                               .version = 1, .carrierFreqHz = 2.441e9};
+  const CJBTMeasResults noBurst{.carrierFreqHz = 2.441e9};
+  const CJLTEMeasResults goodLte{.refSeqFound = true, .numSlots = 4, .link = 1, .bandwidthCode = 3,
+                                 .modulationCode = 3, .avgEVMPercent = 3.45F, .carrierFreqHz = kCentreHz,
+                                 .status = MeasResultsDisplay::kLteGoodDemod};
+  const CJLTEMeasResults noReference{.link = 1, .bandwidthCode = 3, .modulationCode = 3, .carrierFreqHz = kCentreHz};
+  const CJLTEMeasResults noSlot{.refSeqFound = true, .link = 1, .bandwidthCode = 3, .modulationCode = 3,
+                                .carrierFreqHz = kCentreHz, .status = 1};
+  // Slots whose decided points do not fit the set modulation: their EVM is no measurement of it.
+  const CJLTEMeasResults mismatch{.refSeqFound = true, .numSlots = 4, .link = 1, .bandwidthCode = 3,
+                                  .modulationCode = 3, .avgEVMPercent = 52.8F, .carrierFreqHz = kCentreHz,
+                                  .status = 3};
+  const CJNRMeasResults goodNr{.refSeqFound = true, .precodingOn = true, .numSlots = 2, .link = 1, .scsCode = 2,
+                               .modulationCode = 4, .avgEVMPercent = 4.56F, .esNodB = 26.8F, .ebNodB = 20.8F,
+                               .carrierFreqHz = kCentreHz};
+  const CJNRMeasResults noNrReference{.precodingOn = true, .link = 1, .scsCode = 2, .modulationCode = 4,
+                                     .carrierFreqHz = kCentreHz};
+
+  const std::vector<std::string> spectrumRows{"Carrier power", "Occupied BW", "Peak to Avg", "C/N"};
+  const struct {
+    const char* name;
+    int kind;
+    CJMeasResultsSet good;
+    CJMeasResultsSet failed;
+    std::vector<std::string> labels;  // of the failed set's table
+  } cases[] = {
+      {"analyser, a block of zeros", MEAS_RESULTS_SPECTRUM, ResultsSet({}, goodSpectrum, goodTd),
+       ResultsSet({}, noPower, std::nullopt), {}},
+      {"correlating receiver, a block without spectrum figures", MEAS_RESULTS_SPECTRUM,
+       ResultsSet({}, goodSpectrum, goodTd), ResultsSet({}, noPower, failedTd), {"Peak to Avg"}},
+      {"PSK/QAM without a clock", MEAS_RESULTS_SINGLE_CARRIER, ResultsSet(goodPsk, goodSpectrum, goodTd),
+       ResultsSet(noClock, failedSpectrum, failedTd),
+       {"Status", "Carrier power", "Occupied BW", "Peak to Avg", "C/N", "C/No"}},
+      {"PSK/QAM with bit errors, then without a clock", MEAS_RESULTS_SINGLE_CARRIER, goodPskSet,
+       ResultsSet(noClock, noPower, std::nullopt), {"Status"}},
+      {"DVB without a clock on a block of zeros", MEAS_RESULTS_DVB, ResultsSet(goodPsk, goodSpectrum, goodTd),
+       ResultsSet(noClock, noPower, std::nullopt), {"DVB", "Status"}},
+      {"802.11a without a frame", MEAS_RESULTS_WLANA, ResultsSet(goodWlan, goodSpectrum, goodTd),
+       ResultsSet(noFrame, failedSpectrum, failedTd),
+       {"802.11 a/g", "Frame found", "Short TS found", "Long TS found", "Carrier power", "Occupied BW",
+        "Equalization on"}},
+      {"Bluetooth without a burst", MEAS_RESULTS_BLUETOOTH, ResultsSet(goodBt, goodSpectrum, goodTd),
+       ResultsSet(noBurst, noPower, std::nullopt), {"Bluetooth", "Status"}},
+      {"LTE without a reference sequence", MEAS_RESULTS_LTE, ResultsSet(goodLte, goodSpectrum, goodTd),
+       ResultsSet(noReference, failedSpectrum, failedTd),
+       {"LTE", "Status", "Ref seq found", "Carrier power", "Occupied BW", "Peak to Avg", "C/N"}},
+      {"LTE without a whole slot", MEAS_RESULTS_LTE, ResultsSet(goodLte, goodSpectrum, goodTd),
+       ResultsSet(noSlot, failedSpectrum, failedTd),
+       {"LTE", "Status", "Ref seq found", "Num slots", "Carrier power", "Occupied BW", "Peak to Avg", "C/N"}},
+      {"LTE whose decisions do not fit the set modulation", MEAS_RESULTS_LTE,
+       ResultsSet(goodLte, goodSpectrum, goodTd), ResultsSet(mismatch, failedSpectrum, failedTd),
+       {"LTE", "Status", "Ref seq found", "Num slots", "Carrier power", "Occupied BW", "Peak to Avg", "C/N"}},
+      {"NR without a reference sequence", MEAS_RESULTS_NR, ResultsSet(goodNr, goodSpectrum, goodTd),
+       ResultsSet(noNrReference, failedSpectrum, failedTd),
+       {"NR", "Status", "Ref seq found", "Carrier power", "Occupied BW", "Peak to Avg", "C/N"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeasResultsDisplay alone;
+    alone.CopyFrom(c.failed);
+    const std::vector<std::string> failedRows = CWMeasResultsTable::Rows(c.kind, alone, {}, false);
+    EXPECT_EQ(RowLabels(failedRows), c.labels) << CWMeasResultsTable::Text(failedRows);
+    const std::string failedText = CWMeasResultsTable::Text(failedRows);
+    EXPECT_EQ(failedText.find("100.000000 MHz"), std::string::npos) << "the centre as a carrier:\n" << failedText;
+    EXPECT_EQ(failedText.find("\t0.00 %"), std::string::npos) << failedText;
+
+    // Shown after the good set, the failed set's table is its own: nothing of the good set stays.
+    MeasResultsDisplay current;
+    current.CopyFrom(c.good);
+    const MeasResultsDisplay good = current;
+    current.CopyFrom(c.failed);
+    EXPECT_EQ(CWMeasResultsTable::Rows(c.kind, current, {}, false), failedRows);
+    // Beside each other in either column, each cell is its own set's or empty.
+    EXPECT_EQ(CWMeasResultsTable::Rows(c.kind, current, good, true), ExpectedComparison(c.kind, c.failed, c.good));
+    EXPECT_EQ(CWMeasResultsTable::Rows(c.kind, good, current, true), ExpectedComparison(c.kind, c.good, c.failed));
   }
 }
 

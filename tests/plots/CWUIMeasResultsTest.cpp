@@ -133,6 +133,9 @@ TEST_F(CWUIMeasResultsTest, AnotherKindStartsTheRecordAgain) {
 TEST_F(CWUIMeasResultsTest, FontSizeRowsAndKeys) {
   // A recalled font size that is not offered is ignored; another one is applied with a new frame.
   Set(RESULTS_PARAM_KIND, static_cast<int>(MEAS_RESULTS_SPECTRUM));
+  CJMeasResultsSet spectrum;
+  spectrum.spectrum = std::make_unique<CJSpectrumMeasResults>(CJSpectrumMeasResults{.valid = true});
+  Set(RESULTS_PARAM_RESULTS, MakeSnapshot(std::move(spectrum)));
   Set(RESULTS_PARAM_VISIBLE, true);
   for (const int size : {18, 20}) {
     const CJSnapshot<QImage> frame = port_.Latest().frame;
