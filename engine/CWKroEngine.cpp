@@ -122,11 +122,12 @@ bool CWKroEngine::SetUp() {
 }
 
 void CWKroEngine::ClearWindows(int sweepMode) {
+  // A sweep feeds its own window alone: the others are emptied as well, so that nothing an earlier
+  // run showed in them stays under the sweep as if it were its own.
   if (sweepMode == 2) {
     for (const WindowTableEntry& entry : kWindowTable) {
       if (entry.ranks.setUpClear == kSweepWindowRank) SendWindow(entry.id, MSG_PLOT_CLEAR);
     }
-    return;
   }
   const int kind = runRow_->displayKind;
   for (const WindowId window : kWindowsByRank<&WindowRanks::setUpClear>) {

@@ -76,7 +76,18 @@ CWPlotSAWndwAlt::~CWPlotSAWndwAlt() = default;
 // ---- Data and computing ------------------------------------------------------------------------------
 
 void CWPlotSAWndwAlt::SetData(CJSnapshot<CJCArrayTD> block) {
-  if (block && block->GetNumPoints() > 0) input_ = std::move(block);
+  if (block && block->GetNumPoints() > 0) {
+    input_ = std::move(block);
+    return;
+  }
+  ClearSpectrum();
+}
+
+void CWPlotSAWndwAlt::ClearSpectrum() {
+  input_.reset();
+  spectrum_.reset();
+  blocks.RemoveAll();
+  ClearDatasets();
 }
 
 void CWPlotSAWndwAlt::ComputeSpectrum() {

@@ -58,9 +58,11 @@ class CWPlotSAWndwAlt : public CWPlot2DToolWndw {
   CWPlotSAWndwAlt(const WindowTableEntry& entry, CWWindowViewPort& viewPort);
   ~CWPlotSAWndwAlt() override;
 
-  // Keeps the block, shared with its sender and never written; null or a block without points keeps
-  // the previous one.
+  // Keeps the block, shared with its sender and never written. Null or a block without points (a
+  // receiver that processed nothing) empties the window: it never shows an earlier block's spectrum.
   void SetData(CJSnapshot<CJCArrayTD> block);
+  // Forgets the block and its spectrum and empties the plot.
+  void ClearSpectrum();
   // The averaged spectrum in dBm and the power in band from the copy; nothing without one. Failures
   // are reported.
   void ComputeSpectrum();

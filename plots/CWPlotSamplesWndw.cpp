@@ -22,8 +22,11 @@ std::string CWPlotSamplesWndw::Method(std::string_view name) const { return clas
 // ---- Data ---------------------------------------------------------------------------------------------
 
 void CWPlotSamplesWndw::SetData(CJSnapshot<CJCArrayTD> block) {
-  block_.reset();
-  if (block && block->GetNumPoints() > 0) block_ = std::move(block);
+  if (block && block->GetNumPoints() > 0) {
+    block_ = std::move(block);
+    return;
+  }
+  ClearPlot();
 }
 
 void CWPlotSamplesWndw::DrawPlot() {

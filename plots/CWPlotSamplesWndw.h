@@ -36,7 +36,8 @@ struct CWSaveDataItem {
 // of the block last drawn (time origin, 1 / sample rate).
 class CWPlotSamplesWndw : public CWPlot2DToolWndw {
  public:
-  // Keeps the block; a null block or one without points leaves the window without one. Does not draw.
+  // Keeps the block; does not draw. A null block or one without points (a receiver that processed
+  // nothing) empties the window as ClearPlot does: it never shows an earlier block.
   void SetData(CJSnapshot<CJCArrayTD> block);
   // Draws the held block in the current plot type; nothing without one (the plot keeps its picture).
   void DrawPlot();

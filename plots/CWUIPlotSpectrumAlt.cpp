@@ -137,7 +137,7 @@ void CWUIPlotSpectrumAlt::DrawAfterSet() {
 }
 
 void CWUIPlotSpectrumAlt::OnClearMessage() {
-  ClearDatasets();
+  ClearSpectrum();
   ResetMeasurementAveraging();
 }
 

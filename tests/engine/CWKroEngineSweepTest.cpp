@@ -82,9 +82,15 @@ TEST(EngineSweep, TunesEachAcquisitionAndGrowsTheSweepInOneIteration) {
     EXPECT_DOUBLE_EQ(sweeps[k]->GetResolutionBW(), 3.75e6) << k;
   }
   EXPECT_NEAR(sweeps.back()->GetAxis()->GetData()[0], kSweepTestStartHz, 1e6);
-  // The acquisitions go straight to the analyser: no other window sees them.
-  EXPECT_TRUE(rig.log.LinesOf(WindowName(WindowId::InputWaveform)).empty());
-  EXPECT_TRUE(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)).empty());
+  // The acquisitions go straight to the analyser: no other window sees them, and every other window
+  // is emptied of what an earlier run showed in it (posted without waiting, so served at any time).
+  for (const WindowId other : {WindowId::InputWaveform, WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum,
+                               WindowId::Constellation, WindowId::Correlation}) {
+    ASSERT_TRUE(rig.log.WaitFor(WindowName(other), "msg 10")) << WindowName(other);
+    EXPECT_EQ(rig.log.LinesOf(WindowName(other)), std::vector<std::string>{"msg 10"}) << WindowName(other);
+  }
+  ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 13"));
+  EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)), std::vector<std::string>{"msg 13"});
 }
 
 TEST(EngineSweep, AContinuousRunStartsEachSweepAfresh) {

@@ -194,15 +194,16 @@ TEST_F(WaveformWindow, InIAndQBothMemoriesBelongToTheFirstSave) {
   EXPECT_EQ(YValue(window_.GetMemoryTrace(2), 2), 0.1F);
 }
 
-TEST_F(WaveformWindow, AnEmptyBlockOrAClearedPlotKeepsThePictureAndSavesNothing) {
+// A block without points is a receiver that processed nothing: the window shows no block, not the last.
+TEST_F(WaveformWindow, AnEmptyBlockOrAClearedPlotEmptiesTheWindowAndSavesNothing) {
   TempFolder folder;
   const std::string name = (folder.Path() / "a.iqbin").string();
-  const CJSnapshot<QImage> before = port_.Latest().frame;
+  ASSERT_EQ(window_.GetDataset(1).GetNumPoints(), 8);
   window_.SetData(WaveformBlock({}));
   EXPECT_FALSE(window_.HoldsBlock());
   window_.DrawPlot();
-  EXPECT_EQ(port_.Latest().frame, before);
-  EXPECT_EQ(window_.GetDataset(1).GetNumPoints(), 8);
+  EXPECT_FALSE(window_.hasData);
+  EXPECT_EQ(window_.GetDataset(1).GetNumPoints(), 0);
   window_.SaveIQDataToFile(name);
   EXPECT_FALSE(std::filesystem::exists(name));
 

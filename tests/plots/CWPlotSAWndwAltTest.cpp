@@ -127,15 +127,20 @@ TEST_F(SpectrumWindow, ToneReadsTenDBmAtTheSnappedMarkerWithRBWAndSpanNotations)
   EXPECT_EQ(window_.yMin, -80.0);
   EXPECT_EQ(window_.yMax, 20.0);
   EXPECT_EQ(window_.GetDataset(1).GetNumPoints(), 501);
-  // A block without points keeps the copy: the next computation repeats the spectrum.
-  window_.SetData(nullptr);
-  window_.SetData(MakeSnapshot(std::make_unique<CJCArrayTD>()));
-  window_.ComputeSpectrum();
-  EXPECT_NEAR(window_.markerY, 10.0, 0.05);
   // The dBm array is written in place from block to block.
   const float* storage = spectrum.GetData();
   Feed(Tone(2e6));
   EXPECT_EQ(window_.GetSpectrum()->GetData(), storage);
+  // No block, or one without points (a receiver that processed nothing), empties the window: the next
+  // computation and drawing show nothing, not the last block's spectrum.
+  for (CJSnapshot<CJCArrayTD> empty : {CJSnapshot<CJCArrayTD>(), MakeSnapshot(std::make_unique<CJCArrayTD>())}) {
+    Feed(Tone(1e6));
+    window_.SetData(std::move(empty));
+    window_.ComputeSpectrum();
+    window_.DrawPlot();
+    EXPECT_EQ(window_.GetSpectrum(), nullptr);
+    EXPECT_FALSE(window_.hasData);
+  }
   EXPECT_TRUE(reported_.errors->WaitFor(0).empty());
 }
 

@@ -272,6 +272,25 @@ TEST_F(MeasurementRoundTrip, PskQamResultsAreTheSameEverywhere) {
   for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
 }
 
+// A run whose receiver processes nothing (the Bluetooth receiver finds no burst in the QPSK sample)
+// leaves both processing windows empty: neither keeps what the PSK/QAM run before it showed there.
+TEST_F(MeasurementRoundTrip, AReceiverThatProcessesNothingLeavesTheProcessingWindowsEmpty) {
+  rig_.ShowProcessingWindows();
+  RunOnce(RCVR_TYPE_PSK);
+  ASSERT_TRUE(published_->Get<CJPSKMeasResults>() && published_->Get<CJPSKMeasResults>()->clockFound);
+  for (const WindowId window : {WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum}) {
+    EXPECT_TRUE(rig_.ProcessingWindowShowsData(window)) << GetWindowTableEntry(window).title;
+  }
+  RunOnce(RCVR_TYPE_BT);
+  const CJBTMeasResults* bluetooth = published_->Get<CJBTMeasResults>();
+  ASSERT_TRUE(bluetooth != nullptr && !bluetooth->demodulated) << copy_;
+  for (const WindowId window : {WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum}) {
+    EXPECT_FALSE(rig_.ProcessingWindowShowsData(window)) << GetWindowTableEntry(window).title;
+  }
+  EXPECT_TRUE(copy_.starts_with("Bluetooth\nStatus\tNo Demod\n")) << copy_;
+  for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
+}
+
 // A client that polls the results while the engine runs, start after start, asks between a block's
 // publication and its results' and before a run's first results: it gets the empty line of "no
 // results yet" or a results line, never "Error", and nothing reaches the error log.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
 #include <span>
 #include <utility>
@@ -38,6 +39,8 @@
 #include "engine/EngineObserver.h"
 #include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
+#include "plots/CWPlot2D.h"
+#include "plots/WindowCores.h"
 #include "remote/CWKroTCPReplyChannel.h"
 
 namespace {
@@ -135,7 +138,9 @@ void RoundTripResultsWindow::OnThreadMessage(const CWThreadMessage& message) {
 }
 
 RoundTripRig::RoundTripRig()
-    : chooser_(std::make_unique<CancellingChooser>()),
+    : processingWaveform_(GetWindowTableEntry(WindowId::ProcessingWaveform), MakeWindowCore),
+      processingSpectrum_(GetWindowTableEntry(WindowId::ProcessingSpectrum), MakeWindowCore),
+      chooser_(std::make_unique<CancellingChooser>()),
       parser_([this] { return RemoteLinks{engine_.get(), dataManager_.get(), nullptr}; }) {
   CJAppType::Initialize();
   CWAppDirectories::Initialize();
@@ -144,10 +149,14 @@ RoundTripRig::RoundTripRig()
   dataManager_ = std::make_unique<CWMultiDataMgrThread>();
   dataManager_->Start(mainWindow_);
   resultsWindow_.Start(mainWindow_);
+  processingWaveform_.Start(mainWindow_);
+  processingSpectrum_.Start(mainWindow_);
   EngineLinks links;
   links.mainWindow = &mainWindow_;
   links.dataManager = dataManager_.get();
   links.windows[static_cast<std::size_t>(WindowId::MeasuredResults)] = &resultsWindow_;
+  links.windows[static_cast<std::size_t>(WindowId::ProcessingWaveform)] = &processingWaveform_;
+  links.windows[static_cast<std::size_t>(WindowId::ProcessingSpectrum)] = &processingSpectrum_;
   links.observer = &runs_;
   engine_ = std::make_unique<CWKroEngineThread>(links);
   engine_->Start(mainWindow_);
@@ -161,12 +170,30 @@ RoundTripRig::~RoundTripRig() {
   forms_.clear();
   engine_->Shutdown();
   resultsWindow_.Shutdown();
+  processingWaveform_.Shutdown();
+  processingSpectrum_.Shutdown();
   dataManager_->Shutdown();
   SetErrorPresenter(nullptr);
 }
 
 std::filesystem::path RoundTripRig::SampleCapture() {
   return std::filesystem::path(PELTA_DEMO_DIR) / "qpsk-demo.iqbin";
+}
+
+void RoundTripRig::ShowProcessingWindows() {
+  processingWaveform_.SetParam(true, SPGM_PARAM_VISIBLE);
+  processingSpectrum_.SetParam(true, SPECTRUM_PARAM_VISIBLE);
+}
+
+bool RoundTripRig::ProcessingWindowShowsData(WindowId window) {
+  CWWindowThread& thread = window == WindowId::ProcessingWaveform ? processingWaveform_ : processingSpectrum_;
+  std::promise<bool> shows;
+  std::future<bool> answer = shows.get_future();
+  EXPECT_TRUE(thread.PostToCore([&shows](CWWindowCore& core) {
+    shows.set_value(dynamic_cast<const CWPlot2D&>(core).hasData);
+  }));
+  EXPECT_EQ(answer.wait_for(kRoundTripTimeLimit), std::future_status::ready) << "the window did not answer";
+  return answer.get();
 }
 
 CWUIThread& RoundTripRig::Engine() { return *engine_; }

@@ -20,7 +20,9 @@
 #include "core/CWUIThread.h"
 #include "engine/EngineObserver.h"
 #include "platform/CWWindowPort.h"
+#include "core/WindowParamIds.h"
 #include "plots/CWUIMeasResults.h"
+#include "plots/CWWindowThread.h"
 #include "plots/CWWindowViewPort.h"
 #include "remote/CWKroTCPParser.h"
 #include "support/RecordingPresenter.h"
@@ -33,7 +35,8 @@ class CWMultiDataMgrThread;
 // UI manager's resident dialogs do; the real remote command parser drives the same threads; the main
 // window's real frame core carries the receiver type and runs the settings chain for Save and Recall;
 // the real Measured Results window core takes what the engine sends that window. No window threads
-// and no widgets: everything a dialog or the results window shows is read from its form or core.
+// and no widgets: everything a dialog or the results window shows is read from its form or core. The
+// two processing windows are the program's real window threads, hidden until a test shows them.
 //
 // Errors that any part reports, and messages it shows, are collected (TakeProblems) instead of shown.
 // Threads and forms are the program's own; only the wiring between them is the rig's.
@@ -148,6 +151,10 @@ class RoundTripRig {
   void RunOnce(int rcvrType);
   // What the Measured Results window's "Copy Text" gives now.
   [[nodiscard]] std::string ResultsText() { return resultsWindow_.CopyText(); }
+  // Shows "Processing Waveform" and "Processing Spectrum": from then on they take the engine's blocks.
+  void ShowProcessingWindows();
+  // Whether the window (one of the two processing windows) has a trace drawn now.
+  [[nodiscard]] bool ProcessingWindowShowsData(WindowId window);
 
   // The errors reported and the messages shown so far ("message (trail)", "shown: text"), taken.
   [[nodiscard]] std::vector<std::string> TakeProblems();
@@ -163,6 +170,8 @@ class RoundTripRig {
   RoundTripRunCounter runs_;
   std::unique_ptr<CWMultiDataMgrThread> dataManager_;
   RoundTripResultsWindow resultsWindow_;
+  CWWindowThread processingWaveform_;
+  CWWindowThread processingSpectrum_;
   std::unique_ptr<CWKroEngineThread> engine_;
   std::array<CWUIThread*, kNumAppThreads> threads_{};
   std::unique_ptr<CWKroFrameCore> frame_;
