@@ -26,6 +26,15 @@ CAPTURE_SAMPLES = 22020096
 RATES = ((100e3, "100 kS/s"), (1e6, "1 MS/s"), (61.44e6, "61.44 MS/s"))
 RECEIVERS = ((1, "analyser"), (2, "802.11a"), (3, "Bluetooth"), (4, "PSK/QAM"), (6, "GSM"), (7, "LTE"),
              (8, "NR"), (9, "DOCSIS"), (10, "correlating"), (11, "DVB"))
+# Settings under which a receiver whose defaults refuse to run measures: QPSK at 100 ksym/s (root
+# raised cosine 0.35) for PSK/QAM and DVB.
+RECEIVER_SETTINGS = {
+    4: ["PSKRcvr:Symbol type = 2", "PSKRcvr:Symbol rate = 1.0e+05", "PSKRcvr:Receive filter type = 2",
+        "PSKRcvr:Receive filter parameter = 3.5e-01"],
+    11: ["DVBRcvr:Symbol type = 2", "DVBRcvr:Symbol rate = 1.0e+05"],
+}
+CORRELATING = 10
+REFERENCE_SAMPLES = 16384
 SINGLE, CONTINUOUS = 1, 4
 MEASURE_SEC = 25.0
 CONTINUOUS_SEC = 10.0
@@ -47,11 +56,16 @@ def write_capture(path, rate_hz, chunks):
             capture.write(chunk.astype("<c8").tobytes())
 
 
-def noise_chunks():
+def noise_chunks(count=CAPTURE_SAMPLES):
     rng = np.random.default_rng(98)
-    for start in range(0, CAPTURE_SAMPLES, CHUNK):
-        n = min(CHUNK, CAPTURE_SAMPLES - start)
+    for start in range(0, count, CHUNK):
+        n = min(CHUNK, count - start)
         yield ((rng.standard_normal(n) + 1j * rng.standard_normal(n)) * 0.01).astype(np.complex64)
+
+
+def reference_chunks():
+    """The start of the noise: the correlating receiver's reference, found at the capture's start."""
+    return noise_chunks(REFERENCE_SAMPLES)
 
 
 def burst_chunks():
@@ -95,7 +109,7 @@ def cpu_ticks(pid):
 
 
 def run_case(program, folder, capture, receiver, repeat, extra):
-    """(peak MB, exit status, seconds to exit after SIGTERM)"""
+    """(peak MB, exit status, seconds to exit after SIGTERM, CPU seconds)"""
     home = os.path.join(folder, "home")
     user_folder = os.path.join(home, "Pelta Systems", "Pelta Receiver Pro")
     subprocess.run(["rm", "-rf", home], check=True)
@@ -130,7 +144,8 @@ def run_case(program, folder, capture, receiver, repeat, extra):
         if now - began >= MEASURE_SEC:
             break
     if process.poll() is not None:
-        return peak_kb / 1024, f"ended by itself ({process.returncode})", 0.0
+        return peak_kb / 1024, f"ended by itself ({process.returncode})", 0.0, 0.0
+    busy_sec = (cpu_ticks(process.pid) or 0) / ticks_per_sec
     asked = time.monotonic()
     process.send_signal(signal.SIGTERM)
     while process.poll() is None and time.monotonic() - asked < EXIT_WAIT_SEC:
@@ -140,14 +155,14 @@ def run_case(program, folder, capture, receiver, repeat, extra):
     if process.poll() is None:
         process.kill()
         process.wait()
-        return peak_kb / 1024, "killed", took
-    return peak_kb / 1024, str(process.returncode), took
+        return peak_kb / 1024, "killed", took, busy_sec
+    return peak_kb / 1024, str(process.returncode), took, busy_sec
 
 
 def cell(result):
-    peak_mb, status, took = result
+    peak_mb, status, took, busy_sec = result
     mark = "" if peak_mb <= BUDGET_MB and status == "0" and took <= STOP_BUDGET_SEC else " **over**"
-    return f"{peak_mb:.0f} MB, {status}, {took:.1f} s{mark}"
+    return f"{peak_mb:.0f} MB, {status}, {took:.1f} s, {busy_sec:.0f} s CPU{mark}"
 
 
 def main():
@@ -164,8 +179,14 @@ def main():
         write_capture(burst, 1e6, burst_chunks)
     rows = []
     for receiver, receiver_name in RECEIVERS:
-        for _, rate_name in RATES:
-            rows.append((receiver_name, rate_name, receiver, captures[rate_name], []))
+        for rate_hz, rate_name in RATES:
+            extra = list(RECEIVER_SETTINGS.get(receiver, []))
+            if receiver == CORRELATING:
+                reference = os.path.join(folder, f"reference-{rate_hz:.0f}.iqbin")
+                if not os.path.exists(reference):
+                    write_capture(reference, rate_hz, reference_chunks)
+                extra.append(f'DataManager:File 1:Input file = "{reference}"')
+            rows.append((receiver_name, rate_name, receiver, captures[rate_name], extra))
     one = captures["1 MS/s"]
     rows += [
         ("analyser, decimation by 4", "1 MS/s", 1, one,
@@ -182,7 +203,7 @@ def main():
         ("analyser, user math repeating each sample 8 times", "1 MS/s", 1, one,
          ["Zuvure:User math on = 1", "Zuvure:User math data on = 1", f'UsrCalc:DLL name = "{plugin}"']),
     ]
-    print("| case | capture | \"Single\": peak, exit status, time to exit | \"Continuous\": peak, exit status, time to exit |")
+    print("| case | capture | \"Single\": peak, exit status, time to exit, CPU | \"Continuous\": peak, exit status, time to exit, CPU |")
     print("|---|---|---|---|")
     for name, rate_name, receiver, capture, extra in rows:
         single = run_case(program, folder, capture, receiver, SINGLE, extra)

@@ -13,6 +13,7 @@
 #include "core/CJError.h"
 #include "core/CWGetSetData.h"
 #include "engine/CWKroUserMathThread.h"
+#include "engine/EngineTypes.h"
 #include "platform/CWSharedLibrary.h"
 #include "support/CapturedErrors.h"
 #include "support/RecordingWindowPort.h"
@@ -83,6 +84,25 @@ TEST(CWKroUserMathTest, PlugInHandingBackItsInputSharesTheBlock) {
   SetUserMathInput(host, input);
   ASSERT_TRUE(host.Iterate());
   EXPECT_EQ(host.GetOutputData(), input);
+}
+
+// A plug-in that returns more than the engine keeps of a block (each sample 8 times) is copied no
+// further than the kept block: the host would otherwise hold a second copy of all it made.
+TEST(CWKroUserMathTest, TheHostCopiesNoMoreOfAnOutputThanTheKeptBlock) {
+  CWKroUserMath host(kUserMathHost);
+  host.SetDLLName("UsrCalcRepeat8.so");
+  ASSERT_TRUE(host.Initialize());
+  constexpr int kInputSamples = static_cast<int>(MAX_BLOCK_SAMPLES / 8) + 1;
+  std::vector<CJComplex> samples(kInputSamples);
+  for (int k = 0; k < kInputSamples; ++k) samples[static_cast<std::size_t>(k)] = CJComplex(static_cast<float>(k), 0.0F);
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(samples.data(), kInputSamples, 1.0e6, 0.0);
+  SetUserMathInput(host, MakeSnapshot(std::move(block)));
+  ASSERT_TRUE(host.Iterate());
+  const CJSnapshot<CJCArrayTD> output = host.GetOutputData();
+  ASSERT_EQ(output->GetNumPoints(), MAX_BLOCK_SAMPLES);
+  EXPECT_EQ(output->GetSampleRate(), 8.0e6);
+  EXPECT_EQ(output->GetData()[MAX_BLOCK_SAMPLES - 1].re, 2.0F * static_cast<float>((MAX_BLOCK_SAMPLES - 1) / 8));
 }
 
 TEST(CWKroUserMathTest, FaultyPlugInsAreReported) {
