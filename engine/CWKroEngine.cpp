@@ -28,6 +28,11 @@ namespace {
 
 constexpr char kExecute[] = "CWKroEngine::Execute";
 
+// A stretch longer than the kept block goes through input processing in pieces of a quarter of it:
+// the pieces, and what the rate changers hold of each (the resampler's transforms above all), then
+// stay small beside the kept block they make.
+constexpr std::int64_t kStreamPiecesPerKeptBlock = 4;
+
 // Nearest sample, halves away from zero; values beyond any file saturate instead of overflowing.
 std::int64_t RoundSample(double x) {
   constexpr double kLimit = 4.0e18;
@@ -474,7 +479,8 @@ bool CWKroEngine::ProcessInput() {
   if (streamedSamples_ > 0) {
     // What the block holds (the whole of an instrument's, the start of a file's stretch) is not
     // read again.
-    sampleRateMgr_.SetStreamedInput(streamedSamples_, kept, [this, held = block_](std::int64_t offset, std::int64_t count) {
+    const std::int64_t piece = std::max<std::int64_t>(1, kept / kStreamPiecesPerKeptBlock);
+    sampleRateMgr_.SetStreamedInput(streamedSamples_, piece, [this, held = block_](std::int64_t offset, std::int64_t count) {
       if (offset + count <= held->GetNumPoints()) {
         return held->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
       }

@@ -255,12 +255,12 @@ struct BoundCase {
     return rateChange == RateChange::DecimateBy256 ? ReadSamples() / 256 : kRigKeptSamples;
   }
   // The reads of an iteration from start: the block the input windows show, and where it is longer
-  // than the kept block, the further pieces input processing streams after it.
+  // than the kept block, the further pieces of a quarter of it that input processing streams.
   [[nodiscard]] std::vector<std::string> IterationReads(std::int64_t start) const {
-    const std::int64_t piece = std::min(ReadSamples(), kRigKeptSamples);
-    std::vector<std::string> reads;
-    for (std::int64_t p = 0; p < ReadSamples(); p += piece) {
-      reads.push_back("read " + std::to_string(start + p) + " " + std::to_string(piece));
+    const std::int64_t shown = std::min(ReadSamples(), kRigKeptSamples);
+    std::vector<std::string> reads{"read " + std::to_string(start) + " " + std::to_string(shown)};
+    for (std::int64_t p = shown; p < ReadSamples(); p += kRigKeptSamples / 4) {
+      reads.push_back("read " + std::to_string(start + p) + " " + std::to_string(kRigKeptSamples / 4));
     }
     return reads;
   }
