@@ -124,6 +124,6 @@ inline constexpr std::int64_t MAX_BLOCK_SAMPLES = 4194304;
 // The most kept blocks of the input that one measurement takes. It takes what input processing turns
 // into one kept block, but decimating or resampling to a low rate would make that gigabytes (2^30
 // samples for decimation by 256); it stops at 4 blocks, 128 MiB of samples, instead, read and
-// processed a kept block at a time (CJSampleRateMgr::SetStreamedInput). Decimation by 4 still fills
+// processed a quarter of a kept block at a time (CJSampleRateMgr::SetStreamedInput). Decimation by 4 still fills
 // a whole kept block; heavier decimation measures a shorter one.
 inline constexpr std::int64_t MAX_BLOCKS_PER_READ = 4;
