@@ -149,7 +149,9 @@ void CWKroFrameCore::Start() {
 }
 
 void CWKroFrameCore::StartRun() {
-  // The engine holds the selections and applies them at the start.
+  // The engine holds the selections and applies them at the start; a computation still running
+  // ends at once.
+  if (CWUIThread* engine = Thread(AppThreadId::Engine)) engine->RaiseStopFlag();
   Post(AppThreadId::Engine, [](CWUIThread& engine) { engine.PutMessage(MSG_ENGINE_START); });
 }
 
@@ -161,7 +163,10 @@ void CWKroFrameCore::Pause() {
 }
 
 void CWKroFrameCore::Stop() {
-  if (Thread(AppThreadId::Engine) == nullptr) return;
+  CWUIThread* engineThread = Thread(AppThreadId::Engine);
+  if (engineThread == nullptr) return;
+  // The stop is served after the computation that runs, which ends at once.
+  engineThread->RaiseStopFlag();
   // The stopped run must not stay paused for the next Start.
   Post(AppThreadId::Engine, [resume = paused_](CWUIThread& engine) {
     engine.PutMessage(MSG_ENGINE_STOP);

@@ -67,6 +67,7 @@ bool CWUIThread::JoinFor(std::chrono::milliseconds bound) {
 
 void CWUIThread::Shutdown() {
   if (!thread_.joinable()) return;
+  stopFlag_.Raise();
   try {
     queue_.PutMessage(MSG_QUIT);
   } catch (const CJError&) {

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/CJError.h"
+#include "core/CJStopFlag.h"
 #include "core/CWGetSetData.h"
 #include "core/CWParamKey.h"
 #include "core/CWThreadQueue.h"
@@ -57,8 +58,15 @@ class CWUIThread {
   void Shutdown();
 
   // Puts a message into the thread's queue (see CWThreadQueue::PutMessage); a full queue is waited
-  // on no longer than the calling thread's request time limit.
-  void PutMessage(int id, std::int64_t param = 0) { queue_.PutMessage(id, param, PutDeadline()); }
+  // on no longer than the calling thread's request time limit. A message that ends the thread's
+  // long work (EndsLongWork) raises its stop flag first, so that the work ends before it is served.
+  void PutMessage(int id, std::int64_t param = 0) {
+    if (EndsLongWork(id)) stopFlag_.Raise();
+    queue_.PutMessage(id, param, PutDeadline());
+  }
+  // Raises the stop flag from any thread: for a request that travels as a GUI event, which the
+  // thread serves only after its work.
+  void RaiseStopFlag() { stopFlag_.Raise(); }
   // Puts MSG_SAVE_SETTINGS or MSG_RECALL_SETTINGS with the settings store.
   void PutMessage(int id, CJAppSettings& settings) {
     queue_.PutMessage(id, settings, PutDeadline());
@@ -171,6 +179,12 @@ class CWUIThread {
   // Where the loop's errors end; ReportError unless overridden.
   virtual void Report(const CJError& error);
 
+  // The messages whose put ends the thread's long work early: MSG_QUIT, and those a thread adds.
+  [[nodiscard]] virtual bool EndsLongWork(int id) const { return id == MSG_QUIT; }
+  // What the thread's long work looks at between its pieces; the owner lowers it once it has served
+  // what raised it.
+  [[nodiscard]] const CJStopFlag& StopFlag() const { return stopFlag_; }
+  void LowerStopFlag() { stopFlag_.Lower(); }
   // Owner: removes the oldest waiting message with this id (the engine drops stale continues).
   bool IsMessageInQueue(int id) { return queue_.IsMessageInQueue(id); }
   // Owner: a message to itself that arrives at due unless removed first (see CWThreadQueue).
@@ -205,6 +219,7 @@ class CWUIThread {
 
   const std::string className_;
   CWThreadQueue queue_;
+  CJStopFlag stopFlag_;
   CWWindowPort* mainWindow_ = nullptr;
   std::thread thread_;
   bool startNoticeSent_ = false;

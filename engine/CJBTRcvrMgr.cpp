@@ -1,6 +1,10 @@
 #include "engine/CJBTRcvrMgr.h"
 
-CJBTRcvrMgr::CJBTRcvrMgr() : CJFSKFamilyRcvrMgr("CJBTRcvrMgr") {}
+#include "engine/EngineTypes.h"
+
+CJBTRcvrMgr::CJBTRcvrMgr() : CJFSKFamilyRcvrMgr("CJBTRcvrMgr") {
+  GetReceiver().SetMaxResampledPoints(static_cast<int>(MAX_STRETCH_SAMPLES));
+}
 
 const CJBTRcvrMgrSettings& CJBTRcvrMgr::GetSettings() {
   settings_.valid = true;

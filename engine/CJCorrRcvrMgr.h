@@ -23,6 +23,7 @@ class CJCorrRcvrMgr : private CJRcvrStepMachine {
   using CJRcvrStepMachine::ComputeAll;
   using CJRcvrStepMachine::ComputeIncremental;
   using CJRcvrStepMachine::GetState;
+  using CJRcvrStepMachine::SetStopFlag;
 
   // Copy-in: the three frequencies within 1.0 Hz are no change.
   void SetSettings(const CJCorrRcvrMgrSettings& settings);

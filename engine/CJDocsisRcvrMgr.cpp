@@ -9,6 +9,7 @@
 #include "dsp/CJRecvFilter.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CopyInSetting.h"
+#include "engine/EngineTypes.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void CJDocsisRcvrMgr::SetUp() {
   results_ = CJPSKMeasResults{};
   decimationRate_ = 1;
   noiseFilterRateHz_ = 0.0;
+  noiseFilterNumPoints_ = 0;
 }
 
 int CJDocsisRcvrMgr::Configure() {
@@ -107,6 +109,7 @@ void CJDocsisRcvrMgr::FilterNoise() {
   CJCArrayTD& working = chain_->GetWorking();
   const double fs = working.GetSampleRate();
   noiseFilterRateHz_ = fs;
+  noiseFilterNumPoints_ = working.GetNumPoints();
   noiseFilter_->Apply(working.GetData(), working.GetNumPoints(), fs);
   working.Set(noiseFilter_->GetOutputData(), noiseFilter_->GetNumOutputPoints(), fs, 0.0);
 }
@@ -120,6 +123,9 @@ int CJDocsisRcvrMgr::RunStage(int stage) {
       chain.GetWorking().Set(&input);
       inputSampleRateHz_ = input.GetSampleRate();
       results_.carrierFreqHz = input.GetCenterFreq();
+      // The filters run at three samples per symbol and the symbols are resampled at the block's
+      // own count per symbol: a block below the filters' rate measures a shorter stretch.
+      chain.KeepStretchWithin(kDocsisFilterSamplesPerSymbol * symbolRateSps_, static_cast<int>(MAX_STRETCH_SAMPLES));
       return kDocsisToFilterRate;
     }
     case kDocsisToFilterRate:

@@ -28,10 +28,11 @@ class CJDocsisRcvrMgr : public CJRcvrStepMachine {
   // Outputs of the last computation, valid until the next.
   [[nodiscard]] const CJCArrayTD& GetSymbols() const;
   [[nodiscard]] const CJPSKMeasResults& GetResults() const { return results_; }
-  // How the last block was brought to the noise filter: the decimation rate (1: none) and the rate
-  // the filter ran at; and the samples per symbol of the clock stage.
+  // How the last block was brought to the noise filter: the decimation rate (1: none), the rate
+  // the filter ran at and the samples it filtered; and the samples per symbol of the clock stage.
   [[nodiscard]] int GetDecimationRate() const { return decimationRate_; }
   [[nodiscard]] double GetNoiseFilterRateHz() const { return noiseFilterRateHz_; }
+  [[nodiscard]] int GetNoiseFilterNumPoints() const { return noiseFilterNumPoints_; }
   [[nodiscard]] int GetSamplesPerSymbol() const;
 
  private:
@@ -48,6 +49,7 @@ class CJDocsisRcvrMgr : public CJRcvrStepMachine {
   double inputSampleRateHz_ = 0.0;
   int decimationRate_ = 1;
   double noiseFilterRateHz_ = 0.0;
+  int noiseFilterNumPoints_ = 0;
   std::unique_ptr<CJSingleCarrierChain> chain_;
   std::unique_ptr<CJDocsisNoiseFilter> noiseFilter_;
 };

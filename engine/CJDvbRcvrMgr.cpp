@@ -18,6 +18,7 @@
 #include "dsp/CJRecvFilter.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CopyInSetting.h"
+#include "engine/EngineTypes.h"
 
 namespace {
 
@@ -297,6 +298,7 @@ int CJDvbRcvrMgr::RunStage(int stage) {
     case kDvbInput: {
       const CJCArrayTD& input = CheckedInput();
       chain.GetWorking().Set(&input);
+      chain.KeepStretchWithin(input.GetSampleRate(), static_cast<int>(MAX_STRETCH_SAMPLES));
       results_.carrierFreqHz = input.GetCenterFreq();
       return IsRcs2() ? kDvbReceiveFilter : kDvbStartOfFrame;
     }

@@ -6,6 +6,7 @@ class CJAppSettings;
 class CJBERMgr;
 class CJCArrayTD;
 class CJEnginePublisher;
+class CJStopFlag;
 class CWGetSetData;
 class CWUIThread;
 
@@ -25,8 +26,11 @@ class CJEngineReceiver {
   // Before the first block of a run; the data manager (null when not linked) serves the files the
   // receiver reads.
   virtual void Prepare(CJEnginePublisher& /*publisher*/, CWUIThread* /*dataManager*/) {}
-  // The block of this iteration, shared: the receiver keeps what it needs of it.
+  // The block of this iteration, shared: the receiver keeps what it needs of it. A stop flag raised
+  // while it runs (SetStopFlag) ends it between two of its stages with CJStopped.
   virtual void Run(const CJSnapshot<CJCArrayTD>& block) = 0;
+  // The flag its runs look at (not owned; it outlives the receiver).
+  virtual void SetStopFlag(const CJStopFlag& flag) = 0;
   // The outputs of the last block to the results set and the windows. countBitErrors: bit-error
   // testing is on for this run; true when the block gave decisions to count, the counting step then
   // repaints the results.

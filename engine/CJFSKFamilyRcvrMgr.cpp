@@ -46,6 +46,7 @@ int CJFSKFamilyRcvrMgr<Receiver>::RunStage(int stage) {
     return usable ? kFSKFamilyReceive : kFSKFamilyDone;
   }
   receiver_.SetInputData(input_);
+  receiver_.SetStopFlag(GetStopFlag());
   receiver_.ComputeAll();
   FSKFamilyKeepOutput(FSKFamilyProcessed(receiver_), processed_);
   FSKFamilyKeepOutput(FSKFamilySymbols(receiver_), symbols_);

@@ -19,6 +19,7 @@ class CJFSKFamilyRcvrMgr : private CJRcvrStepMachine {
   using CJRcvrStepMachine::ComputeAll;
   using CJRcvrStepMachine::ComputeIncremental;
   using CJRcvrStepMachine::GetState;
+  using CJRcvrStepMachine::SetStopFlag;
 
   // The block to measure next, shared: nothing is copied. Null: the next run gives no results.
   void SetInputData(CJSnapshot<CJCArrayTD> block) { input_ = std::move(block); }

@@ -19,6 +19,7 @@ class CJManagedReceiver : public CJEngineReceiver {
     mgr_.SetInputData(block);
     mgr_.ComputeAll();
   }
+  void SetStopFlag(const CJStopFlag& flag) override { mgr_.SetStopFlag(&flag); }
   void GetSettings(CWGetSetData& request) override { request.SetValue(mgr_.GetSettings()); }
   bool SetSettings(CWGetSetData& request) override {
     if constexpr (use == ReceiverSettingsUse::Fixed) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/CJError.h"
+#include "dsp/RateChangeStretch.h"
 
 namespace {
 
@@ -86,8 +87,7 @@ const CJCArrayTD& CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& 
 
 const CJCArrayTD& CJOFDMRateChanger::ChangeAtMost(const Plan& plan, const CJCArrayTD& input,
                                                   double targetHz, int maxOutputPoints) {
-  const double limit = std::floor(maxOutputPoints * input.GetSampleRate() / targetHz);
-  const double kept = limit - (plan.resampleHz > 0.0 ? 1.0 : 0.0);
+  const double kept = SamplesWithinOutput(input.GetSampleRate(), targetHz, maxOutputPoints, plan.resampleHz > 0.0);
   // A rate so low that one sample would grow past the receiver's block (a file header's 5 S/s makes
   // millions of samples of each) would size the tools' buffers by the rate alone.
   if (!(kept >= 1.0)) throw CJError(kOFDMRateTooLowMessage, "CJOFDMRateChanger::ChangeAtMost");

@@ -12,6 +12,7 @@
 #include "dsp/CJFrequencyShift.h"
 #include "dsp/CJSymbol.h"
 #include "engine/CopyInSetting.h"
+#include "engine/EngineTypes.h"
 
 namespace {
 
@@ -123,7 +124,8 @@ int CJPSKRcvrMgr::RunStage(int stage) {
     case kPSKInput: {
       const CJCArrayTD& input = CheckedInput();
       chain.GetWorking().Set(&input);
-      processed_.Set(&input);
+      chain.KeepStretchWithin(input.GetSampleRate(), static_cast<int>(MAX_STRETCH_SAMPLES));
+      processed_.Set(&chain.GetWorking());
       inputSampleRateHz_ = input.GetSampleRate();
       results_.carrierFreqHz = input.GetCenterFreq();
       return s.offsetCarrierOn ? kPSKOffsetCarrier : StageAfterOffset();

@@ -151,6 +151,8 @@ void CJSampleRateMgr::StreamRateStages() {
   const std::int64_t owned = std::max(grid, (stream.pieceSamples - 2 * margin) / grid * grid);
   auto gathered = std::make_unique<CJCArrayTD>();
   for (std::int64_t start = 0; start < stream.inputSamples; start += owned) {
+    // A Stop, a Start or a quit ends the stream between two pieces.
+    if (const CJStopFlag* stop = GetStopFlag(); stop != nullptr && stop->IsRaised()) throw CJStopped{};
     const std::int64_t from = std::max<std::int64_t>(0, start - margin);
     const std::int64_t to = std::min(stream.inputSamples, start + owned + margin);
     // Too few samples left for one decimated sample: the whole stream's block has none of them either.

@@ -23,6 +23,7 @@ class CJStepSpecAnMgr : private CJRcvrStepMachine {
   using CJRcvrStepMachine::ComputeAll;
   using CJRcvrStepMachine::ComputeIncremental;
   using CJRcvrStepMachine::GetState;
+  using CJRcvrStepMachine::SetStopFlag;
 
   // Copies the sweep group and the analysis group of the record, each when it is valid.
   void SetSettings(const CJStepSpecAnMgrSettings& settings);

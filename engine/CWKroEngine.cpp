@@ -11,6 +11,7 @@
 #include "core/CJError.h"
 #include "core/CJFArrayFD.h"
 #include "core/CJMessage.h"
+#include "core/CJStopFlag.h"
 #include "core/CWUIThread.h"
 #include "core/InstrParamIds.h"
 #include "core/WindowOrders.h"
@@ -44,11 +45,16 @@ std::int64_t RoundSample(double x) {
 
 }  // namespace
 
-CWKroEngine::CWKroEngine(const EngineLinks& links)
+CWKroEngine::CWKroEngine(const EngineLinks& links, const CJStopFlag* stopFlag)
     : links_(links),
       clock_(links.clock != nullptr ? *links.clock : SteadyClock::Instance()),
       publisher_(links_) {
-  for (const ReceiverRow& row : ReceiverTable()) receivers_.push_back(row.make != nullptr ? row.make() : nullptr);
+  static const CJStopFlag kNeverRaised;
+  for (const ReceiverRow& row : ReceiverTable()) {
+    receivers_.push_back(row.make != nullptr ? row.make() : nullptr);
+    if (receivers_.back()) receivers_.back()->SetStopFlag(stopFlag != nullptr ? *stopFlag : kNeverRaised);
+  }
+  sampleRateMgr_.SetStopFlag(stopFlag);
   // A run entered without set-up (a state request) runs the default type.
   runRow_ = FindReceiverRow(runRcvrType_);
   runReceiver_ = ReceiverOf(*runRow_);
@@ -273,6 +279,17 @@ void CWKroEngine::CloseInput(int inputType) {
 }
 
 bool CWKroEngine::RunStep() {
+  try {
+    return AdvanceRun();
+  } catch (const CJStopped&) {
+    // A Stop, a new Start or a quit waits to be served: the rest of the block's work is not worth
+    // the wait, and the end of the iteration serves the stop.
+    step_ = ENGINE_STEP_END_OF_ITERATION;
+    return true;
+  }
+}
+
+bool CWKroEngine::AdvanceRun() {
   switch (step_) {
     case ENGINE_STEP_FILE_INPUT:
       if (!ReadFromFile()) return RestartWithNewFile();

@@ -25,6 +25,7 @@ class CJAppSettings;
 class CJCArrayTD;
 class CJDataFileInfo;
 class CJFArrayFD;
+class CJStopFlag;
 class CWGetSetData;
 
 // The system's texts of the engine.
@@ -55,7 +56,9 @@ inline constexpr char kTimingFormat[] = "Timing:\n%d iterations in %.3f seconds.
 // published as snapshots that are never written again.
 class CWKroEngine {
  public:
-  explicit CWKroEngine(const EngineLinks& links);
+  // Input processing and the receivers end their work early when stopFlag is raised (see
+  // CJEngineReceiver::Run); it must outlive the engine. Without one, nothing ends them early.
+  explicit CWKroEngine(const EngineLinks& links, const CJStopFlag* stopFlag = nullptr);
   ~CWKroEngine();
   CWKroEngine(const CWKroEngine&) = delete;
   CWKroEngine& operator=(const CWKroEngine&) = delete;
@@ -104,7 +107,9 @@ class CWKroEngine {
   bool SetUp();
   bool Prepare();
   bool StopRun();
+  // One step of the iteration; a step that ends early on the stop flag ends the iteration.
   bool RunStep();
+  bool AdvanceRun();
   // The error path: close the input, go idle, clear the status bar.
   void AbandonRun();
 

@@ -14,7 +14,13 @@ CWKroEngineThread::CWKroEngineThread(const EngineLinks& links)
 
 CWKroEngineThread::~CWKroEngineThread() { Shutdown(); }
 
-std::unique_ptr<CWKroEngine> CWKroEngineThread::MakeWorker() { return std::make_unique<CWKroEngine>(links_); }
+std::unique_ptr<CWKroEngine> CWKroEngineThread::MakeWorker() {
+  return std::make_unique<CWKroEngine>(links_, &StopFlag());
+}
+
+bool CWKroEngineThread::EndsLongWork(int id) const {
+  return id == MSG_ENGINE_STOP || id == MSG_ENGINE_START || CWWorkerThread::EndsLongWork(id);
+}
 
 void CWKroEngineThread::OnThreadMessage(const CWThreadMessage& message) {
   switch (message.id) {
@@ -36,6 +42,7 @@ void CWKroEngineThread::OnThreadMessage(const CWThreadMessage& message) {
 }
 
 void CWKroEngineThread::OnMsgEngineStart() {
+  LowerStopFlag();
   while (IsMessageInQueue(MSG_ENGINE_START)) {
   }
   while (IsMessageInQueue(MSG_ENGINE_CONTINUE)) {
@@ -45,6 +52,7 @@ void CWKroEngineThread::OnMsgEngineStart() {
 }
 
 void CWKroEngineThread::OnMsgEngineStop() {
+  LowerStopFlag();
   GetWorker().RequestStop();
   if (GetWorker().GetState() != ENGINE_STATE_IDLE) PutMessage(MSG_ENGINE_CONTINUE);
 }

@@ -24,6 +24,8 @@ class CWKroEngineThread : public CWWorkerThread<CWKroEngine> {
  protected:
   std::unique_ptr<CWKroEngine> MakeWorker() override;
   void OnThreadMessage(const CWThreadMessage& message) override;
+  // A Stop, a Start and a quit end the receiver's computation between two of its stages.
+  [[nodiscard]] bool EndsLongWork(int id) const override;
 
  private:
   void OnMsgEngineStart();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CJError.h"
 #include "demod/singlecarrier/CJBTClockDetect.h"
 #include "demod/singlecarrier/CJBTDecodeHeader.h"
 #include "demod/singlecarrier/CJBTDemodHeader.h"
@@ -14,6 +15,7 @@
 #include "dsp/CJCResampleCZT.h"
 #include "dsp/CJFrequencyShift.h"
 #include "dsp/CJVSAAvgSpectrum.h"
+#include "dsp/RateChangeStretch.h"
 
 namespace {
 
@@ -144,6 +146,10 @@ int CJBTRcvr::ResampleBurst() {
   // Resampling up to a whole multiple of the target and decimating lets the decimator's low-pass
   // keep the neighbouring channels from aliasing.
   const int factor = CJCDecimate::GetValidRateAbove(working_.GetSampleRate() / targetHz);
+  // A burst longer than the resampler may make measures its start.
+  const double kept = SamplesWithinOutput(working_.GetSampleRate(), targetHz * factor, maxResampledPoints_, true);
+  if (!(kept >= 1.0)) throw CJError("Invalid input sample rate.");
+  if (kept < working_.GetNumPoints()) working_.LimitToNumPoints(static_cast<int>(kept));
   resampler_->SetInput(&working_);
   resampler_->SetOutputParameters(targetHz * factor, 0.0);
   // Compute sets the resampler up for the block's length and rate when they changed.
@@ -161,7 +167,7 @@ int CJBTRcvr::ResampleBurst() {
     // Only the GFSK part goes on.
     const double phaseModulatedSec =
         working_.GetNumPoints() / fs - findFrame_->GetConstantEnvelopeDurationSec();
-    working_.RemoveData(0, static_cast<int>(phaseModulatedSec * fs), true);
+    working_.RemoveData(0, static_cast<int>(std::max(phaseModulatedSec, 0.0) * fs), true);
   }
   return working_.GetNumPoints() / fs < kShortestPacketSec ? kFinish : kSpectrum;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 
 #include "core/CJCArrayTD.h"
@@ -43,6 +44,9 @@ class CJBTRcvr : public CJRcvrStepMachine {
   [[nodiscard]] double GetChannelOffset() const { return channelOffsetHz_; }
   // Samples per symbol after resampling.
   [[nodiscard]] int GetOversample() const { return oversample_; }
+  // The most samples the burst's resampling may make (it resamples to a whole multiple of the 8 MHz
+  // rate first); a longer burst is measured from its start. Default: no bound.
+  void SetMaxResampledPoints(int maxPoints) { maxResampledPoints_ = maxPoints; }
 
   // The GFSK part of the burst after the receive filter, at 8 MHz on its channel.
   [[nodiscard]] const CJCArrayTD& GetFilteredBurst() const { return filteredBurst_; }
@@ -92,6 +96,7 @@ class CJBTRcvr : public CJRcvrStepMachine {
   double carrierFreqHz_ = 0.0;
   double channelOffsetHz_ = 0.0;
   int oversample_ = 8;
+  int maxResampledPoints_ = std::numeric_limits<int>::max();
   CJCArrayTD working_;
   CJCArrayTD filteredBurst_;
   CJCArrayTD resampledBurst_;

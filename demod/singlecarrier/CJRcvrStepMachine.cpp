@@ -37,8 +37,13 @@ void CJRcvrStepMachine::SetInputData(const CJCArrayTD* block) {
 bool CJRcvrStepMachine::ComputeAll() {
   try {
     state_ = State::SetUp;
-    while (ComputeIncremental()) {
-    }
+    do {
+      if (stopFlag_ != nullptr && stopFlag_->IsRaised()) {
+        state_ = State::Idle;
+        stage_ = 0;
+        throw CJStopped{};
+      }
+    } while (ComputeIncremental());
     return false;
   }
   CJ_RETHROW_WITH(receiverName_ + "::ComputeAll")

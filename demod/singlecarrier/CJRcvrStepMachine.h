@@ -6,6 +6,7 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJSnapshot.h"
+#include "core/CJStopFlag.h"
 
 // The step machine of the FSK, GSM and Bluetooth receivers: each ComputeIncremental does one step
 // (set-up, start, one stage, finish) and says whether more remain, so the engine can interleave a
@@ -36,8 +37,11 @@ class CJRcvrStepMachine {
   // Keeps the published block itself: nothing is copied, and nobody can change it meanwhile.
   void SetInputData(CJSnapshot<CJCArrayTD> block);
   // Runs set-up and every stage; returns false. Errors carry "<Receiver>::ComputeIncremental" and
-  // "<Receiver>::ComputeAll".
+  // "<Receiver>::ComputeAll". A stop flag raised before a step ends the run there: the machine goes
+  // idle and CJStopped is thrown.
   bool ComputeAll();
+  // The flag that ComputeAll looks at between steps (not owned; null, the default: none).
+  void SetStopFlag(const CJStopFlag* flag) { stopFlag_ = flag; }
   // One step; true while steps remain.
   bool ComputeIncremental();
   // The next step starts again from set-up.
@@ -54,6 +58,8 @@ class CJRcvrStepMachine {
   // The block given to SetInputData, for the first stage. Errors: "No input data supplied." before
   // any SetInputData, "No valid input data found." for an empty block.
   [[nodiscard]] const CJCArrayTD& CheckedInput() const;
+  // The flag given to SetStopFlag, for a stage that runs another machine; null without one.
+  [[nodiscard]] const CJStopFlag* GetStopFlag() const { return stopFlag_; }
   // The block given to SetInputData, or null before any; for receivers to which a missing block
   // is no error.
   [[nodiscard]] const CJCArrayTD* GetInput() const {
@@ -66,6 +72,7 @@ class CJRcvrStepMachine {
   bool restart_ = false;
   State state_ = State::Idle;
   int stage_ = 0;
+  const CJStopFlag* stopFlag_ = nullptr;
   std::unique_ptr<CJCArrayTD> input_;
   CJSnapshot<CJCArrayTD> sharedInput_;  // in place of input_ when given a snapshot
 };

@@ -3,9 +3,11 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "core/CJError.h"
 #include "core/ScalarHelpers.h"
 #include "dsp/CJFFTPlan.h"
 #include "dsp/CJSymbol.h"
+#include "dsp/RateChangeStretch.h"
 
 namespace {
 
@@ -43,6 +45,14 @@ void CJSingleCarrierChain::Configure(int symbolType, double symbolRateHz, bool e
 
 void CJSingleCarrierChain::Clear() {
   for (CJCArrayTD* block : {&symbols_, &idealSymbols_}) block->Clear();
+}
+
+void CJSingleCarrierChain::KeepStretchWithin(double highestRateHz, int maxPoints) {
+  const double rateHz = working_.GetSampleRate();
+  const bool raised = highestRateHz > rateHz;
+  const double kept = SamplesWithinOutput(rateHz, raised ? highestRateHz : rateHz, maxPoints, raised);
+  if (!(kept >= 1.0)) throw CJError("Invalid input sample rate.", "CJSingleCarrierChain::KeepStretchWithin");
+  if (kept < working_.GetNumPoints()) working_.LimitToNumPoints(static_cast<int>(kept));
 }
 
 void CJSingleCarrierChain::Decimate(int rate) {

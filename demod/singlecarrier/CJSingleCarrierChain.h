@@ -37,6 +37,11 @@ class CJSingleCarrierChain {
   [[nodiscard]] CJCArrayTD& GetWorking() { return working_; }
   [[nodiscard]] const CJCArrayTD& GetWorking() const { return working_; }
 
+  // Keeps no more of the working block's first samples than become maxPoints at highestRateHz, the
+  // highest rate a later stage brings them to (the block's own rate when none raises it), so that no
+  // stage holds more than maxPoints. A rate so low that one sample would become more fails with
+  // "Invalid input sample rate.".
+  void KeepStretchWithin(double highestRateHz, int maxPoints);
   // Decimates the working block by rate (a product of 2, 3, 5 and 7).
   void Decimate(int rate);
   // Resamples the working block to outputRateHz, delayed by delaySec.

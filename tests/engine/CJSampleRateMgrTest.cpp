@@ -10,6 +10,7 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "core/CJStopFlag.h"
 #include "dsp/CJCDecimate.h"
 #include "dsp/CJCInterpolate.h"
 #include "dsp/CJCLowPassFIR.h"
@@ -406,3 +407,24 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"ResamplingTo300kHz", RateStages(0, 0, 300e3), 3e-3F},
                       StreamCase{"ResamplingTo10kHz", RateStages(0, 0, 10e3), 3e-3F}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A Stop that arrives while a piece is processed ends the stream before the next piece is read: of
+// sixteen pieces, one is read.
+TEST(CJSampleRateMgr, StopRaisedDuringAPieceEndsTheStreamBeforeTheNext) {
+  constexpr int kInputSamples = 65536;
+  constexpr std::int64_t kPieceSamples = 4096;
+  const std::shared_ptr<const CJCArrayTD> input = TwoTones(kInputSamples, 1e6);
+  CJStopFlag stop;
+  CJSampleRateMgr mgr;
+  mgr.SetSettings(RateStages(0, 4, 0.0));
+  mgr.SetStopFlag(&stop);
+  mgr.SetInputData(MakeSnapshot(input->MakeCopyOfSubset(0, kPieceSamples)));
+  int reads = 0;
+  mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&](std::int64_t offset, std::int64_t count) {
+    ++reads;
+    stop.Raise();
+    return input->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
+  });
+  EXPECT_THROW(mgr.ComputeAll(), CJStopped);
+  EXPECT_EQ(reads, 1);
+}

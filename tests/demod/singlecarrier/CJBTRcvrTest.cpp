@@ -177,3 +177,21 @@ TEST(CJBTRcvr, RefusesMissingInput) {
   ExpectErrors(cases);
   EXPECT_EQ(rcvr.GetState(), CJRcvrStepMachine::State::Idle);
 }
+
+// A burst whose resampling would make more than the bound is measured from its start: the DH1 burst
+// at 20 MHz goes through 24 MHz, where 3,000 points are a third of it.
+TEST(CJBTRcvr, BurstLongerThanTheResamplingBoundIsMeasuredFromItsStart) {
+  const BtPacket packet{BtPacketSettings{}};
+  constexpr int kBound = 3000;
+  CJBTRcvr rcvr;
+  rcvr.SetMaxResampledPoints(kBound);
+  rcvr.SetInputData(&packet.block);
+  rcvr.ComputeAll();
+  const CJCArrayTD& resampled = rcvr.GetResampledBurst();
+  // The decimation by 3 to 8 MHz follows the bounded resampling.
+  EXPECT_LE(resampled.GetNumPoints(), kBound / 3);
+  EXPECT_GE(resampled.GetNumPoints(), kBound / 3 - 2);
+  const auto whole = Receive(packet.block);
+  EXPECT_GT(whole->GetResampledBurst().GetNumPoints(), 2 * resampled.GetNumPoints());
+  EXPECT_DOUBLE_EQ(resampled.GetTimeOrigin(), whole->GetResampledBurst().GetTimeOrigin());
+}

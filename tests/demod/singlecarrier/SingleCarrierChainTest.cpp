@@ -11,6 +11,7 @@
 
 #include "ReceiveFront.h"
 #include "core/CJCArrayTD.h"
+#include "core/CJError.h"
 #include "demod/singlecarrier/CJCarrierCorrect.h"
 #include "demod/singlecarrier/CJPSKIdealSymbolsFromSymbols.h"
 #include "demod/singlecarrier/CJSymbolMeas.h"
@@ -235,3 +236,35 @@ INSTANTIATE_TEST_SUITE_P(
                   0.35, false}),
     [](const testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
+
+// The stretch a receiver measures of its block: all of a block that fits, otherwise its first
+// samples, as many as become the bound at the highest rate a later stage brings them to (one less
+// when that rate is above the block's, whose resampled count rounds).
+TEST(CJSingleCarrierChain, KeepsTheStretchThatStaysWithinTheBoundAtTheHighestRate) {
+  struct Case {
+    const char* name;
+    int numPoints;
+    double rateHz;
+    double highestRateHz;
+    int kept;
+  };
+  const Case cases[] = {
+      {"fits at its own rate", 1000, 1e6, 1e6, 1000},
+      {"cut at its own rate", 5000, 1e6, 1e6, 4096},
+      {"fits when raised", 200, 1e6, 15e6, 200},
+      {"cut when raised", 5000, 1e6, 15e6, 272},
+      {"a lower later rate is no bound", 5000, 1e6, 1e5, 4096},
+  };
+  for (const Case& c : cases) {
+    CJSingleCarrierChain chain;
+    const std::vector<CJComplex> samples(static_cast<std::size_t>(c.numPoints), CJComplex(1.0F, 0.0F));
+    chain.GetWorking().Set(samples.data(), c.numPoints, c.rateHz, 0.25);
+    chain.KeepStretchWithin(c.highestRateHz, 4096);
+    EXPECT_EQ(chain.GetWorking().GetNumPoints(), c.kept) << c.name;
+    EXPECT_EQ(chain.GetWorking().GetTimeOrigin(), 0.25) << c.name;
+  }
+  CJSingleCarrierChain chain;
+  const CJComplex one(1.0F, 0.0F);
+  chain.GetWorking().Set(&one, 1, 1.0, 0.0);
+  EXPECT_THROW(chain.KeepStretchWithin(1e9, 4096), CJError);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <atomic>
+
+// A request to end a long computation early: raised from any thread, looked at by the computation
+// between two of its pieces, lowered by the thread that owns the computation once it has served
+// the request.
+class CJStopFlag {
+ public:
+  void Raise() { raised_.store(true, std::memory_order_relaxed); }
+  void Lower() { raised_.store(false, std::memory_order_relaxed); }
+  [[nodiscard]] bool IsRaised() const { return raised_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<bool> raised_{false};
+};
+
+// Thrown by a computation that ended early on a raised stop flag: no error, its outputs are those of
+// no block.
+struct CJStopped {};
