@@ -53,6 +53,7 @@ void CJLTERcvrMgr::SetUp() {
     lte_ = std::make_unique<CJLTE>();
     rcvr_ = std::make_unique<CJLTEPUSCHRcvr>();
     rateChanger_ = std::make_unique<CJOFDMRateChanger>();
+    rateChanger_->SetStopFlag(GetStopFlag());
   }
   results_ = CJLTEMeasResults{};
   working_.Clear();

@@ -54,6 +54,8 @@ void CJNRRcvrMgr::SetUp() {
     nr_ = std::make_unique<CJNR>();
     rcvr_ = std::make_unique<CJNRPUSCHRcvr>();
     rateChanger_ = std::make_unique<CJOFDMRateChanger>();
+    rateChanger_->SetStopFlag(GetStopFlag());
+    rcvr_->SetStopFlag(GetStopFlag());
   }
   results_ = CJNRMeasResults{};
   working_.Clear();

@@ -63,6 +63,7 @@ const CJCArrayTD& CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& 
     }
     interpolator_.Compute(current);
     current = interpolator_.GetOutput();
+    ThrowIfStopped();
   }
   auto resample = [&] {
     if (plan.resampleHz <= 0.0) return;
@@ -70,6 +71,7 @@ const CJCArrayTD& CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& 
     resampler_.SetInput(current);
     resampler_.Compute();
     current = resampler_.GetOutput();
+    ThrowIfStopped();
   };
   if (!plan.resampleAfterDecimation) resample();
   if (plan.halfBand) {
@@ -83,6 +85,10 @@ const CJCArrayTD& CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& 
   }
   if (plan.resampleAfterDecimation) resample();
   return *current;
+}
+
+void CJOFDMRateChanger::ThrowIfStopped() const {
+  if (stopFlag_ != nullptr && stopFlag_->IsRaised()) throw CJStopped{};
 }
 
 const CJCArrayTD& CJOFDMRateChanger::ChangeAtMost(const Plan& plan, const CJCArrayTD& input,

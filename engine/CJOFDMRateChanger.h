@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CJCArrayTD.h"
+#include "core/CJStopFlag.h"
 #include "dsp/CJCDecimate.h"
 #include "dsp/CJCInterpolate.h"
 #include "dsp/CJCResampleCZT.h"
@@ -58,6 +59,9 @@ class CJOFDMRateChanger {
   // maxOutputPoints is refused with kOFDMRateTooLowMessage.
   const CJCArrayTD& ChangeAtMost(const Plan& plan, const CJCArrayTD& input, double targetHz,
                                  int maxOutputPoints);
+  // The flag that Change looks at between two of its tools, throwing CJStopped once it is raised
+  // (not owned; null, the default: none).
+  void SetStopFlag(const CJStopFlag* flag) { stopFlag_ = flag; }
 
  private:
   CJCInterpolate interpolator_;
@@ -65,4 +69,7 @@ class CJOFDMRateChanger {
   CJCDecimate decimator_;
   CJWLANaDecimBy2 halfBand_;
   CJCArrayTD cut_;  // the first samples of a block that ChangeAtMost takes
+  const CJStopFlag* stopFlag_ = nullptr;
+
+  void ThrowIfStopped() const;
 };

@@ -70,6 +70,7 @@ void CJWLANaRcvrMgr::ResetEqualizer() { rcvr_->ResetEqualizer(); }
 void CJWLANaRcvrMgr::SetUp() {
   if (!rateChanger_) {
     rateChanger_ = std::make_unique<CJOFDMRateChanger>();
+    rateChanger_->SetStopFlag(GetStopFlag());
     findFrame_ = std::make_unique<CJWLANFindFrame>();
     sync_ = std::make_unique<CJWLANaTimeFreqSync>();
   }

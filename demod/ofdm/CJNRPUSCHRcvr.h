@@ -4,6 +4,7 @@
 
 #include "core/CJArrayStore.h"
 #include "core/CJComplex.h"
+#include "core/CJStopFlag.h"
 #include "demod/ofdm/CJOFDMSlotRcvr.h"
 #include "demod/ofdm/CJPhaseDrift.h"
 
@@ -37,6 +38,9 @@ class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
   void SetBandlimitOn(bool on) { bandlimitOn_ = on; }
   // The block of the next Compute, not owned and left as it is (band-limiting filters a copy).
   void SetInput(const CJCArrayTD* block) { input_ = block; }
+  // The flag that Compute looks at between band-limiting, the reference search and the slot,
+  // throwing CJStopped once it is raised (not owned; null, the default: none).
+  void SetStopFlag(const CJStopFlag* flag) { stopFlag_ = flag; }
 
   // Checks the record ("Null pointer to NR configuration object.", "Unknown subcarrier spacing
   // type.", "Invalid NR cyclic prefix type.", "Invalid NR modulation type.", "Invalid number of
@@ -73,6 +77,7 @@ class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
   void DecodeSymbol();
   // Slices the decoded values with the record's modulation: the symbol's EVM and ratio.
   [[nodiscard]] CJSymbolSlicer::SymbolQuality MeasureOFDMSymbolEVM(int modulationType);
+  void ThrowIfStopped() const;
   // Measures the slot that starts at lag in the input: its data symbols are decoded, the phase
   // drift that the frequency estimate leaves is fitted to their decisions (CJPhaseDrift) and taken
   // out, and they are measured.
@@ -93,6 +98,7 @@ class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
   std::vector<int> usefulStarts_;  // of the slot's symbols, from the search's lag
   CJNR* nr_ = nullptr;
   const CJCArrayTD* input_ = nullptr;
+  const CJStopFlag* stopFlag_ = nullptr;
   CJArrayStore<CJComplex> bandlimited_;  // the filtered copy of the input
   CJArrayStore<CJComplex> reference_;
   CJArrayStore<CJComplex> equalizer_;

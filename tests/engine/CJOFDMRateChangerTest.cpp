@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CJCArrayTD.h"
+#include "core/CJStopFlag.h"
 #include "engine/CJOFDMRateChanger.h"
 
 namespace {
@@ -128,4 +129,19 @@ TEST(CJOFDMRateChanger, HandsBackABlockAtItsRateItself) {
   const CJCArrayTD& halved = changer.Change(halve, input);
   EXPECT_NE(&halved, &input);
   EXPECT_EQ(halved.GetNumPoints(), 500);
+}
+
+// A raised stop ends a change after the tool that ran when it came: NR's interpolation by 64 is not
+// followed by the rest of the plan, nor is anything handed back.
+TEST(CJOFDMRateChanger, StopEndsTheChangeAfterTheToolThatRan) {
+  const std::vector<CJComplex> samples(3072, CJComplex(1.0F, 0.0F));
+  CJCArrayTD input;
+  input.Set(samples.data(), 3072, 30.72e6, 0.0);
+  CJStopFlag stop;
+  stop.Raise();
+  CJOFDMRateChanger changer;
+  changer.SetStopFlag(&stop);
+  EXPECT_THROW(changer.Change(CJOFDMRateChanger::ForNR(30.72e6), input), CJStopped);
+  stop.Lower();
+  EXPECT_EQ(changer.Change(CJOFDMRateChanger::ForNR(30.72e6), input).GetNumPoints(), 64 * 3072);
 }
