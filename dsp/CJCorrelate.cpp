@@ -147,7 +147,8 @@ int CJCorrelate::BlockLength(int numRefPoints, int numLags) {
 
 void CJCorrelate::ComputeBestOfReferences(const CJComplex* signal, int numSignalPoints,
                                           std::span<const CJComplex* const> references,
-                                          int numRefPoints, float* best, unsigned char* index) {
+                                          int numRefPoints, float* best, unsigned char* index,
+                                          int firstLags) {
   try {
     if (signal == nullptr || references.empty() || best == nullptr || index == nullptr ||
         std::find(references.begin(), references.end(), nullptr) != references.end())
@@ -157,7 +158,8 @@ void CJCorrelate::ComputeBestOfReferences(const CJComplex* signal, int numSignal
     }
     const int numLags = DefaultNumLags(numSignalPoints, numRefPoints);
     if (numLags <= 0) throw CJError("Invalid number of time correlation points.");
-    const int fftLength = BlockLength(numRefPoints, numLags);
+    const int lagsNow = std::clamp(firstLags, 1, numLags);
+    const int fftLength = BlockLength(numRefPoints, lagsNow);
     const int numRefs = static_cast<int>(references.size());
     float* const energy = energy_.Obtain(numSignalPoints);
     double* const windowEnergy = windowEnergy_.Obtain(numLags);
@@ -165,58 +167,73 @@ void CJCorrelate::ComputeBestOfReferences(const CJComplex* signal, int numSignal
     SlidingWindowEnergy(energy, numRefPoints, numLags, kEnergyRestartInterval, blockSums_,
                         windowEnergy);
     CJComplex* const refSpectra = refSpectra_.Obtain(numRefs * fftLength);
-    std::vector<float> refEnergies;
+    refEnergies_.clear();
     for (int r = 0; r < numRefs; ++r) {
       CJComplex* const spectrum = refSpectra + static_cast<std::ptrdiff_t>(r) * fftLength;
       PaddedSpectrum(fft_, references[static_cast<std::size_t>(r)], numRefPoints, fftLength,
                      spectrum);
       CJArrayMath::Conjugate(spectrum, spectrum, fftLength);
       CJArrayMath::MagSqr(references[static_cast<std::size_t>(r)], energy, numRefPoints);
-      refEnergies.push_back(CJArrayMath::Sum(energy, numRefPoints));
+      refEnergies_.push_back(CJArrayMath::Sum(energy, numRefPoints));
     }
-    CJComplex* const block = blockSpectrum_.Obtain(fftLength);
-    CJComplex* const product = signalSpectrum_.Obtain(fftLength);
-    const int lagsPerBlock = fftLength - numRefPoints + 1;
-    maxMagnitude_ = 0.0f;
-    maxIndex_ = 0;
-    // Squared magnitudes are compared, and one root taken per lag: as ApplyNorm, a window
-    // without energy matches nothing, and rounding never passes 1.
-    std::vector<double> inverseWindow(static_cast<std::size_t>(lagsPerBlock));
-    for (int first = 0; first < numLags; first += lagsPerBlock) {
-      const int count = std::min(lagsPerBlock, numLags - first);
-      PaddedSpectrum(fft_, signal + first, count + numRefPoints - 1, fftLength, block);
-      for (int k = 0; k < count; ++k) {
-        const double windowK = windowEnergy[first + k];
-        inverseWindow[static_cast<std::size_t>(k)] = windowK > 0.0 ? 1.0 / windowK : 0.0;
-      }
-      float* const bestOfBlock = best + first;
-      unsigned char* const indexOfBlock = index + first;
-      for (int r = 0; r < numRefs; ++r) {
-        CJArrayMath::ArrayMult(block, refSpectra + static_cast<std::ptrdiff_t>(r) * fftLength,
-                               product, fftLength);
-        fft_.ComputeInPlace(product, fftLength, CJFFT::Type::Inverse);
-        const double refEnergy = refEnergies[static_cast<std::size_t>(r)];
-        const double inverseRef = refEnergy > 0.0 ? 1.0 / refEnergy : 0.0;
-        for (int k = 0; k < count; ++k) {
-          const auto magSqr = static_cast<float>(
-              std::min(1.0, product[k].MagSqr() * inverseWindow[static_cast<std::size_t>(k)] *
-                                inverseRef));
-          if (r == 0 || magSqr > bestOfBlock[k]) {
-            bestOfBlock[k] = magSqr;
-            indexOfBlock[k] = static_cast<unsigned char>(r);
-          }
+    blockSpectrum_.Obtain(fftLength);
+    signalSpectrum_.Obtain(fftLength);
+    best_ = BestOfReferences{signal, numRefPoints, numLags, fftLength};
+    ComputeMoreOfReferences(0, lagsNow, best, index);
+  }
+  CJ_RETHROW_WITH("CJCorrelate::ComputeBestOfReferences")
+}
+
+void CJCorrelate::ComputeMoreOfReferences(int first, int count, float* best,
+                                          unsigned char* index) {
+  const int numRefPoints = best_.numRefPoints;
+  const int fftLength = best_.fftLength;
+  const int numRefs = static_cast<int>(refEnergies_.size());
+  const int end = std::min(first + std::max(count, 0), best_.numLags);
+  const double* const windowEnergy = windowEnergy_.Data();
+  const CJComplex* const refSpectra = refSpectra_.Data();
+  CJComplex* const block = blockSpectrum_.Data();
+  CJComplex* const product = signalSpectrum_.Data();
+  const int lagsPerBlock = fftLength - numRefPoints + 1;
+  maxMagnitude_ = 0.0f;
+  maxIndex_ = first;
+  // Squared magnitudes are compared, and one root taken per lag: as ApplyNorm, a window
+  // without energy matches nothing, and rounding never passes 1.
+  inverseWindow_.resize(static_cast<std::size_t>(lagsPerBlock));
+  for (int blockFirst = first; blockFirst < end; blockFirst += lagsPerBlock) {
+    const int blockCount = std::min(lagsPerBlock, end - blockFirst);
+    PaddedSpectrum(fft_, best_.signal + blockFirst, blockCount + numRefPoints - 1, fftLength,
+                   block);
+    for (int k = 0; k < blockCount; ++k) {
+      const double windowK = windowEnergy[blockFirst + k];
+      inverseWindow_[static_cast<std::size_t>(k)] = windowK > 0.0 ? 1.0 / windowK : 0.0;
+    }
+    float* const bestOfBlock = best + blockFirst;
+    unsigned char* const indexOfBlock = index + blockFirst;
+    for (int r = 0; r < numRefs; ++r) {
+      CJArrayMath::ArrayMult(block, refSpectra + static_cast<std::ptrdiff_t>(r) * fftLength,
+                             product, fftLength);
+      fft_.ComputeInPlace(product, fftLength, CJFFT::Type::Inverse);
+      const double refEnergy = refEnergies_[static_cast<std::size_t>(r)];
+      const double inverseRef = refEnergy > 0.0 ? 1.0 / refEnergy : 0.0;
+      for (int k = 0; k < blockCount; ++k) {
+        const auto magSqr = static_cast<float>(
+            std::min(1.0, product[k].MagSqr() * inverseWindow_[static_cast<std::size_t>(k)] *
+                              inverseRef));
+        if (r == 0 || magSqr > bestOfBlock[k]) {
+          bestOfBlock[k] = magSqr;
+          indexOfBlock[k] = static_cast<unsigned char>(r);
         }
       }
-      for (int k = 0; k < count; ++k) {
-        bestOfBlock[k] = std::sqrt(bestOfBlock[k]);
-        if (bestOfBlock[k] > maxMagnitude_) {
-          maxMagnitude_ = bestOfBlock[k];
-          maxIndex_ = first + k;
-        }
+    }
+    for (int k = 0; k < blockCount; ++k) {
+      bestOfBlock[k] = std::sqrt(bestOfBlock[k]);
+      if (bestOfBlock[k] > maxMagnitude_) {
+        maxMagnitude_ = bestOfBlock[k];
+        maxIndex_ = blockFirst + k;
       }
     }
   }
-  CJ_RETHROW_WITH("CJCorrelate::ComputeBestOfReferences")
 }
 
 void CJCorrelate::AllocateMemory(int numSignalPoints, int numLags, int fftLength) {

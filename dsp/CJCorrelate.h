@@ -1,6 +1,8 @@
 #pragma once
 
+#include <limits>
 #include <span>
+#include <vector>
 
 #include "core/CJArrayStore.h"
 #include "core/CJComplex.h"
@@ -40,17 +42,26 @@ class CJCorrelate {
   void ComputeDefaultLags(const CJComplex* signal, int numSignalPoints, const CJComplex* reference,
                           int numRefPoints);
   // Coefficient-normalised correlations of signal with each of references (numRefPoints each, at
-  // most 256, as index holds them) over every lag, merged: best[k] = the largest magnitude at lag k
-  // of any reference, index[k] = the first reference that gave it, k < numSignalPoints -
-  // numRefPoints + 1 (the caller's arrays). The signal's transforms and window energies serve
-  // every reference, so that each reference beyond the first costs one inverse transform a block. The largest magnitude and its
-  // first lag become the peak's (GetMaxMagnitude, GetMaxIndex); the coefficients and the type set
-  // stay as they were. Checks: "Null pointer to input array." (a null signal, reference or output,
-  // or no reference), "Invalid number of input points for an array.", "Invalid number of time
-  // correlation points." (a signal shorter than the references), as ComputeDefaultLags.
+  // most 256, as index holds them), merged: best[k] = the largest magnitude at lag k of any
+  // reference, index[k] = the first reference that gave it, for the first firstLags lags (every
+  // lag by default; cut to the numSignalPoints - numRefPoints + 1 there are) into the caller's
+  // arrays of every lag. The signal's transforms and window energies serve every reference, so that
+  // each reference beyond the first costs one inverse transform a block; the transforms are sized
+  // for firstLags lags, the reach of the later ComputeMoreOfReferences calls of a caller that
+  // computes only the lags it reads. The largest magnitude and its first lag become the peak's
+  // (GetMaxMagnitude, GetMaxIndex); the coefficients and the type set stay as they were. Checks:
+  // "Null pointer to input array." (a null signal, reference or output, or no reference),
+  // "Invalid number of input points for an array.", "Invalid number of time correlation points."
+  // (a signal shorter than the references), as ComputeDefaultLags.
   void ComputeBestOfReferences(const CJComplex* signal, int numSignalPoints,
                                std::span<const CJComplex* const> references, int numRefPoints,
-                               float* best, unsigned char* index);
+                               float* best, unsigned char* index,
+                               int firstLags = std::numeric_limits<int>::max());
+  // Lags first .. first + count - 1 (cut to the lags there are) of the last
+  // ComputeBestOfReferences, whose signal must still be in place, into best[first ..] and
+  // index[first ..]; no other computation may come between. The peak becomes that of these lags
+  // (first itself and 0 when there are none).
+  void ComputeMoreOfReferences(int first, int count, float* best, unsigned char* index);
   // The largest coefficient magnitude, its first lag and the coefficient there, of the current
   // coefficients: "No correlation coefficients." before any.
   void FindMax();
@@ -115,5 +126,15 @@ class CJCorrelate {
   CJArrayStore<CJComplex> signalSpectrum_;  // L: a block of the signal, the product, its inverse
   CJArrayStore<CJComplex> refSpectra_;      // L per reference of ComputeBestOfReferences
   CJArrayStore<CJComplex> blockSpectrum_;   // L: a block of the signal for every reference
+  // What ComputeMoreOfReferences continues: the signal, the lengths and the references' energies.
+  struct BestOfReferences {
+    const CJComplex* signal = nullptr;
+    int numRefPoints = 0;
+    int numLags = 0;
+    int fftLength = 0;
+  };
+  BestOfReferences best_;
+  std::vector<double> refEnergies_;
+  std::vector<double> inverseWindow_;  // of one block's lags
   CJFFT fft_;
 };

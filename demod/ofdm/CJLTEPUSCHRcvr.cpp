@@ -67,7 +67,8 @@ void CJLTEPUSCHRcvr::Compute() {
     const int referenceOffset = ReferenceOffset();
     const int slotLength = lte.GetSlotLength();
     // Each search starts one slot after the last peak, so every slot is found once however late
-    // in its slot the first reference lies; a search that finds no run ends the measurement.
+    // in its slot the first reference lies; a search that finds no run ends the measurement. Only
+    // the lags read are correlated: a stretch about each reference, not the slot between.
     int start = 0;
     while (start < Search().GetNumLags()) {
       const int firstMatch = Search().FindPeak(start);

@@ -35,7 +35,8 @@ class CJOFDMSlotRcvr {
   [[nodiscard]] const CJCArray& GetErrorVectors() const { return errorVectors_; }
   // Per-subcarrier minimum, maximum and RMS EVM %; kept when a measurement finds no slot.
   [[nodiscard]] const CJSubcarrierEVMStats& GetSubcarrierStats() const { return stats_; }
-  // |coefficient| of every correlation lag of the last search that found the reference.
+  // |coefficient| of every correlation lag of the last search that found the reference (of a
+  // search with several references, those of the lags it read; the others 0).
   [[nodiscard]] const CJArrayStore<float>& GetCorrelationMagnitudes() const {
     return search_.GetMagnitudes();
   }
@@ -58,7 +59,8 @@ class CJOFDMSlotRcvr {
   // found.
   bool SearchReferences(const CJComplex* samples, int count,
                         std::span<const CJComplex* const> references, int referenceLength);
-  [[nodiscard]] const CJReferenceSearch& Search() const { return search_; }
+  // Not const: the lags of a SearchEach are correlated as they are read.
+  [[nodiscard]] CJReferenceSearch& Search() { return search_; }
   // One measured symbol of numSubcarriers values: its quality, measured values and error vectors;
   // the first symbol of a measurement restarts the per-subcarrier statistics. The values are
   // gathered in growing buffers kept between blocks and handed to the symbol lists when the

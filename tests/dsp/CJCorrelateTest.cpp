@@ -211,6 +211,27 @@ TEST(CJCorrelate, BestOfReferencesMergesEachReferencesCorrelation) {
   merged.ComputeDefaultLags(signal.data(), n, a.data(), 600);
   EXPECT_NEAR(merged.GetMaxMagnitude(), 2.0f, 1e-4f);  // still the reference-energy type
 
+  // The same lags computed a piece at a time, in transforms sized for the first piece: each piece
+  // holds what the whole computation gave, and its own peak.
+  std::vector<float> pieceBest(best.size(), -1.0f);
+  std::vector<unsigned char> pieceIndex(best.size(), 9);
+  merged.ComputeBestOfReferences(signal.data(), n, references, 600, pieceBest.data(),
+                                 pieceIndex.data(), 2000);
+  EXPECT_EQ(merged.GetMaxIndex(), 1000);
+  const int pieces[][2] = {{2000, 1}, {2001, 9999}, {12000, 1}, {12001, numLags}};
+  for (const auto& [first, count] : pieces) {
+    merged.ComputeMoreOfReferences(first, count, pieceBest.data(), pieceIndex.data());
+    if (first == 12000) {
+      EXPECT_EQ(merged.GetMaxIndex(), 12000);
+    }
+  }
+  for (std::size_t k = 0; k < best.size(); ++k) {
+    ASSERT_NEAR(pieceBest[k], best[k], 1e-5f) << k;
+    if (std::fabs(fromA[k].Mag() - fromB[k].Mag()) > 1e-4f) {
+      ASSERT_EQ(pieceIndex[k], index[k]) << k;
+    }
+  }
+
   const char* const trail = "CJCorrelate::ComputeBestOfReferences\n";
   const ExpectedError cases[] = {
       {"no reference",

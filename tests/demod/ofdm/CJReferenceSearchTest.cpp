@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "demod/ofdm/CJReferenceSearch.h"
@@ -64,6 +66,41 @@ TEST(CJReferenceSearch, AFailedSearchKeepsTheFoundMagnitudes) {
   ASSERT_EQ(search.GetNumLags(), static_cast<int>(kept.size()));
   for (std::size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(search.GetMagnitudes().Data()[k], kept[k]);
   EXPECT_EQ(search.FindPeak(0), 5000);
+}
+
+// A search with several references correlates the lags as they are read: what FindPeak and
+// StrongestLag read is what one merged correlation of the whole block gives, with the reference of
+// each peak, and lags that a later start passes over are never correlated and read 0.
+TEST(CJReferenceSearch, SearchEachCorrelatesTheLagsThatAreRead) {
+  const std::vector<CJComplex> a = RandomComplex(kSearchRefPoints, 65);
+  const std::vector<CJComplex> b = RandomComplex(kSearchRefPoints, 66);
+  std::vector<CJComplex> signal = SearchSignal(a, CJComplex(1.0f, 0.0f), {3000, 16000});
+  std::copy(b.begin(), b.end(), signal.begin() + 9000);
+  const CJComplex* const references[] = {a.data(), b.data()};
+  const int numLags = kSearchSignalPoints - kSearchRefPoints + 1;
+  std::vector<float> whole(static_cast<std::size_t>(numLags));
+  std::vector<unsigned char> wholeIndex(whole.size());
+  CJCorrelate correlate;
+  correlate.ComputeBestOfReferences(signal.data(), kSearchSignalPoints, references,
+                                    kSearchRefPoints, whole.data(), wholeIndex.data());
+
+  CJReferenceSearch search;
+  ASSERT_TRUE(search.SearchEach(signal.data(), kSearchSignalPoints, references, kSearchRefPoints));
+  ASSERT_EQ(search.GetNumLags(), numLags);
+  EXPECT_EQ(search.FindPeak(0), 3000);
+  EXPECT_EQ(search.GetReferenceIndex(3000), 0);
+  EXPECT_EQ(search.FindPeak(8000), 9000);
+  EXPECT_EQ(search.GetReferenceIndex(9000), 1);
+  EXPECT_EQ(search.StrongestLag(14000, 2100), 16000);
+  EXPECT_EQ(search.GetReferenceIndex(16000), 0);
+  const float* magnitudes = search.GetMagnitudes().Data();
+  for (const auto& [first, end] : {std::pair{0, 3002}, {8000, 9002}, {14000, 16100}}) {
+    for (int k = first; k < end; ++k) {
+      ASSERT_NEAR(magnitudes[k], whole[static_cast<std::size_t>(k)], 1e-5f) << k;
+    }
+  }
+  EXPECT_EQ(magnitudes[12000], 0.0f);
+  EXPECT_EQ(search.FindPeak(4000), 9000);
 }
 
 }  // namespace
