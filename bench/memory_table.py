@@ -193,7 +193,7 @@ def main():
          ["SampleRateMgr:Decimation on = 1", "SampleRateMgr:Decimation rate = 4"]),
         ("analyser, decimation by 4, frequency shift, filter, time shift and noise", "1 MS/s", 1, one,
          ["SampleRateMgr:Decimation on = 1", "SampleRateMgr:Decimation rate = 4", "SampleRateMgr:Freq shift on = 1",
-          "SampleRateMgr:Freq shift value = 1.0e+04", "SampleRateMgr:Filter on = 1", "SampleRateMgr:Filter type = 1",
+          "SampleRateMgr:Freq shift value = 1.0e+04", "SampleRateMgr:Filter on = 1", "SampleRateMgr:Filter type = 10",
           "SampleRateMgr:Time shift on = 1", "SampleRateMgr:Time delay = 1.0e-06", "SampleRateMgr:Noise on = 1"]),
         ("analyser, resampling to 300 kHz", "1 MS/s", 1, one,
          ["SampleRateMgr:Arb resample on = 1", "SampleRateMgr:Arb resample output rate = 3.0e+05"]),
