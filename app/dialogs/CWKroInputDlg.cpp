@@ -17,8 +17,9 @@ namespace {
 
 // The links of the form with the text-file dialog run modally over owner.
 CJInputForm::Links WithInputTxtDialog(QWidget* owner, CJInputForm::Links links) {
-  links.runTxtFileDialog = [owner, dataManager = links.dataManager](CJInputTxtForm::Asked asked) {
-    CWKroInputTxtDlg dialog(owner, dataManager, asked);
+  links.runTxtFileDialog = [owner, dataManager = links.dataManager](CJInputTxtForm::Asked asked,
+                                                                     const std::string& fileName) {
+    CWKroInputTxtDlg dialog(owner, dataManager, asked, fileName);
     return dialog.exec() == QDialog::Accepted;
   };
   return links;
@@ -36,6 +37,7 @@ CWKroInputDlg::CWKroInputDlg(QWidget* mainWindow, std::function<void()> raiseMai
 
   fileName = new QLineEdit(this);
   BindEdit(CJInputForm::kFileName, fileName);
+  RunRuleWhenEdited(fileName, CJInputForm::kFileNameEntered);
   browseButton = MakeActionButton("Browse", CJInputForm::kBrowse);
   auto* file = new QHBoxLayout;
   file->addWidget(new QLabel(label(CJInputForm::kFileName), this));

@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CWKroInputTxtDlg::CWKroInputTxtDlg(QWidget* parent, CJThreadLink dataManager, CJInputTxtForm::Asked asked)
-    : CWResidentDialog(std::make_unique<CJInputTxtForm>(std::move(dataManager), asked), parent, {}) {
+CWKroInputTxtDlg::CWKroInputTxtDlg(QWidget* parent, CJThreadLink dataManager, CJInputTxtForm::Asked asked,
+                                   std::string fileName)
+    : CWResidentDialog(std::make_unique<CJInputTxtForm>(std::move(dataManager), asked, std::move(fileName)), parent,
+                       {}) {
   setWindowTitle("Txt File Parameters");
   setModal(true);
   const bool all = asked == CJInputTxtForm::Asked::kAllParameters;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/dialogs/CWResidentDialog.h"
 #include "app/forms/CJInputTxtForm.h"
 
@@ -13,7 +15,7 @@ class QPushButton;
 // (both pointers stay null).
 class CWKroInputTxtDlg : public CWResidentDialog {
  public:
-  CWKroInputTxtDlg(QWidget* parent, CJThreadLink dataManager, CJInputTxtForm::Asked asked);
+  CWKroInputTxtDlg(QWidget* parent, CJThreadLink dataManager, CJInputTxtForm::Asked asked, std::string fileName);
 
   QLineEdit* sampleRate = nullptr;
   QLineEdit* centerFreq = nullptr;

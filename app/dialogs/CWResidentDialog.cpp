@@ -198,6 +198,10 @@ QComboBox* CWResidentDialog::MakeEditableList(int editId, std::span<const char* 
   return list;
 }
 
+void CWResidentDialog::RunRuleWhenEdited(QLineEdit* edit, int id) {
+  connect(edit, &QLineEdit::editingFinished, this, [this, id] { OnUserChange(id); });
+}
+
 QPushButton* CWResidentDialog::MakeActionButton(const QString& text, int id) {
   auto* button = new QPushButton(text, this);
   button->setAutoDefault(false);

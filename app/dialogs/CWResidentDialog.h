@@ -77,6 +77,8 @@ class CWResidentDialog : public QDialog {
   // pickedId (editId when a pick counts as typing).
   QComboBox* MakeEditableList(int editId, std::span<const char* const> items, int pickedId);
 
+  // Runs the form's change rule for id when the user has done with edit: left it or pressed Enter.
+  void RunRuleWhenEdited(QLineEdit* edit, int id);
   // A button that runs the form's change rule for id (Browse, Make Gammas ...); never the default.
   QPushButton* MakeActionButton(const QString& text, int id);
 

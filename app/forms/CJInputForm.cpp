@@ -168,10 +168,10 @@ void CJInputForm::Load() {
   std::string fileName;
   dataManager->GetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
   state.SetText(kFileName, fileName);
-  if (!fileName.empty()) {
-    ShowFileParameters(fileName, false);
-    SetTimeLimits();
-  }
+  // The boxes show the engine's record below; without one, the file's whole range.
+  state.SetChecked(kUseStartTime, false);
+  state.SetChecked(kUseStopTime, false);
+  if (!fileName.empty()) ShowChosenFile(false);
   CWUIThread* const engine = links_.engine();
   if (engine == nullptr) return;
   CWKroEngineSettings settings;
@@ -186,11 +186,20 @@ void CJInputForm::Apply() {
   const CJFormState& state = State();
   // The name and both times are checked before anything is sent, so a typing error sends nothing.
   const std::string fileName = state.ReadBoundedText(kFileName, kMaxPathLength);
+  if (fileName != describedName_) ShowChosenFile(false);
   CWKroEngineSettings settings = EngineDialogRecord();
   InputFileGroupBinding().Apply(state, settings);
   settings.fileValid = true;
   const int txtFileType = TxtFileTypeOfIndex(state.GetIndex(kTxtFormat));
   RefuseCsvUnderAnotherLayout(fileName, txtFileType);
+  // A text file's missing numbers are asked before anything is sent, so that its Cancel leaves the
+  // input as it was.
+  const std::optional<CJInputTxtForm::Asked> asked =
+      TxtParametersAskedFor(CJMultiDataMgr::GetFileTypeFromName(fileName, txtFileType));
+  if (asked && links_.runTxtFileDialog && !links_.runTxtFileDialog(*asked, fileName)) {
+    StayOpenAfterApply();
+    return;
+  }
   dataManager->SetParam(txtFileType, DATAMGR_PARAM_TXT_FILE_TYPE, kDataMgrInputSlot);
   dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
 
@@ -207,10 +216,6 @@ void CJInputForm::Apply() {
     RunReportedInputStep([&] { CJReceiverPreset::Apply(described.ModInfo(), engine); },
                          "CWKroInputDlg::SetModulationParameters");
   }
-
-  const std::optional<CJInputTxtForm::Asked> asked =
-      TxtParametersAskedFor(CJMultiDataMgr::GetFileTypeFromName(fileName, txtFileType));
-  if (asked && links_.runTxtFileDialog && !links_.runTxtFileDialog(*asked)) StayOpenAfterApply();
 }
 
 void CJInputForm::ControlChanged(int id) {
@@ -221,11 +226,14 @@ void CJInputForm::ControlChanged(int id) {
           chooser_.ChooseFileToOpen(CJFileChooserRequest{{}, MakeInputFileFilter(), state.GetText(kFileName), 0});
       if (!chosen) return;
       state.SetText(kFileName, *chosen);
-      ShowChosenFile();
+      ShowChosenFile(true);
       break;
     }
     case kTxtFormat:
-      ShowChosenFile();
+      ShowChosenFile(true);
+      break;
+    case kFileNameEntered:
+      if (state.GetText(kFileName) != describedName_) ShowChosenFile(true);
       break;
     case kStartTime:
     case kStartUnits:
@@ -242,14 +250,15 @@ void CJInputForm::ControlChanged(int id) {
   }
 }
 
-void CJInputForm::ShowChosenFile() {
-  ShowFileParameters(State().GetText(kFileName), true);
+void CJInputForm::ShowChosenFile(bool reportErrors) {
+  ShowFileParameters(State().GetText(kFileName), reportErrors);
   SetTimeLimits();
 }
 
 void CJInputForm::ShowFileParameters(const std::string& fileName, bool reportErrors) {
   CJFormState& state = State();
   summary_ = CJFileHeaderSummary();
+  describedName_ = fileName;
   // No name, nothing to describe (a layout change before a file was chosen is no error).
   if (fileName.empty()) return;
   // Nothing of the file described before may stay beside the new name, whatever comes of reading it.
@@ -283,8 +292,6 @@ void CJInputForm::ShowFileParameters(const std::string& fileName, bool reportErr
 void CJInputForm::SetTimeLimits() {
   if (!summary_.IsRead()) return;
   CJFormState& state = State();
-  state.ShowTimeWithUnits(kStartTime, kStartUnits, 0.0);
-  state.SetChecked(kUseStartTime, false);
-  state.ShowTimeWithUnits(kStopTime, kStopUnits, summary_.DurationSec());
-  state.SetChecked(kUseStopTime, false);
+  if (!state.IsChecked(kUseStartTime)) state.ShowTimeWithUnits(kStartTime, kStartUnits, 0.0);
+  if (!state.IsChecked(kUseStopTime)) state.ShowTimeWithUnits(kStopTime, kStopUnits, summary_.DurationSec());
 }

@@ -13,14 +13,15 @@ class CJFileChooser;
 
 // The form of the "Input File" dialog: the capture file that file input reads (data-manager slot 0),
 // the layout of text files, the part of the file a measurement uses, and whether the file's signal
-// description presets a receiver. Browse, a layout change and every show describe the named file
-// (CJFileHeaderSummary) without sending anything; Apply sends the layout and the name to the data
-// manager and the file-times group to the engine, then, with the box checked, selects file input and
-// presets the receiver (CJReceiverPreset); text files then ask for what their layout lacks (the "Txt
-// File Parameters" dialog: ADI DPG text its sample rate and centre frequency, generic text and csv
-// their centre frequency), whose Cancel keeps this dialog open. A ".csv" name is read only by the
-// "Generic csv: Time,I,Q" layout: under another it is refused before anything is sent, with a message
-// naming both layouts.
+// description presets a receiver. Browse, a layout change, every show and a typed name once it is
+// complete (the field left, Enter, Apply) describe the named file (CJFileHeaderSummary) without
+// sending anything, so that no read-out of another file stays beside a name. Apply first asks a text
+// file for what its layout lacks (the "Txt File Parameters" dialog: ADI DPG text its sample rate and
+// centre frequency, generic text and csv their centre frequency), whose Cancel sends nothing and keeps
+// this dialog open; then it sends the layout and the name to the data manager and the file-times group
+// to the engine and, with the box checked, selects file input and presets the receiver
+// (CJReceiverPreset). A ".csv" name is read only by the "Generic csv: Time,I,Q" layout: under another
+// it is refused before anything is sent, with a message naming both layouts.
 class CJInputForm : public CJFormModel {
  public:
   // Control ids of the dialog.
@@ -44,6 +45,8 @@ class CJInputForm : public CJFormModel {
     kModulation = 1099,
     kUseSignalInfo = 1108,
     kTxtFormat = 1136,
+    // Not a control: the typed file name is complete (the field was left or Enter pressed).
+    kFileNameEntered = 2010,
   };
   // A longer file name is refused on Apply before anything is sent.
   static constexpr std::size_t kMaxPathLength = 259;
@@ -54,13 +57,13 @@ class CJInputForm : public CJFormModel {
 
   // What the form needs of its surroundings. chooser must outlive the form; selectFileInput selects
   // file input on the engine (which reports it to the main window) before Apply goes on to the
-  // receiver's preset; runTxtFileDialog runs the text-file dialog modally, asking what it is told,
-  // and returns false when the user cancelled it.
+  // receiver's preset; runTxtFileDialog runs the text-file dialog modally, asking what it is told for
+  // the file named, and returns false when the user cancelled it.
   struct Links {
     CJThreadLink engine;
     CJThreadLink dataManager;
     std::function<void()> selectFileInput;
-    std::function<bool(CJInputTxtForm::Asked)> runTxtFileDialog;
+    std::function<bool(CJInputTxtForm::Asked, const std::string& fileName)> runTxtFileDialog;
   };
 
   CJInputForm(Links links, CJFileChooser& chooser);
@@ -72,14 +75,15 @@ class CJInputForm : public CJFormModel {
   // whose file carries its own sample rate and centre frequency.
   [[nodiscard]] static std::optional<CJInputTxtForm::Asked> TxtParametersAskedFor(int fileType);
 
-  // The header last described (replaced by Browse, a layout change and every show).
+  // The header last described (replaced by Browse, a layout change, every show and a new typed name).
   [[nodiscard]] const CJFileHeaderSummary& Summary() const { return summary_; }
 
  protected:
   void Load() override;
   void Apply() override;
-  // kBrowse picks a file and describes it; kTxtFormat describes the named file again; typing into a
-  // time edit checks its box and handles a unit letter.
+  // kBrowse picks a file and describes it; kTxtFormat describes the named file again;
+  // kFileNameEntered describes a name other than the one described; typing into a time edit checks
+  // its box and handles a unit letter.
   void ControlChanged(int id) override;
 
  private:
@@ -87,13 +91,16 @@ class CJInputForm : public CJFormModel {
   // count at zero and every other read-out empty; with reportErrors its error (with this handler's
   // trail) is reported.
   void ShowFileParameters(const std::string& fileName, bool reportErrors);
-  // After a header was read: start 0, stop at the file's duration, both boxes cleared.
+  // After a header was read: a time whose box is cleared shows the file's own limit (start 0, stop at
+  // its duration); one whose box is checked keeps the user's time.
   void SetTimeLimits();
-  void ShowChosenFile();
+  void ShowChosenFile(bool reportErrors);
   // Refuses a name that the chosen layout does not read but the csv layout does.
   void RefuseCsvUnderAnotherLayout(const std::string& fileName, int txtFileType) const;
 
   Links links_;
   CJFileChooser& chooser_;
   CJFileHeaderSummary summary_;
+  // The name the read-outs describe.
+  std::string describedName_;
 };

@@ -1,5 +1,6 @@
 #include "app/forms/CJInputTxtForm.h"
 
+#include <string>
 #include <utility>
 
 #include "core/CWUIThread.h"
@@ -11,8 +12,11 @@ constexpr int kInputTxtDecimals = 6;
 
 }  // namespace
 
-CJInputTxtForm::CJInputTxtForm(CJThreadLink dataManager, Asked asked)
-    : CJFormModel("CWKroInputTxtDlg"), dataManager_(std::move(dataManager)), asked_(asked) {
+CJInputTxtForm::CJInputTxtForm(CJThreadLink dataManager, Asked asked, std::string fileName)
+    : CJFormModel("CWKroInputTxtDlg"),
+      dataManager_(std::move(dataManager)),
+      asked_(asked),
+      fileName_(std::move(fileName)) {
   CJFormState& state = State();
   state.AddEdit(kSampleRate, "Sample rate");
   state.AddUnits(kSampleRateUnits, CJUnitsModel::kMsps);
@@ -25,12 +29,19 @@ void CJInputTxtForm::Load() {
   CWUIThread* const dataManager = dataManager_();
   if (dataManager == nullptr) return;
   CJFormState& state = State();
-  double sampleRateHz = 0.0;
-  dataManager->GetParam(sampleRateHz, DATAMGR_PARAM_TXT_SAMPLE_RATE, kDataMgrInputSlot);
-  state.ShowWithUnits(kSampleRate, kSampleRateUnits, sampleRateHz, kInputTxtDecimals);
-  double centerFreqHz = 0.0;
-  dataManager->GetParam(centerFreqHz, DATAMGR_PARAM_TXT_CENTER_FREQ, kDataMgrInputSlot);
-  state.ShowWithUnits(kCenterFreq, kCenterFreqUnits, centerFreqHz, kInputTxtDecimals);
+  std::string heldFileName;
+  dataManager->GetParam(heldFileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot);
+  if (heldFileName == fileName_) {
+    double sampleRateHz = 0.0;
+    dataManager->GetParam(sampleRateHz, DATAMGR_PARAM_TXT_SAMPLE_RATE, kDataMgrInputSlot);
+    state.ShowWithUnits(kSampleRate, kSampleRateUnits, sampleRateHz, kInputTxtDecimals);
+    double centerFreqHz = 0.0;
+    dataManager->GetParam(centerFreqHz, DATAMGR_PARAM_TXT_CENTER_FREQ, kDataMgrInputSlot);
+    state.ShowWithUnits(kCenterFreq, kCenterFreqUnits, centerFreqHz, kInputTxtDecimals);
+  } else {
+    state.SetText(kSampleRate, {});
+    state.SetText(kCenterFreq, {});
+  }
   bool normalize = false;
   dataManager->GetParam(normalize, DATAMGR_PARAM_NORMALIZE, kDataMgrInputSlot);
   state.SetChecked(kNormalize, normalize);

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <string>
+
 #include "app/forms/CJFormModel.h"
 #include "app/forms/CJThreadLink.h"
 
 // The form of the modal "Txt File Parameters" dialog, which the input dialog runs for text files
 // whose layout carries no centre frequency, and for those that carry no sample rate either: the
 // numbers the layout lacks and, for ADI text data, whether it is rescaled, all kept by the data
-// manager (slot 0 for the rate and frequency).
+// manager (slot 0 for the rate and frequency). The numbers start as those entered for the file when
+// it is the one slot 0 holds already, and empty for any other file: another file's numbers shown
+// beside this one would be taken for its own.
 class CJInputTxtForm : public CJFormModel {
  public:
   // Control ids of the dialog.
@@ -21,7 +25,8 @@ class CJInputTxtForm : public CJFormModel {
   // may be rescaled); the generic layouts take their sample rate from their time column.
   enum class Asked { kAllParameters, kCenterFreqOnly };
 
-  CJInputTxtForm(CJThreadLink dataManager, Asked asked);
+  // fileName: the file the numbers are asked for.
+  CJInputTxtForm(CJThreadLink dataManager, Asked asked, std::string fileName);
 
   [[nodiscard]] Asked GetAsked() const { return asked_; }
 
@@ -35,4 +40,5 @@ class CJInputTxtForm : public CJFormModel {
  private:
   CJThreadLink dataManager_;
   Asked asked_;
+  std::string fileName_;
 };

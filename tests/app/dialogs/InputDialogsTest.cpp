@@ -112,6 +112,48 @@ TEST_F(InputDialogs, BrowseToTheSampleAndApplyItsSignalInformation) {
   EXPECT_TRUE(errors_.Take().empty());
 }
 
+// A name typed over the sample's shows its own header once it is complete: when the field is left,
+// and with Enter, which also applies it.
+TEST_F(InputDialogs, ATypedNameShowsItsOwnHeader) {
+  CWKroInputDlg dialog(&mainWindow_, {},
+                       CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; },
+                                          [this] { ++fileInputSelections_; }, {}},
+                       chooser_);
+  dialog.ShowResident();
+  chooser_.answer = WriteSample();
+  dialog.browseButton->click();
+  ASSERT_EQ(dialog.numPoints->text(), "100,000");
+  const auto writeCapture = [this](const char* name, int samples, double rateHz) {
+    const std::vector<CJComplex> data(static_cast<std::size_t>(samples), CJComplex(0.1F, 0.1F));
+    CJCArrayTD block;
+    block.Set(data.data(), samples, rateHz, 0.0);
+    block.SetCenterFreq(915e6);
+    CJIQBinFile writer;
+    const std::string path = (tmp_.Path() / name).string();
+    writer.SetFileName(path);
+    writer.WriteToFile(block);
+    return QString::fromStdString(path);
+  };
+
+  TypeInto(dialog.fileName, writeCapture("left.iqbin", 2000, 4e6));
+  EXPECT_EQ(dialog.numPoints->text(), "100,000") << "a name being typed is not read";
+  emit dialog.fileName->editingFinished();
+  EXPECT_EQ(dialog.numPoints->text(), "2,000");
+  EXPECT_EQ(dialog.sampleRate->text(), "4");
+  EXPECT_EQ(dialog.centerFreq->text(), "915");
+  EXPECT_EQ(dialog.modulation->count(), 0);
+
+  const QString entered = writeCapture("entered.iqbin", 3000, 2e6);
+  TypeInto(dialog.fileName, entered);
+  QTest::keyClick(dialog.fileName, Qt::Key_Return);
+  EXPECT_EQ(dialog.numPoints->text(), "3,000");
+  EXPECT_EQ(dialog.sampleRate->text(), "2");
+  std::string applied;
+  dataManager_.GetParam(applied, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EXPECT_EQ(applied, entered.toStdString());
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
 // A path over 259 characters shows whole and is refused on Apply: the dialog stays with it, nothing is
 // sent. A file that then cannot be described leaves no read-out of the sample beside its name.
 TEST_F(InputDialogs, ALongPathIsShownWholeAndRefusedAndAFailedDescribeEmptiesTheReadOuts) {
@@ -208,6 +250,9 @@ TEST_F(InputDialogs, TextFilesAskForWhatTheirLayoutLacks) {
   answerTxtDialog({false, "", nullptr, "TxtFileParameters"});
   dialog.applyButton->click();
   EXPECT_TRUE(dialog.isVisible());
+  std::string name;
+  dataManager_.GetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EXPECT_EQ(name, "") << "Cancel sends nothing";
   answerTxtDialog({true, "2.5M", "2.4G"});
   dialog.applyButton->click();
   EXPECT_FALSE(dialog.isVisible());

@@ -69,10 +69,10 @@ class InputForm : public ::testing::Test {
   // The text-file dialog, run by Apply: recorded with the layout chosen and what it asks; with typed
   // answers it is the dialog's own form, the answers typed into it and applied, else it answers
   // txtDialogAnswer_ untouched.
-  bool RunTxtDialog(CJInputTxtForm::Asked asked) {
+  bool RunTxtDialog(CJInputTxtForm::Asked asked, const std::string& fileName) {
     txtDialogRuns_.emplace_back(state_.GetIndex(CJInputForm::kTxtFormat), asked);
     if (!txtTyped_) return txtDialogAnswer_;
-    CJInputTxtForm txt([this] { return &dataManager_; }, asked);
+    CJInputTxtForm txt([this] { return &dataManager_; }, asked, fileName);
     txt.OnShow();
     const auto type = [&txt](int id, const std::string& text) {
       txt.State().SetText(id, text);
@@ -99,7 +99,9 @@ class InputForm : public ::testing::Test {
   std::optional<TxtAnswers> txtTyped_;
   CJInputForm form_{CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; },
                                        [this] { ++fileInputSelections_; },
-                                       [this](CJInputTxtForm::Asked asked) { return RunTxtDialog(asked); }},
+                                       [this](CJInputTxtForm::Asked asked, const std::string& fileName) {
+                                         return RunTxtDialog(asked, fileName);
+                                       }},
                     chooser_};
   CJFormState& state_ = form_.State();
 };
@@ -327,7 +329,8 @@ TEST_F(InputForm, ApplyWithoutSignalInformationSelectsTheSpectrumAnalyser) {
 
 // The text-file dialog runs for the text layouts that lack a number: the two ADI DPG layouts ask for
 // sample rate and centre frequency, the generic ones (whose time column gives the rate) for the centre
-// frequency; its Cancel keeps the dialog open with everything before it sent and no error.
+// frequency; its Cancel keeps the dialog open with nothing sent and no error: the input stays as it
+// was before Apply.
 TEST_F(InputForm, TheTxtDialogAsksWhatTheLayoutLacks) {
   using Asked = CJInputTxtForm::Asked;
   state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "capture.txt").string());
@@ -345,17 +348,132 @@ TEST_F(InputForm, TheTxtDialogAsksWhatTheLayoutLacks) {
                                                                 {6, Asked::kCenterFreqOnly},
                                                                 {6, Asked::kCenterFreqOnly}}));
 
+  const std::size_t setsBefore = engine_.Sets().size();
   txtDialogAnswer_ = false;
   state_.SetText(CJInputForm::kFileName, (tmp_.Path() / "dpg.txt").string());
   state_.SetIndex(CJInputForm::kTxtFormat, 2);
   state_.SetChecked(CJInputForm::kUseSignalInfo, true);
+  state_.SetChecked(CJInputForm::kUseStartTime, true);
   EXPECT_FALSE(form_.OnApply());
-  EXPECT_EQ(fileInputSelections_, 1);
+  EXPECT_EQ(fileInputSelections_, 0);
   int txtType = 0;
   dataManager_.GetParam(txtType, DATAMGR_PARAM_TXT_FILE_TYPE, 0);
-  EXPECT_EQ(txtType, 12);
+  EXPECT_EQ(txtType, 11);
+  std::string name;
+  dataManager_.GetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EXPECT_EQ(name, (tmp_.Path() / "capture.iqbin").string());
+  EXPECT_EQ(engine_.Sets().size(), setsBefore);
+  EXPECT_TRUE(engine_.ReceiversSelected().empty());
   EXPECT_TRUE(errors_.Take().empty());
 }
+
+// Cancel in the text-file dialog that a generic csv capture runs leaves the input exactly as it was
+// before Apply: the centre frequency and the file applied before stay, and the capture applied before
+// reads as it did.
+TEST_F(InputForm, CancelInTheTxtDialogLeavesTheInputAsItWas) {
+  const std::filesystem::path first = tmp_.Path() / "first.csv";
+  TempFolder::Write(first, "Time,I,Q\n0,0.1,0.2\n0.001,0.3,0.4\n");
+  state_.SetIndex(CJInputForm::kTxtFormat, 6);
+  state_.SetText(CJInputForm::kFileName, first.string());
+  txtTyped_ = TxtAnswers{"", "915M"};
+  ASSERT_TRUE(form_.OnApply());
+  CJDataFileInfo before;
+  dataManager_.GetParam(before, DATAMGR_PARAM_IQ_FILE_INFO, 0);
+
+  const std::filesystem::path second = tmp_.Path() / "second.csv";
+  TempFolder::Write(second, "Time,I,Q\n0,0.1,0.2\n0.5,0.3,0.4\n");
+  state_.SetText(CJInputForm::kFileName, second.string());
+  txtTyped_.reset();
+  txtDialogAnswer_ = false;
+  EXPECT_FALSE(form_.OnApply());
+  std::string name;
+  dataManager_.GetParam(name, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  EXPECT_EQ(name, first.string());
+  CJDataFileInfo after;
+  dataManager_.GetParam(after, DATAMGR_PARAM_IQ_FILE_INFO, 0);
+  EXPECT_EQ(after.centerFreqHz, 915e6);
+  EXPECT_EQ(after.sampleRateHz, before.sampleRateHz);
+  EXPECT_EQ(engine_.Sets(), (std::vector<int>{ENGINE_PARAM_SETTINGS}));
+  EXPECT_EQ(txtDialogRuns_.size(), 2U);
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
+// The text-file dialog starts from the numbers entered for the file when it is the file already
+// applied, and empty for another file: the last file's centre frequency is not offered as this one's.
+TEST_F(InputForm, TheTxtDialogStartsFromTheFilesOwnNumbersOrEmpty) {
+  const std::string applied = (tmp_.Path() / "applied.txt").string();
+  dataManager_.SetParam(12, DATAMGR_PARAM_TXT_FILE_TYPE, 0);
+  dataManager_.SetParam(applied, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  dataManager_.SetParam(30.72e6, DATAMGR_PARAM_TXT_SAMPLE_RATE, 0);
+  dataManager_.SetParam(915e6, DATAMGR_PARAM_TXT_CENTER_FREQ, 0);
+  CJInputTxtForm same([this] { return &dataManager_; }, CJInputTxtForm::Asked::kAllParameters, applied);
+  same.OnShow();
+  EXPECT_EQ(same.State().GetText(CJInputTxtForm::kSampleRate), "30.720000");
+  EXPECT_EQ(same.State().GetText(CJInputTxtForm::kCenterFreq), "915.000000");
+  CJInputTxtForm other([this] { return &dataManager_; }, CJInputTxtForm::Asked::kAllParameters,
+                       (tmp_.Path() / "other.txt").string());
+  other.OnShow();
+  EXPECT_EQ(other.State().GetText(CJInputTxtForm::kSampleRate), "");
+  EXPECT_EQ(other.State().GetText(CJInputTxtForm::kCenterFreq), "");
+  // Applied empty, it is refused and sends nothing.
+  EXPECT_FALSE(other.OnApply());
+  ASSERT_TRUE(errors_.WaitFor(1));
+  errors_.Take();
+  double center = 0.0;
+  dataManager_.GetParam(center, DATAMGR_PARAM_TXT_CENTER_FREQ, 0);
+  EXPECT_EQ(center, 915e6);
+}
+
+// A typed name, once complete (the field left, Enter, Apply), is described by its own header: no
+// read-out of the file described before stays beside it. The start and stop choices the user made
+// stay through Browse and typed names; a time whose box is cleared shows the new file's limit.
+TEST_F(InputForm, ATypedNameShowsItsOwnHeaderAndTheTimeChoicesStay) {
+  chooser_.answer = WritePskCapture("first.iqbin");
+  form_.OnControlChanged(CJInputForm::kBrowse);
+  ASSERT_EQ(state_.GetText(CJInputForm::kNumPoints), "100,000");
+  state_.SetText(CJInputForm::kStartTime, "2.5m");
+  form_.OnControlChanged(CJInputForm::kStartTime);
+  ASSERT_TRUE(state_.IsChecked(CJInputForm::kUseStartTime));
+  const std::string start = state_.GetText(CJInputForm::kStartTime);
+
+  const std::filesystem::path typed = tmp_.Path() / "typed.iqbin";
+  {
+    std::vector<CJComplex> samples(4000, CJComplex(0.1F, 0.2F));
+    CJCArrayTD block;
+    block.Set(samples.data(), static_cast<int>(samples.size()), 4e6, 0.0);
+    block.SetCenterFreq(915e6);
+    CJIQBinFile writer;
+    writer.SetFileName(typed.string());
+    writer.WriteToFile(block);
+  }
+  state_.SetText(CJInputForm::kFileName, typed.string());
+  form_.OnControlChanged(CJInputForm::kFileName);
+  EXPECT_EQ(state_.GetText(CJInputForm::kNumPoints), "100,000") << "typing alone reads nothing";
+  form_.OnControlChanged(CJInputForm::kFileNameEntered);
+  EXPECT_EQ(ReadOut(), (std::vector<std::string>{"1", "msec", "4,000", "00:00:0.000000", "4", "Msps", "915",
+                                                 "MHz"}));
+  EXPECT_TRUE(state_.GetItems(CJInputForm::kModulation).empty());
+  EXPECT_TRUE(state_.IsChecked(CJInputForm::kUseStartTime));
+  EXPECT_EQ(state_.GetText(CJInputForm::kStartTime), start);
+  EXPECT_FALSE(state_.IsChecked(CJInputForm::kUseStopTime));
+  EXPECT_EQ(state_.GetText(CJInputForm::kStopTime), "1.000");
+
+  // Browse keeps the choices too.
+  chooser_.answer = WritePskCapture("browsed.iqbin");
+  form_.OnControlChanged(CJInputForm::kBrowse);
+  EXPECT_EQ(state_.GetText(CJInputForm::kNumPoints), "100,000");
+  EXPECT_TRUE(state_.IsChecked(CJInputForm::kUseStartTime));
+  EXPECT_EQ(state_.GetText(CJInputForm::kStartTime), start);
+  EXPECT_EQ(state_.GetText(CJInputForm::kStopTime), "100.000");
+
+  // Apply describes a name typed and applied at once.
+  state_.SetText(CJInputForm::kFileName, typed.string());
+  ASSERT_TRUE(form_.OnApply());
+  EXPECT_EQ(state_.GetText(CJInputForm::kNumPoints), "4,000");
+  EXPECT_DOUBLE_EQ(engine_.settings.fileStartTimeSec, 0.0025);
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
 
 // A generic csv capture opened after a DPG capture that was given 2.4 GHz is described at the centre
 // frequency entered for it, not at the one left from the DPG capture; its sample rate is its own.
@@ -415,7 +533,9 @@ TEST_F(InputForm, ACsvFileUnderAnotherLayoutIsRefusedNamingGenericCsv) {
 TEST_F(InputForm, TxtFileParametersRoundTrip) {
   dataManager_.SetParam(30.72e6, DATAMGR_PARAM_TXT_SAMPLE_RATE, 0);
   dataManager_.SetParam(915e6, DATAMGR_PARAM_TXT_CENTER_FREQ, 0);
-  CJInputTxtForm txt([this] { return &dataManager_; }, CJInputTxtForm::Asked::kAllParameters);
+  const std::string applied = (tmp_.Path() / "applied.txt").string();
+  dataManager_.SetParam(applied, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  CJInputTxtForm txt([this] { return &dataManager_; }, CJInputTxtForm::Asked::kAllParameters, applied);
   txt.OnShow();
   CJFormState& state = txt.State();
   EXPECT_EQ(state.GetText(CJInputTxtForm::kSampleRate), "30.720000");
@@ -436,7 +556,7 @@ TEST_F(InputForm, TxtFileParametersRoundTrip) {
   dataManager_.GetParam(normalize, DATAMGR_PARAM_NORMALIZE, 0);
   EXPECT_TRUE(normalize);
 
-  CJInputTxtForm centerOnly([this] { return &dataManager_; }, CJInputTxtForm::Asked::kCenterFreqOnly);
+  CJInputTxtForm centerOnly([this] { return &dataManager_; }, CJInputTxtForm::Asked::kCenterFreqOnly, applied);
   centerOnly.OnShow();
   CJFormState& asked = centerOnly.State();
   asked.SetText(CJInputTxtForm::kSampleRate, "not asked");
