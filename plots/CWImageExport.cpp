@@ -49,8 +49,16 @@ std::string_view CWImageExport::Extension(CWImageFormat format) {
   return ".png";
 }
 
-std::filesystem::path CWImageExport::FinalName(const std::filesystem::path& chosen, CWImageFormat format) {
-  const std::string_view extension = Extension(format);
+CWImageFormat CWImageExport::WrittenFormat(const std::filesystem::path& chosen, CWImageFormat filterFormat) {
+  const std::string extension = chosen.filename().extension().string();
+  for (const CWImageFormat format : {CWImageFormat::Bmp, CWImageFormat::Jpeg, CWImageFormat::Gif, CWImageFormat::Png}) {
+    if (EqualNoCase(extension, Extension(format))) return format;
+  }
+  return filterFormat;
+}
+
+std::filesystem::path CWImageExport::FinalName(const std::filesystem::path& chosen, CWImageFormat filterFormat) {
+  const std::string_view extension = Extension(WrittenFormat(chosen, filterFormat));
   if (EqualNoCase(chosen.filename().extension().string(), extension)) return chosen;
   std::filesystem::path named = chosen;
   named += std::string(extension);
@@ -58,8 +66,9 @@ std::filesystem::path CWImageExport::FinalName(const std::filesystem::path& chos
 }
 
 std::filesystem::path CWImageExport::Save(const QImage& image, const std::filesystem::path& chosen,
-                                          CWImageFormat format) {
+                                          CWImageFormat filterFormat) {
   try {
+    const CWImageFormat format = WrittenFormat(chosen, filterFormat);
     const std::filesystem::path name = FinalName(chosen, format);
     const QByteArray bytes = Encode(image, format);
     QSaveFile file(QString::fromStdString(name.string()));

@@ -97,8 +97,9 @@ TEST_F(CWKroMainWndwImagesTest, TheGrabIsTheFreeAreaWithItsWindowsOnWhite) {
   EXPECT_EQ(grab.pixel(350, 250), QColor(Qt::red).rgb());
 }
 
-// The chosen name gets the chosen filter's extension unless it ends in it; every file decodes at the
-// free area's size, the lossless ones equal to the grab.
+// A chosen name that ends in an offered format's extension is written in that format under that name;
+// any other gets the chosen filter's format and extension. Every file decodes, in the format its name
+// says, at the free area's size, the lossless ones equal to the grab.
 TEST_F(CWKroMainWndwImagesTest, SaveWritesTheChosenFormatUnderTheRuledName) {
   struct Case {
     std::string chosen;
@@ -109,7 +110,8 @@ TEST_F(CWKroMainWndwImagesTest, SaveWritesTheChosenFormatUnderTheRuledName) {
   const std::vector<Case> cases{
       {"picture", 3, "picture.png", "png"},
       {"picture.png.bmp", 0, "picture.png.bmp", "bmp"},
-      {"picture.png", 0, "picture.png.bmp", "bmp"},
+      {"picture.png", 0, "picture.png", "png"},
+      {"whole.jpg", 3, "whole.jpg", "jpg"},
       {"picture", 2, "picture.gif", "gif"},
       {"picture", 1, "picture.jpg", "jpg"},
   };

@@ -39,24 +39,43 @@ bool SamePixels(const QImage& a, const QImage& b) {
   return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
+// A name ending in an offered format's extension keeps it and is written in that format; any other
+// gets the chosen filter's.
 TEST(CWImageExportTest, FinalExtensionOfTheLastComponentDecides) {
   const struct {
     const char* chosen;
-    CWImageFormat format;
+    CWImageFormat filter;
     const char* saved;
+    CWImageFormat written;
   } cases[] = {
-      {"results", CWImageFormat::Gif, "results.gif"},
-      {"a.png", CWImageFormat::Png, "a.png"},
-      {"a.PNG", CWImageFormat::Png, "a.PNG"},
-      {"dir/x.png.d/plot", CWImageFormat::Png, "dir/x.png.d/plot.png"},
-      {"plot.pngx", CWImageFormat::Png, "plot.pngx.png"},
-      {"a.png.bak", CWImageFormat::Png, "a.png.bak.png"},
-      {"Meas results.jpg", CWImageFormat::Jpeg, "Meas results.jpg"},
-      {"Plot.png", CWImageFormat::Bmp, "Plot.png.bmp"},
+      {"results", CWImageFormat::Gif, "results.gif", CWImageFormat::Gif},
+      {"a.png", CWImageFormat::Png, "a.png", CWImageFormat::Png},
+      {"a.PNG", CWImageFormat::Png, "a.PNG", CWImageFormat::Png},
+      {"dir/x.png.d/plot", CWImageFormat::Png, "dir/x.png.d/plot.png", CWImageFormat::Png},
+      {"plot.pngx", CWImageFormat::Png, "plot.pngx.png", CWImageFormat::Png},
+      {"a.png.bak", CWImageFormat::Png, "a.png.bak.png", CWImageFormat::Png},
+      {"Meas results.jpg", CWImageFormat::Jpeg, "Meas results.jpg", CWImageFormat::Jpeg},
+      {"Plot.png", CWImageFormat::Bmp, "Plot.png", CWImageFormat::Png},
+      {"whole.jpg", CWImageFormat::Png, "whole.jpg", CWImageFormat::Jpeg},
+      {"map.GIF", CWImageFormat::Jpeg, "map.GIF", CWImageFormat::Gif},
+      {"shot.Bmp", CWImageFormat::Gif, "shot.Bmp", CWImageFormat::Bmp},
+      {"photo.jpeg", CWImageFormat::Png, "photo.jpeg.png", CWImageFormat::Png},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CWImageExport::FinalName(c.chosen, c.format), std::filesystem::path(c.saved)) << c.chosen;
+    EXPECT_EQ(CWImageExport::FinalName(c.chosen, c.filter), std::filesystem::path(c.saved)) << c.chosen;
+    EXPECT_EQ(CWImageExport::WrittenFormat(c.chosen, c.filter), c.written) << c.chosen;
   }
+}
+
+// "whole.jpg" saved with the PNG filter is a JPEG file of that name, and nothing else is written.
+TEST(CWImageExportTest, ANameWithAnOfferedExtensionIsWrittenInItsFormat) {
+  TempFolder folder;
+  const std::filesystem::path saved = CWImageExport::Save(FewColours(), folder.Path() / "whole.jpg", CWImageFormat::Png);
+  EXPECT_EQ(saved, folder.Path() / "whole.jpg");
+  QImageReader reader(QString::fromStdString(saved.string()));
+  reader.setDecideFormatFromContent(true);
+  EXPECT_EQ(reader.format(), "jpeg");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST(CWImageExportTest, FilesReadBackAsWritten) {
