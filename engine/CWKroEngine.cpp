@@ -461,8 +461,9 @@ void CWKroEngine::SendInputPlots() {
     if (CWUIThread* thread = links_.Window(window)) sent.push_back(thread->BeginSetParam(value, paramId));
   };
   begin(WindowId::InputWaveform, block_, SPGM_PARAM_DATA);
+  // The spectrum windows keep the frequency range their "Spectrum Settings..." hold, automatic or the
+  // user's, as Processing Spectrum does: a range set by hand is not undone by the next block.
   for (const WindowId spectrum : {WindowId::InputSpectrum, WindowId::InputSpectrum2}) {
-    begin(spectrum, true, SPECTRUM_PARAM_AUTO_FREQ_LIMITS);
     begin(spectrum, block_, SPECTRUM_PARAM_DATA);
   }
   for (const WindowId window :

@@ -110,9 +110,11 @@ TEST(EngineSetUp, ClearsEveryPlotOnceAndSetsTheResultsLayoutOfEachReceiver) {
     }
     ASSERT_TRUE(rig.log.WaitFor(WindowName(WindowId::ACPRResults), "msg 13"));
     // The block goes to the six input windows only (and a demodulating receiver's processed block
-    // to the processing windows), the spectra with automatic limits first.
-    EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputSpectrum)),
-              (std::vector<std::string>{"msg 10", "set 2 1", "set 1 block"}));
+    // to the processing windows); the spectra keep the frequency range their settings hold, so a
+    // range set by hand is not undone by the block.
+    for (const WindowId spectrum : {WindowId::InputSpectrum, WindowId::InputSpectrum2}) {
+      EXPECT_EQ(rig.log.LinesOf(WindowName(spectrum)), (std::vector<std::string>{"msg 10", "set 1 block"}));
+    }
     EXPECT_EQ(rig.log.LinesOf(WindowName(WindowId::InputCCDF)),
               (std::vector<std::string>{"msg 10", "set 1 block"}));
     std::vector<std::string> processing{"msg 10"};
