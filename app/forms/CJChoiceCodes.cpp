@@ -37,5 +37,7 @@ void CJChoiceCodes::ShowChoice(CJFormState& state, int choiceId, int code, Missi
     state.SetIndex(choiceId, index);
   } else if (missing == Missing::SelectFirst) {
     state.SetIndex(choiceId, 0);
+  } else if (missing == Missing::ShowUnset) {
+    state.SetIndex(choiceId, -1);
   }
 }

@@ -15,8 +15,9 @@ class CJChoiceCodes {
     const char* text;
     int code;
   };
-  // A code without an item either keeps the list as it is or selects the first item.
-  enum class Missing { KeepSelection, SelectFirst };
+  // A code without an item keeps the list as it is, selects the first item, or shows no selection
+  // (the setting is shown unset rather than as an item it does not hold).
+  enum class Missing { KeepSelection, SelectFirst, ShowUnset };
 
   CJChoiceCodes(std::initializer_list<Item> items) : items_(items) {}
 

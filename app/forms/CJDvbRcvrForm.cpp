@@ -21,7 +21,8 @@ constexpr int kDvbGammaDecimals = 3;
 constexpr char kDvbUnusedGamma[] = "1.0";
 
 // The record's fields in the order Apply checks them; a list without a selection keeps the record's
-// default.
+// default. A standard the dialog does not offer shows unset: shown as "DVB-S", it would hide the
+// setting that Start refuses.
 const CJFormBinding<CJDvbRcvrMgrSettings>& DvbRecordBinding() {
   using Binding = CJFormBinding<CJDvbRcvrMgrSettings>;
   using Row = Binding::Row;
@@ -30,7 +31,7 @@ const CJFormBinding<CJDvbRcvrMgrSettings>& DvbRecordBinding() {
   using Missing = CJChoiceCodes::Missing;
   static const Binding kBinding = [] {
     std::vector<Row> rows = {
-        Row::Choice(F::kStandard, &R::standard, F::Standards(), Missing::SelectFirst),
+        Row::Choice(F::kStandard, &R::standard, F::Standards(), Missing::ShowUnset),
         Row::Choice(F::kSymbolType, &R::symbolType, F::SymbolTypes(), Missing::SelectFirst),
         Row::WithUnits(F::kSymbolRate, F::kRateUnits, &R::symbolRateSps, 3),
     };

@@ -40,7 +40,8 @@ class DvbRcvrForm : public ::testing::Test {
 
 }  // namespace
 
-// Each list in its dialog order, and what a code without an item selects on show.
+// Each list in its dialog order, and what a code without an item selects on show: a standard of 0
+// (which Start refuses) shows unset, not as "DVB-S".
 TEST_F(DvbRcvrForm, ListsPairItemsWithCodesBothWays) {
   struct Case {
     int id;
@@ -48,21 +49,21 @@ TEST_F(DvbRcvrForm, ListsPairItemsWithCodesBothWays) {
     std::vector<std::string> items;
     std::vector<int> values;
     int missingCode;
-    bool keepsSelection;
+    int missingIndex;  // what a show of missingCode selects, with item 2 selected before
   };
   const Case cases[] = {
-      {CJDvbRcvrForm::kStandard, CJDvbRcvrForm::Standards(), {"DVB-S", "DVB-S2X", "DVB-RCS2"}, {1, 3, 2}, 0, false},
+      {CJDvbRcvrForm::kStandard, CJDvbRcvrForm::Standards(), {"DVB-S", "DVB-S2X", "DVB-RCS2"}, {1, 3, 2}, 0, -1},
       {CJDvbRcvrForm::kSymbolType, CJDvbRcvrForm::SymbolTypes(),
        {"QPSK", "8-PSK", "8-PSK (RCS2)", "16-APSK", "16-QAM (RCS2)", "32-APSK", "64-APSK (S2X)", "256-APSK (S2X)"},
-       {2, 5, 7, 8, 12, 9, 10, 11}, 1, false},
+       {2, 5, 7, 8, 12, 9, 10, 11}, 1, 0},
       {CJDvbRcvrForm::kFilterType, CJDvbRcvrForm::FilterTypes(), {"Root Raised Cosine", "Raised Cosine", "None"},
-       {2, 1, 0}, 3, true},
+       {2, 1, 0}, 3, 2},
       {CJDvbRcvrForm::kRollOff, CJDvbRcvrForm::RollOffs(),
-       {"0.05 (S2X)", "0.10 (S2X)", "0.15 (S2X)", "0.20", "0.25", "0.35"}, {4, 5, 6, 1, 2, 3}, 7, true},
+       {"0.05 (S2X)", "0.10 (S2X)", "0.15 (S2X)", "0.20", "0.25", "0.35"}, {4, 5, 6, 1, 2, 3}, 7, 2},
       {CJDvbRcvrForm::kFrameLength, CJDvbRcvrForm::FrameLengths(),
-       {"Normal (64,800 bits)", "Medium (32,400 bits, S2X)", "Short (16,200 bits)"}, {1, 3, 2}, 4, false},
+       {"Normal (64,800 bits)", "Medium (32,400 bits, S2X)", "Short (16,200 bits)"}, {1, 3, 2}, 4, 0},
       {CJDvbRcvrForm::kWaveformId, CJDvbRcvrForm::WaveformIds(), {"1 (QPSK)", "8 (8-PSK)", "11 (16-QAM)"},
-       {1, 8, 11}, 2, false},
+       {1, 8, 11}, 2, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(state_.GetItems(c.id), c.items) << c.id;
@@ -71,11 +72,19 @@ TEST_F(DvbRcvrForm, ListsPairItemsWithCodesBothWays) {
       EXPECT_EQ(c.codes.CodeAt(static_cast<int>(k), -1), c.values[k]) << c.id;
       EXPECT_EQ(c.codes.IndexOf(c.values[k]), static_cast<int>(k)) << c.id;
     }
-    state_.SetIndex(c.id, 2);
-    c.codes.ShowChoice(state_, c.id, c.missingCode,
-                       c.keepsSelection ? CJChoiceCodes::Missing::KeepSelection : CJChoiceCodes::Missing::SelectFirst);
-    EXPECT_EQ(state_.GetIndex(c.id), c.keepsSelection ? 2 : 0) << c.id;
   }
+  // A show of a record whose codes have no item: the standard shows unset, the filter lists keep their
+  // selection, the others select their first item.
+  for (const Case& c : cases) state_.SetIndex(c.id, 2);
+  CJDvbRcvrMgrSettings held;
+  held.standard = cases[0].missingCode;
+  held.symbolType = cases[1].missingCode;
+  held.receiveFilterType = cases[2].missingCode;
+  held.receiveFilterParameter = cases[3].missingCode;
+  held.frameLength = cases[4].missingCode;
+  held.waveformId = cases[5].missingCode;
+  Show(held);
+  for (const Case& c : cases) EXPECT_EQ(state_.GetIndex(c.id), c.missingIndex) << c.id;
 }
 
 TEST_F(DvbRcvrForm, ShowThenApplyRoundTripsTheRecordAndSelectsTheReceiver) {
