@@ -9,6 +9,7 @@
 #include "core/CJDArray.h"
 #include "core/CJFAndDArray.h"
 #include "core/CJFArray.h"
+#include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CJStepSpecAnMgrSettings.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineParamKeys.h"
@@ -52,6 +53,11 @@ int SweepTestValues(const CJFAndDArray& sweep) {
 
 TEST(EngineSweep, TunesEachAcquisitionAndGrowsTheSweepInOneIteration) {
   EngineRig rig;
+  // Input processing is on, and the sweep skips it.
+  CJSampleRateMgrSettings processing;
+  processing.decimationOn = true;
+  processing.decimationRate = 4;
+  rig.engine->SetParam(kEngineInputProc, processing);
   StartSweep(rig, REPEAT_TYPE_SINGLE);
   ASSERT_TRUE(rig.WaitForIdle(1));
   ASSERT_TRUE(rig.engine->Reports().empty()) << rig.engine->Reports()[0].GetMessage();
@@ -82,7 +88,7 @@ TEST(EngineSweep, TunesEachAcquisitionAndGrowsTheSweepInOneIteration) {
     EXPECT_DOUBLE_EQ(sweeps[k]->GetResolutionBW(), 3.75e6) << k;
   }
   EXPECT_NEAR(sweeps.back()->GetAxis()->GetData()[0], kSweepTestStartHz, 1e6);
-  // The acquisitions go straight to the analyser: no other window sees them, and every other window
+  // The acquisitions go straight to the analyser, unprocessed: no other window sees them, and every other window
   // is emptied of what an earlier run showed in it (posted without waiting, so served at any time).
   for (const WindowId other : {WindowId::InputWaveform, WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum,
                                WindowId::Constellation, WindowId::Correlation}) {

@@ -480,4 +480,19 @@ TEST(MeasResultsDisplayTest, AFailedSetAfterAGoodOneShowsOnlyWhatItMeasured) {
   }
 }
 
+// What the README's receivers table says these tables leave out: the 802.11a table shows no bit
+// errors even when they were counted, and the NR table no Es/No or Eb/No.
+TEST(CWMeasResultsTableTest, TheOFDMTablesLeaveOutWhatTheReadmeSaysTheyDo) {
+  MeasResultsDisplay counted;
+  counted.berValid = true;
+  counted.bitErrors = 3;
+  counted.bitsCompared = 1000;
+  const std::string wlan = TableText(MEAS_RESULTS_WLANA, counted);
+  EXPECT_EQ(wlan.find("Bit errors"), std::string::npos) << wlan;
+  EXPECT_EQ(wlan.find("BER"), std::string::npos) << wlan;
+  const std::string nr = TableText(MEAS_RESULTS_NR, counted);
+  EXPECT_EQ(nr.find("Es/No"), std::string::npos) << nr;
+  EXPECT_EQ(nr.find("Eb/No"), std::string::npos) << nr;
+}
+
 }  // namespace
