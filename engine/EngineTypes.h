@@ -128,8 +128,8 @@ inline constexpr std::int64_t MAX_BLOCK_SAMPLES = 4194304;
 // a whole kept block; heavier decimation measures a shorter one.
 inline constexpr std::int64_t MAX_BLOCKS_PER_READ = 4;
 
-// The most samples that the PSK/QAM, DVB, DOCSIS and Bluetooth receivers measure of a block, counted
-// at the highest rate their stages run at: their tools keep about 160 bytes per sample between them
+// The most samples that the PSK/QAM, DVB and DOCSIS receivers measure of a block (Bluetooth half of
+// it), counted at the highest rate their stages run at: their tools keep about 160 bytes per sample between them
 // (650 MB of heap for a kept block of PSK/QAM), so a quarter of the kept block holds them within the
 // memory budget beside the program and the blocks it shows. A longer block is measured from its start.
 inline constexpr std::int64_t MAX_STRETCH_SAMPLES = MAX_BLOCK_SAMPLES / 4;
