@@ -76,7 +76,7 @@ double EstimateCarrierOffset(const std::vector<float>& s) {
   return offsetHz;
 }
 
-// The deviation as the Bluetooth core specification defines it: the frequency that a run of equal
+// The deviation as Bluetooth defines it for a transmitter: the frequency that a run of equal
 // symbols settles at (its 00001111 pattern), which a symbol between two equal neighbours reaches.
 // The other symbols fall short, pulled in by the neighbouring Gaussian pulses and by the
 // frequency converter's averaging over 7/8 of a symbol, so that the mean magnitude of all symbols

@@ -12,7 +12,7 @@
 // which leaves out the quiet guard and the phase-modulated payload of enhanced-data-rate packets,
 // at any carrier offset up to the 75 kHz a transmitter may have) and decides that run on two
 // levels. Offset and deviation are those of the settled levels that runs of equal symbols reach,
-// the deviation as the Bluetooth core specification defines it.
+// the deviation as Bluetooth defines it for a transmitter.
 class CJBTDemodHeader : public FskDecisionSet {
  public:
   // Frequency magnitudes, Hz, of a header symbol about the carrier, both ends included.
