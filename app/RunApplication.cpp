@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/CWKroApp.h"
+#include "platform/CWProcessHeap.h"
 
 std::chrono::milliseconds LeastJoinBoundFromText(const char* text, std::ostream& errors) {
   if (text == nullptr) return std::chrono::milliseconds::zero();
@@ -26,6 +27,7 @@ std::chrono::milliseconds LeastJoinBoundFromText(const char* text, std::ostream&
 }
 
 int RunApplication(int argc, char** argv) {
+  CWProcessHeap::ReturnLargeBlocksWhenFreed();
   std::unique_ptr<QApplication> application;
   if (QApplication::instance() == nullptr) application = std::make_unique<QApplication>(argc, argv);
   CWKroApp app(nullptr, LeastJoinBoundFromText(std::getenv(kLeastJoinBoundVariable), std::cerr));

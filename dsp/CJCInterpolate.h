@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
@@ -32,6 +33,9 @@ class CJCInterpolate {
   void Compute(const CJComplex* data, int count, double sampleRateHz);
   // The interpolated block, owned by this object; null before the first call.
   [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
+  // The output moved to the caller, so that no copy of a long block stays behind; the next call
+  // makes a new one.
+  [[nodiscard]] std::unique_ptr<CJCArrayTD> TakeOutput() { return std::move(output_); }
 
  private:
   struct Stage {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "core/CJCArrayTD.h"
 #include "dsp/CJCFIR.h"
@@ -27,6 +28,9 @@ class CJCLowPassFIR {
   void Compute();
   // The filtered block, owned by this object; null before the first Compute.
   [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
+  // The output moved to the caller, so that no copy of a long block stays behind; the next call
+  // makes a new one.
+  [[nodiscard]] std::unique_ptr<CJCArrayTD> TakeOutput() { return std::move(output_); }
 
  private:
   bool tapsChanged_ = true;  // the table of filterType_ must be loaded before filtering

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "core/CJComplex.h"
 
@@ -31,6 +32,9 @@ class CJFrequencyShift {
   [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
   // Writable for a caller that takes the block over and clears it to free the samples early.
   [[nodiscard]] CJCArrayTD* GetOutput() { return output_.get(); }
+  // The output moved to the caller, so that no copy of a long block stays behind; the next call
+  // makes a new one.
+  [[nodiscard]] std::unique_ptr<CJCArrayTD> TakeOutput() { return std::move(output_); }
 
  private:
   // The raw form without its error context.

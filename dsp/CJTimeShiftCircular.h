@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "dsp/CJCZTResampler.h"
 
@@ -31,6 +32,9 @@ class CJTimeShiftCircular {
   // The shifted block, owned by this object and valid until the next Compute; null before the
   // first Compute.
   [[nodiscard]] const CJCArrayTD* GetOutput() const { return output_.get(); }
+  // The output moved to the caller, so that no copy of a long block stays behind; the next call
+  // makes a new one.
+  [[nodiscard]] std::unique_ptr<CJCArrayTD> TakeOutput() { return std::move(output_); }
 
  private:
   const CJCArrayTD* input_ = nullptr;

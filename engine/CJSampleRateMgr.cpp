@@ -138,8 +138,6 @@ int CJSampleRateMgr::Configure() {
   return s.freqShiftFirst ? kFreqShift : kInterpolate;
 }
 
-void CJSampleRateMgr::Replace(const CJCArrayTD* output) { working_->Set(output); }
-
 void CJSampleRateMgr::StreamRateStages() {
   // Taken first: an error on the way leaves the next computation to SetInputData's block.
   const StreamedInput stream = std::exchange(stream_, {});
@@ -208,34 +206,34 @@ int CJSampleRateMgr::RunStage(int stage) {
     case kInterpolate:
       if (s.interpolationOn) {
         interpolate_->Compute(&block);
-        Replace(interpolate_->GetOutput());
+        working_ = interpolate_->TakeOutput();
       }
       return kDecimate;
     case kDecimate:
       if (s.decimationOn) {
         decimate_->Decimate(&block);
-        Replace(decimate_->GetOutput());
-        block.SetBandwidth(0.8 * block.GetSampleRate());
+        working_ = decimate_->TakeOutput();
+        working_->SetBandwidth(0.8 * working_->GetSampleRate());
       }
       return kResample;
     case kResample:
       if (s.arbResampleOn) {
         resample_->SetInput(&block);
         resample_->Compute();
-        Replace(resample_->GetOutput());
+        working_ = resample_->TakeOutput();
       }
       return s.freqShiftFirst ? kTimeShift : kFreqShift;
     case kFreqShift:
       if (s.freqShiftOn) {
         freqShift_->Compute(&block, s.freqShiftHz);
-        Replace(freqShift_->GetOutput());
+        working_ = freqShift_->TakeOutput();
       }
       return s.freqShiftFirst ? kInterpolate : kTimeShift;
     case kTimeShift:
       if (s.timeShiftOn) {
         timeShift_->SetInput(&block);
         timeShift_->Compute();
-        Replace(timeShift_->GetOutput());
+        working_ = timeShift_->TakeOutput();
       }
       return kPhase;
     case kPhase:
@@ -245,7 +243,7 @@ int CJSampleRateMgr::RunStage(int stage) {
       if (s.filterOn) {
         lowPass_->SetInput(&block);
         lowPass_->Compute();
-        Replace(lowPass_->GetOutput());
+        working_ = lowPass_->TakeOutput();
       }
       return kGain;
     case kGain:

@@ -53,8 +53,6 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   void SetUp();
   int Configure();
   int RunStage(int stage);
-  // Replaces the working block by a tool's output.
-  void Replace(const CJCArrayTD* output);
   // Runs every piece of the streamed input through the rate-changing stages into the working block.
   void StreamRateStages();
   // The working block, a piece that starts pieceStart samples into a stream of inputSamples, through

@@ -1,6 +1,7 @@
 #include "engine/CJSampleRateMgr.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,15 @@ CJSampleRateMgrSettings RateStages(int interpolation, int decimation, double arb
   s.arbResampleOn = arbOutputRateHz != 0.0;
   s.arbResampleOutputRateHz = arbOutputRateHz;
   return s;
+}
+
+// The heap's bytes in use: the sanitizer's count in a sanitizer build, whose allocator the C
+// library's figures do not see.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+std::size_t HeapBytesInUse() {
+  if (__sanitizer_get_current_allocated_bytes != nullptr) return __sanitizer_get_current_allocated_bytes();
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
 }
 
 std::unique_ptr<CJCArrayTD> Process(const CJSampleRateMgrSettings& settings, CJSnapshot<CJCArrayTD> block) {
@@ -183,6 +193,27 @@ TEST(CJSampleRateMgr, EveryStageButNoiseEqualsTheToolsAppliedInOrder) {
     EXPECT_EQ(out->GetSampleRate(), expected.GetSampleRate());
     EXPECT_EQ(out->GetCenterFreq(), expected.GetCenterFreq());
   }
+}
+
+// Each stage hands its block on: between blocks the manager holds the input and its tools' set-ups
+// (the time shift's transforms, three blocks' worth, and the filter's buffer, one), and no stage
+// keeps a copy of the block it made, which on the largest kept block would cost another block for
+// every stage switched on.
+TEST(CJSampleRateMgr, NoStageKeepsACopyOfItsBlock) {
+  constexpr int kSamples = 1 << 18;
+  CJSampleRateMgrSettings s;
+  s.freqShiftOn = s.timeShiftOn = s.filterOn = s.phaseAdjustOn = s.gainAdjustOn = s.noiseOn = true;
+  s.freqShiftHz = 2e4;
+  s.timeDelaySec = 2e-6;
+  s.filterType = 20;
+  const std::size_t before = HeapBytesInUse();
+  CJSampleRateMgr mgr;
+  mgr.SetSettings(s);
+  mgr.SetInputData(Constant(kSamples, 1e6));
+  mgr.ComputeAll();
+  mgr.TakeOutput().reset();
+  const double heldBlocks = static_cast<double>(HeapBytesInUse() - before) / (sizeof(CJComplex) * kSamples);
+  EXPECT_LT(heldBlocks, 5.5);
 }
 
 // A rate the rate changers cannot run is refused at the set with the stage's message, on a fresh
