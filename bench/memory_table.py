@@ -188,13 +188,15 @@ def main():
                 extra.append(f'DataManager:File 1:Input file = "{reference}"')
             rows.append((receiver_name, rate_name, receiver, captures[rate_name], extra))
     one = captures["1 MS/s"]
+    every_stage = ["SampleRateMgr:Decimation on = 1", "SampleRateMgr:Decimation rate = 4", "SampleRateMgr:Freq shift on = 1",
+                   "SampleRateMgr:Freq shift value = 1.0e+04", "SampleRateMgr:Filter on = 1",
+                   "SampleRateMgr:Filter type = 10", "SampleRateMgr:Time shift on = 1",
+                   "SampleRateMgr:Time delay = 1.0e-06", "SampleRateMgr:Noise on = 1"]
     rows += [
         ("analyser, decimation by 4", "1 MS/s", 1, one,
          ["SampleRateMgr:Decimation on = 1", "SampleRateMgr:Decimation rate = 4"]),
-        ("analyser, decimation by 4, frequency shift, filter, time shift and noise", "1 MS/s", 1, one,
-         ["SampleRateMgr:Decimation on = 1", "SampleRateMgr:Decimation rate = 4", "SampleRateMgr:Freq shift on = 1",
-          "SampleRateMgr:Freq shift value = 1.0e+04", "SampleRateMgr:Filter on = 1", "SampleRateMgr:Filter type = 10",
-          "SampleRateMgr:Time shift on = 1", "SampleRateMgr:Time delay = 1.0e-06", "SampleRateMgr:Noise on = 1"]),
+        ("analyser, decimation by 4, frequency shift, filter, time shift and noise", "1 MS/s", 1, one, every_stage),
+        ("NR, decimation by 4, frequency shift, filter, time shift and noise", "1 MS/s", 8, one, every_stage),
         ("analyser, resampling to 300 kHz", "1 MS/s", 1, one,
          ["SampleRateMgr:Arb resample on = 1", "SampleRateMgr:Arb resample output rate = 3.0e+05"]),
         ("analyser, resampling to 1 kHz", "1 MS/s", 1, one,

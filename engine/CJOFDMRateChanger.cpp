@@ -1,8 +1,13 @@
 #include "engine/CJOFDMRateChanger.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/CJError.h"
+#include "demod/ofdm/CJWLANaDecimBy2.h"
+#include "dsp/CJCDecimate.h"
+#include "dsp/CJCInterpolate.h"
+#include "dsp/CJCResampleCZT.h"
 #include "dsp/RateChangeStretch.h"
 
 namespace {
@@ -55,36 +60,50 @@ CJOFDMRateChanger::Plan CJOFDMRateChanger::ForNR(double sampleRateHz) {
   return plan;
 }
 
+struct CJOFDMRateChanger::Tools {
+  CJCInterpolate interpolator;
+  CJCResampleCZT resampler;
+  CJCDecimate decimator;
+  CJWLANaDecimBy2 halfBand;
+};
+
 const CJCArrayTD& CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& input) {
-  const CJCArrayTD* current = &input;
+  // The last change's block goes before the tools make the new one.
+  changed_.reset();
+  Tools tools;
+  std::unique_ptr<CJCArrayTD> changed;
+  auto current = [&]() -> const CJCArrayTD* { return changed ? changed.get() : &input; };
   if (plan.interpolation > 1) {
-    if (!interpolator_.SetInterpolationRate(plan.interpolation)) {
+    if (!tools.interpolator.SetInterpolationRate(plan.interpolation)) {
       throw CJError("Invalid interpolation rate.", "CJOFDMRateChanger::Change");
     }
-    interpolator_.Compute(current);
-    current = interpolator_.GetOutput();
+    tools.interpolator.Compute(current());
+    changed = tools.interpolator.TakeOutput();
     ThrowIfStopped();
   }
   auto resample = [&] {
     if (plan.resampleHz <= 0.0) return;
-    resampler_.SetOutputParameters(plan.resampleHz, 0.0);
-    resampler_.SetInput(current);
-    resampler_.Compute();
-    current = resampler_.GetOutput();
+    tools.resampler.SetOutputParameters(plan.resampleHz, 0.0);
+    tools.resampler.SetInput(current());
+    tools.resampler.Compute();
+    changed = tools.resampler.TakeOutput();
     ThrowIfStopped();
   };
   if (!plan.resampleAfterDecimation) resample();
   if (plan.halfBand) {
-    halfBand_.SetInput(current);
-    halfBand_.Compute();
-    current = &halfBand_.GetOutput();
+    tools.halfBand.SetInput(current());
+    tools.halfBand.Compute();
+    auto halved = std::make_unique<CJCArrayTD>();
+    halved->Set(&tools.halfBand.GetOutput());
+    changed = std::move(halved);
   } else if (plan.decimation > 1) {
-    decimator_.SetDecimationRate(plan.decimation);
-    decimator_.Decimate(current);
-    current = decimator_.GetOutput();
+    tools.decimator.SetDecimationRate(plan.decimation);
+    tools.decimator.Decimate(current());
+    changed = tools.decimator.TakeOutput();
   }
   if (plan.resampleAfterDecimation) resample();
-  return *current;
+  changed_ = std::move(changed);
+  return changed_ ? *changed_ : input;
 }
 
 void CJOFDMRateChanger::ThrowIfStopped() const {

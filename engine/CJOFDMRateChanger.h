@@ -1,18 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "core/CJCArrayTD.h"
 #include "core/CJStopFlag.h"
-#include "dsp/CJCDecimate.h"
-#include "dsp/CJCInterpolate.h"
-#include "dsp/CJCResampleCZT.h"
-#include "demod/ofdm/CJWLANaDecimBy2.h"
 
 // A block whose rate is too low for the receiver's rate.
 inline constexpr char kOFDMRateTooLowMessage[] = "Invalid input sample rate.";
 
 // Brings a block to the fixed sample rate of an OFDM receiver: 20 MS/s for 802.11a, 30.72 MS/s for
 // LTE, 1.96608 GS/s for NR. The plan of each receiver is worked out from the block's rate alone, so
-// it can be read (and tested) apart from the samples; the tools are kept between blocks.
+// it can be read (and tested) apart from the samples. The tools live for one change only: their
+// set-ups are sized by the block (the resampler's transforms of NR's block take 130 MB), and held
+// on they would add to everything the receiver and the next block's input processing hold.
 class CJOFDMRateChanger {
  public:
   static constexpr double kWLANaRateHz = 20.0e6;
@@ -49,8 +49,8 @@ class CJOFDMRateChanger {
   static Plan ForNR(double sampleRateHz);
 
   // The block at the plan's rate: the input itself when the plan changes nothing, otherwise the
-  // last tool's output, which this object owns and keeps until the next call (its buffers are
-  // reused while the sizes stay). Errors of the tools pass through.
+  // last tool's output, which this object keeps until the next call. Errors of the tools pass
+  // through.
   const CJCArrayTD& Change(const Plan& plan, const CJCArrayTD& input);
   // The same from no more of the block's first samples than give maxOutputPoints at targetHz, the
   // plan's end rate: a receiver that takes at most that many is not handed a block that grew to
@@ -64,10 +64,9 @@ class CJOFDMRateChanger {
   void SetStopFlag(const CJStopFlag* flag) { stopFlag_ = flag; }
 
  private:
-  CJCInterpolate interpolator_;
-  CJCResampleCZT resampler_;
-  CJCDecimate decimator_;
-  CJWLANaDecimBy2 halfBand_;
+  struct Tools;
+
+  std::unique_ptr<CJCArrayTD> changed_;  // the last change's block, when it changed the block
   CJCArrayTD cut_;  // the first samples of a block that ChangeAtMost takes
   const CJStopFlag* stopFlag_ = nullptr;
 

@@ -111,6 +111,15 @@ void CJSampleRateMgr::SetUp() {
   if (!stream_.read) working_->Set(&CheckedInput());
 }
 
+void CJSampleRateMgr::DropTools() {
+  interpolate_.reset();
+  decimate_.reset();
+  resample_.reset();
+  freqShift_.reset();
+  timeShift_.reset();
+  lowPass_.reset();
+}
+
 int CJSampleRateMgr::Configure() {
   const CJSampleRateMgrSettings& s = settings_;
   // Refused before a stage allocates anything.
@@ -259,6 +268,7 @@ int CJSampleRateMgr::RunStage(int stage) {
       return kLimit;
     case kLimit:
       if (s.samplesLimitOn) block.LimitToNumPoints(s.maxSamples);
+      DropTools();
       return kFinish;
     default:
       return kFinish;

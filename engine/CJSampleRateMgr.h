@@ -53,6 +53,11 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   void SetUp();
   int Configure();
   int RunStage(int stage);
+  // The tools' set-ups are sized by the block (the time shift's transforms alone take three blocks'
+  // worth): they are let go once a block is processed, so that they do not add to what the receiver
+  // after input processing holds. Set-up makes them again, and the start step gives them their
+  // settings, for every block.
+  void DropTools();
   // Runs every piece of the streamed input through the rate-changing stages into the working block.
   void StreamRateStages();
   // The working block, a piece that starts pieceStart samples into a stream of inputSamples, through

@@ -10,6 +10,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJStopFlag.h"
 #include "engine/CJOFDMRateChanger.h"
+#include "support/HeapBytesInUse.h"
 
 namespace {
 
@@ -144,4 +145,21 @@ TEST(CJOFDMRateChanger, StopEndsTheChangeAfterTheToolThatRan) {
   EXPECT_THROW(changer.Change(CJOFDMRateChanger::ForNR(30.72e6), input), CJStopped);
   stop.Lower();
   EXPECT_EQ(changer.Change(CJOFDMRateChanger::ForNR(30.72e6), input).GetNumPoints(), 64 * 3072);
+}
+
+// Between blocks the changer holds the block it made and nothing else of that size: its tools'
+// set-ups (NR's interpolator and the resampler's transforms) go with the change, so that they do not
+// add to all that the receiver and the next block's input processing hold.
+TEST(CJOFDMRateChanger, HoldsOnlyTheBlockItMade) {
+  const std::vector<CJComplex> samples(100, CJComplex(1.0F, 0.0F));
+  CJCArrayTD input;
+  input.Set(samples.data(), 100, 1e6, 0.0);
+  const Plan plan = CJOFDMRateChanger::ForNR(1e6);
+  ASSERT_GT(plan.interpolation, 1);
+  ASSERT_GT(plan.resampleHz, 0.0);
+  const std::size_t before = HeapBytesInUse();
+  CJOFDMRateChanger changer;
+  const std::size_t madeBytes = sizeof(CJComplex) * changer.Change(plan, input).GetNumPoints();
+  const double heldBlocks = static_cast<double>(HeapBytesInUse() - before) / static_cast<double>(madeBytes);
+  EXPECT_LT(heldBlocks, 1.5);
 }

@@ -1,7 +1,6 @@
 #include "engine/CJSampleRateMgr.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "dsp/CJFrequencyShift.h"
 #include "dsp/CJTimeShiftCircular.h"
 #include "support/ErrorExpectations.h"
+#include "support/HeapBytesInUse.h"
 
 namespace {
 
@@ -39,15 +39,6 @@ CJSampleRateMgrSettings RateStages(int interpolation, int decimation, double arb
   s.arbResampleOn = arbOutputRateHz != 0.0;
   s.arbResampleOutputRateHz = arbOutputRateHz;
   return s;
-}
-
-// The heap's bytes in use: the sanitizer's count in a sanitizer build, whose allocator the C
-// library's figures do not see.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
-std::size_t HeapBytesInUse() {
-  if (__sanitizer_get_current_allocated_bytes != nullptr) return __sanitizer_get_current_allocated_bytes();
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
 }
 
 std::unique_ptr<CJCArrayTD> Process(const CJSampleRateMgrSettings& settings, CJSnapshot<CJCArrayTD> block) {
@@ -195,11 +186,10 @@ TEST(CJSampleRateMgr, EveryStageButNoiseEqualsTheToolsAppliedInOrder) {
   }
 }
 
-// Each stage hands its block on: between blocks the manager holds the input and its tools' set-ups
-// (the time shift's transforms, three blocks' worth, and the filter's buffer, one), and no stage
-// keeps a copy of the block it made, which on the largest kept block would cost another block for
-// every stage switched on.
-TEST(CJSampleRateMgr, NoStageKeepsACopyOfItsBlock) {
+// Between blocks the manager holds the block it was given and nothing else of a block's size: no
+// stage keeps a copy of the block it made, and no tool its set-up (the time shift's transforms alone
+// take three blocks' worth), which would add to all that the receiver after it holds.
+TEST(CJSampleRateMgr, HoldsNoBlockOfItsOwnBetweenBlocks) {
   constexpr int kSamples = 1 << 18;
   CJSampleRateMgrSettings s;
   s.freqShiftOn = s.timeShiftOn = s.filterOn = s.phaseAdjustOn = s.gainAdjustOn = s.noiseOn = true;
@@ -213,7 +203,7 @@ TEST(CJSampleRateMgr, NoStageKeepsACopyOfItsBlock) {
   mgr.ComputeAll();
   mgr.TakeOutput().reset();
   const double heldBlocks = static_cast<double>(HeapBytesInUse() - before) / (sizeof(CJComplex) * kSamples);
-  EXPECT_LT(heldBlocks, 5.5);
+  EXPECT_LT(heldBlocks, 1.5);
 }
 
 // A rate the rate changers cannot run is refused at the set with the stage's message, on a fresh
