@@ -29,8 +29,10 @@ class CJBlockRecycler {
     std::mutex lock;
     std::vector<std::unique_ptr<CJCArrayTD>> blocks;
   };
-  // Two spares cover the block a reader still holds while the next one is read.
-  static constexpr std::size_t kMaxSpares = 2;
+  // An iteration reads one block and lets go of one or two (the block read, and the block input
+  // processing or user math made of it): one spare serves the next read, and a second would only
+  // keep another block's memory resident between iterations.
+  static constexpr std::size_t kMaxSpares = 1;
 
   std::shared_ptr<Spares> spares_;
 };

@@ -102,9 +102,6 @@ void CJSampleRateMgr::SetUp() {
     interpolate_ = std::make_unique<CJCInterpolate>();
     decimate_ = std::make_unique<CJCDecimate>();
     resample_ = std::make_unique<CJCResampleCZT>();
-    freqShift_ = std::make_unique<CJFrequencyShift>();
-    timeShift_ = std::make_unique<CJTimeShiftCircular>();
-    lowPass_ = std::make_unique<CJCLowPassFIR>();
   }
   if (!working_) working_ = std::make_unique<CJCArrayTD>();
   // A streamed input's pieces come in later, at the rate of the block shown.
@@ -115,9 +112,6 @@ void CJSampleRateMgr::DropTools() {
   interpolate_.reset();
   decimate_.reset();
   resample_.reset();
-  freqShift_.reset();
-  timeShift_.reset();
-  lowPass_.reset();
 }
 
 int CJSampleRateMgr::Configure() {
@@ -134,8 +128,6 @@ int CJSampleRateMgr::Configure() {
     throw CJError(kInvalidDecimationRateMessage);
   }
   if (s.arbResampleOn) resample_->SetOutputParameters(s.arbResampleOutputRateHz, 0.0);
-  if (s.timeShiftOn) timeShift_->SetTimeDelay(s.timeDelaySec);
-  if (s.filterOn) lowPass_->SetFilterType(s.filterType);
   // A negative maximum means no limit at all.
   if (s.samplesLimitOn && s.maxSamples < 0) settings_.samplesLimitOn = false;
   if (stream_.read) {
@@ -234,15 +226,18 @@ int CJSampleRateMgr::RunStage(int stage) {
       return s.freqShiftFirst ? kTimeShift : kFreqShift;
     case kFreqShift:
       if (s.freqShiftOn) {
-        freqShift_->Compute(&block, s.freqShiftHz);
-        working_ = freqShift_->TakeOutput();
+        CJFrequencyShift shift;
+        shift.Compute(&block, s.freqShiftHz);
+        working_ = shift.TakeOutput();
       }
       return s.freqShiftFirst ? kInterpolate : kTimeShift;
     case kTimeShift:
       if (s.timeShiftOn) {
-        timeShift_->SetInput(&block);
-        timeShift_->Compute();
-        working_ = timeShift_->TakeOutput();
+        CJTimeShiftCircular shift;
+        shift.SetTimeDelay(s.timeDelaySec);
+        shift.SetInput(&block);
+        shift.Compute();
+        working_ = shift.TakeOutput();
       }
       return kPhase;
     case kPhase:
@@ -250,9 +245,11 @@ int CJSampleRateMgr::RunStage(int stage) {
       return kFilter;
     case kFilter:
       if (s.filterOn) {
-        lowPass_->SetInput(&block);
-        lowPass_->Compute();
-        working_ = lowPass_->TakeOutput();
+        CJCLowPassFIR lowPass;
+        lowPass.SetFilterType(s.filterType);
+        lowPass.SetInput(&block);
+        lowPass.Compute();
+        working_ = lowPass.TakeOutput();
       }
       return kGain;
     case kGain:

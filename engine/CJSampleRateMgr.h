@@ -9,10 +9,7 @@
 
 class CJCDecimate;
 class CJCInterpolate;
-class CJCLowPassFIR;
 class CJCResampleCZT;
-class CJFrequencyShift;
-class CJTimeShiftCircular;
 
 // The optional input processing of every block: interpolation, decimation, arbitrary resampling,
 // frequency shift, time shift, phase rotation, low-pass filter, gain, added noise and a sample-count
@@ -53,10 +50,11 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   void SetUp();
   int Configure();
   int RunStage(int stage);
-  // The tools' set-ups are sized by the block (the time shift's transforms alone take three blocks'
-  // worth): they are let go once a block is processed, so that they do not add to what the receiver
-  // after input processing holds. Set-up makes them again, and the start step gives them their
-  // settings, for every block.
+  // The rate changers' set-ups are sized by the block: they are let go once a block is processed, so
+  // that they do not add to what the receiver after input processing holds. Set-up makes them again,
+  // and the start step gives them their rates, for every block. The frequency shift, time shift and
+  // low-pass filter make their tool in their own stage, so that one stage's set-up (the time
+  // shift's transforms take three blocks' worth) is gone before the next stage runs.
   void DropTools();
   // Runs every piece of the streamed input through the rate-changing stages into the working block.
   void StreamRateStages();
@@ -78,7 +76,4 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   std::unique_ptr<CJCInterpolate> interpolate_;
   std::unique_ptr<CJCDecimate> decimate_;
   std::unique_ptr<CJCResampleCZT> resample_;
-  std::unique_ptr<CJFrequencyShift> freqShift_;
-  std::unique_ptr<CJTimeShiftCircular> timeShift_;
-  std::unique_ptr<CJCLowPassFIR> lowPass_;
 };

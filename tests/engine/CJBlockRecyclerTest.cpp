@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/CJCArrayTD.h"
 
 TEST(CJBlockRecycler, ABlockReturnsOnlyAfterItsLastReaderLetsGo) {
@@ -19,14 +22,21 @@ TEST(CJBlockRecycler, ABlockReturnsOnlyAfterItsLastReaderLetsGo) {
   EXPECT_EQ(reused->GetNumPoints(), 16);
 }
 
-TEST(CJBlockRecycler, KeepsTwoSparesAndOutlivesNoSnapshot) {
+TEST(CJBlockRecycler, KeepsOneSpareAndOutlivesNoSnapshot) {
   std::vector<CJSnapshot<CJCArrayTD>> published;
   {
     CJBlockRecycler recycler;
-    for (int i = 0; i < 4; ++i) published.push_back(recycler.Seal(std::make_unique<CJCArrayTD>(4)));
+    std::vector<const CJCArrayTD*> memory;
+    for (int i = 0; i < 4; ++i) {
+      auto block = std::make_unique<CJCArrayTD>(4);
+      memory.push_back(block.get());
+      published.push_back(recycler.Seal(std::move(block)));
+    }
+    // Three blocks come back: one is kept for the next read, the others are freed.
     published.resize(1);
-    EXPECT_NE(recycler.Take(), nullptr);
-    EXPECT_NE(recycler.Take(), nullptr);
+    const std::unique_ptr<CJCArrayTD> spare = recycler.Take();
+    EXPECT_NE(std::find(memory.begin() + 1, memory.end(), spare.get()), memory.end());
+    EXPECT_EQ(recycler.Take()->GetNumPoints(), 0);
   }
   // The recycler is gone: the last snapshot frees its block (the sanitizer build sees a leak else).
   published.clear();
