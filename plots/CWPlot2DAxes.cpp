@@ -24,6 +24,9 @@ constexpr int kTickMarkPx = 3;
 constexpr int kXLabelGapPx = 6;
 constexpr int kXTitleGapPx = 20;
 constexpr int kYLabelGapPx = 3;
+// Label decimals at most, on the x and the y axis.
+constexpr int kMostXLabelDecimals = 4;
+constexpr int kMostYLabelDecimals = 3;
 constexpr int kYTitleOffsetPx = 44;
 
 // The smallest and largest value; NaN is passed over, and a block of NaN gives +inf ... -inf. The
@@ -111,9 +114,14 @@ void RoundAutoLimits(AXIS_TYPE type, bool xAxis, double& min, double& max) {
       CWPlot2D::RoundAxisLimits(min, max, -1.0);
       break;
     case AXIS_TYPE::MagnitudedB:
-    case AXIS_TYPE::MagnitudedBm:
-      CWPlot2D::RoundAxisLimits(min, max, std::fabs(max - min) > 45.0 ? 10.0 : -1.0);
+    case AXIS_TYPE::MagnitudedBm: {
+      // A trace flatter than the labels' last decimal (a constant envelope) spans ten steps of that
+      // decimal, so that no two labels read the same.
+      const double finestStep = std::pow(10.0, -(xAxis ? kMostXLabelDecimals : kMostYLabelDecimals));
+      const double spread = std::fabs(max - min);
+      CWPlot2D::RoundAxisLimits(min, max, spread > 45.0 ? 10.0 : (spread < 10.0 * finestStep ? finestStep : -1.0));
       break;
+    }
     case AXIS_TYPE::Phase:
     case AXIS_TYPE::PhaseAlt:
       CWPlot2D::RoundPhaseAxisLimits(min, max);
@@ -354,7 +362,8 @@ void CWPlot2D::PaintAxesLabels(CWDrawSurface& surface) {
       const int decimals =
           xAxisType == AXIS_TYPE::PowerAboveAverage
               ? 2
-              : std::min(CJAxisScale::GetNumDecimals(xMin / xUnitDivisor, xMax / xUnitDivisor, 10 / step + 1), 4);
+              : std::min(CJAxisScale::GetNumDecimals(xMin / xUnitDivisor, xMax / xUnitDivisor, 10 / step + 1),
+                         kMostXLabelDecimals);
       for (int j = 0; j <= 10; j += step) {
         const double value = ((xMax - xMin) * j / 10.0 + xMin) / xUnitDivisor;
         const int x = static_cast<int>(std::round(a.left + j * (a.right - a.left - 1) / 10.0));
@@ -375,7 +384,8 @@ void CWPlot2D::PaintAxesLabels(CWDrawSurface& surface) {
     } else {
       const int step = LabelStep(a.bottom - a.top, 80, 130, 230);
       const int decimals =
-          std::min(CJAxisScale::GetNumDecimals(yMin / yUnitDivisor, yMax / yUnitDivisor, 10 / step + 1), 3);
+          std::min(CJAxisScale::GetNumDecimals(yMin / yUnitDivisor, yMax / yUnitDivisor, 10 / step + 1),
+                   kMostYLabelDecimals);
       for (int j = 0; j <= 10; j += step) {
         const double value = ((yMax - yMin) * j / 10.0 + yMin) / yUnitDivisor;
         const int y = static_cast<int>(std::round(a.bottom - j * (a.bottom - a.top - 1) / 10.0));

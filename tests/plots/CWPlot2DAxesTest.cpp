@@ -131,6 +131,8 @@ TEST_F(PlotAxes, AutomaticLimitsFollowTheAxisType) {
       {"EVM step 1", AXIS_TYPE::Subcarrier, AXIS_TYPE::EVMPercent, {1.0f, 8.0f}, false, 0.0, 10.0},
       {"dBm step 10", AXIS_TYPE::Frequency, AXIS_TYPE::MagnitudedBm, {-87.0f, -12.0f}, false, -100.0, 0.0},
       {"dBm auto", AXIS_TYPE::Frequency, AXIS_TYPE::MagnitudedBm, {-20.0f, -3.0f}, false, -22.0, -2.0},
+      // A constant envelope: ten steps of the labels' last decimal, not of the float values' jitter.
+      {"dBm flat", AXIS_TYPE::Time, AXIS_TYPE::MagnitudedBm, {-10.000001f, -9.999999f}, false, -10.005, -9.995},
       {"phase", AXIS_TYPE::Time, AXIS_TYPE::Phase, {-170.0f, 160.0f}, false, -180.0, 180.0},
       {"I", AXIS_TYPE::Time, AXIS_TYPE::I, {0.0f, 0.73f}, false, 0.0, 0.8},
       {"time as is", AXIS_TYPE::I, AXIS_TYPE::Time, {1e-6f, 3e-6f}, false, 1e-6f, 3e-6f},
