@@ -18,3 +18,8 @@ class CJStopFlag {
 // Thrown by a computation that ended early on a raised stop flag: no error, its outputs are those of
 // no block.
 struct CJStopped {};
+
+// Throws CJStopped when flag (none: null) is raised; for a computation between two of its pieces.
+inline void ThrowIfStopped(const CJStopFlag* flag) {
+  if (flag != nullptr && flag->IsRaised()) throw CJStopped{};
+}

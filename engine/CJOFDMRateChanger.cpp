@@ -79,7 +79,7 @@ const CJCArrayTD& CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& 
     }
     tools.interpolator.Compute(current());
     changed = tools.interpolator.TakeOutput();
-    ThrowIfStopped();
+    ThrowIfStopped(stopFlag_);
   }
   auto resample = [&] {
     if (plan.resampleHz <= 0.0) return;
@@ -87,7 +87,7 @@ const CJCArrayTD& CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& 
     tools.resampler.SetInput(current());
     tools.resampler.Compute();
     changed = tools.resampler.TakeOutput();
-    ThrowIfStopped();
+    ThrowIfStopped(stopFlag_);
   };
   if (!plan.resampleAfterDecimation) resample();
   if (plan.halfBand) {
@@ -104,10 +104,6 @@ const CJCArrayTD& CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& 
   if (plan.resampleAfterDecimation) resample();
   changed_ = std::move(changed);
   return changed_ ? *changed_ : input;
-}
-
-void CJOFDMRateChanger::ThrowIfStopped() const {
-  if (stopFlag_ != nullptr && stopFlag_->IsRaised()) throw CJStopped{};
 }
 
 const CJCArrayTD& CJOFDMRateChanger::ChangeAtMost(const Plan& plan, const CJCArrayTD& input,

@@ -69,6 +69,4 @@ class CJOFDMRateChanger {
   std::unique_ptr<CJCArrayTD> changed_;  // the last change's block, when it changed the block
   CJCArrayTD cut_;  // the first samples of a block that ChangeAtMost takes
   const CJStopFlag* stopFlag_ = nullptr;
-
-  void ThrowIfStopped() const;
 };

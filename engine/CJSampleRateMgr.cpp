@@ -54,13 +54,14 @@ void Rotate(CJCArrayTD& block, double angleRad) {
 }
 
 // Appends count samples of from, starting at first (as many as it holds), to gathered.
-void AppendSamples(CJCArrayTD& gathered, const CJCArrayTD& from, std::int64_t first, std::int64_t count) {
+void AppendSamples(std::unique_ptr<CJCArrayTD>& gathered, const CJCArrayTD& from, std::int64_t first,
+                   std::int64_t count) {
   count = std::min(count, from.GetNumPoints() - first);
   if (first < 0 || count < 1) return;
-  if (gathered.GetNumPoints() == 0) {
-    gathered.Set(from.MakeCopyOfSubset(static_cast<int>(first), static_cast<int>(count)).get());
+  if (gathered->GetNumPoints() == 0) {
+    gathered = from.MakeCopyOfSubset(static_cast<int>(first), static_cast<int>(count));
   } else {
-    gathered.Append(from.GetData() + first, static_cast<int>(count));
+    gathered->Append(from.GetData() + first, static_cast<int>(count));
   }
 }
 
@@ -151,7 +152,7 @@ void CJSampleRateMgr::StreamRateStages() {
   auto gathered = std::make_unique<CJCArrayTD>();
   for (std::int64_t start = 0; start < stream.inputSamples; start += owned) {
     // A Stop, a Start or a quit ends the stream between two pieces.
-    if (const CJStopFlag* stop = GetStopFlag(); stop != nullptr && stop->IsRaised()) throw CJStopped{};
+    ThrowIfStopped(GetStopFlag());
     const std::int64_t from = std::max<std::int64_t>(0, start - margin);
     const std::int64_t to = std::min(stream.inputSamples, start + owned + margin);
     // Too few samples left for one decimated sample: the whole stream's block has none of them either.
@@ -159,13 +160,13 @@ void CJSampleRateMgr::StreamRateStages() {
     std::unique_ptr<CJCArrayTD> piece = stream.read(from, to - from);
     if (!piece || piece->GetNumPoints() < 1) break;
     working_ = std::move(piece);
-    ChangeRateOfPiece(from, start, std::min(stream.inputSamples, start + owned), stream.inputSamples, *gathered);
+    ChangeRateOfPiece(from, start, std::min(stream.inputSamples, start + owned), stream.inputSamples, gathered);
   }
   working_ = std::move(gathered);
 }
 
 void CJSampleRateMgr::ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ownedStart, std::int64_t ownedEnd,
-                                        std::int64_t inputSamples, CJCArrayTD& gathered) {
+                                        std::int64_t inputSamples, std::unique_ptr<CJCArrayTD>& gathered) {
   const CJSampleRateMgrSettings& s = settings_;
   const double inputRateHz = working_->GetSampleRate();
   if (s.freqShiftFirst && s.freqShiftOn) {

@@ -62,7 +62,7 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   // the rate-changing stages; what they make of its own samples, ownedStart to ownedEnd, is appended
   // to gathered.
   void ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ownedStart, std::int64_t ownedEnd,
-                         std::int64_t inputSamples, CJCArrayTD& gathered);
+                         std::int64_t inputSamples, std::unique_ptr<CJCArrayTD>& gathered);
 
   struct StreamedInput {
     std::int64_t inputSamples = 0;

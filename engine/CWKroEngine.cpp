@@ -432,8 +432,9 @@ std::int64_t CWKroEngine::ReadLimit(double rateHz) const {
   processing.CheckBlockGrowth(1, rateHz, kept);
   const double wanted = std::ceil(static_cast<double>(kept) * processing.InputSamplesPerOutputSample(rateHz));
   // Where a stage raises the rate on the way, its block holds no more than the samples that make the
-  // kept block: each stage of the interpolator and the chain keep copies of it, so that four kept
-  // blocks grown from a few samples would cost several times the memory of a read of four kept blocks.
+  // kept block: the interpolator's stages and the later tools each hold buffers of its size while they
+  // run, so that four kept blocks grown from a few samples would cost several times the memory of a
+  // read of four kept blocks.
   const double largest = processing.LargestBlockPerInputSample(rateHz);
   const double ceiling = largest > 1.0 ? std::ceil(static_cast<double>(kept) / largest)
                                        : static_cast<double>(MAX_BLOCKS_PER_READ * kept);

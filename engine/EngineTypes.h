@@ -118,7 +118,7 @@ inline constexpr std::int64_t MEASUREMENT_STOP_BUDGET_MS = 2000;
 // Samples kept of a block after input processing, and the most samples that any later stage holds
 // in one block: a receiver whose own rate would make more of the block measures a shorter stretch
 // of it instead. 32 MiB of samples, so that the program itself (about 150 MB with its windows), the
-// copies each stage keeps of its block and the blocks the windows still show stay within the budget.
+// blocks the stages make and the blocks the windows still show stay within the budget.
 inline constexpr std::int64_t MAX_BLOCK_SAMPLES = 4194304;
 
 // The most kept blocks of the input that one measurement takes. It takes what input processing turns

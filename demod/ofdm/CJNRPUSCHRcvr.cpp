@@ -113,9 +113,9 @@ void CJNRPUSCHRcvr::Compute() {
       samples = bandlimited_.Data();
     }
 
-    ThrowIfStopped();
+    ThrowIfStopped(stopFlag_);
     if (!SearchReference(samples, count, reference_.Data(), referenceLength_)) return;
-    ThrowIfStopped();
+    ThrowIfStopped(stopFlag_);
     const int lag = Search().FindPeak(0);
     const float phaseRad = Search().GetPhaseRad(lag);
     if (count - lag < slotSamples_) return;
@@ -124,10 +124,6 @@ void CJNRPUSCHRcvr::Compute() {
     FinishMeasurement();
   }
   CJ_RETHROW_WITH("CJNRPUSCHRcvr::Compute")
-}
-
-void CJNRPUSCHRcvr::ThrowIfStopped() const {
-  if (stopFlag_ != nullptr && stopFlag_->IsRaised()) throw CJStopped{};
 }
 
 void CJNRPUSCHRcvr::MeasureSlot(const CJComplex* samples, int count, float phaseRad) {

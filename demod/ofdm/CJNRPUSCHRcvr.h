@@ -77,7 +77,6 @@ class CJNRPUSCHRcvr : public CJOFDMSlotRcvr {
   void DecodeSymbol();
   // Slices the decoded values with the record's modulation: the symbol's EVM and ratio.
   [[nodiscard]] CJSymbolSlicer::SymbolQuality MeasureOFDMSymbolEVM(int modulationType);
-  void ThrowIfStopped() const;
   // Measures the slot that starts at lag in the input: its data symbols are decoded, the phase
   // drift that the frequency estimate leaves is fitted to their decisions (CJPhaseDrift) and taken
   // out, and they are measured.
