@@ -50,6 +50,7 @@
 #include "plots/CWPlotConstWndw.h"
 #include "plots/CWWindowStateIds.h"
 #include "plots/CWWindowThread.h"
+#include "support/PortListener.h"
 #include "support/PythonReference.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -470,20 +471,49 @@ std::optional<std::string> AskDemoProgram(std::optional<CWSocket>& client, std::
   }
 }
 
+// The program, spawned with the start-up file plus the "Remote:" keys on a free port, and that port,
+// once it listens there; nothing when it ends or does not listen. A port on which another process
+// listens (another test's program may have been given it) is given up for a new one.
+struct ListeningProgram {
+  pid_t pid = 0;
+  std::uint16_t port = 0;
+};
+
+std::optional<ListeningProgram> StartListening(const std::filesystem::path& startup) {
+  constexpr int kPortAttempts = 5;
+  const std::string settings = TempFolder::Read(startup);
+  const std::string program = PELTA_RECEIVER_PROGRAM;
+  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
+    const std::uint16_t port = CWSocket::Listen(0, CWSocket::Scope::Loopback).GetLocalPort();
+    TempFolder::Write(startup, settings + "Remote:TCP port number = " + std::to_string(port) +
+                                   "\nRemote:Allow connections = 1\n");
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return std::nullopt;
+    const DemoClock::time_point giveUp = DemoClock::now() + kDemoResultsLimit;
+    PortListener listener = PortListener::Nobody;
+    while ((listener = ListenerOf(port, pid)) == PortListener::Nobody && DemoClock::now() < giveUp) {
+      if (waitpid(pid, nullptr, WNOHANG) != 0) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (listener == PortListener::TheProcess) return ListeningProgram{pid, port};
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    if (listener == PortListener::Nobody) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // The built program started the same way measures the sample, as its results over remote control show,
 // and runs until SIGTERM, then exits 0.
 TEST_F(DemoRunTest, TheBuiltProgramRunsTheSampleUntilSigterm) {
-  const std::uint16_t port = CWSocket::Listen(0, CWSocket::Scope::Loopback).GetLocalPort();
   const std::filesystem::path startup =
       folder_.Path() / "Pelta Systems" / "Pelta Receiver Pro" / CWAppSettings::kStartupSettingsFileName;
-  TempFolder::Write(startup, TempFolder::Read(startup) + "Remote:TCP port number = " + std::to_string(port) +
-                                 "\nRemote:Allow connections = 1\n");
   ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
   ScopedEnv joinBound(kLeastJoinBoundVariable, WholeProgramJoinBoundText().c_str());
-  const std::string program = PELTA_RECEIVER_PROGRAM;
-  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  const std::optional<ListeningProgram> started = StartListening(startup);
+  ASSERT_TRUE(started.has_value()) << "the program did not listen on its port";
+  const auto [pid, port] = *started;
   // Asked until the first PSK/QAM results are there (an empty line before them); the program must not
   // end on its own meanwhile.
   int status = 0;

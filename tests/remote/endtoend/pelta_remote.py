@@ -4,6 +4,10 @@ A test starts the built program offscreen in a temporary per-user folder whose s
 the lines it gives (with "Remote:" keys that allow connections on a free port), talks to it through
 a pyvisa instrument, and ends it with SIGTERM, after which the program must exit with status 0. When
 the test fails, the program's error log goes to standard error.
+
+A free port is free only until someone takes it: tests run side by side, and another one's program
+may be given the same port. The client connects only once the program it started listens on its
+port; when another process holds the port, the program is ended and started again on a new one.
 """
 import contextlib
 import os
@@ -17,6 +21,9 @@ import numpy as np
 import pyvisa
 
 LISTENER_WAIT_S = 20.0
+TCP_LISTEN = "0A"  # the state column of /proc/net/tcp
+# Starts on a new port after another process was found on the last one.
+PORT_ATTEMPTS = 5
 # Every thread of the program is given this long to end at shut-down (a sanitizer build on a busy
 # machine can keep one past the program's own bound); the exit is awaited a little longer.
 JOIN_BOUND_MS = 30000
@@ -32,6 +39,54 @@ def free_port():
     with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
         probe.bind(("127.0.0.1", 0))
         return probe.getsockname()[1]
+
+
+def listening_sockets(port):
+    """The inodes of the sockets that listen on the TCP port, on any address."""
+    inodes = set()
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        with contextlib.suppress(FileNotFoundError), open(table) as rows:
+            for row in list(rows)[1:]:
+                fields = row.split()
+                if fields[3] == TCP_LISTEN and int(fields[1].rsplit(":", 1)[1], 16) == port:
+                    inodes.add(fields[9])
+    return inodes
+
+
+def sockets_of(pid):
+    """The inodes of the sockets the process has open."""
+    inodes = set()
+    folder = f"/proc/{pid}/fd"
+    for descriptor in os.listdir(folder):
+        with contextlib.suppress(OSError):
+            target = os.readlink(os.path.join(folder, descriptor))
+            if target.startswith("socket:["):
+                inodes.add(target[len("socket:["):-1])
+    return inodes
+
+
+def listens_first(receiver, port):
+    """True once the receiver listens on the port, False when another process listens there."""
+    deadline = time.monotonic() + LISTENER_WAIT_S
+    while True:
+        listening = listening_sockets(port)
+        if listening & sockets_of(receiver.pid):
+            return True
+        if listening:
+            return False
+        check(receiver.poll() is None, f"the receiver ended with status {receiver.returncode} before it listened")
+        check(time.monotonic() < deadline, f"the receiver did not listen on port {port} within {LISTENER_WAIT_S} s")
+        time.sleep(0.05)
+
+
+def end(receiver):
+    """SIGTERM, then the exit status (the process is killed when it outlasts the wait)."""
+    receiver.send_signal(signal.SIGTERM)
+    try:
+        return receiver.wait(EXIT_WAIT_S)
+    except subprocess.TimeoutExpired:
+        receiver.kill()
+        raise
 
 
 def open_instrument(port):
@@ -79,6 +134,34 @@ def error_log_path(folder):
     return os.path.join(folder, "config", "Pelta Systems", "Pelta Receiver Pro", "Error Log.txt")
 
 
+def show_error_log(folder):
+    log = error_log_path(folder)
+    if os.path.exists(log):
+        with open(log, errors="replace") as text:
+            sys.stderr.write("Error log of the receiver:\n" + text.read())
+
+
+def start_listening(program, user_folder, environment, extra_settings):
+    """The program started with the "Remote:" keys on a free port, once it listens there, and the port."""
+    for _ in range(PORT_ATTEMPTS):
+        port = free_port()
+        with open(os.path.join(user_folder, "Pelta Receiver Pro Startup Settings.config"), "w") as settings:
+            settings.write("Settings File v1\n")
+            settings.write("Remote:Allow connections = 1\n")
+            settings.write(f"Remote:TCP port number = {port}\n")
+            for line in extra_settings:
+                settings.write(line + "\n")
+        receiver = subprocess.Popen([program], env=environment)
+        try:
+            if listens_first(receiver, port):
+                return receiver, port
+        except BaseException:
+            end(receiver)
+            raise
+        end(receiver)
+    raise AssertionError(f"another process listened on each of {PORT_ATTEMPTS} free ports")
+
+
 @contextlib.contextmanager
 def remote_receiver(program, folder, extra_settings=()):
     """Yields (instrument, version, pid) of the program started with the two "Remote:" keys and the
@@ -86,17 +169,13 @@ def remote_receiver(program, folder, extra_settings=()):
     config = os.path.join(folder, "config")
     user_folder = os.path.join(config, "Pelta Systems", "Pelta Receiver Pro")
     os.makedirs(user_folder)
-    port = free_port()
-    with open(os.path.join(user_folder, "Pelta Receiver Pro Startup Settings.config"), "w") as settings:
-        settings.write("Settings File v1\n")
-        settings.write("Remote:Allow connections = 1\n")
-        settings.write(f"Remote:TCP port number = {port}\n")
-        for line in extra_settings:
-            settings.write(line + "\n")
-
     environment = dict(os.environ, XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="offscreen",
                        PELTA_LEAST_JOIN_BOUND_MS=str(JOIN_BOUND_MS))
-    receiver = subprocess.Popen([program], env=environment)
+    try:
+        receiver, port = start_listening(program, user_folder, environment, extra_settings)
+    except BaseException:
+        show_error_log(folder)
+        raise
     try:
         manager, instrument, version = open_instrument(port)
         try:
@@ -105,16 +184,8 @@ def remote_receiver(program, folder, extra_settings=()):
             instrument.close()
             manager.close()
     except BaseException:
-        log = error_log_path(folder)
-        if os.path.exists(log):
-            with open(log, errors="replace") as text:
-                sys.stderr.write("Error log of the receiver:\n" + text.read())
+        show_error_log(folder)
         raise
     finally:
-        receiver.send_signal(signal.SIGTERM)
-        try:
-            status = receiver.wait(EXIT_WAIT_S)
-        except subprocess.TimeoutExpired:
-            receiver.kill()
-            raise
+        status = end(receiver)
     check(status == 0, f"the receiver exited with status {status}")
