@@ -121,6 +121,9 @@ std::unique_ptr<CWUIThread> CWKroThreadTable::MakeThread(AppThreadId id, CWWindo
 
 void CWKroThreadTable::PostQuit() {
   quitAt_ = std::chrono::steady_clock::now();
+  // The engine is asked after its data sources; stopped before any of them ends, its run ends there
+  // instead of reporting them gone.
+  if (CWUIThread* engine = Get(AppThreadId::Engine)) engine->RaiseStopFlag();
   for (const AppThreadId id : kQuitOrder) {
     CWUIThread* thread = Get(id);
     if (thread == nullptr) continue;

@@ -48,6 +48,7 @@ std::int64_t RoundSample(double x) {
 CWKroEngine::CWKroEngine(const EngineLinks& links, const CJStopFlag* stopFlag)
     : links_(links),
       clock_(links.clock != nullptr ? *links.clock : SteadyClock::Instance()),
+      stopFlag_(stopFlag),
       publisher_(links_) {
   static const CJStopFlag kNeverRaised;
   for (const ReceiverRow& row : ReceiverTable()) {
@@ -66,6 +67,12 @@ bool CWKroEngine::Execute() {
   try {
     try {
       return Dispatch();
+    } catch (const CJError& error) {
+      AbandonRun();
+      // Shut-down raises the stop and ends the engine's data sources and windows, which the run may
+      // still reach before the engine's own quit is served: that ends the run and is no error.
+      if (stopFlag_ != nullptr && stopFlag_->IsRaised() && error.GetMessage() == kThreadEndedMessage) return false;
+      throw;
     } catch (...) {
       AbandonRun();
       throw;

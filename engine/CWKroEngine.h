@@ -190,6 +190,7 @@ class CWKroEngine {
 
   const EngineLinks links_;
   Clock& clock_;
+  const CJStopFlag* const stopFlag_;
 
   // The choice of input and receiver: as last set, and as latched for the run at set-up.
   int inputType_ = kDefaultInputType;

@@ -214,3 +214,27 @@ TEST_F(EngineRun, PacedReadsKeepThePace) {
     EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(200)) << i;
   }
 }
+
+// Shut-down raises the engine's stop and then ends its data sources, which a run may still read
+// from: the run ends there without an error. A data manager gone under a run nobody stopped is one.
+TEST_F(EngineRun, ADataManagerEndedUnderARunIsAnErrorUnlessTheRunIsStopping) {
+  for (const bool stopping : {true, false}) {
+    SCOPED_TRACE(stopping ? "stopping" : "running");
+    rig_.reset();
+    rig_ = std::make_unique<EngineRig>();
+    Configure(Repeats(REPEAT_TYPE_CONTINUOUS));
+    rig_->Start();
+    ASSERT_TRUE(rig_->observer.WaitForIterations(1));
+    if (stopping) rig_->engine->RaiseStopFlag();
+    rig_->recordingDataManager.Shutdown();
+    ASSERT_TRUE(rig_->WaitForIdle(1));
+    if (stopping) {
+      // Served after the turn that ended the run, and so after anything that turn reported.
+      EXPECT_EQ(rig_->engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
+      EXPECT_TRUE(rig_->engine->Reports().empty());
+    } else {
+      ASSERT_TRUE(rig_->engine->WaitForReports(1));
+      EXPECT_EQ(rig_->engine->Reports()[0].GetMessage(), kThreadEndedMessage);
+    }
+  }
+}
