@@ -28,9 +28,9 @@ class CWImageExport {
   // The name the image is saved under.
   [[nodiscard]] static std::filesystem::path FinalName(const std::filesystem::path& chosen,
                                                        CWImageFormat filterFormat);
-  // Writes the image in its written format and returns the name written. "Error creating output file." when the file
-  // cannot be created, "Error writing output file." when it cannot be written (trail
-  // "CWImageExport::Save").
+  // Writes the image in its written format and returns the name written. "Error creating output
+  // file." when the file cannot be created, "Error writing output file." when it cannot be written
+  // (trail "CWImageExport::Save").
   static std::filesystem::path Save(const QImage& image, const std::filesystem::path& chosen,
                                     CWImageFormat filterFormat);
 };

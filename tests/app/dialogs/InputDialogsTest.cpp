@@ -49,16 +49,28 @@ class InputDialogs : public ::testing::Test {
     mod.Set(CJModFileInfo::kSymbolRate, 100e3);
     mod.Set(CJModFileInfo::kFilterType, 2);
     mod.Set(CJModFileInfo::kFilterParam, 0.35F);
-    std::vector<CJComplex> samples(100000, CJComplex(0.3F, -0.1F));
+    return WriteCapture("qpsk-demo.iqbin", 100000, CJComplex(0.3F, -0.1F), 1e6, 2.4e9, &mod);
+  }
+
+  // A capture of count equal samples at rateHz around centreHz, with its signal description when
+  // one is given.
+  std::string WriteCapture(const char* name, int count, CJComplex value, double rateHz, double centreHz,
+                           const CJModFileInfo* mod = nullptr) {
+    const std::vector<CJComplex> samples(static_cast<std::size_t>(count), value);
     CJCArrayTD block;
-    block.Set(samples.data(), static_cast<int>(samples.size()), 1e6, 0.0);
-    block.SetCenterFreq(2.4e9);
+    block.Set(samples.data(), count, rateHz, 0.0);
+    block.SetCenterFreq(centreHz);
     CJIQBinFile writer;
-    const std::string path = (tmp_.Path() / "qpsk-demo.iqbin").string();
+    const std::string path = (tmp_.Path() / name).string();
     writer.SetFileName(path);
-    writer.SetModFileInfo(mod);
+    if (mod != nullptr) writer.SetModFileInfo(*mod);
     writer.WriteToFile(block);
     return path;
+  }
+
+  // The input dialog's links to this fixture's threads, without a text-file dialog.
+  CJInputForm::Links InputLinks() {
+    return {[this] { return &engine_; }, [this] { return &dataManager_; }, [this] { ++fileInputSelections_; }, {}};
   }
 
   CapturedErrors errors_;
@@ -76,12 +88,7 @@ class InputDialogs : public ::testing::Test {
 // As a new user: Browse to the sample shows its header and description; Apply with the box checked
 // selects file input and the PSK/QAM receiver, and hides the dialog.
 TEST_F(InputDialogs, BrowseToTheSampleAndApplyItsSignalInformation) {
-  CWKroInputDlg dialog(&mainWindow_, {},
-                       CJInputForm::Links{[this] { return &engine_; },
-                                          [this] { return &dataManager_; },
-                                          [this] { ++fileInputSelections_; },
-                                          {}},
-                       chooser_);
+  CWKroInputDlg dialog(&mainWindow_, {}, InputLinks(), chooser_);
   dialog.ShowResident();
   EXPECT_EQ(dialog.windowTitle(), "Input File");
   EXPECT_EQ(dialog.txtFormat->count(), 7);
@@ -115,24 +122,13 @@ TEST_F(InputDialogs, BrowseToTheSampleAndApplyItsSignalInformation) {
 // A name typed over the sample's shows its own header once it is complete: when the field is left,
 // and with Enter, which also applies it.
 TEST_F(InputDialogs, ATypedNameShowsItsOwnHeader) {
-  CWKroInputDlg dialog(&mainWindow_, {},
-                       CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; },
-                                          [this] { ++fileInputSelections_; }, {}},
-                       chooser_);
+  CWKroInputDlg dialog(&mainWindow_, {}, InputLinks(), chooser_);
   dialog.ShowResident();
   chooser_.answer = WriteSample();
   dialog.browseButton->click();
   ASSERT_EQ(dialog.numPoints->text(), "100,000");
   const auto writeCapture = [this](const char* name, int samples, double rateHz) {
-    const std::vector<CJComplex> data(static_cast<std::size_t>(samples), CJComplex(0.1F, 0.1F));
-    CJCArrayTD block;
-    block.Set(data.data(), samples, rateHz, 0.0);
-    block.SetCenterFreq(915e6);
-    CJIQBinFile writer;
-    const std::string path = (tmp_.Path() / name).string();
-    writer.SetFileName(path);
-    writer.WriteToFile(block);
-    return QString::fromStdString(path);
+    return QString::fromStdString(WriteCapture(name, samples, CJComplex(0.1F, 0.1F), rateHz, 915e6));
   };
 
   TypeInto(dialog.fileName, writeCapture("left.iqbin", 2000, 4e6));
@@ -157,10 +153,7 @@ TEST_F(InputDialogs, ATypedNameShowsItsOwnHeader) {
 // A path over 259 characters shows whole and is refused on Apply: the dialog stays with it, nothing is
 // sent. A file that then cannot be described leaves no read-out of the sample beside its name.
 TEST_F(InputDialogs, ALongPathIsShownWholeAndRefusedAndAFailedDescribeEmptiesTheReadOuts) {
-  CWKroInputDlg dialog(&mainWindow_, {},
-                       CJInputForm::Links{[this] { return &engine_; }, [this] { return &dataManager_; },
-                                          [this] { ++fileInputSelections_; }, {}},
-                       chooser_);
+  CWKroInputDlg dialog(&mainWindow_, {}, InputLinks(), chooser_);
   dialog.ShowResident();
   const std::filesystem::path deep = tmp_.Path() / std::string(150, 'd') / std::string(150, 'e');
   std::filesystem::create_directories(deep);
