@@ -29,7 +29,7 @@ bool RepeatTypePaces(const CWKroEngineSettings& settings) {
 }
 
 // The engine record's repeat group: the count is read only for the counted types, the pace only for
-// the paced one; a type without an item shows "Single".
+// the paced one (the other keeps what the record held); a type without an item shows "Single".
 const CJFormBinding<CWKroEngineSettings>& RepeatGroupBinding() {
   using Binding = CJFormBinding<CWKroEngineSettings>;
   using Row = Binding::Row;
@@ -44,6 +44,20 @@ const CJFormBinding<CWKroEngineSettings>& RepeatGroupBinding() {
       Row::WithUnits(F::kSegmentInterval, F::kIntervalUnits, &R::segmentIntervalSec, CJFormDecimals::OfTime()),
   };
   return kBinding;
+}
+
+// The record Apply fills: the dialog's defaults, with the count and the pace the engine holds, so that
+// the field the chosen type does not read keeps the value set under another type.
+CWKroEngineSettings RecordKeepingStoredRepeats(CWUIThread* engine) {
+  CWKroEngineSettings settings = EngineDialogRecord();
+  if (engine == nullptr) return settings;
+  CWKroEngineSettings stored;
+  engine->GetParam(kEngineSettings, stored);
+  if (stored.repeatValid) {
+    settings.repeatNumber = stored.repeatNumber;
+    settings.paceSec = stored.paceSec;
+  }
+  return settings;
 }
 
 }  // namespace
@@ -69,10 +83,10 @@ void CJRepeatForm::Load() {
 }
 
 void CJRepeatForm::Apply() {
-  CWKroEngineSettings settings = EngineDialogRecord();
+  CWUIThread* const engine = engine_();
+  CWKroEngineSettings settings = RecordKeepingStoredRepeats(engine);
   RepeatGroupBinding().Apply(State(), settings);
   settings.repeatValid = true;
   settings.fileValid = false;
-  CWUIThread* const engine = engine_();
   if (engine != nullptr) engine->SetParam(kEngineSettings, std::move(settings));
 }

@@ -6,7 +6,9 @@
 // The form of the "Repeat" dialog: how often a measurement repeats, and which segment of a file each
 // repetition reads. Show reads the engine's settings record; Apply sends a new record in which only
 // the repeat group is valid. The number of repeats counts only for "Fixed Number" and "Timed Fixed
-// Number", the pace only for "Continuous Paced"; otherwise the record keeps 1 repeat and 1.0 s.
+// Number", the pace only for "Continuous Paced"; a value the chosen type does not read keeps what the
+// engine holds (1 repeat and 1.0 s where it holds no repeat group), so switching to "Single" and back
+// loses neither.
 class CJRepeatForm : public CJFormModel {
  public:
   // Control ids of the dialog.

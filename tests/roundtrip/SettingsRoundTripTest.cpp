@@ -544,8 +544,7 @@ const std::vector<UnchangedApplyCase>& UnchangedApplyCases() {
       // The unlisted passband shows as the first item; the frequency shift always goes first.
       {Dialog::InputProc, "Input processing",
        {{"SampleRateMgr:Filter type", "3"}, {"SampleRateMgr:Do freq shift first", "1"}}},
-      // Only the fixed types send the count that the dialog shows.
-      {Dialog::Repeat, "Repeat", {{"Zuvure:Repeat number", "1"}}},
+      {Dialog::Repeat, "Repeat", {}},
       {Dialog::Input, "Engine", {}},
       {Dialog::UserMath, "Engine", {}},
   };
@@ -567,6 +566,45 @@ TEST(UnchangedDialogApply, ChangesOnlyWhatTheDialogAlwaysSends) {
     EXPECT_EQ(record.Read(rig.Engine()), expected) << c.record;
     for (const std::string& problem : rig.TakeProblems()) ADD_FAILURE() << c.record << ": " << problem;
   }
+}
+
+// The count and the pace that "Fixed Number" and "Continuous Paced" set outlive a change to "Single":
+// the engine keeps them, the dialog shows them again, and the settings file carries them through a
+// recall.
+TEST(RepeatRoundTrip, ValuesTheChosenTypeDoesNotUseKeepWhatWasSet) {
+  TempFolder folder;
+  ScopedEnv home{"XDG_CONFIG_HOME", folder.Path().c_str()};
+  const RoundTripRecord& record = RoundTripRecordNamed("Repeat");
+  const auto expectKept = [&](RoundTripRig& rig, const char* when) {
+    const RoundTripFields fields = record.Read(rig.Engine());
+    EXPECT_EQ(fields.at("Zuvure:Repeat type"), "1") << when;
+    EXPECT_EQ(fields.at("Zuvure:Repeat number"), "7") << when;
+    EXPECT_EQ(fields.at("Zuvure:Repeat pace"), "0.5") << when;
+    CJFormModel& form = rig.Form(Dialog::Repeat);
+    ASSERT_TRUE(form.OnShow()) << when;
+    EXPECT_EQ(form.State().GetText(Repeat::kNumRepeats), "7") << when;
+    EXPECT_EQ(form.State().GetText(Repeat::kPace), "0.500") << when;
+  };
+  {
+    RoundTripRig rig;
+    CJFormModel& form = rig.Form(Dialog::Repeat);
+    const std::vector<std::vector<ControlText>> applies = {
+        {{Repeat::kRepeatType, "Fixed Number"}, {Repeat::kNumRepeats, "7"}},
+        {{Repeat::kRepeatType, "Continuous Paced"}, {Repeat::kPace, "0.5"}},
+        {{Repeat::kRepeatType, "Single"}}};
+    for (const std::vector<ControlText>& typed : applies) {
+      ASSERT_TRUE(form.OnShow());
+      for (const ControlText& entry : typed) Enter(form, entry);
+      ASSERT_TRUE(form.OnApply());
+    }
+    expectKept(rig, "reopened");
+    rig.SaveStartupSettings();
+    for (const std::string& problem : rig.TakeProblems()) ADD_FAILURE() << problem;
+  }
+  RoundTripRig fresh;
+  fresh.RecallStartupSettings();
+  expectKept(fresh, "recalled");
+  for (const std::string& problem : fresh.TakeProblems()) ADD_FAILURE() << problem;
 }
 
 // The table covers every field of every record, as the records list them (saved or held unsaved), and

@@ -13,7 +13,11 @@ namespace {
 
 class RepeatForm : public ::testing::Test {
  protected:
-  RepeatForm() { engine_.Start(mainWindow_); }
+  // The engine always holds a settings record; a fresh one holds no valid repeat group.
+  RepeatForm() {
+    engine_.Start(mainWindow_);
+    engine_.Preset(ENGINE_PARAM_SETTINGS, CWKroEngineSettings());
+  }
 
   // Applies and returns what the engine received.
   CWKroEngineSettings Applied() {
@@ -42,7 +46,8 @@ TEST_F(RepeatForm, StartsSingleWithOneMillisecondSegments) {
 }
 
 // The count is read only for the two fixed types and the pace only for the paced type: the other
-// types send 1 and 1.0 s whatever the edits hold, even text that is no number.
+// types send what the engine holds (1 and 1.0 s before it holds a repeat group) whatever the edits
+// hold, even text that is no number.
 TEST_F(RepeatForm, ReadsCountAndPaceOnlyWhereTheTypeUsesThem) {
   struct Case {
     int index;
@@ -53,9 +58,9 @@ TEST_F(RepeatForm, ReadsCountAndPaceOnlyWhereTheTypeUsesThem) {
   const Case cases[] = {{0, REPEAT_TYPE_SINGLE, 1, 1.0F},
                         {1, REPEAT_TYPE_FIXED, 25, 1.0F},
                         {2, REPEAT_TYPE_TIMED_FIXED, 25, 1.0F},
-                        {3, REPEAT_TYPE_CONTINUOUS, 1, 1.0F},
-                        {4, REPEAT_TYPE_CONTINUOUS_PACED, 1, 0.25F},
-                        {-1, REPEAT_TYPE_SINGLE, 1, 1.0F}};
+                        {3, REPEAT_TYPE_CONTINUOUS, 25, 1.0F},
+                        {4, REPEAT_TYPE_CONTINUOUS_PACED, 25, 0.25F},
+                        {-1, REPEAT_TYPE_SINGLE, 25, 0.25F}};
   for (const Case& c : cases) {
     state_.SetIndex(CJRepeatForm::kRepeatType, c.index);
     state_.SetText(CJRepeatForm::kNumRepeats, c.type == REPEAT_TYPE_FIXED || c.type == REPEAT_TYPE_TIMED_FIXED ? "25" : "x");
@@ -122,7 +127,7 @@ TEST_F(RepeatForm, ShowReadsTheRepeatGroupOnlyWhenValid) {
 TEST_F(RepeatForm, ANonNumberIsRefusedBeforeSending) {
   state_.SetText(CJRepeatForm::kSegmentDuration, "2.5 ms");
   EXPECT_FALSE(form_.OnApply());
-  EXPECT_FALSE(engine_.Has(ENGINE_PARAM_SETTINGS));
+  EXPECT_EQ(engine_.Stored<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS), CWKroEngineSettings());
   const std::vector<CJError> errors = errors_.Take();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].GetMessage(), "Invalid number in the field \"Segment duration\".");
