@@ -50,9 +50,9 @@ bool IsFskSymbol(int type) { return type >= 15 && type <= 17; }
 // The status of a set whose receiver did not demodulate it.
 constexpr const char* kNoDemod = "No Demod";
 
-// Whether a record holds the figure of a row. A row is written only when the current record holds
-// its figure, and its memory value only when the memory record holds it: a figure a set did not
-// measure is never shown, neither as 0 nor as an earlier set's.
+// Whether a record holds the figure of a row. A row is written only when one of the records shown
+// holds its figure, and each cell only when its own record holds it: a figure a set did not measure is
+// never shown, neither as 0 nor as an earlier set's.
 using Measured = bool (*)(const MeasResultsDisplay&);
 bool Always(const MeasResultsDisplay& /*r*/) { return true; }
 // The statuses of a record a receiver wrote; a new or cleared record has none.
@@ -69,20 +69,24 @@ bool NrRefSeqFound(const MeasResultsDisplay& r) { return r.nrRefSeqFound; }
 
 class RowWriter {
  public:
-  RowWriter(const MeasResultsDisplay& current, const MeasResultsDisplay& memory, bool memoryOn)
-      : current_(current), memory_(memory), memoryOn_(memoryOn) {}
+  // memory: the stored set where the memory column shows it, else null.
+  RowWriter(const MeasResultsDisplay& current, const MeasResultsDisplay* memory) : current_(current), memory_(memory) {}
 
   // A row without a memory column.
   void Plain(std::string text) { rows_.push_back(std::move(text)); }
-  // label, the current value and, with the memory column, the memory value; each only when its
-  // record measured it.
+  // label, the current value and the memory value, each only when its record measured it; a row
+  // neither measured is left out, and an empty current cell keeps the memory value in its column.
   void Compared(std::string_view label, const Field& field, Measured measured) {
-    if (!measured(current_)) return;
-    std::string row = std::string(label) + field(current_);
-    if (memoryOn_ && measured(memory_)) row += field(memory_);
+    const bool inCurrent = measured(current_);
+    const bool inMemory = memory_ != nullptr && measured(*memory_);
+    if (!inCurrent && !inMemory) return;
+    std::string row(label);
+    row += inCurrent ? field(current_) : "\t";
+    if (inMemory) row += field(*memory_);
     rows_.push_back(std::move(row));
   }
   const MeasResultsDisplay& Current() const { return current_; }
+  const MeasResultsDisplay* Memory() const { return memory_; }
   std::vector<std::string> Take() { return std::move(rows_); }
 
   // Rows several tables share.
@@ -109,8 +113,7 @@ class RowWriter {
 
  private:
   const MeasResultsDisplay& current_;
-  const MeasResultsDisplay& memory_;
-  const bool memoryOn_;
+  const MeasResultsDisplay* memory_;
   std::vector<std::string> rows_;
 };
 
@@ -143,34 +146,40 @@ void PskRows(RowWriter& w, bool dvb) {
   w.Compared("Quadrature error", [](const auto& r) { return Fixed(r.quadratureErrorDeg, 3, " Deg"); }, Demodulated);
 }
 
+// The counts are the current set's alone; the ratios have a memory column.
 void BitErrorRows(RowWriter& w) {
   const MeasResultsDisplay& c = w.Current();
-  if (!c.berValid) return;
-  w.Plain("Symbol errors\t" + std::to_string(c.symbolErrors) + " / " + std::to_string(c.symbolsCompared));
+  if (c.berValid) {
+    w.Plain("Symbol errors\t" + std::to_string(c.symbolErrors) + " / " + std::to_string(c.symbolsCompared));
+  }
   w.Compared("SER", [](const auto& r) { return Ratio(r.symbolErrors, r.symbolsCompared); }, BitErrorsCounted);
-  w.Plain("Bit errors\t" + std::to_string(c.bitErrors) + " / " + std::to_string(c.bitsCompared));
+  if (c.berValid) w.Plain("Bit errors\t" + std::to_string(c.bitErrors) + " / " + std::to_string(c.bitsCompared));
   w.Compared("BER", [](const auto& r) { return Ratio(r.bitErrors, r.bitsCompared); }, BitErrorsCounted);
 }
 
+// The symbols of the set that picks the single-carrier rows: the current set's when it was
+// demodulated, else the stored one's beside it; none when neither was.
+int DecidedSymbolType(const RowWriter& w) {
+  if (w.Current().demodulated) return w.Current().symbolType;
+  const MeasResultsDisplay* memory = w.Memory();
+  return memory != nullptr && memory->demodulated ? memory->symbolType : 0;
+}
+
 void SingleCarrierRows(RowWriter& w, bool dvb) {
-  if (!w.Current().demodulated) {
-    if (ShowsNoDemod(w.Current())) w.NoDemodStatus();
-    w.CarrierPower();
-    w.OccupiedBW("Occupied BW");
-    w.PeakToAverage();
-    w.CN();
-    w.CNo();
-    BitErrorRows(w);
-    return;
-  }
+  if (ShowsNoDemod(w.Current())) w.NoDemodStatus();
   w.Compared("Symbol type", [](const auto& r) { return SymbolName(r.symbolType); }, Demodulated);
   w.Compared("Symbol rate", [](const auto& r) { return SymbolRate(r.symbolRateSps); }, Demodulated);
   w.CarrierFreq();
   w.CarrierPower();
   w.OccupiedBW("Occupied BW");
   w.PeakToAverage();
-  if (IsFskSymbol(w.Current().symbolType)) {
+  if (IsFskSymbol(DecidedSymbolType(w))) {
     FskRows(w);
+    // The FSK rows hold no spectrum figures; a set without symbols shows those it measured.
+    if (!w.Current().demodulated) {
+      w.CN();
+      w.CNo();
+    }
   } else {
     PskRows(w, dvb);
   }
@@ -263,12 +272,20 @@ void NrRows(RowWriter& w) {
   w.AverageEVM();
 }
 
+// Whether the stored set belongs in the rows shown: stored under this layout, and measured by the
+// same receiver family as the current set once that set has been written.
+bool StoredUnderLayout(int displayKind, const MeasResultsDisplay& current, const MeasResultsMemory& memory) {
+  return memory.displayKind == displayKind &&
+         (!Written(current) || !Written(memory.stored) || current.measuredBy == memory.stored.measuredBy);
+}
+
 }  // namespace
 
 std::vector<std::string> CWMeasResultsTable::Rows(int displayKind, const MeasResultsDisplay& current,
-                                                  const MeasResultsDisplay& memory, bool memoryOn) {
-  RowWriter w(current, memory, memoryOn);
-  if (memoryOn) w.Plain("\tCurrent\tMemory");
+                                                  const MeasResultsMemory& memory) {
+  const bool memoryShown = memory.on && StoredUnderLayout(displayKind, current, memory);
+  RowWriter w(current, memoryShown ? &memory.stored : nullptr);
+  if (memory.on) w.Plain(memoryShown ? kMemoryHeader : kOtherReceiverHeader);
   switch (displayKind) {
     case MEAS_RESULTS_SINGLE_CARRIER:
       SingleCarrierRows(w, false);

@@ -1,7 +1,7 @@
 #include "plots/CWMeasResultsWndw.h"
 
 std::vector<std::string> CWMeasResultsWndw::Rows() const {
-  return CWMeasResultsTable::Rows(displayKind_, current_, memory_, memoryOn_);
+  return CWMeasResultsTable::Rows(displayKind_, current_, memory_);
 }
 
 std::vector<int> CWMeasResultsWndw::TabStops(int fontSize) const {
@@ -19,19 +19,18 @@ std::vector<CWMenuItem> CWMeasResultsWndw::PopupMenu() const {
 
 std::vector<int> CWMeasResultsWndw::CheckedCommands() const {
   std::vector<int> checked = CWResultsTableWndw::CheckedCommands();
-  if (memoryOn_) checked.push_back(MEAS_RESULTS_MEMORY_ON);
+  if (memory_.on) checked.push_back(MEAS_RESULTS_MEMORY_ON);
   return checked;
 }
 
 void CWMeasResultsWndw::OnCommand(int id) {
   switch (id) {
     case MEAS_RESULTS_SAVE_TO_MEMORY:
-      memory_ = current_;
-      memoryOn_ = true;
+      memory_ = {current_, displayKind_, true};
       Redraw();
       break;
     case MEAS_RESULTS_MEMORY_ON:
-      memoryOn_ = !memoryOn_;
+      memory_.on = !memory_.on;
       Redraw();
       break;
     default:

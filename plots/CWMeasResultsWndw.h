@@ -33,8 +33,8 @@ class CWMeasResultsWndw : public CWResultsTableWndw {
   // Copies a results set into the current record (MeasResultsDisplay::CopyFrom); no drawing.
   void SetResults(const CJMeasResultsSet& set) { current_.CopyFrom(set); }
   [[nodiscard]] const MeasResultsDisplay& GetCurrent() const { return current_; }
-  [[nodiscard]] const MeasResultsDisplay& GetMemory() const { return memory_; }
-  [[nodiscard]] bool IsMemoryOn() const { return memoryOn_; }
+  [[nodiscard]] const MeasResultsDisplay& GetMemory() const { return memory_.stored; }
+  [[nodiscard]] bool IsMemoryOn() const { return memory_.on; }
   [[nodiscard]] int GetDisplayKind() const { return displayKind_; }
   [[nodiscard]] std::vector<std::string> Rows() const override;
 
@@ -51,7 +51,6 @@ class CWMeasResultsWndw : public CWResultsTableWndw {
 
  private:
   MeasResultsDisplay current_;
-  MeasResultsDisplay memory_;
-  bool memoryOn_ = false;
+  MeasResultsMemory memory_;
   int displayKind_ = MEAS_RESULTS_SINGLE_CARRIER;
 };

@@ -18,7 +18,7 @@ namespace {
 
 std::string TableText(int kind, const MeasResultsDisplay& current, const MeasResultsDisplay& memory = {},
                       bool memoryOn = false) {
-  return CWMeasResultsTable::Text(CWMeasResultsTable::Rows(kind, current, memory, memoryOn));
+  return CWMeasResultsTable::Text(CWMeasResultsTable::Rows(kind, current, {memory, kind, memoryOn}));
 }
 
 bool HasRowStarting(const std::string& text, const std::string& start) {
@@ -325,7 +325,7 @@ TEST(MeasResultsDisplayTest, ASetShowsOnlyWhatItsReceiverMeasured) {
     set.spectrum = std::make_unique<CJSpectrumMeasResults>(
         CJSpectrumMeasResults{c.spectrumMeasured, 20.0F, 80.0F, -30.0F, 2e5});
     display.CopyFrom(set);
-    const std::vector<std::string> rows = CWMeasResultsTable::Rows(c.kind, display, {}, false);
+    const std::vector<std::string> rows = CWMeasResultsTable::Rows(c.kind, display, {});
     EXPECT_EQ(RowLabels(rows), c.labels) << CWMeasResultsTable::Text(rows);
     EXPECT_EQ(std::ranges::count(rows, std::string("Status\tNo Demod")), std::ranges::count(c.labels, "Status"));
   }
@@ -347,7 +347,7 @@ std::map<std::string, std::string> CellsByLabel(int kind, const CJMeasResultsSet
   MeasResultsDisplay alone;
   alone.CopyFrom(set);
   std::map<std::string, std::string> cells;
-  for (const std::string& row : CWMeasResultsTable::Rows(kind, alone, {}, false)) {
+  for (const std::string& row : CWMeasResultsTable::Rows(kind, alone, {})) {
     const std::size_t tab = row.find('\t');
     cells[row.substr(0, tab)] = tab == std::string::npos ? "" : row.substr(tab);
   }
@@ -361,18 +361,35 @@ bool IsPlainRow(const std::string& label) {
   return kPlain.contains(label);
 }
 
-// The table of current over memory: every row of the current set's table alone, each with the memory
-// set's own cell for the same row when that set shows the row, else nothing.
+// The table of current over memory: the rows of both sets' tables alone, in table order (a row only
+// the memory set's table has follows the row before it there), each with the current set's cell or an
+// empty one, and the memory set's cell where its table shows the row. Titles, statuses and error
+// counts are the current set's alone.
 std::vector<std::string> ExpectedComparison(int kind, const CJMeasResultsSet& current,
                                             const CJMeasResultsSet& memory) {
   MeasResultsDisplay alone;
   alone.CopyFrom(current);
+  const std::map<std::string, std::string> currentCells = CellsByLabel(kind, current);
   const std::map<std::string, std::string> memoryCells = CellsByLabel(kind, memory);
-  std::vector<std::string> rows{"\tCurrent\tMemory"};
-  for (const std::string& row : CWMeasResultsTable::Rows(kind, alone, {}, false)) {
-    const std::string label = row.substr(0, row.find('\t'));
-    const auto cell = memoryCells.find(label);
-    rows.push_back(row + (IsPlainRow(label) || cell == memoryCells.end() ? "" : cell->second));
+  std::vector<std::string> labels = RowLabels(CWMeasResultsTable::Rows(kind, alone, {}));
+  MeasResultsDisplay memoryAlone;
+  memoryAlone.CopyFrom(memory);
+  std::string previous;
+  for (const std::string& label : RowLabels(CWMeasResultsTable::Rows(kind, memoryAlone, {}))) {
+    if (IsPlainRow(label)) continue;
+    if (std::ranges::find(labels, label) == labels.end()) {
+      auto at = previous.empty() ? std::ranges::find_if_not(labels, IsPlainRow) : std::ranges::find(labels, previous) + 1;
+      labels.insert(at, label);
+    }
+    previous = label;
+  }
+  std::vector<std::string> rows{CWMeasResultsTable::kMemoryHeader};
+  for (const std::string& label : labels) {
+    const auto cell = currentCells.find(label);
+    std::string row = label + (cell != currentCells.end() ? cell->second : "\t");
+    const auto memoryCell = memoryCells.find(label);
+    if (!IsPlainRow(label) && memoryCell != memoryCells.end()) row += memoryCell->second;
+    rows.push_back(row);
   }
   return rows;
 }
@@ -462,7 +479,7 @@ TEST(MeasResultsDisplayTest, AFailedSetAfterAGoodOneShowsOnlyWhatItMeasured) {
     SCOPED_TRACE(c.name);
     MeasResultsDisplay alone;
     alone.CopyFrom(c.failed);
-    const std::vector<std::string> failedRows = CWMeasResultsTable::Rows(c.kind, alone, {}, false);
+    const std::vector<std::string> failedRows = CWMeasResultsTable::Rows(c.kind, alone, {});
     EXPECT_EQ(RowLabels(failedRows), c.labels) << CWMeasResultsTable::Text(failedRows);
     const std::string failedText = CWMeasResultsTable::Text(failedRows);
     EXPECT_EQ(failedText.find("100.000000 MHz"), std::string::npos) << "the centre as a carrier:\n" << failedText;
@@ -473,11 +490,97 @@ TEST(MeasResultsDisplayTest, AFailedSetAfterAGoodOneShowsOnlyWhatItMeasured) {
     current.CopyFrom(c.good);
     const MeasResultsDisplay good = current;
     current.CopyFrom(c.failed);
-    EXPECT_EQ(CWMeasResultsTable::Rows(c.kind, current, {}, false), failedRows);
+    EXPECT_EQ(CWMeasResultsTable::Rows(c.kind, current, {}), failedRows);
     // Beside each other in either column, each cell is its own set's or empty.
-    EXPECT_EQ(CWMeasResultsTable::Rows(c.kind, current, good, true), ExpectedComparison(c.kind, c.failed, c.good));
-    EXPECT_EQ(CWMeasResultsTable::Rows(c.kind, good, current, true), ExpectedComparison(c.kind, c.good, c.failed));
+    EXPECT_EQ(CWMeasResultsTable::Rows(c.kind, current, {good, c.kind, true}), ExpectedComparison(c.kind, c.failed, c.good));
+    EXPECT_EQ(CWMeasResultsTable::Rows(c.kind, good, {current, c.kind, true}), ExpectedComparison(c.kind, c.good, c.failed));
   }
+}
+
+// A stored set shows in the memory column only under the layout and receiver family it was measured
+// by; under another the column keeps its header, says so, and the table is the current set's alone.
+TEST(CWMeasResultsTableTest, AStoredSetShowsOnlyUnderItsOwnReceiversLayout) {
+  const CJSpectrumMeasResults spectrum{true, 27.5F, 87.5F, -7.5F, 123e3};
+  const CJTDMeasResults td{true, -4.0F, -7.3F, 3.3F};
+  const CJPSKMeasResults psk{.clockFound = true, .symbolRateSps = 1e6, .symbolType = SYMBOL_QPSK, .esNodB = 31.0F,
+                             .evmPercent = 1.23F, .carrierFreqHz = 2.4e9};
+  const CJLTEMeasResults lte{.refSeqFound = true, .numSlots = 4, .link = 1, .bandwidthCode = 3, .modulationCode = 3,
+                             .avgEVMPercent = 3.45F, .carrierFreqHz = 2.4e9,
+                             .status = MeasResultsDisplay::kLteGoodDemod};
+  const CJFSKMeasResults gsm{.clockFound = true, .symbolRateSps = 270833.3, .demodulated = true,
+                             .symbolType = SYMBOL_FSK2, .freqDeviationHz = 67708.3, .carrierFreqHz = 935.2e6};
+  const struct {
+    const char* name;
+    CJMeasResultsSet stored;
+    int storedKind;
+    CJMeasResultsSet current;
+    int kind;
+    bool shown;
+  } cases[] = {
+      {"PSK/QAM under LTE", ResultsSet(psk, spectrum, td), MEAS_RESULTS_SINGLE_CARRIER, ResultsSet(lte, spectrum, td),
+       MEAS_RESULTS_LTE, false},
+      {"LTE under PSK/QAM", ResultsSet(lte, spectrum, td), MEAS_RESULTS_LTE, ResultsSet(psk, spectrum, td),
+       MEAS_RESULTS_SINGLE_CARRIER, false},
+      {"PSK/QAM under DVB", ResultsSet(psk, spectrum, td), MEAS_RESULTS_SINGLE_CARRIER, ResultsSet(psk, spectrum, td),
+       MEAS_RESULTS_DVB, false},
+      {"analyser under PSK/QAM", ResultsSet({}, spectrum, td), MEAS_RESULTS_SPECTRUM, ResultsSet(psk, spectrum, td),
+       MEAS_RESULTS_SINGLE_CARRIER, false},
+      {"GSM under PSK/QAM, one layout", ResultsSet(CJGSMMeasResults{gsm}, spectrum, td), MEAS_RESULTS_SINGLE_CARRIER,
+       ResultsSet(psk, spectrum, td), MEAS_RESULTS_SINGLE_CARRIER, false},
+      {"PSK/QAM under PSK/QAM", ResultsSet(psk, spectrum, td), MEAS_RESULTS_SINGLE_CARRIER,
+       ResultsSet(psk, spectrum, td), MEAS_RESULTS_SINGLE_CARRIER, true},
+      {"LTE under LTE", ResultsSet(lte, spectrum, td), MEAS_RESULTS_LTE, ResultsSet(lte, spectrum, td),
+       MEAS_RESULTS_LTE, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeasResultsDisplay stored;
+    stored.CopyFrom(c.stored);
+    MeasResultsDisplay current;
+    current.CopyFrom(c.current);
+    std::vector<std::string> expected = CWMeasResultsTable::Rows(c.kind, current, {});
+    if (c.shown) {
+      expected = ExpectedComparison(c.kind, c.current, c.stored);
+    } else {
+      expected.insert(expected.begin(), CWMeasResultsTable::kOtherReceiverHeader);
+    }
+    const std::vector<std::string> rows = CWMeasResultsTable::Rows(c.kind, current, {stored, c.storedKind, true});
+    EXPECT_EQ(rows, expected) << CWMeasResultsTable::Text(rows);
+  }
+}
+
+// A PSK/QAM set without a symbol clock beside a stored set that measured everything: every figure the
+// stored set measured stays in its column, under an empty current cell where the current set has none.
+TEST(CWMeasResultsTableTest, AStoredFigureShowsWhateverTheCurrentSetMeasured) {
+  const CJPSKMeasResults good{.clockFound = true, .symbolRateSps = 1e6, .symbolType = SYMBOL_QPSK, .esNodB = 31.0F,
+                        .ebNodB = 28.0F, .evmPercent = 1.23F, .evmdB = -38.2F, .merPercent = 1.1F,
+                        .iqDCOffsetdB = -45.0F, .iqImbalancedB = 0.02F, .quadratureErrorDeg = 0.3F,
+                        .carrierFreqHz = 101.25e6};
+  MeasResultsDisplay stored;
+  stored.CopyFrom(ResultsSet(good, CJSpectrumMeasResults{true, 27.5F, 87.5F, -7.5F, 123e3},
+                             CJTDMeasResults{true, -4.0F, -7.3F, 3.3F}));
+  MeasResultsDisplay current;
+  current.CopyFrom(ResultsSet(CJPSKMeasResults{.carrierFreqHz = 100e6},
+                              CJSpectrumMeasResults{true, 20.0F, 80.0F, -30.0F, 2e5}, std::nullopt));
+  EXPECT_EQ(CWMeasResultsTable::Text(CWMeasResultsTable::Rows(MEAS_RESULTS_SINGLE_CARRIER, current,
+                                                              {stored, MEAS_RESULTS_SINGLE_CARRIER, true})),
+            "\tCurrent\tMemory\n"
+            "Status\tNo Demod\n"
+            "Symbol type\t\tQPSK\n"
+            "Symbol rate\t\t1000.000 ksps\n"
+            "Carrier freq\t\t101.250000 MHz\n"
+            "Carrier power\t-30.0 dBm\t-7.5 dBm\n"
+            "Occupied BW\t200.000 kHz\t123.000 kHz\n"
+            "Peak to Avg\t\t3.3 dB\n"
+            "C/N\t20.0 dB\t27.5 dB\n"
+            "C/No\t80.0 dB-Hz\t87.5 dB-Hz\n"
+            "Es/No\t\t31.0 dB\n"
+            "Eb/No\t\t28.0 dB\n"
+            "EVM\t\t1.23 %, -38.2 dB\n"
+            "MER\t\t1.10 %\n"
+            "IQ DC offset\t\t-45.000 dB\n"
+            "IQ imbalance\t\t0.020 dB\n"
+            "Quadrature error\t\t0.300 Deg\n");
 }
 
 // What the README's receivers table says these tables leave out: the 802.11a table shows no bit

@@ -115,7 +115,8 @@ TEST_F(CWUIMeasResultsTest, MemoryColumnAndClear) {
 }
 
 // Set-up switches the layout before its clear arrives: the new receiver's layout never shows the
-// figures of the last one, while a set of the kind shown keeps the record it adds to.
+// figures of the last one, while a set of the kind shown keeps the record it adds to. The memory column
+// shows the stored set only under the layout it was stored under.
 TEST_F(CWUIMeasResultsTest, AnotherKindStartsTheRecordAgain) {
   Set(RESULTS_PARAM_KIND, static_cast<int>(MEAS_RESULTS_LTE));
   Set(RESULTS_PARAM_RESULTS, LteSet(3.25F));
@@ -128,6 +129,12 @@ TEST_F(CWUIMeasResultsTest, AnotherKindStartsTheRecordAgain) {
   Set(RESULTS_PARAM_KIND, static_cast<int>(MEAS_RESULTS_SPECTRUM));
   EXPECT_EQ(core_.GetCurrent(), MeasResultsDisplay());
   EXPECT_EQ(core_.GetMemory().carrierPowerdBm, -12.5F);
+  EXPECT_EQ(Text(), std::string(CWMeasResultsTable::kOtherReceiverHeader) + "\n");
+
+  Set(RESULTS_PARAM_KIND, static_cast<int>(MEAS_RESULTS_LTE));
+  Set(RESULTS_PARAM_RESULTS, LteSet(4.5F));
+  EXPECT_TRUE(Text().starts_with("\tCurrent\tMemory\nLTE\tPDSCH\tPDSCH\n")) << Text();
+  EXPECT_NE(Text().find("Average EVM\t4.50 %\t3.25 %\n"), std::string::npos) << Text();
 }
 
 TEST_F(CWUIMeasResultsTest, FontSizeRowsAndKeys) {

@@ -101,7 +101,7 @@ TEST_F(CWMeasResultsWidgetTest, CopyTextPutsTheTableOnTheClipboard) {
   MeasResultsDisplay expected;
   expected.CopyFrom(*PskResults());
   const std::string text = CWMeasResultsTable::Text(
-      CWMeasResultsTable::Rows(MEAS_RESULTS_SINGLE_CARRIER, expected, MeasResultsDisplay(), false));
+      CWMeasResultsTable::Rows(MEAS_RESULTS_SINGLE_CARRIER, expected, {}));
   QApplication::clipboard()->clear();
   widget_->RunMenuItem(MEAS_RESULTS_COPY_TEXT);
   ASSERT_TRUE(PumpUntil([] { return !QApplication::clipboard()->text().isEmpty(); }));
