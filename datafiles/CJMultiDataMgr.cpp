@@ -173,18 +173,22 @@ void CJMultiDataMgr::HandleNewFile(int slot) {
 
 // ---- File operations ----------------------------------------------------------------------------
 
-void CJMultiDataMgr::PrepareInformationRequest(Slot& slot) {
-  if (slot.fileName.empty()) throw CJError(kNoFileMessage);
-  if (slot.fileType == INPUT_FILE_TYPE_NONE) {
-    slot.fileType = GetFileTypeFromName(slot.fileName, slot.txtFileType);
+const char* CJMultiDataMgr::NoFileMessage(int slot) {
+  return slot == kReferenceSlot ? kNoReferenceMessage : kNoFileMessage;
+}
+
+void CJMultiDataMgr::PrepareInformationRequest(Slot& s, int slot) {
+  if (s.fileName.empty()) throw CJError(NoFileMessage(slot));
+  if (s.fileType == INPUT_FILE_TYPE_NONE) {
+    s.fileType = GetFileTypeFromName(s.fileName, s.txtFileType);
   }
-  if (slot.fileType == INPUT_FILE_TYPE_NONE) throw CJError(kUnsupportedTypeMessage);
+  if (s.fileType == INPUT_FILE_TYPE_NONE) throw CJError(kUnsupportedTypeMessage);
 }
 
 CJDataFileInfo CJMultiDataMgr::GetIQFileInfo(int slot) {
   try {
     Slot& s = SlotAt(slot, nullptr);
-    PrepareInformationRequest(s);
+    PrepareInformationRequest(s, slot);
     CJDataFileInfo info;
     if (s.fileType == INPUT_FILE_TYPE_IQTXT) return info;
     CJSlotReader* const reader = ReaderOf(s);
@@ -198,7 +202,7 @@ CJDataFileInfo CJMultiDataMgr::GetIQFileInfo(int slot) {
 CJModFileInfo CJMultiDataMgr::GetModFileInfo(int slot) {
   try {
     Slot& s = SlotAt(slot, nullptr);
-    PrepareInformationRequest(s);
+    PrepareInformationRequest(s, slot);
     CJModFileInfo record;
     if (const CJSlotReader* const reader = ReaderOf(s)) record.Copy(reader->GetModFileInfo());
     return record;

@@ -28,8 +28,10 @@ class CJFileDataRequest;
 class CJMultiDataMgr {
  public:
   static constexpr int kNumSlots = 4;
+  static constexpr int kReferenceSlot = 1;
   static constexpr char kInvalidSlotMessage[] = "Invalid file index.";
   static constexpr char kNoFileMessage[] = "No input file selected.";
+  static constexpr char kNoReferenceMessage[] = "No reference file selected.";
   static constexpr char kUnsupportedTypeMessage[] = "Unsupported input file type.";
   static constexpr char kUnsupportedOpenMessage[] = "Unsupported file type.";
 
@@ -72,7 +74,7 @@ class CJMultiDataMgr {
   // The name without folder and extension; empty when none.
   [[nodiscard]] const std::string& GetRootFileName(int slot) const;
 
-  // The description of the slot's file, read by its reader. kNoFileMessage without a name,
+  // The description of the slot's file, read by its reader. NoFileMessage without a name,
   // kUnsupportedTypeMessage for a type that is not recognised or has no reader yet. An ".iqtxt"
   // file gives the record of a new CJDataFileInfo.
   [[nodiscard]] CJDataFileInfo GetIQFileInfo(int slot);
@@ -85,6 +87,9 @@ class CJMultiDataMgr {
   // the request untouched; a type without reader yet gives kUnsupportedTypeMessage. The raw array is
   // emptied after every read. A failed read may leave the request partly filled.
   void ReadFileData(CJFileDataRequest& request, int slot);
+  // The refusal of a slot without a name: kNoReferenceMessage for the reference slot, whose file the
+  // user chooses apart from the input file, kNoFileMessage for the others.
+  [[nodiscard]] static const char* NoFileMessage(int slot);
   // Detects the type of the slot's name and tells the matching reader the name.
   void HandleNewFile(int slot);
   // Opens the data file of the streamed formats for block reads (kUnsupportedOpenMessage when the
@@ -139,7 +144,7 @@ class CJMultiDataMgr {
   // The reader of the slot's stored type; null for a type without one.
   [[nodiscard]] static CJSlotReader* ReaderOf(const Slot& slot);
   // The checks of the information requests: a name, then a recognised type (detected when not yet).
-  static void PrepareInformationRequest(Slot& slot);
+  static void PrepareInformationRequest(Slot& s, int slot);
   static void SetRootFileName(Slot& slot);
 
   bool normalize_ = false;

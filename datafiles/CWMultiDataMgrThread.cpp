@@ -35,8 +35,10 @@ CWMultiDataMgrThread::~CWMultiDataMgrThread() {
   Shutdown();
 }
 
+static_assert(kDataMgrReferenceSlot == CJMultiDataMgr::kReferenceSlot);
+
 void CWMultiDataMgrThread::RequireFileName(int slot) const {
-  if (manager_->GetIQFileName(slot).empty()) throw CJError(CJMultiDataMgr::kNoFileMessage);
+  if (manager_->GetIQFileName(slot).empty()) throw CJError(CJMultiDataMgr::NoFileMessage(slot));
 }
 
 void CWMultiDataMgrThread::OnMsgGetParam(CWGetSetData& request) {

@@ -55,7 +55,8 @@ class CWMultiDataMgrThread : public CWUIThread {
   void OnMsgDataOpenDataFile(int slot);
   void OnMsgDataCloseDataFile(int slot);
   void OnMsgDataHandleNewFile();
-  // The slot's name; kNoFileMessage when it has none (the name getter's trail on a bad slot).
+  // The slot's name; CJMultiDataMgr::NoFileMessage when it has none (the name getter's trail on a bad
+  // slot).
   void RequireFileName(int slot) const;
 
   std::unique_ptr<CJMultiDataMgr> manager_;

@@ -78,6 +78,19 @@ TEST(EngineCorr, RefusesABlockNoLongerThanTheSignalAndRatesMoreThanOneHertzApart
   }
 }
 
+// With the capture chosen but no reference file, the refusal names the missing reference, not the
+// capture.
+TEST(EngineCorr, WithoutAReferenceFileNamesTheMissingReference) {
+  TempFolder folder;
+  const PlantedSignal planted(10e6);
+  CaptureRig run(folder);
+  run.SetFile(0, *PlantedSignal::Block(planted.block, 10e6));
+  run.Configure(RCVR_TYPE_CORR);
+  run.rig.RunToIdle();
+  ASSERT_TRUE(run.rig.engine->WaitForReports(1));
+  EXPECT_EQ(run.FirstReport(), "No reference file selected.");
+}
+
 // No block is longer than the engine keeps: a reference as long is refused when the run is prepared,
 // before it is read and before any block is.
 TEST(EngineCorr, RefusesAReferenceNoBlockCanHoldUnread) {
