@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/CJError.h"
+#include "core/NumberText.h"
 
 namespace {
 
@@ -86,6 +87,17 @@ const Rung& Climb(std::span<const Rung> ladder, double a, double b) {
 
 constexpr std::size_t kStripBufferChars = 64;
 constexpr int kMaxLabelDecimals = 6;
+// Twelve decimals tell a millihertz apart in GHz, and stay within a double's 15 significant digits for
+// values below 1000 of the unit shown.
+constexpr int kMostTickLabelDecimals = 12;
+
+// Whether a label reads as its neighbour's although their values differ.
+bool NeighboursReadAlike(std::span<const double> values, const std::vector<std::string>& labels) {
+  for (std::size_t i = 1; i < labels.size(); ++i) {
+    if (labels[i] == labels[i - 1] && values[i] != values[i - 1]) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -129,4 +141,18 @@ int CJAxisScale::GetNumDecimals(double first, double last, int count) {
     result = std::max(result, digits);
   }
   return std::clamp(result, 0, kMaxLabelDecimals);
+}
+
+std::vector<double> CJAxisScale::TickValues(double first, double last, double divisor, int step) {
+  std::vector<double> values;
+  for (int j = 0; j <= 10; j += step) values.push_back(((last - first) * j / 10.0 + first) / divisor);
+  return values;
+}
+
+std::vector<std::string> CJAxisScale::MakeTickLabels(std::span<const double> values, int decimals) {
+  std::vector<std::string> labels(values.size());
+  for (;; ++decimals) {
+    for (std::size_t i = 0; i < values.size(); ++i) labels[i] = FormatFixed(values[i], decimals);
+    if (decimals >= kMostTickLabelDecimals || !NeighboursReadAlike(values, labels)) return labels;
+  }
 }

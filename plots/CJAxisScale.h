@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What an axis shows; chooses its title, unit ladder, automatic limits and read-out format. The
 // codes are those the windows and their settings use.
@@ -52,4 +54,11 @@ class CJAxisScale {
   [[nodiscard]] static std::string StripUnitsFromText(std::string_view text);
   // Decimals (0 to 6) that show count evenly spaced values from first to last; 1 for count <= 0.
   [[nodiscard]] static int GetNumDecimals(double first, double last, int count);
+  // The values of the ticks every step tenths of the way from first to last (step 1, 2, 5 or 10), in
+  // the unit of divisor.
+  [[nodiscard]] static std::vector<double> TickValues(double first, double last, double divisor, int step);
+  // The tick labels of these values ("%.*f"), with decimals decimals or as many more (at most 12) as
+  // make each label differ from its neighbours' where their values differ: a narrow span far from 0
+  // (100 kHz at 2.4 GHz, shown in GHz) needs more decimals than the span alone asks for.
+  [[nodiscard]] static std::vector<std::string> MakeTickLabels(std::span<const double> values, int decimals);
 };

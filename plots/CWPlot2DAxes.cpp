@@ -364,10 +364,11 @@ void CWPlot2D::PaintAxesLabels(CWDrawSurface& surface) {
               ? 2
               : std::min(CJAxisScale::GetNumDecimals(xMin / xUnitDivisor, xMax / xUnitDivisor, 10 / step + 1),
                          kMostXLabelDecimals);
+      const std::vector<std::string> labels =
+          CJAxisScale::MakeTickLabels(CJAxisScale::TickValues(xMin, xMax, xUnitDivisor, step), decimals);
       for (int j = 0; j <= 10; j += step) {
-        const double value = ((xMax - xMin) * j / 10.0 + xMin) / xUnitDivisor;
         const int x = static_cast<int>(std::round(a.left + j * (a.right - a.left - 1) / 10.0));
-        surface.DrawText({x, labelTop}, FormatFixed(value, decimals), textFont, hanging, color);
+        surface.DrawText({x, labelTop}, labels[static_cast<std::size_t>(j / step)], textFont, hanging, color);
       }
     }
     if (xAxisTitle) surface.DrawText({(a.left + a.right) / 2, a.bottom + kXTitleGapPx}, *xAxisTitle, textFont, hanging, color);
@@ -386,11 +387,12 @@ void CWPlot2D::PaintAxesLabels(CWDrawSurface& surface) {
       const int decimals =
           std::min(CJAxisScale::GetNumDecimals(yMin / yUnitDivisor, yMax / yUnitDivisor, 10 / step + 1),
                    kMostYLabelDecimals);
+      const std::vector<std::string> labels =
+          CJAxisScale::MakeTickLabels(CJAxisScale::TickValues(yMin, yMax, yUnitDivisor, step), decimals);
       for (int j = 0; j <= 10; j += step) {
-        const double value = ((yMax - yMin) * j / 10.0 + yMin) / yUnitDivisor;
         const int y = static_cast<int>(std::round(a.bottom - j * (a.bottom - a.top - 1) / 10.0));
-        surface.DrawText({labelRight, y + baselineShift}, FormatFixed(value, decimals), textFont, rightBaseline,
-                         color);
+        surface.DrawText({labelRight, y + baselineShift}, labels[static_cast<std::size_t>(j / step)], textFont,
+                         rightBaseline, color);
       }
     }
     if (yAxisTitle) {

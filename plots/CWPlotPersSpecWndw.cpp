@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
@@ -25,6 +27,7 @@ constexpr double kPersWideZoomStepdB = 10.0;
 constexpr double kPersFreqTolHz = 1.0;
 constexpr double kPersPowerTolDb = 0.01;
 constexpr int kPersPowerLabelGap = 3;
+constexpr int kPersPowerLabelDecimals = 2;  // fewest: more where neighbouring labels would read alike
 constexpr int kPersFreqLabelMargin = 50;
 constexpr int kPersFreqLabelHeight = 40;
 constexpr int kPersPowerLabelWidth = 71;
@@ -193,13 +196,13 @@ void CWPlotPersSpecWndw::DrawPowerAxis(CWDrawSurface& surface, CWColorRef text) 
   const int h = image.Height();
   const int step = SpectrumImageTickStep(h, 80, 130, 230);
   const int halfAscent = surface.GetFontMetrics(kSpectrumImageFont).ascent / 2;
-  const double low = plot_.GetPowerMin();
-  const double high = plot_.GetPowerMax();
+  const std::vector<std::string> labels = CJAxisScale::MakeTickLabels(
+      CJAxisScale::TickValues(plot_.GetPowerMin(), plot_.GetPowerMax(), 1.0, step), kPersPowerLabelDecimals);
   for (int k = 0; k <= 10; k += step) {
     const int y = image.top + (10 - k) * h / 10;
     if (IsGridOn()) surface.DrawLine(CWPoint{image.left, y}, CWPoint{image.right, y}, kSpectrumImageGridPen);
     surface.DrawText(CWPoint{powerLabelRect_.right - kPersPowerLabelGap, y + halfAscent},
-                     FormatSpectrumImageValue(2, low + k * (high - low) / 10.0), kSpectrumImageFont,
+                     labels[static_cast<std::size_t>(k / step)], kSpectrumImageFont,
                      CWTextAlign{CWHAlign::Right, CWVAlign::Baseline}, text);
   }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
@@ -228,12 +230,14 @@ void CWPlotSpgmWndw::DrawColorScale(CWDrawSurface& surface, CWColorRef text) {
   surface.FrameRect(CJRect{bar.left, bar.top - 1, bar.right, bar.bottom + 1}, CWColors::GetRGBColor(COLOR_BLACK));
   const double low = values_.powerScaleMindBm;
   const double high = values_.powerScaleMaxdBm;
-  const int decimals = CJAxisScale::GetNumDecimals(low, high, kSpgmScaleLabels);
+  std::array<double, kSpgmScaleLabels> values{};
+  for (int d = 0; d < kSpgmScaleLabels; ++d) values[d] = low + d * (high - low) / (kSpgmScaleLabels - 1);
+  const std::vector<std::string> labels =
+      CJAxisScale::MakeTickLabels(values, CJAxisScale::GetNumDecimals(low, high, kSpgmScaleLabels));
   const int halfAscent = surface.GetFontMetrics(kSpectrumImageFont).ascent / 2;
   for (int d = 0; d < kSpgmScaleLabels; ++d) {
-    const double value = low + d * (high - low) / (kSpgmScaleLabels - 1);
     const int y = bar.bottom - d * (bar.bottom - bar.top) / (kSpgmScaleLabels - 1) + halfAscent;
-    surface.DrawText(CWPoint{bar.left - 4, y}, FormatSpectrumImageValue(decimals, value), kSpectrumImageFont,
+    surface.DrawText(CWPoint{bar.left - 4, y}, labels[d], kSpectrumImageFont,
                      CWTextAlign{CWHAlign::Right, CWVAlign::Baseline}, text);
   }
   surface.DrawText(CWPoint{kColorTitleRect.left + 1, (bar.top + bar.bottom) / 2}, "Magnitude (dBm)", kSpectrumImageTurnedFont,
@@ -256,14 +260,15 @@ void CWPlotSpgmWndw::DrawTimeAxis(CWDrawSurface& surface, CWColorRef text) {
   const CJRect& image = GetImageRect();
   const int h = image.Height();
   const int step = SpectrumImageTickStep(h, 80, 130, 230);
+  const std::vector<std::string> labels =
+      CJAxisScale::MakeTickLabels(CJAxisScale::TickValues(start, stop, title.divisor, step), decimals);
   const int halfAscent = surface.GetFontMetrics(kSpectrumImageFont).ascent / 2;
   for (int k = 0; k <= 10; k += step) {
     const int y = image.top + (10 - k) * h / 10;
     if (IsGridOn()) surface.DrawLine(CWPoint{image.left, y}, CWPoint{image.right, y}, kSpectrumImageGridPen);
-    const double value = (start + k * (stop - start) / 10.0) / title.divisor;
     surface.DrawText(CWPoint{timeLabelRect_.right - kSpgmTimeLabelGap, y + halfAscent},
-                     FormatSpectrumImageValue(decimals, value), kSpectrumImageFont, CWTextAlign{CWHAlign::Right, CWVAlign::Baseline},
-                     text);
+                     labels[static_cast<std::size_t>(k / step)], kSpectrumImageFont,
+                     CWTextAlign{CWHAlign::Right, CWVAlign::Baseline}, text);
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/ScalarHelpers.h"
 #include "core/UnitStrings.h"
@@ -17,12 +17,6 @@ constexpr double kSpectrumImageMaxTickFreqHz = 1e12;
 constexpr int kSpectrumImageFreqLabelGap = 5;
 
 }  // namespace
-
-std::string FormatSpectrumImageValue(int decimals, double value) {
-  std::array<char, 64> text{};
-  std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-  return text.data();
-}
 
 int SpectrumImageTickStep(int pixels, int tenThreshold, int fiveThreshold, int twoThreshold) {
   if (pixels <= tenThreshold) return 10;
@@ -41,11 +35,12 @@ void DrawSpectrumImageFreqAxis(CWDrawSurface& surface, const CJRect& image, cons
   const int w = image.Width();
   const int step = SpectrumImageTickStep(w, 100, 300, 500);
   const int decimals = CJAxisScale::GetNumDecimals(faHz / title.divisor, fbHz / title.divisor, 10 / step + 1);
+  const std::vector<std::string> values =
+      CJAxisScale::MakeTickLabels(CJAxisScale::TickValues(faHz, fbHz, title.divisor, step), decimals);
   for (int k = 0; k <= 10; k += step) {
     const int x = image.left + RoundToInt(k * w / 10.0);
     if (grid) surface.DrawLine(CWPoint{x, image.bottom}, CWPoint{x, image.top}, kSpectrumImageGridPen);
-    const double value = (faHz + k * (fbHz - faHz) / 10.0) / title.divisor;
-    surface.DrawText(CWPoint{x, image.bottom + kSpectrumImageFreqLabelGap}, FormatSpectrumImageValue(decimals, value),
+    surface.DrawText(CWPoint{x, image.bottom + kSpectrumImageFreqLabelGap}, values[static_cast<std::size_t>(k / step)],
                      kSpectrumImageFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
   }
 }

@@ -4,7 +4,6 @@
 #include <QPicture>
 
 #include <functional>
-#include <string>
 
 #include "core/CJRect.h"
 #include "plots/CWDrawSurface.h"
@@ -17,8 +16,6 @@ inline constexpr CWFont kSpectrumImageFont{CWFontFamily::Sans, 14, false, false}
 inline constexpr CWFont kSpectrumImageTurnedFont{CWFontFamily::Sans, 14, false, true};
 inline constexpr CWPen kSpectrumImageGridPen{MakeColorRef(128, 128, 128), 0};
 
-// "%.*f" of a value.
-[[nodiscard]] std::string FormatSpectrumImageValue(int decimals, double value);
 // Tenths between labelled ticks for an axis of this many pixels: 10 up to tenThreshold, 5 up to
 // fiveThreshold, 2 up to twoThreshold, else 1.
 [[nodiscard]] int SpectrumImageTickStep(int pixels, int tenThreshold, int fiveThreshold, int twoThreshold);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "support/ErrorExpectations.h"
 
@@ -123,5 +124,28 @@ TEST(CJAxisScale, LabelDecimalsShowEveryTickValue) {
   for (const Case& c : cases) {
     EXPECT_EQ(CJAxisScale::GetNumDecimals(c.first, c.last, c.count), c.decimals)
         << c.first << " ... " << c.last << " in " << c.count;
+  }
+}
+
+// Labels take the decimals asked for, and more where neighbouring labels of different values would
+// read alike: a narrow span far from 0 in a large unit.
+TEST(CJAxisScale, TickLabelsTellNeighboursApart) {
+  struct Case {
+    const char* name;
+    std::vector<double> values;
+    int decimals;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"100 kHz at 2.4 GHz, in GHz", CJAxisScale::TickValues(2.39995e9, 2.40005e9, 1e9, 2), 4,
+       {"2.39995", "2.39997", "2.39999", "2.40001", "2.40003", "2.40005"}},
+      {"1 Hz at 5.8 GHz, in GHz", CJAxisScale::TickValues(5.8e9, 5.8e9 + 1.0, 1e9, 5), 4,
+       {"5.8000000000", "5.8000000005", "5.8000000010"}},
+      {"already apart", CJAxisScale::TickValues(0.0, 1.0, 1.0, 5), 1, {"0.0", "0.5", "1.0"}},
+      {"equal values stay as asked", {3.0, 3.0, 3.0}, 2, {"3.00", "3.00", "3.00"}},
+      {"no more than 12 decimals", {1.0, 1.0 + 1e-14}, 0, {"1.000000000000", "1.000000000000"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CJAxisScale::MakeTickLabels(c.values, c.decimals), c.labels) << c.name;
   }
 }

@@ -8,6 +8,7 @@
 #include "plots/CWColors.h"
 #include "plots/CWPlot2D.h"
 #include "plots/CWRecordingSurface.h"
+#include "plots/SpectrumImageLabels.h"
 
 namespace {
 
@@ -328,6 +329,66 @@ TEST_F(PlotAxes, UnitsAndDecimalsOfTheLabels) {
   plot.xMax = 10.0;
   texts = TextsOf(DrawTexts());
   EXPECT_EQ(texts[1], "2.00");
+}
+
+// A narrow span far from 0 shown in a large unit: every label differs from its neighbours, on the x
+// and the y axis, at every label step.
+TEST_F(PlotAxes, NeighbouringLabelsOfANarrowSpanDiffer) {
+  plot.autoScaleX = plot.autoScaleY = false;
+  SetY({0.5f});
+  plot.xAxisType = plot.yAxisType = AXIS_TYPE::Frequency;
+  const struct {
+    const char* name;
+    double min;
+    double max;
+  } spans[] = {{"100 kHz at 2.4 GHz", 2.4e9 - 50e3, 2.4e9 + 50e3}, {"1 Hz at 5.8 GHz", 5.8e9, 5.8e9 + 1.0}};
+  // Plot areas up to 300 and over 500 pixels: labels every 5 and every 1 tenth.
+  const CJRect drawRects[] = {{0, 0, 397, 230}, {0, 0, 700, 400}};
+  for (const auto& span : spans) {
+    for (const CJRect& drawRect : drawRects) {
+      SCOPED_TRACE(std::string(span.name) + ", " + std::to_string(drawRect.right) + " pixels");
+      plot.xMin = plot.yMin = span.min;
+      plot.xMax = plot.yMax = span.max;
+      plot.drawRect = drawRect;
+      std::vector<std::string> xLabels;
+      std::vector<std::string> yLabels;
+      for (const CWRecordedText& t : DrawTexts()) {
+        if (t.align.vertical == CWVAlign::Top && t.text.find('(') == std::string::npos) xLabels.push_back(t.text);
+        if (t.align.vertical == CWVAlign::Baseline) yLabels.push_back(t.text);
+      }
+      for (const auto* labels : {&xLabels, &yLabels}) {
+        ASSERT_GE(labels->size(), 3u);
+        for (std::size_t i = 1; i < labels->size(); ++i) {
+          EXPECT_NE((*labels)[i], (*labels)[i - 1]) << ::testing::PrintToString(*labels);
+        }
+      }
+    }
+  }
+}
+
+// The frequency axis of the spectrogram and persistence windows likewise.
+TEST(SpectrumImageAxis, NeighbouringLabelsOfANarrowSpanDiffer) {
+  const struct {
+    const char* name;
+    double faHz;
+    double fbHz;
+  } spans[] = {{"100 kHz at 2.4 GHz", 2.4e9 - 50e3, 2.4e9 + 50e3}, {"1 Hz at 5.8 GHz", 5.8e9, 5.8e9 + 1.0}};
+  for (const auto& span : spans) {
+    for (const int width : {250, 600}) {
+      SCOPED_TRACE(std::string(span.name) + ", " + std::to_string(width) + " pixels");
+      CWRecordingSurface surface;
+      DrawSpectrumImageFreqAxis(surface, {50, 10, 50 + width, 310}, {50, 310, 50 + width, 350}, span.faHz,
+                                span.fbHz, false, MakeColorRef(0, 0, 0));
+      std::vector<std::string> labels;
+      for (const CWRecordedText& t : surface.CallsOf<CWRecordedText>()) {
+        if (t.text.find('(') == std::string::npos) labels.push_back(t.text);
+      }
+      ASSERT_GE(labels.size(), 3u);
+      for (std::size_t i = 1; i < labels.size(); ++i) {
+        EXPECT_NE(labels[i], labels[i - 1]) << ::testing::PrintToString(labels);
+      }
+    }
+  }
 }
 
 TEST_F(PlotAxes, LogarithmicAxesLabelTheirDecades) {
