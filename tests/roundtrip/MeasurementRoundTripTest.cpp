@@ -15,6 +15,7 @@
 
 #include "RoundTripRig.h"
 #include "app/forms/CJInputForm.h"
+#include "app/forms/CJInputProcForm.h"
 #include "app/forms/CJRepeatForm.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJSnapshot.h"
@@ -189,8 +190,9 @@ std::string WriteToneCapture(const std::filesystem::path& path) {
 class MeasurementRoundTrip : public ::testing::Test {
  protected:
   // One run of the whole capture, as a user sets it up: the Input File dialog reads from the file's
-  // start to its end, the Repeat dialog runs once.
-  void RunOnce(int rcvrType) {
+  // start to its end, the Repeat dialog runs once; then the remote settings commands, after what the
+  // file's signal information set.
+  void RunOnce(int rcvrType, const std::vector<std::string>& settings = {}) {
     CJFormModel& input = rig_.Form(RoundTripDialog::Input);
     ASSERT_TRUE(input.OnShow());
     input.State().SetChecked(CJInputForm::kUseStopTime, false);
@@ -199,6 +201,7 @@ class MeasurementRoundTrip : public ::testing::Test {
     ASSERT_TRUE(repeat.OnShow());
     repeat.State().SetIndex(CJRepeatForm::kRepeatType, REPEAT_TYPE_SINGLE - 1);
     ASSERT_TRUE(repeat.OnApply());
+    for (const std::string& command : settings) ASSERT_EQ(rig_.Remote(command), "") << command;
     rig_.RunOnce(rcvrType);
     rig_.Engine().GetParam(published_, ENGINE_PARAM_RESULTS);
     ASSERT_TRUE(published_) << "the engine published no results";
@@ -288,6 +291,52 @@ TEST_F(MeasurementRoundTrip, AReceiverThatProcessesNothingLeavesTheProcessingWin
     EXPECT_FALSE(rig_.ProcessingWindowShowsData(window)) << GetWindowTableEntry(window).title;
   }
   EXPECT_TRUE(copy_.starts_with("Bluetooth\nStatus\tNo Demod\n")) << copy_;
+  for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
+}
+
+// Input processing feeds the processing windows: the analyser, which demodulates nothing, leaves them
+// empty when no stage is on, as the README says.
+TEST_F(MeasurementRoundTrip, TheAnalyserFeedsTheProcessingWindowsOnlyThroughInputProcessing) {
+  rig_.ShowProcessingWindows();
+  CJFormModel& processing = rig_.Form(RoundTripDialog::InputProc);
+  for (const bool rotate : {true, false}) {
+    SCOPED_TRACE(rotate ? "a phase rotation" : "no input processing");
+    ASSERT_TRUE(processing.OnShow());
+    processing.State().SetChecked(CJInputProcForm::kRotatePhase, rotate);
+    ASSERT_TRUE(processing.OnApply());
+    RunOnce(RCVR_TYPE_SPEC_AN);
+    for (const WindowId window : {WindowId::ProcessingWaveform, WindowId::ProcessingSpectrum}) {
+      EXPECT_EQ(rig_.ProcessingWindowShowsData(window), rotate) << GetWindowTableEntry(window).title;
+    }
+  }
+  for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
+}
+
+// How the receivers measure a tone's power, as the README says: the analyser and PSK/QAM take all of
+// it, 802.11a, LTE, NR and DOCSIS only the bins within 3 dB of its top, which leaves out the skirts of
+// the spectrum's window. A constant envelope has a peak to average of 0 dB, which no table shows; a
+// PSK/QAM receiver that finds no symbol clock on it shows "No Demod" and the spectrum figures.
+TEST_F(MeasurementRoundTrip, ATonesPowerAsEachReceiverMeasuresIt) {
+  const std::string tone = WriteToneCapture(folder_.Path() / "tone.iqbin");  // -4.0 dBm
+  ASSERT_EQ(rig_.Remote("RCVR:PROC:INPUT:FILENAME " + tone), "");
+  const struct {
+    int rcvrType;
+    const char* power;
+  } cases[] = {{RCVR_TYPE_SPEC_AN, "-4.0 dBm"}, {RCVR_TYPE_PSK, "-4.0 dBm"}, {RCVR_TYPE_WLAN, "-4.6 dBm"},
+               {RCVR_TYPE_LTE, "-4.6 dBm"},     {RCVR_TYPE_NR, "-4.6 dBm"},  {RCVR_TYPE_DOCSIS, "-4.6 dBm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rcvrType);
+    RunOnce(c.rcvrType, {"RCVR:PROC:PSKQAM:SYMBOLTYPE QPSK", "RCVR:PROC:PSKQAM:SYMBOLRATE 100000"});
+    EXPECT_EQ(InTextCopy(copy_, "Carrier power"), ShownValues{c.power}) << copy_;
+    ASSERT_TRUE(published_->td && published_->td->valid);
+    EXPECT_EQ(published_->td->peakToAveragedB, 0.0F);
+    EXPECT_EQ(InTextCopy(copy_, "Peak to Avg"), std::nullopt) << copy_;
+  }
+  RunOnce(RCVR_TYPE_PSK, {"RCVR:PROC:PSKQAM:SYMBOLTYPE QPSK", "RCVR:PROC:PSKQAM:SYMBOLRATE 100000"});
+  std::vector<std::string> labels;
+  for (const std::string& row : SplitAt(copy_, "\n")) labels.push_back(row.substr(0, row.find('\t')));
+  EXPECT_EQ(labels, (std::vector<std::string>{"Status", "Carrier power", "Occupied BW", "C/N", "C/No"})) << copy_;
+  EXPECT_TRUE(copy_.starts_with("Status\tNo Demod\n")) << copy_;
   for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
 }
 

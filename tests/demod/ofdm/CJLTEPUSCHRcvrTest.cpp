@@ -258,3 +258,35 @@ TEST(CJLTEPUSCHRcvr, NoReferenceOrNoCompleteSlotMeasuresNothing) {
   EXPECT_FALSE(r.rcvr.GetReferenceFound());
   EXPECT_EQ(r.rcvr.GetNumSlotsMeasured(), 0);
 }
+
+// What the check cannot tell: QPSK points read as 16-QAM or 64-QAM fit the denser grid, and measure an
+// EVM little above the one of QPSK read as QPSK, so a setting of a higher order passes; 16-QAM read as
+// 64-QAM does not fit.
+TEST(CJLTEPUSCHRcvr, QPSKReadAsADenserQAMFitsTheSetModulation) {
+  struct Case {
+    int captured;
+    int set;
+    bool fits;
+  };
+  const Case cases[] = {{LTE_MOD_QPSK, LTE_MOD_16QAM, true},
+                        {LTE_MOD_QPSK, LTE_MOD_64QAM, true},
+                        {LTE_MOD_16QAM, LTE_MOD_64QAM, false}};
+  for (const Case& c : cases) {
+    CJLTE captured;
+    captured.Initialize(LTE_SIGNAL_PUSCH, LTE_BW_1_4MHZ, CP_NORMAL, c.captured);
+    std::vector<CJComplex> samples = BuildLTEPUSCHSlots(captured, 2, 12);
+    AddNoise(samples, captured, 30.0, 5);
+    for (const int eqType : {LTE_EQ_WHOLE_SLOT, LTE_EQ_REF_SEQ_ONLY}) {
+      SCOPED_TRACE(testing::Message() << "captured " << c.captured << " set " << c.set << " equaliser " << eqType);
+      PUSCHReceiver own(LTE_BW_1_4MHZ, CP_NORMAL, c.captured, eqType);
+      own.Run(samples);
+      PUSCHReceiver r(LTE_BW_1_4MHZ, CP_NORMAL, c.set, eqType);
+      r.Run(samples);
+      ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), 2);
+      EXPECT_EQ(r.rcvr.GetDecisionsFitModulation(), c.fits) << r.rcvr.GetEVMPercent() << " %";
+      if (c.fits) {
+        EXPECT_LT(r.rcvr.GetEVMPercent(), own.rcvr.GetEVMPercent() + 1.5f);
+      }
+    }
+  }
+}
