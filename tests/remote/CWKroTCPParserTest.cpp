@@ -211,8 +211,9 @@ TEST_F(Parsing, ALineTooLongIsRefusedQuotingItsStart) {
   parser_.HandleReceived(lines, channel_);
   EXPECT_TRUE(channel_.replies.empty());
   ASSERT_EQ(presenter_->Errors().size(), 1u);
-  EXPECT_EQ(presenter_->Errors()[0].GetMessage(), "Error parsing TCP command: \r\n\"RCVR:REMOTE:ECHO " + Repeat('a', 239) +
-                                                     "...\"\r\nThe line is longer than 300 bytes and was not run.");
+  EXPECT_EQ(presenter_->Errors()[0].GetMessage(),
+            "Error parsing TCP command: \r\n\"RCVR:REMOTE:ECHO " + Repeat('a', 239) +
+                "...\"\r\nThe line is longer than 300 bytes and was not run.");
   EXPECT_EQ(presenter_->Errors()[0].GetCallStack(), "CWKroTCPParser::RefuseLine\n");
 }
 
