@@ -98,6 +98,9 @@ class FuzzRemoteThreads {
   CJSnapshot<CJFArrayFD> spectrum_;
 };
 
+// Lines longer than this are refused: short enough that inputs of the fuzzer's length reach it.
+constexpr std::size_t kMaxLineLength = 1024;
+
 class CheckingChannel : public CWKroTCPReplyChannel {
  public:
   explicit CheckingChannel(const FuzzRemoteThreads& threads) : threads_(threads) {}
@@ -127,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned split = data[0];
   const std::span<const char> stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  CJTCPLineAssembler assembler;
+  CJTCPLineAssembler assembler(kMaxLineLength);
   CWKroTCPParser parser([] { return threads.Links(); });
   CheckingChannel channel(threads);
   std::string block;
@@ -137,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const char> piece = stream.subspan(offset, std::min(length, stream.size() - offset));
     offset += piece.size();
     assembler.Append(piece);
-    while (assembler.TakeBlock(block)) parser.HandleMessage(block, channel);
+    parser.HandleReceived(assembler, channel);
   }
   if (assembler.TakeTail(block)) parser.HandleMessage(block, channel);
   return 0;

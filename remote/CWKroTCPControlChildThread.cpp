@@ -153,7 +153,10 @@ void CWKroTCPControlChildThread::ServeClient() {
       if (allowed_) ReceiveFromClient();
       break;
     case SocketStatus::TimedOut:
-      if (Clock::now() >= tailDue && assembler_.TakeTail(block_)) HandleBlock();
+      if (Clock::now() >= tailDue && assembler_.TakeTail(tail_)) {
+        parser_.HandleMessage(tail_, *client_);
+        LoseClientIfFinished();
+      }
       break;
     default:
       LoseClient();
@@ -166,7 +169,8 @@ void CWKroTCPControlChildThread::ReceiveFromClient() {
     case SocketStatus::Done:
       lastDataTime_ = Clock::now();
       assembler_.Append(std::span<const char>(receiveBuffer_.data(), received));
-      while (client_ && assembler_.TakeBlock(block_)) HandleBlock();
+      parser_.HandleReceived(assembler_, *client_);
+      LoseClientIfFinished();
       break;
     case SocketStatus::TimedOut:
       break;
@@ -175,8 +179,7 @@ void CWKroTCPControlChildThread::ReceiveFromClient() {
   }
 }
 
-void CWKroTCPControlChildThread::HandleBlock() {
-  parser_.HandleMessage(block_, *client_);
+void CWKroTCPControlChildThread::LoseClientIfFinished() {
   if (parser_.IsCloseRequested() || !client_->IsOpen()) LoseClient();
 }
 

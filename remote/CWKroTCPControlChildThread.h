@@ -59,7 +59,8 @@ class CWKroTCPControlChildThread {
   void AcceptClient();
   void ServeClient();
   void ReceiveFromClient();
-  void HandleBlock();
+  // The client asked for the close, or could not take a reply.
+  void LoseClientIfFinished();
   // Closes and forgets the client; clear the remote-client flags.
   void DropClient();
   // After the client has gone: the next client is accepted while connections are allowed.
@@ -87,6 +88,6 @@ class CWKroTCPControlChildThread {
   CWKroTCPParser parser_;
   CJTCPLineAssembler assembler_;
   std::vector<char> receiveBuffer_;
-  std::string block_;
+  std::string tail_;
   std::chrono::steady_clock::time_point lastDataTime_;
 };

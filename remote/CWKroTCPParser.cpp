@@ -1,10 +1,10 @@
 #include "remote/CWKroTCPParser.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <utility>
 
 #include "core/CJError.h"
@@ -80,21 +80,15 @@ bool CWKroTCPParser::GetToken(std::string_view text, std::string_view delimiters
 void CWKroTCPParser::HandleMessage(std::string_view block, CWKroTCPReplyChannel& client) {
   closeRequested_ = false;
   if (block.empty()) return;
-  try {
-    // The parser sees the text up to a zero byte; what follows it is ignored.
-    const std::string_view text = block.substr(0, block.find('\0'));
-    raw_.assign(text);
-    upper_.assign(text);
-    for (char& c : upper_) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-  } catch (const std::bad_alloc&) {
-    ReportError(CJError(QERR_ALLOC, "CWKroTCPParser::HandleMessage"));
-    return;
-  }
   client_ = &client;
   links_ = linksSource_ ? linksSource_() : RemoteLinks{};
-  ParseMessage();
+  clientLost_ = false;
+  for (std::size_t lineStart = 0; lineStart < block.size() && !clientLost_;) {
+    std::size_t lineEnd = std::min(block.find_first_of(kLineDelimiters, lineStart), block.size());
+    if (lineEnd < block.size()) lineEnd += block.substr(lineEnd).starts_with("\r\n") ? 2 : 1;
+    ParseMessage(block.substr(lineStart, lineEnd - lineStart));
+    lineStart = lineEnd;
+  }
   block_ = nullptr;
   spectrum_ = nullptr;
   results_ = nullptr;
@@ -102,17 +96,51 @@ void CWKroTCPParser::HandleMessage(std::string_view block, CWKroTCPReplyChannel&
   client_ = nullptr;
 }
 
-void CWKroTCPParser::ParseMessage() {
+void CWKroTCPParser::HandleReceived(CJTCPLineAssembler& lines, CWKroTCPReplyChannel& client) {
+  closeRequested_ = false;
+  for (;;) {
+    switch (lines.TakeBlock(received_)) {
+      case CJTCPLineAssembler::Piece::Lines:
+        HandleMessage(received_, client);
+        if (closeRequested_ || clientLost_) return;
+        break;
+      case CJTCPLineAssembler::Piece::RefusedLine:
+        RefuseLine(received_, lines.MaxLineLength());
+        break;
+      case CJTCPLineAssembler::Piece::None:
+        return;
+    }
+  }
+}
+
+void CWKroTCPParser::RefuseLine(std::string_view start, std::size_t maxLineLength) const {
+  ReportError(CJError("Error parsing TCP command: \r\n\"" + Quote(start) + "\"\r\nThe line is longer than " +
+                          std::to_string(maxLineLength) + " bytes and was not run.",
+                      "CWKroTCPParser::RefuseLine"));
+}
+
+void CWKroTCPParser::ParseMessage(std::string_view line) {
   try {
     try {
-      clientLost_ = false;
+      // The parser sees the text up to a zero byte; the rest of its line is ignored.
+      line = line.substr(0, line.find('\0'));
+      if (line.find_first_not_of(kLineDelimiters) == std::string_view::npos) return;
+      raw_.assign(line);
+      lineLength_ = line.size();
+      // A line that ended at a pause gets a line end, so that every token, the last one too, ends
+      // at a delimiter: a token that none ends was too long.
+      if (kLineDelimiters.find(raw_.back()) == std::string_view::npos) raw_ += '\n';
+      upper_.assign(raw_);
+      for (char& c : upper_) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      }
       position_ = 0;
-      if (!Matches(ReadToken(kCommandDelimiters), "RCVR")) ThrowParseError();
       do {
+        if (!Matches(ReadToken(kCommandDelimiters), "RCVR")) ThrowParseError();
         countedBlock_.NextCommand();
         countedSpectrum_.NextCommand();
         ExecuteLevel(Commands());
-      } while (!clientLost_ && Matches(ReadToken(kCommandDelimiters), "RCVR"));
+      } while (!clientLost_ && position_ < raw_.size());
     }
     CJ_RETHROW_WITH("CWKroTCPParser::ParseMessage")
   } catch (const CJError& error) {
@@ -165,10 +193,19 @@ void CWKroTCPParser::Close() { closeRequested_ = true; }
 
 void CWKroTCPParser::SendVersion() { SendText(kVersion); }
 
-void CWKroTCPParser::Echo() { SendText(ReadRawLine()); }
+// The text may be longer than a token: it is answered cut to what a reply holds.
+void CWKroTCPParser::Echo() {
+  const std::size_t end = std::min(raw_.find_first_of(kLineDelimiters, position_), raw_.size());
+  const std::string_view text = std::string_view(raw_).substr(position_, end - position_);
+  position_ = raw_.size();
+  SendText(text);
+}
 
-std::string_view CWKroTCPParser::ReadToken(std::string_view delimiters) {
-  GetToken(upper_, delimiters, token_, position_);
+std::string_view CWKroTCPParser::ReadToken(std::string_view delimiters) { return ReadFrom(upper_, delimiters); }
+
+std::string_view CWKroTCPParser::ReadFrom(const std::string& text, std::string_view delimiters) {
+  // Every line ends in a line end, which each delimiter set holds: a token that none ended was cut.
+  if (!GetToken(text, delimiters, token_, position_) && !token_.empty()) ThrowParseError();
   return token_;
 }
 
@@ -178,19 +215,8 @@ std::string_view CWKroTCPParser::ReadLine() {
   return token_;
 }
 
-std::string_view CWKroTCPParser::ReadRawLine() {
-  GetToken(raw_, kLineDelimiters, token_, position_);
-  return token_;
-}
-
 std::string_view CWKroTCPParser::ReadRawName(std::string_view delimiters) {
-  const std::size_t start = position_;
-  GetToken(raw_, delimiters, token_, position_);
-  // A cut name would address another board or file than the one the client named.
-  const std::size_t end = start + kMaxTokenLength;
-  if (token_.size() == kMaxTokenLength && end < raw_.size() && delimiters.find(raw_[end]) == std::string_view::npos) {
-    ThrowParseError();
-  }
+  ReadFrom(raw_, delimiters);
   token_.assign(TrimBlanks(token_));
   return token_;
 }
@@ -261,6 +287,8 @@ void CWKroTCPParser::SendReply(std::span<const char> bytes) {
 }
 
 void CWKroTCPParser::ThrowParseError() const {
-  throw CJError("Error parsing TCP command: \r\n\"" + Quote(raw_) + "\"\r\nError at location " +
-                std::to_string(position_) + ": " + Quote(std::string_view(raw_).substr(position_)));
+  const std::string_view line = std::string_view(raw_).substr(0, lineLength_);
+  const std::size_t location = std::min(position_, line.size());
+  throw CJError("Error parsing TCP command: \r\n\"" + Quote(line) + "\"\r\nError at location " +
+                std::to_string(location) + ": " + Quote(line.substr(location)));
 }

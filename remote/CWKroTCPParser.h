@@ -11,6 +11,7 @@
 #include "core/CJSnapshot.h"
 #include "core/CWParamKey.h"
 #include "engine/RemoteField.h"
+#include "remote/CJTCPLineAssembler.h"
 #include "remote/RemoteLinks.h"
 #include "remote/RemoteWords.h"
 
@@ -58,13 +59,15 @@ struct RemoteCountedData {
   }
 };
 
-// Turns one block of a remote client's bytes into actions and replies. A block holds commands
-// separated by line ends; each is "RCVR" and deeper keywords joined by colons, a query ending in '?',
-// a set form with an argument after a space. Keywords match by prefix on an upper-cased copy, so they
-// are case-insensitive; the RCVR:REMOTE:ECHO text alone keeps its case. Text replies end in CR LF and
-// are at most kMaxReplyPayload characters before it. A command that cannot be parsed ends the block:
-// nothing is sent for it and the error, quoting the block and where parsing stopped, goes to
-// ReportError (the error log while a client is connected). Runs on the connection thread only.
+// Turns the lines of a remote client into actions and replies. Each line is a command on its own: "RCVR"
+// and deeper keywords joined by colons, a query ending in '?', a set form with an argument after a
+// space (further commands may follow on the line, each opened by "RCVR"). Keywords match by prefix on
+// an upper-cased copy, so they are case-insensitive; the RCVR:REMOTE:ECHO text alone keeps its case.
+// Keywords and arguments are at most kMaxTokenLength characters. Text replies end in CR LF and are at
+// most kMaxReplyPayload characters before it. A line that cannot be parsed, or whose argument is
+// refused, costs only itself: the rest of it is skipped, nothing is sent for it, the error, quoting
+// the line and where parsing stopped, goes to ReportError (the error log while a client is
+// connected), and the next line runs. Runs on the connection thread only.
 //
 // The commands are the keyword tree of Commands(), which the parser walks level by level, so the tree
 // is the command set. The INSTR group drives the IIO instrument manager, the PROC group the engine
@@ -73,11 +76,11 @@ struct RemoteCountedData {
 // mixes two blocks; a count and a binary query right after it read the same snapshot.
 class CWKroTCPParser {
  public:
-  // Tokens are cut to this many characters.
+  // Characters of a keyword or an argument at most; a longer one is refused, except the ECHO text.
   static constexpr std::size_t kMaxTokenLength = 259;
   // Characters of a text reply before its CR LF; longer replies are cut (and the cut is logged).
   static constexpr std::size_t kMaxReplyPayload = 257;
-  // Bytes of the block that a parse error quotes.
+  // Bytes of a line that a parse error quotes.
   static constexpr std::size_t kMaxQuotedBytes = 256;
 
   // Delimiter sets: the "RCVR" keyword that opens each command; every keyword below it; one-word
@@ -93,8 +96,13 @@ class CWKroTCPParser {
   // Every command's threads come from links, asked once per block; without a source no thread is there.
   explicit CWKroTCPParser(RemoteLinksSource links = {});
 
-  // Parses one block (up to its first zero byte) and sends the replies through client. Never throws.
+  // Parses the lines of block in turn (each up to its first zero byte; empty lines are skipped) and
+  // sends the replies through client. Never throws.
   void HandleMessage(std::string_view block, CWKroTCPReplyChannel& client);
+  // Runs what lines has ready, in the order received: the blocks of whole lines as HandleMessage does,
+  // and a line that was too long is logged, quoting its start. Stops after a block that asked for the
+  // close or lost the client.
+  void HandleReceived(CJTCPLineAssembler& lines, CWKroTCPReplyChannel& client);
   // RCVR:REMOTE:CLOSE came in the last block: the client is to be closed now.
   [[nodiscard]] bool IsCloseRequested() const { return closeRequested_; }
   // The client has gone: what it counted last pairs with no command of the next one.
@@ -114,7 +122,9 @@ class CWKroTCPParser {
   static const RemoteLevel& Commands();
 
  private:
-  void ParseMessage();
+  // Runs the commands of one line (with or without its line end).
+  void ParseMessage(std::string_view line);
+  void RefuseLine(std::string_view start, std::size_t maxLineLength) const;
   // Reads the keyword of level and runs its command or walks on below it.
   void ExecuteLevel(const RemoteLevel& level);
   // The REMOTE group (CWKroTCPParser.cpp).
@@ -201,8 +211,11 @@ class CWKroTCPParser {
   CWUIThread& DataManager() const;
   CWUIThread& IIOManager() const;
 
-  // The next token of the upper-case copy; valid until the next read.
+  // The next token of the upper-case copy; valid until the next read. A token longer than
+  // kMaxTokenLength is a parse error.
   std::string_view ReadToken(std::string_view delimiters);
+  // The next token of text, the raw or the upper-case copy, as ReadToken reads it.
+  std::string_view ReadFrom(const std::string& text, std::string_view delimiters);
   // The last keyword of a receiver settings group, which may hold a colon.
   std::string_view ReadLastKeyword() { return ReadToken(kValueDelimiters); }
   // A one-word argument, and the rest of the line trimmed at both ends, upper-cased.
@@ -212,8 +225,6 @@ class CWKroTCPParser {
   // file name with the line set). A name longer than kMaxTokenLength is a parse error, never a
   // shorter name.
   std::string_view ReadRawName(std::string_view delimiters);
-  // The rest of the line from the block as received.
-  std::string_view ReadRawLine();
   // A number read as "%d", "%lf" or "%f" would read it from the start of the next word: none when the
   // word does not begin with one or it lies outside the type's range.
   std::optional<int> ReadInt();
@@ -234,8 +245,10 @@ class CWKroTCPParser {
   bool closeRequested_ = false;
   // The client went away during this block: the rest of the block is dropped.
   bool clientLost_ = false;
-  std::string raw_;    // the block as received
-  std::string upper_;  // the block with ASCII letters upper-cased
+  std::string received_;  // what HandleReceived took from the lines
+  std::string raw_;       // the line as received, with a line end
+  std::string upper_;     // the line with ASCII letters upper-cased
+  std::size_t lineLength_ = 0;  // bytes of the line as received, without the line end added to it
   std::size_t position_ = 0;
   std::string token_;
   std::string reply_;

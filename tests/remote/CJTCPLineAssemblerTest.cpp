@@ -7,13 +7,16 @@
 
 namespace {
 
-// Feeds the pieces in turn and collects the blocks that become ready after each.
+// Feeds the pieces in turn and collects what becomes ready after each; the start of a refused line is
+// marked "refused ".
 std::vector<std::string> Feed(CJTCPLineAssembler& assembler, const std::vector<std::string>& pieces) {
   std::vector<std::string> blocks;
   std::string block;
   for (const std::string& piece : pieces) {
     assembler.Append(piece);
-    while (assembler.TakeBlock(block)) blocks.push_back(block);
+    for (CJTCPLineAssembler::Piece ready; (ready = assembler.TakeBlock(block)) != CJTCPLineAssembler::Piece::None;) {
+      blocks.push_back(ready == CJTCPLineAssembler::Piece::RefusedLine ? "refused " + block : block);
+    }
   }
   return blocks;
 }
@@ -45,16 +48,41 @@ TEST(CJTCPLineAssembler, WholeLinesFormOneBlockAndTailsWait) {
   }
 }
 
-TEST(CJTCPLineAssembler, TailsAreBoundedAndClearForgetsEverything) {
-  CJTCPLineAssembler assembler;
-  const std::string almost(CJTCPLineAssembler::kMaxTail - 1, 'x');
-  EXPECT_TRUE(Feed(assembler, {almost}).empty());
-  EXPECT_EQ(Feed(assembler, {"yz"}), std::vector<std::string>{almost + "yz"});
-  EXPECT_FALSE(assembler.HasTail());
+TEST(CJTCPLineAssembler, ALineLongerThanTheLimitIsRefusedWhole) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;
+    std::vector<std::string> blocks;
+  };
+  const Case cases[] = {
+      {"a line of the limit", {"12345678\r\n"}, {"12345678\r\n"}},
+      {"one byte more", {"123456789\nA\n"}, {"refused 12345678", "A\n"}},
+      {"its end in a later read", {"1234", "56789", "abc", "de\r", "\nA\n"}, {"refused 12345678", "A\n"}},
+      {"lines around it keep their order", {"A\n123456789", "0\nB\n"}, {"A\n", "refused 12345678", "B\n"}},
+      {"two of them", {"123456789\n", "abcdefghi\r\nB\n"}, {"refused 12345678", "refused abcdefgh", "B\n"}},
+  };
+  for (const Case& c : cases) {
+    CJTCPLineAssembler assembler(8);
+    EXPECT_EQ(Feed(assembler, c.pieces), c.blocks) << c.what;
+    EXPECT_FALSE(assembler.HasTail()) << c.what;
+  }
+}
 
-  EXPECT_TRUE(Feed(assembler, {"A\r"}).size() == 1);
+TEST(CJTCPLineAssembler, APauseEndsARefusedLineAndClearForgetsEverything) {
+  CJTCPLineAssembler assembler(8);
+  EXPECT_EQ(Feed(assembler, {"123456789"}), std::vector<std::string>{"refused 12345678"});
+  EXPECT_TRUE(assembler.HasTail()) << "the rest of the refused line is awaited";
+  std::string tail;
+  EXPECT_FALSE(assembler.TakeTail(tail));
+  EXPECT_FALSE(assembler.HasTail());
+  EXPECT_EQ(Feed(assembler, {"A\n"}), std::vector<std::string>{"A\n"}) << "after the pause a new line begins";
+
+  EXPECT_EQ(Feed(assembler, {"A\r"}), std::vector<std::string>{"A\r"});
   assembler.Append(std::string("pending"));
   assembler.Clear();
   EXPECT_FALSE(assembler.HasTail());
   EXPECT_EQ(Feed(assembler, {"\nB\n"}), std::vector<std::string>{"\nB\n"}) << "a new client starts afresh";
+  EXPECT_TRUE(Feed(assembler, {"123456789"}).size() == 1);
+  assembler.Clear();
+  EXPECT_EQ(Feed(assembler, {"B\n"}), std::vector<std::string>{"B\n"}) << "a refused line ends with its client";
 }

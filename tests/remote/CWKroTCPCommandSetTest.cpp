@@ -289,7 +289,7 @@ TEST_F(CommandSet, BasebandConfigurationNamesRoundTrip) {
   EXPECT_EQ(ParseErrorCount(), 0u);
 
   iioManager_.Put(IIO_PARAM_RATE_CODE, 17);
-  EXPECT_EQ(Parse("RCVR:INSTR:BBCONFIG?\r\nRCVR:REMOTE:VER?\r\n"), "");
+  EXPECT_EQ(Parse("RCVR:INSTR:BBCONFIG?\r\nRCVR:REMOTE:VER?\r\n"), "0.1\r\n");
   EXPECT_EQ(ParseErrorCount(), 1u) << "a user filter file has no name";
   EXPECT_EQ(Parse("RCVR:INSTR:BBCONFIG AD936X_3MSPS\r\n"), "");
   EXPECT_EQ(ParseErrorCount(), 2u);
@@ -315,7 +315,7 @@ TEST_F(CommandSet, PskQamSetsEditTheRecordOneCommandAtATime) {
   const std::pair<std::string, int> symbolTypes[] = {
       {"16-QAM", SYMBOL_16QAM}, {"qpsk", SYMBOL_QPSK}, {"Pi/2-BPSK", SYMBOL_BPSK}, {"OQPSK", SYMBOL_OQPSK},
       {"8-PSK", SYMBOL_8PSK},   {"D8-PSK", SYMBOL_D8PSK},
-      {"8-PSK rotated", SYMBOL_8PSK}};  // the word ends at the space
+      {"8-PSK rotated", SYMBOL_8PSK}};  // the word ends at the space; the rest, no command, is logged
   for (const auto& [word, code] : symbolTypes) {
     EXPECT_EQ(Parse("RCVR:PROC:PSKQAM:SYMBOLTYPE " + word + "\r\n"), "");
     EXPECT_EQ(engine_.Stored<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK).symbolType, code) << word;
@@ -329,9 +329,10 @@ TEST_F(CommandSet, PskQamSetsEditTheRecordOneCommandAtATime) {
   psk = engine_.Stored<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK);
   EXPECT_FALSE(psk.iqOffsetCorrectionOn || psk.iqImbalanceCorrectionOn);
   EXPECT_EQ(psk.receiveFilterType, 0);
-  EXPECT_EQ(ParseErrorCount(), 0u);
+  EXPECT_EQ(ParseErrorCount(), 1u);
 
-  // Words that name nothing and unreadable numbers are parse errors; nothing is written.
+  // Words that name nothing and unreadable numbers are parse errors; nothing is written, and the next
+  // line runs.
   const char* const refused[] = {
       "RCVR:PROC:PSKQAM:SYMBOLTYPE QAM16",
       "RCVR:PROC:PSKQAM:SYMBOLTYPE 12",
@@ -342,9 +343,9 @@ TEST_F(CommandSet, PskQamSetsEditTheRecordOneCommandAtATime) {
       "RCVR:PROC:PSKQAM:EQUALIZER ON",
   };
   const CJPSKRcvrMgrSettings before = engine_.Stored<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK);
-  std::size_t expectedErrors = 0;
+  std::size_t expectedErrors = ParseErrorCount();
   for (const char* command : refused) {
-    EXPECT_EQ(Parse(std::string(command) + "\r\nRCVR:REMOTE:VER?\r\n"), "") << command;
+    EXPECT_EQ(Parse(std::string(command) + "\r\nRCVR:REMOTE:VER?\r\n"), "0.1\r\n") << command;
     EXPECT_EQ(ParseErrorCount(), ++expectedErrors) << command;
   }
   EXPECT_TRUE(engine_.Stored<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK) == before);
@@ -394,13 +395,13 @@ TEST_F(CommandSet, DvbSetsEditOnlyTheDvbRecord) {
   EXPECT_EQ(ParseErrorCount(), parseErrors);
 
   engine_.Put(ENGINE_PARAM_DVB, {});
-  EXPECT_EQ(Parse("RCVR:PROC:DVB:SUBSTD?\r\nRCVR:REMOTE:VER?\r\n"), "Error\r\n");
+  EXPECT_EQ(Parse("RCVR:PROC:DVB:SUBSTD?\r\nRCVR:REMOTE:VER?\r\n"), "Error\r\n0.1\r\n");
   EXPECT_EQ(ErrorMessages().back(), "Error while trying to get the DVB receiver settings.");
 }
 
 TEST_F(CommandSet, WithoutAPskRecordTheClientGetsErrorAndTheLogSaysWhy) {
   engine_.Put(ENGINE_PARAM_PSK, {});
-  EXPECT_EQ(Parse("RCVR:PROC:PSKQAM:SYMBOLTYPE?\r\nRCVR:REMOTE:VER?\r\n"), "Error\r\n");
+  EXPECT_EQ(Parse("RCVR:PROC:PSKQAM:SYMBOLTYPE?\r\nRCVR:REMOTE:VER?\r\n"), "Error\r\n0.1\r\n");
   EXPECT_EQ(Parse("RCVR:PROC:PSKQAM:SYMBOLRATE 1e6\r\n"), "Error\r\n");
   EXPECT_EQ(ErrorMessages(), (std::vector<std::string>{"Error while trying to get the PSK receiver settings.",
                                                         "Error while trying to get the PSK receiver settings."}));
@@ -442,7 +443,8 @@ TEST_F(CommandSet, NamesFromTheNetworkArriveAsTyped) {
 
   ResetAll();
   for (const char* name : {"ip:10.0.0.1", "serial:/dev/ttyS0,115200", "xml:/etc/passwd", "USB:1.2.5"}) {
-    EXPECT_EQ(Parse(std::string("RCVR:INSTR:CONN:USBNAME ") + name + "\r\nRCVR:REMOTE:VER?\r\n"), "") << name;
+    EXPECT_EQ(Parse(std::string("RCVR:INSTR:CONN:USBNAME ") + name + "\r\nRCVR:REMOTE:VER?\r\n"), "0.1\r\n")
+        << name;
   }
   EXPECT_TRUE(Sets(iioManager_).empty());
   EXPECT_EQ(ErrorMessages(), std::vector<std::string>(4, "Invalid USB name: it must begin with \"usb:\"."));
@@ -604,8 +606,8 @@ TEST_F(InstrumentCommands, SettingsRoundTripThroughTheIIOManager) {
   EXPECT_EQ(Parse("RCVR:INSTR:BBCONFIG AD936X_LTE20_30P72MSPS\r\nRCVR:INSTR:BBCONFIG?\r\n"),
             "AD936X_LTE20_30P72MSPS\r\n");
   EXPECT_EQ(Parse("RCVR:INSTR:RX:LOFREQ 2400000000\r\nRCVR:INSTR:RX:LOFREQ?\r\n"), "2400000000.00\r\n");
-  EXPECT_EQ(Parse("RCVR:INSTR:CONN:USBNAME xml:/etc/passwd\r\nRCVR:INSTR:CONN:USBNAME?\r\n"), "");
-  EXPECT_EQ(Parse("RCVR:INSTR:CONN:USBNAME?\r\n"), "usb:3.7.5\r\n");
+  EXPECT_EQ(Parse("RCVR:INSTR:CONN:USBNAME xml:/etc/passwd\r\nRCVR:INSTR:CONN:USBNAME?\r\n"), "usb:3.7.5\r\n")
+      << "a refused name leaves the board's name unchanged";
   std::vector<std::string> messages;
   for (const CJError& error : presenter_->Errors()) messages.push_back(error.GetMessage());
   EXPECT_EQ(messages, std::vector<std::string>{"Invalid USB name: it must begin with \"usb:\"."});

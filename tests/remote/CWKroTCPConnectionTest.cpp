@@ -131,6 +131,22 @@ TEST_F(Serving, ErrorsGoToTheLogWhileAClientIsConnected) {
   EXPECT_EQ(Count(ReadLog(), "Time: "), 2u);
 }
 
+// However the network joins the client's writes, a refused line costs only itself and is logged.
+TEST_F(Serving, ARefusedLineCostsOnlyItselfWhicheverWriteItCameIn) {
+  std::unique_ptr<TestClient> client = ConnectWhenListening(port_);
+  client->Send("RCVR:REMOTE:ECHO first\r\n");
+  client->Send("RCVR:PROC:TYPE BOGUS\r\n");
+  client->Send("RCVR:REMOTE:ECHO second\r\n");
+  EXPECT_EQ(client->Read(15), "first\r\nsecond\r\n");
+  client->Send("RCVR:REMOTE:ECHO " + std::string(std::size_t{2} << 20, 'e') + "\r\n");
+  client->Send("RCVR:REMOTE:VER?\r\n");
+  EXPECT_EQ(client->Read(5), "0.1\r\n");
+  const std::string log = ReadLog();
+  EXPECT_EQ(Count(log, "Time: "), 2u) << log;
+  EXPECT_EQ(Count(log, "Error parsing TCP command: \r\n\"RCVR:PROC:TYPE BOGUS\\r\\n\""), 1u) << log;
+  EXPECT_EQ(Count(log, "\"\r\nThe line is longer than 1048576 bytes and was not run."), 1u) << log;
+}
+
 TEST_F(Serving, ClientsThatStallOrResetAreDroppedAndTheNextServed) {
   {
     // Sends echo commands without ever reading: the replies fill the connection until one stalls.

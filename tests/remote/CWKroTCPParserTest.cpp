@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "remote/CJTCPLineAssembler.h"
 
 #include "RemoteTestSupport.h"
 
@@ -81,34 +84,42 @@ TEST_F(Parsing, BlocksGiveByteExactReplies) {
       {"two commands", "RCVR:REMOTE:VER?\r\nRCVR:REMOTE:VER?\n", "0.1\r\n0.1\r\n", false},
       {"echo keeps case and inner spaces", "RCVR:REMOTE:ECHO Hello World\r\n", "Hello World\r\n", false},
       {"echo keeps trailing spaces", "RCVR:REMOTE:ECHO   x y  \r\n", "x y  \r\n", false},
-      {"echo eats the next line", "RCVR:REMOTE:ECHO\r\nRCVR:REMOTE:VER?\r\n", "RCVR:REMOTE:VER?\r\n", false},
-      {"trailing token ends the block", "RCVR:REMOTE:VER? trailing\r\nRCVR:REMOTE:VER?\r\n", "0.1\r\n", false},
+      {"echo of nothing", "RCVR:REMOTE:ECHO\r\nRCVR:REMOTE:VER?\r\n", "\r\n0.1\r\n", false},
+      {"trailing token costs its line", "RCVR:REMOTE:VER? trailing\r\nRCVR:REMOTE:VER?\r\n", "0.1\r\n0.1\r\n",
+       true},
+      {"commands after others on their line", "RCVR:REMOTE:VER? RCVR:REMOTE:ECHO a b\r\n", "0.1\r\na b\r\n", false},
       {"zero byte ends the text", std::string("RCVR:REMOTE:VER?\r\n\0RCVR:REMOTE:VER?\r\n", 38), "0.1\r\n", false},
       {"space after RCVR:", "RCVR: REMOTE:VER?\r\n", "", true},
       {"not RCVR", "RCVX:REMOTE:VER?\r\n", "", true},
-      {"unknown keyword after earlier commands", "RCVR:REMOTE:VER?\r\nRCVR:REMOTE:FOO\r\nRCVR:REMOTE:VER?\r\n",
-       "0.1\r\n", true},
+      {"unknown keyword between good lines", "RCVR:REMOTE:VER?\r\nRCVR:REMOTE:FOO\r\nRCVR:REMOTE:VER?\r\n",
+       "0.1\r\n0.1\r\n", true},
+      {"refused argument between good lines", "RCVR:REMOTE:ECHO a\nRCVR:PROC:TYPE BOGUS\nRCVR:REMOTE:ECHO b\n",
+       "a\r\nb\r\n", true},
+      {"a line that is no command", "RCVR:REMOTE:VER?\r\nHELLO\r\nRCVR:REMOTE:VER?\r\n", "0.1\r\n0.1\r\n", true},
+      {"a line without its end", "RCVR:REMOTE:ECHO a\r\nRCVR:REMOTE:VER?", "a\r\n0.1\r\n", false},
+      {"a set form without its argument", "RCVR:PROC:TYPE\r\nRCVR:REMOTE:VER?\r\n", "0.1\r\n", true},
       {"VER? needs its question mark", "RCVR:REMOTE:VER\r\n", "", true},
       {"unknown group", "RCVR:SYSTEM:VER?\r\n", "", true},
       {"group keywords match by prefix only", "RCVR:PRO:START\r\n", "", true},
-      {"empty line", "\r\n", "", true},
+      {"empty lines", "\r\n\n\rRCVR:REMOTE:VER?\r\r\n", "0.1\r\n", false},
       {"echo of 257", "RCVR:REMOTE:ECHO " + a257 + "\r\n", a257 + "\r\n", false},
       {"echo of 258 is cut", "RCVR:REMOTE:ECHO " + Repeat('a', 258) + "\r\n", a257 + "\r\n", false},
       {"echo of 259 is cut", "RCVR:REMOTE:ECHO " + Repeat('a', 259) + "\r\nRCVR:REMOTE:VER?\r\n",
        a257 + "\r\n0.1\r\n", false},
-      // The 260th character is dropped and only the CR passed over: the LF then ends the block.
-      {"echo of 260", "RCVR:REMOTE:ECHO " + Repeat('a', 260) + "\r\nRCVR:REMOTE:VER?\r\n", a257 + "\r\n", false},
-      // The position stays in front of the argument, whose own text is read as the next command.
-      {"echo of 300", "RCVR:REMOTE:ECHO " + Repeat('a', 300) + "\r\nRCVR:REMOTE:VER?\r\n", a257 + "\r\n", false},
-      {"echo of 300 read again as a command",
-       "RCVR:REMOTE:ECHO RCVR:REMOTE:VER?" + Repeat('x', 284) + "\r\n",
-       "RCVR:REMOTE:VER?" + Repeat('x', 241) + "\r\n0.1\r\n", false},
+      {"echo of 260 is cut", "RCVR:REMOTE:ECHO " + Repeat('a', 260) + "\r\nRCVR:REMOTE:VER?\r\n",
+       a257 + "\r\n0.1\r\n", false},
+      {"echo of 10000 is cut", "RCVR:REMOTE:ECHO " + Repeat('a', 10000) + "\r\nRCVR:REMOTE:VER?\r\n",
+       a257 + "\r\n0.1\r\n", false},
+      {"a long echo is not read again as a command", "RCVR:REMOTE:ECHO RCVR:REMOTE:VER?" + Repeat('x', 284) + "\r\n",
+       "RCVR:REMOTE:VER?" + Repeat('x', 241) + "\r\n", false},
       {"keyword token of 259", "RCVR:REMOTE:VER?" + Repeat('x', 255) + "\r\nRCVR:REMOTE:VER?\r\n",
        "0.1\r\n0.1\r\n", false},
-      {"keyword token of 260", "RCVR:REMOTE:VER?" + Repeat('x', 256) + "\r\nRCVR:REMOTE:VER?\r\n", "0.1\r\n",
-       false},
-      {"keyword token of 300", "RCVR:REMOTE:VER?" + Repeat('x', 296) + "\r\nRCVR:REMOTE:VER?\r\n", "0.1\r\n",
-       false},
+      {"keyword token of 260 is refused", "RCVR:REMOTE:VER?" + Repeat('x', 256) + "\r\nRCVR:REMOTE:VER?\r\n",
+       "0.1\r\n", true},
+      {"keyword token of 300 is refused", "RCVR:REMOTE:VER?" + Repeat('x', 296) + "\r\nRCVR:REMOTE:VER?\r\n",
+       "0.1\r\n", true},
+      {"argument of 300 is refused", "RCVR:PROC:TYPE SPECAN" + Repeat(' ', 294) + "\r\nRCVR:REMOTE:VER?\r\n",
+       "0.1\r\n", true},
   };
   for (const Case& c : cases) {
     const std::size_t errorsBefore = presenter_->Errors().size();
@@ -124,13 +135,14 @@ TEST_F(Parsing, BlocksGiveByteExactReplies) {
   }
 }
 
-TEST_F(Parsing, ParseErrorsQuoteTheBlockAndWhereParsingStopped) {
+TEST_F(Parsing, ParseErrorsQuoteTheLineAndWhereParsingStopped) {
   Parse("RCVX:REMOTE:VER?\r\n");
   Parse("RCVR: REMOTE:VER?\r\n");
   Parse("RCVR:REMOTE:\x01\x7f?\r\n");
   Parse(Repeat('Z', 1000));
+  Parse("RCVR:REMOTE:VER?\nRCVR:REMOTE:FOO");
   const std::vector<CJError> errors = presenter_->Errors();
-  ASSERT_EQ(errors.size(), 4u);
+  ASSERT_EQ(errors.size(), 5u);
   EXPECT_EQ(errors[0].GetMessage(),
             "Error parsing TCP command: \r\n\"RCVX:REMOTE:VER?\\r\\n\"\r\nError at location 5: REMOTE:VER?\\r\\n");
   EXPECT_EQ(errors[0].GetCallStack(), "CWKroTCPParser::ParseMessage\n");
@@ -142,6 +154,67 @@ TEST_F(Parsing, ParseErrorsQuoteTheBlockAndWhereParsingStopped) {
   const std::string quoted = Repeat('Z', 256) + "...";
   EXPECT_EQ(errors[3].GetMessage(),
             "Error parsing TCP command: \r\n\"" + quoted + "\"\r\nError at location 0: " + quoted);
+  // A line of a longer block, received without a line end: only the line, as received, is quoted.
+  EXPECT_EQ(errors[4].GetMessage(), "Error parsing TCP command: \r\n\"RCVR:REMOTE:FOO\"\r\nError at location 15: ");
+}
+
+TEST_F(Parsing, EachLineCostsOnlyItselfHoweverTheWritesArrive) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> writes;
+    std::string sent;
+    std::size_t parseErrors;
+  };
+  const std::string twoMiB(std::size_t{2} << 20, 'e');
+  const Case cases[] = {
+      {"a bad command between good ones",
+       {"RCVR:REMOTE:ECHO first\r\n", "RCVR:PROC:TYPE BOGUS\r\n", "RCVR:REMOTE:ECHO second\r\n"},
+       "first\r\nsecond\r\n", 1},
+      {"a line that is no command", {"RCVR:REMOTE:VER?\r\n", "HELLO\r\n", "RCVR:REMOTE:VER?\r\n"}, "0.1\r\n0.1\r\n", 1},
+      {"a line of 2 MiB", {"RCVR:REMOTE:ECHO " + twoMiB + "\r\n", "RCVR:REMOTE:VER?\r\n"}, "0.1\r\n", 1},
+      {"lines around a line of 2 MiB", {"RCVR:REMOTE:ECHO a\n" + twoMiB, "\nRCVR:REMOTE:ECHO b\n"}, "a\r\nb\r\n", 1},
+  };
+  // A write arrives whole, joined to the others in one read, or in reads of a few bytes.
+  enum class Delivery { OneReadPerWrite, OneRead, FewBytesARead };
+  for (const Case& c : cases) {
+    for (const Delivery delivery : {Delivery::OneReadPerWrite, Delivery::OneRead, Delivery::FewBytesARead}) {
+      std::vector<std::string> reads = c.writes;
+      std::string stream;
+      for (const std::string& write : c.writes) stream += write;
+      if (delivery == Delivery::OneRead) reads = {stream};
+      if (delivery == Delivery::FewBytesARead) {
+        reads.clear();
+        for (std::size_t at = 0; at < stream.size(); at += 5) reads.push_back(stream.substr(at, 5));
+      }
+      const std::size_t errorsBefore = presenter_->Errors().size();
+      channel_.replies.clear();
+      CJTCPLineAssembler lines;
+      for (const std::string& read : reads) {
+        lines.Append(read);
+        parser_.HandleReceived(lines, channel_);
+      }
+      std::string tail;
+      EXPECT_FALSE(lines.TakeTail(tail)) << c.what;
+      EXPECT_EQ(channel_.AllSent(), c.sent) << c.what << ", delivery " << static_cast<int>(delivery);
+      const std::vector<std::string> messages = ErrorMessages();
+      EXPECT_EQ(messages.size() - errorsBefore, c.parseErrors) << c.what << ", delivery " << static_cast<int>(delivery);
+      for (std::size_t i = errorsBefore; i < messages.size(); ++i) {
+        EXPECT_TRUE(messages[i].starts_with("Error parsing TCP command: ")) << messages[i];
+      }
+    }
+  }
+}
+
+TEST_F(Parsing, ALineTooLongIsRefusedQuotingItsStart) {
+  CJTCPLineAssembler lines(300);
+  lines.Append("RCVR:REMOTE:ECHO " + Repeat('a', 400) + "\r\n");
+  parser_.HandleReceived(lines, channel_);
+  EXPECT_TRUE(channel_.replies.empty());
+  ASSERT_EQ(presenter_->Errors().size(), 1u);
+  EXPECT_EQ(presenter_->Errors()[0].GetMessage(),
+            "Error parsing TCP command: \r\n\"RCVR:REMOTE:ECHO " + Repeat('a', 239) +
+                "...\"\r\nThe line is longer than 300 bytes and was not run.");
+  EXPECT_EQ(presenter_->Errors()[0].GetCallStack(), "CWKroTCPParser::RefuseLine\n");
 }
 
 TEST_F(Parsing, CloseRunsTheRestOfItsBlock) {
@@ -189,7 +262,7 @@ TEST_F(Parsing, AReplyThatCannotLeaveClosesTheClientAndEndsTheBlock) {
 }
 
 TEST_F(Parsing, CommandsWithoutTheirThreadAreLoggedNotParseErrors) {
-  EXPECT_EQ(Parse("RCVR:INSTR:MODEL?\r\nRCVR:REMOTE:VER?\r\n"), "");
+  EXPECT_EQ(Parse("RCVR:INSTR:MODEL?\r\nRCVR:REMOTE:VER?\r\n"), "0.1\r\n");
   EXPECT_EQ(Parse("RCVR:PROC:START\r\n"), "");
   const std::vector<std::string> messages = ErrorMessages();
   EXPECT_EQ(messages, (std::vector<std::string>{kNoRemoteThreadMessage, kNoRemoteThreadMessage}));

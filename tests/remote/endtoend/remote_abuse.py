@@ -120,8 +120,8 @@ class Client:
 
     def probe(self):
         """The program still answers the version query on this connection (or a new one, when the abuse
-        just had it closed). The program drops the rest of a block from its first parse error on, so a
-        line end first closes any tail, and the query goes again until an answer comes."""
+        just had it closed). A line end first closes any tail the abuse left, which would otherwise take
+        the query into its line, and the query goes again until an answer comes."""
         if not self.send(b"\r\n"):
             self.connect()
         received = b""

@@ -3,8 +3,9 @@
 The program starts offscreen with a temporary per-user folder whose start-up settings allow remote
 connections on a free port; the client picks a tone capture file, runs the spectrum analyser once and
 reads back the samples and the spectrum, runs the PSK/QAM receiver on the tone, which must say that it
-did not demodulate it, and reads an instrument setting. SIGTERM then ends the program, which
-must exit with status 0.
+did not demodulate it, and reads an instrument setting. A refused command between two good ones, each
+in its own write, costs only itself, idle and while a measurement starts. SIGTERM then ends the
+program, which must exit with status 0.
 
 usage: remote_end_to_end.py <pelta-receiver> <tone writer>
 """
@@ -16,7 +17,7 @@ import time
 
 import numpy as np
 
-from pelta_remote import check, remote_receiver
+from pelta_remote import check, error_log_path, remote_receiver
 
 RUN_WAIT_S = 20.0
 TONE_SAMPLES = 65536
@@ -34,8 +35,30 @@ def expected_tone():
     return tone
 
 
-def run_client(instrument, version, tone_file):
+def times_logged(folder, text):
+    log = error_log_path(folder)
+    if not os.path.exists(log):
+        return 0
+    with open(log, errors="replace") as entries:
+        return entries.read().count(text)
+
+
+def refused_command_costs_only_itself(instrument, folder, when):
+    """A refused command between two good ones, all three written before a reply is read (so that the
+    program may receive them in one read): both good ones are answered and the log names the bad one."""
+    logged_before = times_logged(folder, "RCVR:PROC:TYPE BOGUS")
+    instrument.write("RCVR:REMOTE:ECHO first")
+    instrument.write("RCVR:PROC:TYPE BOGUS")
+    instrument.write("RCVR:REMOTE:ECHO second")
+    answers = [instrument.read(), instrument.read()]
+    check(answers == ["first", "second"], f"{when}: the commands around a refused one answered {answers!r}")
+    logged = times_logged(folder, "RCVR:PROC:TYPE BOGUS") - logged_before
+    check(logged == 1, f"{when}: the refused command was logged {logged} times")
+
+
+def run_client(instrument, version, tone_file, folder):
     check(version == "0.1", f"VER? answered {version!r}")
+    refused_command_costs_only_itself(instrument, folder, "idle")
 
     instrument.write(f"RCVR:PROC:INPUT:FILENAME {tone_file}")
     instrument.write("RCVR:PROC:INPUT:TYPE FILE")
@@ -43,6 +66,7 @@ def run_client(instrument, version, tone_file):
     instrument.write("RCVR:PROC:REPEAT:TYPE SINGLE")
     check(instrument.query("RCVR:PROC:INPUT:FILENAME?") == tone_file, "the file name came back changed")
     instrument.write("RCVR:PROC:START")
+    refused_command_costs_only_itself(instrument, folder, "after the start")
 
     deadline = time.monotonic() + RUN_WAIT_S
     while True:
@@ -98,7 +122,7 @@ def main():
         os.makedirs(os.path.dirname(tone_file))
         subprocess.run([tone_writer, tone_file], check=True)
         with remote_receiver(program, folder) as (instrument, version, _):
-            run_client(instrument, version, tone_file)
+            run_client(instrument, version, tone_file, folder)
     print("remote end to end: passed")
 
 
