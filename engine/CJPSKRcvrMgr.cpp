@@ -144,10 +144,15 @@ int CJPSKRcvrMgr::RunStage(int stage) {
       chain.Resample();
       return kPSKCarrier;
     case kPSKCarrier:
+      // A carrier the detector did not find (noise, or an offset beyond its search) is no error,
+      // but decisions on the still turning block would be measured as if they were the signal's.
       chain.RecoverCarrier(results_);
-      return kPSKSlice;
+      return results_.carrierFound ? kPSKSlice : kPSKDone;
     case kPSKSlice:
       chain.Slice();
+      // The line estimate leaves a few hertz over a short block, enough to spread the outer points
+      // of 16- and 64-QAM: what is left is followed over the decisions, as DOCSIS and DVB do.
+      chain.FollowCarrier(results_);
       if (s.adaptiveEqOn) return kPSKEqualise;
       return (s.iqOffsetCorrectionOn || s.iqImbalanceCorrectionOn) ? kPSKCorrectIQ : kPSKMeasure;
     case kPSKEqualise:
