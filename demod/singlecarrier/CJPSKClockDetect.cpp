@@ -13,12 +13,11 @@
 
 namespace {
 
-// A line must stand at least this many times above its smoothed neighbourhood.
-constexpr float kPSKLineThreshold = 5.0f;
 // Over a block without a line (noise, a tone after rounding) a bin stands t times above its
 // neighbourhood with a chance of about e^-t, so the strongest of K bins does so with about
 // K e^-t: the threshold ln K + this keeps that chance near 1e-3 per block however many bins are
-// looked at. A real clock line stands 25 to 40 times above from a few thousand symbols on.
+// looked at (a fixed threshold of 5 let noise through in most blocks). A real clock line stands 25
+// to 40 times above from a few thousand symbols on.
 constexpr double kPSKFalseLineLogOdds = 7.0;
 // Points of the moving average that estimates the neighbourhood of each bin.
 constexpr int kPSKNeighbourhoodPoints = 41;
@@ -106,7 +105,7 @@ double CJPSKClockDetect::BinHz() const {
 }
 
 float CJPSKClockDetect::LineThreshold(int numBins) {
-  return std::max(kPSKLineThreshold, static_cast<float>(std::log(numBins) + kPSKFalseLineLogOdds));
+  return static_cast<float>(std::log(numBins) + kPSKFalseLineLogOdds);
 }
 
 void CJPSKClockDetect::ComputeLineSpectrum() {

@@ -55,9 +55,9 @@ class CJPSKClockDetect {
   void DoSingleFreq();
   // Searches the line; found when it stands above its smoothed neighbourhood by more than
   // LineThreshold of the number of bins searched. Unconstrained it never looks below fs / 64.
-  // Errors: "Null pointer to input data.", "Invalid
-  // frequency constraints for clock detection." (constrained with minimum < 0, maximum <= 0 or
-  // minimum >= maximum), with "CJPSKClockDetect::DoSearch" on the trail.
+  // Errors: "Null pointer to input data.", "Invalid frequency constraints for clock detection."
+  // (constrained with minimum < 0, maximum <= 0 or minimum >= maximum), with
+  // "CJPSKClockDetect::DoSearch" on the trail.
   void DoSearch();
 
   // A clock line was found by the last detection.
@@ -69,9 +69,9 @@ class CJPSKClockDetect {
   [[nodiscard]] int GetNumPoints() const { return input_.GetNumPoints(); }
   [[nodiscard]] double GetSampleRate() const { return input_.GetSampleRate(); }
 
-  // How many times a line must stand above its neighbourhood when numBins were looked at: 5, or
-  // ln(numBins) + 7 when more, so that noise passes in about one block of a thousand however
-  // wide the search.
+  // How many times a line must stand above its neighbourhood when numBins (at least 1) were looked
+  // at: ln(numBins) + 7, so that noise passes in about one block of a thousand however wide the
+  // search.
   [[nodiscard]] static float LineThreshold(int numBins);
 
  private:
