@@ -151,8 +151,10 @@ int CJPSKRcvrMgr::RunStage(int stage) {
     case kPSKSlice:
       chain.Slice();
       // The line estimate leaves a few hertz over a short block, enough to spread the outer points
-      // of 16- and 64-QAM: what is left is followed over the decisions, as DOCSIS and DVB do.
-      chain.FollowCarrier(results_);
+      // of 16- and 64-QAM: what is left is followed over the decisions, as DOCSIS and DVB do. Not
+      // for 16-APSK, whose slicer resolves its own turn of the rings: followed over the block's
+      // decisions it reads about 2 dB worse than the noise, without them right from 2,000 symbols.
+      if (s.symbolType != SYMBOL_16APSK) chain.FollowCarrier(results_);
       if (s.adaptiveEqOn) return kPSKEqualise;
       return (s.iqOffsetCorrectionOn || s.iqImbalanceCorrectionOn) ? kPSKCorrectIQ : kPSKMeasure;
     case kPSKEqualise:

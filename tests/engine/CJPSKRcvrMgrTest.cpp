@@ -203,20 +203,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Shaped captures at Es/No 30 dB with a carrier offset and 20 degrees of phase: the MER comes within
 // 0.5 dB of the noise's own (3.16 %) from 2,000 symbols on, the residual carrier of a short block
-// followed; the same captures at 10 dB still demodulate at their rate and carrier.
+// followed; the same captures at 10 dB still demodulate at their rate and carrier (16-APSK, whose
+// carrier line is that of the 12th power, at 20 dB).
 struct EVMCase {
   const char* name;
   int symbolType;
   double samplesPerSymbol;
   int numSymbols;
   double carrierOffsetHz;
+  double lowEsNodB = 10.0;
 };
 
 class CJPSKRcvrMgrEVM : public testing::TestWithParam<EVMCase> {};
 
 TEST_P(CJPSKRcvrMgrEVM, ComesWithinHalfADecibelOfTheNoise) {
   const EVMCase& c = GetParam();
-  for (const double esNodB : {30.0, 10.0}) {
+  for (const double esNodB : {30.0, c.lowEsNodB}) {
     SCOPED_TRACE(esNodB);
     WaveformSettings w = PSKTestCapture(c.symbolType);
     w.samplesPerSymbol = c.samplesPerSymbol;
@@ -240,10 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
     Captures, CJPSKRcvrMgrEVM,
     testing::Values(EVMCase{"QPSK8sps8000", SYMBOL_QPSK, 8.0, 8000, 3000.0},
                     EVMCase{"QAM16x4sps2000", SYMBOL_16QAM, 4.0, 2000, 0.0},
-                    EVMCase{"QAM16x8sps32000", SYMBOL_16QAM, 8.0, 32000, 300.0},
+                    EVMCase{"QAM16x4sps32000", SYMBOL_16QAM, 4.0, 32000, 300.0},
                     EVMCase{"QAM64x4sps2000", SYMBOL_64QAM, 4.0, 2000, 300.0},
                     EVMCase{"QAM64x8sps2000", SYMBOL_64QAM, 8.0, 2000, 3000.0},
-                    EVMCase{"QAM64x4sps8000", SYMBOL_64QAM, 4.0, 8000, 0.0}),
+                    EVMCase{"QAM64x4sps8000", SYMBOL_64QAM, 4.0, 8000, 0.0},
+                    EVMCase{"APSK16x4sps2000", SYMBOL_16APSK, 4.0, 2000, 300.0, 20.0}),
     [](const testing::TestParamInfo<EVMCase>& info) { return std::string(info.param.name); });
 
 // Capture A, then B of another length and symbol rate whose resampled rate lies within a hertz of
