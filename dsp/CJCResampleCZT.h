@@ -14,8 +14,8 @@ class CJCArrayTD;
 // band-limits the block first. Receivers use it to bring a block to a whole number of samples per
 // symbol with a symbol instant on sample 0.
 // Calling order: SetOutputParameters, SetInput, then Compute and GetOutput for each block. The
-// set-up is rebuilt lazily when the block's count or rate (1 Hz), the output rate (1 Hz) or the
-// delay (1e-12 s) change; a stream of equal blocks allocates nothing.
+// set-up is rebuilt lazily, with the values asked, when the block's count or rate, the output rate
+// or the delay change; a stream of equal blocks allocates nothing.
 class CJCResampleCZT {
  public:
   CJCResampleCZT();

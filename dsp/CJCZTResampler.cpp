@@ -8,14 +8,11 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "core/CJFArrayTD.h"
-#include "core/ScalarHelpers.h"
 #include "dsp/CJFFT.h"
 #include "dsp/DSPMath.h"
 
 namespace {
 
-constexpr double kRateToleranceHz = 1.0;
-constexpr double kDelayToleranceSec = 1e-12;
 constexpr double kResamplerPi = 3.141592653589793;
 // Largest phase error, in radians, that the grid of a whole L may make instead of the exact one:
 // far below single-precision rounding.
@@ -32,18 +29,19 @@ void CJCZTResampler::TrackInput(int numInputPoints, double inputRateHz) {
     numInputPoints_ = numInputPoints;
     initialised_ = false;
   }
-  Track(inputRateHz_, inputRateHz, kRateToleranceHz);
+  Track(inputRateHz_, inputRateHz);
 }
 
 void CJCZTResampler::TrackOutput(double outputRateHz, double timeDelaySec) {
-  Track(outputRateHz_, outputRateHz, kRateToleranceHz);
-  Track(timeDelaySec_, timeDelaySec, kDelayToleranceSec);
+  Track(outputRateHz_, outputRateHz);
+  Track(timeDelaySec_, timeDelaySec);
 }
 
-void CJCZTResampler::Track(double& stored, double value, double tolerance) {
-  // Without a set-up to keep, a value is always taken: a rate within 1 Hz of the initial 0 would
-  // otherwise never be.
-  if (!initialised_ || !IsApproxEqual(value, stored, tolerance)) {
+void CJCZTResampler::Track(double& stored, double value) {
+  // A set-up is kept only for the very values it was built with: any other rate or delay moves
+  // the output instants, by a share of a sample that grows along the block, and a set-up rebuilt
+  // for a new block length must not carry the rate of an earlier block into it.
+  if (value != stored) {
     stored = value;
     initialised_ = false;
   }

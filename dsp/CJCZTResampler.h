@@ -24,11 +24,11 @@ class CJFArrayTD;
 // works in place on its length L' of about N_in + N_out points, holding 2 L' in all.
 class CJCZTResampler {
  public:
-  // The block's count and rate: a count that differs or a rate more than 1 Hz from the stored one
-  // is stored and asks for a new set-up. A rate not above 0 throws "Invalid input sample rate.".
+  // The block's count and rate: a count or rate that differs from the stored one is stored and asks
+  // for a new set-up. A rate not above 0 throws "Invalid input sample rate.".
   void TrackInput(int numInputPoints, double inputRateHz);
-  // A rate more than 1 Hz or a delay more than 1e-12 s from the stored one is stored and asks for a
-  // new set-up. Without a current set-up, the Track functions store every value as it is.
+  // A rate or delay that differs from the stored one is stored and asks for a new set-up, so that
+  // a set-up always resamples with the values last asked.
   void TrackOutput(double outputRateHz, double timeDelaySec);
   // Stores all four as they are and asks for a new set-up.
   void SetParameters(double inputRateHz, int numInputPoints, double outputRateHz,
@@ -66,9 +66,8 @@ class CJCZTResampler {
   void ResampleTrace(const CJFArrayTD& input, CJFArrayTD& output, double timeOriginSec);
 
  private:
-  // Stores value and asks for a new set-up when it lies beyond tolerance of stored, or when there
-  // is no set-up.
-  void Track(double& stored, double value, double tolerance);
+  // Stores value and asks for a new set-up when it differs from stored.
+  void Track(double& stored, double value);
   // L when the output grid is that of an FFT of L points, else 0.
   [[nodiscard]] int FindWholeLength() const;
   // Where the spectrum of a block goes, N_in points.

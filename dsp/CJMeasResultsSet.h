@@ -37,7 +37,7 @@ struct CJTDMeasResults {
 
 // Single-carrier PSK/QAM, DOCSIS and DVB results.
 struct CJPSKMeasResults {
-  bool clockFound = false;        // symbol clock detected; only carrierFreqHz is meaningful otherwise
+  bool clockFound = false;        // symbol clock detected; only carrierFreqHz is meaningful without it
   double symbolRateSps = 0.0;
   double timingOffsetSec = 0.0;   // clock-line phase / (2 pi) / rate
   bool carrierFound = false;
@@ -56,8 +56,10 @@ struct CJPSKMeasResults {
 
   static std::unique_ptr<CJPSKMeasResults> MakeCopy(const CJPSKMeasResults* source);
   bool operator==(const CJPSKMeasResults&) const = default;
-  // Remote-control text, '.' as decimal point: every field whatever its value once the clock was
-  // found, else "Status No Demod" alone, since nothing else was measured.
+  // Symbol clock and carrier found: only then were the symbols decided on the signal itself.
+  [[nodiscard]] bool IsDemodulated() const { return clockFound && carrierFound; }
+  // Remote-control text, '.' as decimal point: every field whatever its value once demodulated,
+  // else "Status No Demod" alone, since nothing else was measured.
   [[nodiscard]] std::string MakeResultsString() const;
 };
 

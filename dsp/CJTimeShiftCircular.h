@@ -10,7 +10,7 @@ class CJCArrayTD;
 // Delays a complex block by any fraction of a sample as one period of a periodic, band-limited
 // signal: samples pushed out at one end come back at the other, y[n] = x(n / fs - delay) for the
 // trigonometric interpolant x of each of I and Q. The set-up and buffers persist while the block's
-// count, its rate (1 Hz) and the delay (1e-12 s) stay.
+// count, its rate and the delay stay.
 class CJTimeShiftCircular {
  public:
   CJTimeShiftCircular();

@@ -144,10 +144,17 @@ int CJPSKRcvrMgr::RunStage(int stage) {
       chain.Resample();
       return kPSKCarrier;
     case kPSKCarrier:
+      // A carrier the detector did not find (noise, or an offset beyond its search) is no error,
+      // but decisions on the still turning block would be measured as if they were the signal's.
       chain.RecoverCarrier(results_);
-      return kPSKSlice;
+      return results_.carrierFound ? kPSKSlice : kPSKDone;
     case kPSKSlice:
       chain.Slice();
+      // The line estimate leaves a few hertz over a short block, enough to spread the outer points
+      // of 16- and 64-QAM: what is left is followed over the decisions, as DOCSIS and DVB do. Not
+      // for 16-APSK, whose slicer resolves its own turn of the rings: followed over the block's
+      // decisions it reads about 2 dB worse than the noise, without them right from 2,000 symbols.
+      if (s.symbolType != SYMBOL_16APSK) chain.FollowCarrier(results_);
       if (s.adaptiveEqOn) return kPSKEqualise;
       return (s.iqOffsetCorrectionOn || s.iqImbalanceCorrectionOn) ? kPSKCorrectIQ : kPSKMeasure;
     case kPSKEqualise:

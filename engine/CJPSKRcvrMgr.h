@@ -12,8 +12,8 @@ class CJSingleCarrierChain;
 
 // The PSK, QAM and 16-APSK receiver: optional offset-carrier shift and decimation, optional burst
 // search, then the single-carrier chain (receive filter, clock, resampling, carrier, slicing,
-// optional equaliser and IQ correction, measurement). No burst and no clock line are not errors:
-// the results stay invalid.
+// optional equaliser and IQ correction, measurement). No burst, no clock line and no carrier line
+// are not errors: the block ends there, not demodulated (CJPSKMeasResults::IsDemodulated).
 class CJPSKRcvrMgr : public CJRcvrStepMachine {
  public:
   CJPSKRcvrMgr();

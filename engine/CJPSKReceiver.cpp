@@ -14,7 +14,7 @@ void CJPSKReceiver::Run(const CJSnapshot<CJCArrayTD>& block) {
 bool CJPSKReceiver::Publish(CJEnginePublisher& publisher, bool countBitErrors) {
   publisher.ShowProcessed(publisher.SealCopy(mgr_.GetProcessed()));
   publisher.ShowResults(mgr_.GetResults(), MEAS_RESULTS_SINGLE_CARRIER);
-  publisher.ShowConstellation(mgr_.GetResults().clockFound ? &mgr_.GetSymbols() : nullptr);
+  publisher.ShowConstellation(mgr_.GetResults().IsDemodulated() ? &mgr_.GetSymbols() : nullptr);
   // With bit errors on, the counting step repaints once the counts are in the results. A block
   // without a clock line (or, finding frames, without a burst) has no decisions to count: it keeps
   // the counts so far, and the run goes on.

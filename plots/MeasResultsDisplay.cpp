@@ -76,8 +76,8 @@ void MeasResultsDisplay::CopyRecord(const CJPSKMeasResults& r, const CJMeasResul
   iqDCOffsetdB = r.iqDCOffsetdB;
   iqImbalancedB = r.iqImbalancedB;
   quadratureErrorDeg = r.quadratureErrorDeg;
-  // Without its clock the receiver measures nothing past the carrier frequency.
-  demodulated = r.clockFound;
+  // Without its clock or carrier the receiver measures nothing past the carrier frequency.
+  demodulated = r.IsDemodulated();
   berValid = set.ber != nullptr;
   if (const CJBERMeasResults* ber = set.ber.get()) {
     bitsCompared = ber->bitsCompared;

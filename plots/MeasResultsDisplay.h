@@ -56,7 +56,7 @@ struct MeasResultsDisplay {
   // The kind of the last demodulation record copied in; None while no receiver has written one
   // (a new record, or one written field by field).
   MeasResultsKind measuredBy = MeasResultsKind::None;
-  // Whether that receiver demodulated the block: the PSK/QAM family found its symbol clock, the FSK
+  // Whether that receiver demodulated the block: the PSK/QAM family found its symbol clock and carrier, the FSK
   // family (FSK, GSM, Bluetooth) decided symbols, 802.11a found a frame, LTE demodulated slots ("Good
   // Demod"; decisions that do not fit the set modulation are none), NR found its reference sequence.
   // A record without it holds no symbol figures, nor a carrier frequency (the receiver leaves the

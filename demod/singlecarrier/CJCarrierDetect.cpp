@@ -1,5 +1,7 @@
 #include "demod/singlecarrier/CJCarrierDetect.h"
 
+#include <cmath>
+
 #include "core/CJArrayMath.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
@@ -43,6 +45,8 @@ LineSearch LineSearchOf(int symbolType) {
 // Zoom: outputs and half-width in units of the natural resolution Rs / Ns.
 constexpr int kCarrierZoomPoints = 101;
 constexpr double kCarrierZoomHalfWidth = 2.5;
+// How far, in lobes Rs / Ns, the zoomed line may lie from its coarse bin.
+constexpr double kCarrierLineLobes = 1.0;
 // The points of 8-PSK rotated lie this far round from those of 8-PSK, degrees.
 constexpr double kRotated8PSKDeg = 22.5;
 
@@ -147,6 +151,16 @@ void CJCarrierDetect::Zoom(int numSymbols, double symbolRateHz, int power) {
   const double stepHz = (centreHz + halfWidthHz - startHz) / (kCarrierZoomPoints - 1);
   const ZoomLine line = FindZoomLine(*zoom_, symbols_.data(), numSymbols, 1.0 / symbolRateHz,
                                      startHz, stepHz, kCarrierZoomPoints);
+  // A real line peaks within a fraction of a lobe (Rs / Ns) of its coarse bin. A line beyond the
+  // search range leaks into it as sidelobes that grow towards the line, so the coarse peak is one
+  // of them and the zoom's strongest output lies two lobes or more further out: no carrier of the
+  // range, and taking it would leave the block turning.
+  if (std::abs(line.frequencyHz - centreHz) > kCarrierLineLobes * symbolRateHz / numSymbols) {
+    found_ = false;
+    frequencyOffsetHz_ = 0.0;
+    phaseDeg_ = 0.0f;
+    return;
+  }
   TakeLine(line.frequencyHz, line.value, power);
 }
 

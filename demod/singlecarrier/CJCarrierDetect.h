@@ -44,7 +44,9 @@ class CJCarrierDetect {
 
   // Estimates found, frequency offset and phase (0, 0 and not found first). A line must stand
   // above the mean magnitude of the search window by 12 (M = 2), 6 (M = 4), 4.5 (M = 8) or 4
-  // (M = 12); without one, or for an all-zero block, the result is not found, with no error.
+  // (M = 12) and, zoomed, peak within one lobe Rs / Ns of its coarse bin, which the sidelobes of a
+  // line beyond the search range do not; without one, or for an all-zero block, the result is not
+  // found, with no error.
   // Errors: "Null pointer to input data.", "Unknown symbol type.", "Invalid symbol oversample
   // rate." (< 1), those of the transforms (the zoom needs two symbols), with
   // "CJCarrierDetect::Compute" on the trail.
@@ -65,7 +67,8 @@ class CJCarrierDetect {
  private:
   // The line's offset (Hz) and phase (degrees) from its position at power M and its angle.
   void TakeLine(double lineHz, const CJComplex& line, int power);
-  // Refines a coarse line with the zoom over the powered symbols.
+  // Refines a coarse line with the zoom over the powered symbols; a zoomed peak more than a lobe
+  // from the coarse one is a line beyond the search range, and the result becomes not found.
   void Zoom(int numSymbols, double symbolRateHz, int power);
 
   bool zoomOn_ = true;

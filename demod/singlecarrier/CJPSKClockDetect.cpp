@@ -1,6 +1,7 @@
 #include "demod/singlecarrier/CJPSKClockDetect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/CJArrayMath.h"
 #include "core/CJCArrayTD.h"
@@ -12,8 +13,12 @@
 
 namespace {
 
-// A searched line must stand this many times above its smoothed neighbourhood.
-constexpr float kPSKLineThreshold = 5.0f;
+// Over a block without a line (noise, a tone after rounding) a bin stands t times above its
+// neighbourhood with a chance of about e^-t, so the strongest of K bins does so with about
+// K e^-t: the threshold ln K + this keeps that chance near 1e-3 per block however many bins are
+// looked at (a fixed threshold of 5 let noise through in most blocks). A real clock line stands 25
+// to 40 times above from a few thousand symbols on.
+constexpr double kPSKFalseLineLogOdds = 7.0;
 // Points of the moving average that estimates the neighbourhood of each bin.
 constexpr int kPSKNeighbourhoodPoints = 41;
 // Keeps the ratio finite where the neighbourhood is empty.
@@ -45,13 +50,16 @@ void CJPSKClockDetect::DoSingleFreq() {
     if (knownRateHz_ <= 0.0) throw CJError("Invalid symbol rate.");
     if (!dft_) dft_ = std::make_unique<CJDFT>();
     const int n = GetNumPoints();
-    magSqr_.resize(static_cast<std::size_t>(n));
-    CJArrayMath::MagSqr(input_.GetSamples().data(), magSqr_.data(), n);
+    ComputeLineSpectrum();
     dft_->InitForward(n, 0.0, 1.0 / input_.GetSampleRate(), knownRateHz_);
     dft_->Compute(magSqr_.data(), n);
     symbolRateHz_ = knownRateHz_;
     timingOffsetSec_ = ClockTiming(dft_->GetResult(), knownRateHz_);
-    found_ = true;
+    // The rate is given, but a block of noise, a tone or another rate has no line there: the two
+    // bins round the rate must show one as a search would.
+    const int half = static_cast<int>(lineSpectrum_.size()) / 2;
+    const int below = std::clamp(static_cast<int>(knownRateHz_ / BinHz()), 0, half);
+    found_ = StrongestLine(below, std::min(below + 1, half)).ratio > LineThreshold(2);
   }
   CJ_RETHROW_WITH("CJPSKClockDetect::DoSingleFreq")
 }
@@ -64,9 +72,7 @@ void CJPSKClockDetect::DoSearch() {
         (minFrequencyHz_ < 0.0 || maxFrequencyHz_ <= 0.0 || minFrequencyHz_ >= maxFrequencyHz_)) {
       throw CJError("Invalid frequency constraints for clock detection.");
     }
-    if (!fft_) fft_ = std::make_unique<CJFFT>();
-    const int n = GetNumPoints();
-    const int fftSize = CJFFT::NextPowerOf2(n);
+    const int fftSize = CJFFT::NextPowerOf2(GetNumPoints());
     const double binHz = input_.GetSampleRate() / fftSize;
     const int half = fftSize / 2;
 
@@ -83,43 +89,58 @@ void CJPSKClockDetect::DoSearch() {
     // A block of one point has no bin to search.
     if (hi < lo) return;
 
-    // The squared magnitude of the block at unit RMS, so the threshold does not depend on level.
-    const float rms = CJArrayMath::CalcRMSAverage(input_.GetSamples().data(), n);
-    magSqr_.resize(static_cast<std::size_t>(n));
-    CJArrayMath::MagSqr(input_.GetSamples().data(), magSqr_.data(), n);
-    if (rms > 0.0f) CJArrayMath::ArrayScalarMult(magSqr_.data(), 1.0f / (rms * rms), n);
-    ClockSpectrum(*fft_, magSqr_, lineSpectrum_);
-
-    // Only the searched bins and the neighbourhoods round them are needed (a moving average per
-    // bin costs its window's length): each searched bin's window lies wholly within them, so its
-    // average is that of the whole half spectrum, unless they are too few to smooth at all.
-    int first = std::max(lo - kPSKNeighbourhoodPoints / 2, 0);
-    int last = std::min(hi + kPSKNeighbourhoodPoints / 2, half);
-    if (last - first + 1 <= kPSKNeighbourhoodPoints) {
-      first = 0;
-      last = half;
-    }
-    const int count = last - first + 1;
-    power_.resize(static_cast<std::size_t>(count));
-    CJArrayMath::MagSqr(lineSpectrum_.data() + first, power_.data(), count);
-    neighbourhood_.resize(power_.size());
-    CJArrayMath::Smooth(power_.data(), neighbourhood_.data(), count, kPSKNeighbourhoodPoints);
-    int best = lo;
-    float bestRatio = -1.0f;
-    for (int i = lo; i <= hi; ++i) {
-      const float ratio = power_[i - first] / (neighbourhood_[i - first] + kNeighbourhoodFloor);
-      if (ratio > bestRatio) {
-        bestRatio = ratio;
-        best = i;
-      }
-    }
-    symbolRateHz_ = best * binHz;
-    timingOffsetSec_ = ClockTiming(lineSpectrum_[best], symbolRateHz_);
-    if (bestRatio <= kPSKLineThreshold) return;
+    ComputeLineSpectrum();
+    const Line best = StrongestLine(lo, hi);
+    symbolRateHz_ = best.bin * binHz;
+    timingOffsetSec_ = ClockTiming(lineSpectrum_[best.bin], symbolRateHz_);
+    if (best.ratio <= LineThreshold(hi - lo + 1)) return;
     found_ = true;
     Zoom();
   }
   CJ_RETHROW_WITH("CJPSKClockDetect::DoSearch")
+}
+
+double CJPSKClockDetect::BinHz() const {
+  return input_.GetSampleRate() / CJFFT::NextPowerOf2(GetNumPoints());
+}
+
+float CJPSKClockDetect::LineThreshold(int numBins) {
+  return static_cast<float>(std::log(numBins) + kPSKFalseLineLogOdds);
+}
+
+void CJPSKClockDetect::ComputeLineSpectrum() {
+  if (!fft_) fft_ = std::make_unique<CJFFT>();
+  const int n = GetNumPoints();
+  // The squared magnitude of the block at unit RMS, so the threshold does not depend on level.
+  const float rms = CJArrayMath::CalcRMSAverage(input_.GetSamples().data(), n);
+  magSqr_.resize(static_cast<std::size_t>(n));
+  CJArrayMath::MagSqr(input_.GetSamples().data(), magSqr_.data(), n);
+  if (rms > 0.0f) CJArrayMath::ArrayScalarMult(magSqr_.data(), 1.0f / (rms * rms), n);
+  ClockSpectrum(*fft_, magSqr_, lineSpectrum_);
+}
+
+CJPSKClockDetect::Line CJPSKClockDetect::StrongestLine(int lo, int hi) {
+  const int half = static_cast<int>(lineSpectrum_.size()) / 2;
+  // Only the searched bins and the neighbourhoods round them are needed (a moving average per
+  // bin costs its window's length): each searched bin's window lies wholly within them, so its
+  // average is that of the whole half spectrum, unless they are too few to smooth at all.
+  int first = std::max(lo - kPSKNeighbourhoodPoints / 2, 0);
+  int last = std::min(hi + kPSKNeighbourhoodPoints / 2, half);
+  if (last - first + 1 <= kPSKNeighbourhoodPoints) {
+    first = 0;
+    last = half;
+  }
+  const int count = last - first + 1;
+  power_.resize(static_cast<std::size_t>(count));
+  CJArrayMath::MagSqr(lineSpectrum_.data() + first, power_.data(), count);
+  neighbourhood_.resize(power_.size());
+  CJArrayMath::Smooth(power_.data(), neighbourhood_.data(), count, kPSKNeighbourhoodPoints);
+  Line best{lo, -1.0f};
+  for (int i = lo; i <= hi; ++i) {
+    const float ratio = power_[i - first] / (neighbourhood_[i - first] + kNeighbourhoodFloor);
+    if (ratio > best.ratio) best = Line{i, ratio};
+  }
+  return best;
 }
 
 void CJPSKClockDetect::Zoom() {

@@ -48,14 +48,16 @@ class CJPSKClockDetect {
   // The same from a block's samples, count and rate ("Null pointer to input data." for null).
   void SetInput(const CJCArrayTD* block);
 
-  // Measures the line at the known rate; always reports found. Errors: "Null pointer to input
-  // data." (no input), "Invalid symbol rate." (known rate <= 0), with
-  // "CJPSKClockDetect::DoSingleFreq" on the trail.
+  // Measures the line at the known rate: rate and timing always, found when one of the two bins
+  // round the rate stands above its smoothed neighbourhood as a search's line must (over two
+  // bins). Errors: "Null pointer to input data." (no input), "Invalid symbol rate." (known rate
+  // <= 0), with "CJPSKClockDetect::DoSingleFreq" on the trail.
   void DoSingleFreq();
-  // Searches the line; found when it stands more than 5 times above its smoothed neighbourhood.
-  // Unconstrained it never looks below fs / 64. Errors: "Null pointer to input data.", "Invalid
-  // frequency constraints for clock detection." (constrained with minimum < 0, maximum <= 0 or
-  // minimum >= maximum), with "CJPSKClockDetect::DoSearch" on the trail.
+  // Searches the line; found when it stands above its smoothed neighbourhood by more than
+  // LineThreshold of the number of bins searched. Unconstrained it never looks below fs / 64.
+  // Errors: "Null pointer to input data.", "Invalid frequency constraints for clock detection."
+  // (constrained with minimum < 0, maximum <= 0 or minimum >= maximum), with
+  // "CJPSKClockDetect::DoSearch" on the trail.
   void DoSearch();
 
   // A clock line was found by the last detection.
@@ -67,7 +69,23 @@ class CJPSKClockDetect {
   [[nodiscard]] int GetNumPoints() const { return input_.GetNumPoints(); }
   [[nodiscard]] double GetSampleRate() const { return input_.GetSampleRate(); }
 
+  // How many times a line must stand above its neighbourhood when numBins (at least 1) were looked
+  // at: ln(numBins) + 7, so that noise passes in about one block of a thousand however wide the
+  // search.
+  [[nodiscard]] static float LineThreshold(int numBins);
+
  private:
+  // A bin of the line spectrum and how many times it stands above its smoothed neighbourhood.
+  struct Line {
+    int bin;
+    float ratio;
+  };
+  // Bin spacing of the line spectrum, Hz.
+  [[nodiscard]] double BinHz() const;
+  // magSqr_ := |x|^2 at unit RMS, lineSpectrum_ := its spectrum (ClockSpectrum).
+  void ComputeLineSpectrum();
+  // The strongest bin of lo .. hi against its 41-point neighbourhood.
+  Line StrongestLine(int lo, int hi);
   // "Null pointer to input data." without an input copy.
   void CheckInput() const;
   // Rate and timing of the strongest output of a zoom around symbolRateHz_ over the squared
@@ -86,7 +104,7 @@ class CJPSKClockDetect {
   std::unique_ptr<CJZoomDFT> zoom_;  // made on first use
   std::unique_ptr<CJFFT> fft_;
   std::unique_ptr<CJDFT> dft_;
-  // The search's work, kept so that blocks of one size allocate nothing.
+  // The detection's work, kept so that blocks of one size allocate nothing.
   std::vector<float> magSqr_;             // |x|^2 at unit RMS, N
   std::vector<CJComplex> lineSpectrum_;   // its spectrum, L
   std::vector<float> power_;              // |spectrum|^2 of the searched bins and surroundings

@@ -31,7 +31,7 @@ struct PSKFields {
 
 CJPSKMeasResults PSK(const PSKFields& f) {
   CJPSKMeasResults r;
-  r.clockFound = true;
+  r.clockFound = r.carrierFound = true;
   r.symbolType = f.type;
   r.symbolRateSps = f.rateSps;
   r.carrierFreqHz = f.carrierHz;
@@ -75,8 +75,11 @@ const TextCase kTextCases[] = {
      "Symbol type DVB-S Pi/2-BPSK, Symbol rate 2.500000 Msps, Carrier freq 1000.000 kHz, Es/No 10.1 dB, "
      "Eb/No 10.1 dB, EVM 3.46 %, 29.2 dB, MER 2.50 %, IQ DC offset -40.000 dB, IQ imbalance 0.000 dB, "
      "Quadrature error 0.000 Deg"},
-    // Without its clock the receiver measured none of the fields: not a perfect 0.00 % EVM.
+    // Without its clock the receiver measured none of the fields: not a perfect 0.00 % EVM; nor
+    // with its clock but without its carrier, which would leave the symbols turning.
     {CJPSKMeasResults{.symbolRateSps = 1e5, .symbolType = 2, .carrierFreqHz = 100e6}, "Status No Demod"},
+    {CJPSKMeasResults{.clockFound = true, .symbolRateSps = 1e5, .symbolType = 2, .carrierFreqHz = 100e6},
+     "Status No Demod"},
     {CJPSKMeasResults{}, "Status No Demod"},
     {PSK({2, 1e9, -1.5e6, -1.0F, 0.0F, 100.0F, 0.0F, -1.0F, 1.0F, 2.0F, 3.0F}),
      "Symbol type QPSK, Symbol rate 1000.000000 Msps, Carrier freq -1500000.0 Hz, Es/No -1.0 dB, "
@@ -146,7 +149,7 @@ TEST(CJMeasResultsText, DecimalPointIgnoresTheLocale) {
 
 TEST(CJMeasResultsText, EbNoOfA16QAMRecord) {
   CJPSKMeasResults r;
-  r.clockFound = true;
+  r.clockFound = r.carrierFound = true;
   r.symbolType = SYMBOL_16QAM;
   r.esNodB = 20.0F;
   r.ebNodB = CJSymbol::EbNodBFromEsNodB(r.esNodB, CJSymbol::BitsPerSymbol(r.symbolType));

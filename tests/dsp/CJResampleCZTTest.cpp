@@ -324,7 +324,7 @@ TEST(CJResampleCZT, RealResamplersFollowTheSameGrid) {
   EXPECT_LE(error, kAbsoluteTolerance);
 }
 
-// The block's rate counts as changed beyond 1 Hz only; low rates make the set-up visible in N_out.
+// Any change of the block's rate counts; low rates make the set-up visible in N_out.
 TEST(CJResampleCZT, RebuildsTheSetUpWhenTheBlockChanges) {
   const std::unique_ptr<CJCArrayTD> block = RandomBlock(1000, 10.0);
   CJCResampleCZT resampler;
@@ -332,9 +332,9 @@ TEST(CJResampleCZT, RebuildsTheSetUpWhenTheBlockChanges) {
   resampler.SetInput(block.get());
   resampler.Compute();
   EXPECT_EQ(resampler.GetOutput()->GetNumPoints(), 2000);
-  block->SetSampleRate(10.5);  // kept: N_out stays that of 10 Hz
+  block->SetSampleRate(10.5);
   resampler.Compute();
-  EXPECT_EQ(resampler.GetOutput()->GetNumPoints(), 2000);
+  EXPECT_EQ(resampler.GetOutput()->GetNumPoints(), 1905);
   block->SetSampleRate(12.0);
   resampler.Compute();
   EXPECT_EQ(resampler.GetOutput()->GetNumPoints(), 1667);
@@ -348,6 +348,43 @@ TEST(CJResampleCZT, RebuildsTheSetUpWhenTheBlockChanges) {
   slowResampler.SetInput(slow.get());
   slowResampler.Compute();
   EXPECT_EQ(slowResampler.GetOutput()->GetNumPoints(), 400);
+}
+
+// Blocks A, B and A again through one resampler, B of another length at an output rate within a
+// fraction of a hertz of A's: each comes out as from a fresh resampler, at the rate asked for it.
+TEST(CJResampleCZT, EachBlockIsResampledWithItsOwnParametersWhateverCameBefore) {
+  struct Block {
+    int numPoints;
+    double outputRateHz;
+    double delaySec;
+  };
+  constexpr Block kA{1000, 4.0e6 + 1.2, 1.0e-7};
+  constexpr Block kB{1200, 4.0e6 + 0.3, 2.5e-7};
+  const auto resample = [](CJCResampleCZT& resampler, const Block& b) {
+    CJCArrayTD block;
+    PeriodicTones(b.numPoints, 4.0e6).Fill(block, 0.0);
+    resampler.SetOutputParameters(b.outputRateHz, b.delaySec);
+    resampler.SetInput(&block);
+    resampler.Compute();
+    EXPECT_EQ(resampler.GetOutput()->GetSampleRate(), b.outputRateHz);
+    const std::span<const CJComplex> points = ResampledPoints(*resampler.GetOutput());
+    return std::vector<CJComplex>(points.begin(), points.end());
+  };
+  const auto fresh = [&](const Block& b) {
+    CJCResampleCZT resampler;
+    return resample(resampler, b);
+  };
+  const auto same = [](const std::vector<CJComplex>& x, const std::vector<CJComplex>& y) {
+    return x.size() == y.size() &&
+           std::equal(x.begin(), x.end(), y.begin(), [](const CJComplex& a, const CJComplex& b) {
+             return a.re == b.re && a.im == b.im;
+           });
+  };
+  CJCResampleCZT resampler;
+  const std::vector<CJComplex> first = resample(resampler, kA);
+  EXPECT_TRUE(same(resample(resampler, kB), fresh(kB)));
+  EXPECT_TRUE(same(resample(resampler, kA), first));
+  EXPECT_TRUE(same(first, fresh(kA)));
 }
 
 TEST(CJResampleCZT, RejectsBadParametersAndCallingOrder) {

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "PSKTestReceiver.h"
@@ -31,6 +33,30 @@ CJSnapshot<CJCArrayTD> Noise(int n, double rateHz) {
   auto block = std::make_unique<CJCArrayTD>();
   block->Set(samples.data(), n, rateHz, 0.0);
   return MakeSnapshot(std::move(block));
+}
+
+// The shaped capture of w.
+CJSnapshot<CJCArrayTD> Shaped(const WaveformSettings& w) { return Snapshot(ShapedWaveform(w).block); }
+
+// Measures block with the receiver as it stands.
+const CJPSKMeasResults& MeasureBlock(CJPSKRcvrMgr& mgr, const CJSnapshot<CJCArrayTD>& block) {
+  mgr.SetInputData(block);
+  mgr.ComputeAll();
+  return mgr.GetResults();
+}
+
+// What a No Demod block must look like: no decisions, and the remote answer says so alone.
+void ExpectNoDemod(const CJPSKRcvrMgr& mgr) {
+  const CJPSKMeasResults& r = mgr.GetResults();
+  EXPECT_FALSE(r.IsDemodulated()) << r.MakeResultsString();
+  EXPECT_EQ(r.MakeResultsString(), "Status No Demod");
+  EXPECT_EQ(mgr.GetSymbols().GetNumPoints(), 0);
+  EXPECT_EQ(mgr.GetIdealSymbols().GetNumPoints(), 0);
+}
+
+// MER over the noise's own, in dB: 0 for a receiver that sees exactly the set Es/No.
+double MERAboveNoisedB(const CJPSKMeasResults& r, double esNodB) {
+  return 20.0 * std::log10(r.merPercent / 100.0) + esNodB;
 }
 
 }  // namespace
@@ -93,6 +119,167 @@ TEST(CJPSKRcvrMgr, FindFrameOnNoiseIsInvalidWithoutError) {
   EXPECT_NO_THROW(mgr.ComputeAll());
   EXPECT_FALSE(mgr.GetResults().clockFound);
   EXPECT_EQ(mgr.GetSymbols().GetNumPoints(), 0);
+}
+
+// Blocks with no signal at the receiver's symbol rate, or with a carrier beyond the search of the
+// carrier detector (+-Rs / 32 for QPSK): "Status No Demod", with the exact rate on and off. The
+// captures are 1 Msym/s QPSK at 8 samples per symbol unless the case says otherwise.
+struct NoDemodCase {
+  const char* name;
+  enum class Block { Noise, Tone, Zeros, Capture } block;
+  int symbolType;
+  double receiverRateSps;
+  double captureRateSps = 1.0e6;
+  double carrierOffsetHz = 1000.0;
+};
+
+class CJPSKRcvrMgrNoDemod : public testing::TestWithParam<NoDemodCase> {
+ protected:
+  [[nodiscard]] static CJSnapshot<CJCArrayTD> MakeBlock(const NoDemodCase& c) {
+    constexpr int kSamples = 32000;
+    constexpr double kRateHz = 8.0e6;
+    std::vector<CJComplex> samples(kSamples);
+    switch (c.block) {
+      case NoDemodCase::Block::Noise:
+        return Noise(kSamples, kRateHz);
+      case NoDemodCase::Block::Tone:
+        for (int i = 0; i < kSamples; ++i) {
+          const double phase = 2.0 * std::numbers::pi * 123.4e3 * i / kRateHz;
+          samples[i] = CJComplex(static_cast<float>(std::cos(phase)), static_cast<float>(std::sin(phase)));
+        }
+        break;
+      case NoDemodCase::Block::Zeros:
+        break;
+      case NoDemodCase::Block::Capture: {
+        WaveformSettings w;
+        w.numSymbols = 4000;
+        w.symbolRateHz = c.captureRateSps;
+        w.samplesPerSymbol = 8.0;
+        w.carrierOffsetHz = c.carrierOffsetHz;
+        w.carrierPhaseDeg = 20.0;
+        w.esNodB = 30.0;
+        return Shaped(w);
+      }
+    }
+    CJCArrayTD block;
+    block.Set(samples.data(), kSamples, kRateHz, 0.0);
+    return Snapshot(block);
+  }
+};
+
+TEST_P(CJPSKRcvrMgrNoDemod, GivesSpectrumFiguresOnly) {
+  const NoDemodCase& c = GetParam();
+  const CJSnapshot<CJCArrayTD> block = MakeBlock(c);
+  for (const bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact rate" : "clock search");
+    CJPSKRcvrMgr mgr;
+    CJPSKRcvrMgrSettings s = PSKTestReceiver(c.symbolType);
+    s.symbolRateSps = c.receiverRateSps;
+    s.useExactSymbolRate = exact;
+    mgr.SetSettings(s);
+    MeasureBlock(mgr, block);
+    ExpectNoDemod(mgr);
+  }
+}
+
+using NoDemodBlock = NoDemodCase::Block;
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, CJPSKRcvrMgrNoDemod,
+    testing::Values(NoDemodCase{"NoiseQPSK100ksps", NoDemodBlock::Noise, SYMBOL_QPSK, 1.0e5},
+                    NoDemodCase{"Noise16QAM", NoDemodBlock::Noise, SYMBOL_16QAM, 1.0e6},
+                    NoDemodCase{"Tone", NoDemodBlock::Tone, SYMBOL_QPSK, 1.0e6},
+                    NoDemodCase{"Zeros", NoDemodBlock::Zeros, SYMBOL_64QAM, 1.0e6},
+                    NoDemodCase{"Rate250k", NoDemodBlock::Capture, SYMBOL_QPSK, 2.5e5},
+                    NoDemodCase{"Rate500k", NoDemodBlock::Capture, SYMBOL_QPSK, 5.0e5},
+                    NoDemodCase{"Rate750k", NoDemodBlock::Capture, SYMBOL_QPSK, 7.5e5},
+                    NoDemodCase{"Rate900k", NoDemodBlock::Capture, SYMBOL_QPSK, 9.0e5},
+                    NoDemodCase{"Rate1250k", NoDemodBlock::Capture, SYMBOL_QPSK, 1.25e6},
+                    NoDemodCase{"Rate1500k", NoDemodBlock::Capture, SYMBOL_QPSK, 1.5e6},
+                    NoDemodCase{"CarrierPlus8k", NoDemodBlock::Capture, SYMBOL_QPSK, 2.5e5, 2.5e5, 8.0e3},
+                    NoDemodCase{"CarrierMinus8k", NoDemodBlock::Capture, SYMBOL_QPSK, 2.5e5, 2.5e5, -8.0e3},
+                    NoDemodCase{"CarrierPlus20k", NoDemodBlock::Capture, SYMBOL_QPSK, 2.5e5, 2.5e5, 2.0e4},
+                    NoDemodCase{"CarrierPlus50k", NoDemodBlock::Capture, SYMBOL_QPSK, 2.5e5, 2.5e5, 5.0e4}),
+    [](const testing::TestParamInfo<NoDemodCase>& info) { return std::string(info.param.name); });
+
+// Shaped captures at Es/No 30 dB with a carrier offset and 20 degrees of phase: the MER comes within
+// 0.5 dB of the noise's own (3.16 %) from 2,000 symbols on, the residual carrier of a short block
+// followed; the same captures at 10 dB still demodulate at their rate and carrier (16-APSK, whose
+// carrier line is that of the 12th power, at 20 dB).
+struct EVMCase {
+  const char* name;
+  int symbolType;
+  double samplesPerSymbol;
+  int numSymbols;
+  double carrierOffsetHz;
+  double lowEsNodB = 10.0;
+};
+
+class CJPSKRcvrMgrEVM : public testing::TestWithParam<EVMCase> {};
+
+TEST_P(CJPSKRcvrMgrEVM, ComesWithinHalfADecibelOfTheNoise) {
+  const EVMCase& c = GetParam();
+  for (const double esNodB : {30.0, c.lowEsNodB}) {
+    SCOPED_TRACE(esNodB);
+    WaveformSettings w = PSKTestCapture(c.symbolType);
+    w.samplesPerSymbol = c.samplesPerSymbol;
+    w.numSymbols = c.numSymbols;
+    w.carrierOffsetHz = c.carrierOffsetHz;
+    w.carrierPhaseDeg = 20.0;
+    w.esNodB = esNodB;
+    CJPSKRcvrMgr mgr;
+    mgr.SetSettings(PSKTestReceiver(c.symbolType));
+    const CJPSKMeasResults& r = MeasureBlock(mgr, Shaped(w));
+    ASSERT_TRUE(r.IsDemodulated());
+    EXPECT_NEAR(r.symbolRateSps, 1.0e6, 50.0);
+    EXPECT_NEAR(r.carrierFreqHz, c.carrierOffsetHz, 50.0);
+    if (esNodB == 30.0) {
+      EXPECT_NEAR(MERAboveNoisedB(r, esNodB), 0.0, 0.5) << r.merPercent;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, CJPSKRcvrMgrEVM,
+    testing::Values(EVMCase{"QPSK8sps8000", SYMBOL_QPSK, 8.0, 8000, 3000.0},
+                    EVMCase{"QAM16x4sps2000", SYMBOL_16QAM, 4.0, 2000, 0.0},
+                    EVMCase{"QAM16x4sps32000", SYMBOL_16QAM, 4.0, 32000, 300.0},
+                    EVMCase{"QAM64x4sps2000", SYMBOL_64QAM, 4.0, 2000, 300.0},
+                    EVMCase{"QAM64x8sps2000", SYMBOL_64QAM, 8.0, 2000, 3000.0},
+                    EVMCase{"QAM64x4sps8000", SYMBOL_64QAM, 4.0, 8000, 0.0},
+                    EVMCase{"APSK16x4sps2000", SYMBOL_16APSK, 4.0, 2000, 300.0, 20.0}),
+    [](const testing::TestParamInfo<EVMCase>& info) { return std::string(info.param.name); });
+
+// Capture A, then B of another length and symbol rate whose resampled rate lies within a hertz of
+// A's, then A again, in one receiver: A measures the same both times, and B as in a receiver of its
+// own. The exact rate makes the resampled rates known: 8 x 1 MHz for A, 16 x 500,000.05 Hz for B.
+TEST(CJPSKRcvrMgr, AResultNeverDependsOnTheBlockBefore) {
+  const auto capture = [](double rateSps, double samplesPerSymbol, int numSymbols) {
+    WaveformSettings w = PSKTestCapture(SYMBOL_16QAM);
+    w.symbolRateHz = rateSps;
+    w.samplesPerSymbol = samplesPerSymbol;
+    w.numSymbols = numSymbols;
+    return Shaped(w);
+  };
+  const auto receiver = [](double rateSps) {
+    CJPSKRcvrMgrSettings s = PSKTestReceiver(SYMBOL_16QAM);
+    s.symbolRateSps = rateSps;
+    s.useExactSymbolRate = true;
+    return s;
+  };
+  const CJSnapshot<CJCArrayTD> a = capture(1.0e6, 8.0, 8000);
+  const CJSnapshot<CJCArrayTD> b = capture(5.0e5, 16.0, 2000);
+  CJPSKRcvrMgr mgr;
+  mgr.SetSettings(receiver(1.0e6));
+  const CJPSKMeasResults first = MeasureBlock(mgr, a);
+  ASSERT_TRUE(first.IsDemodulated());
+  mgr.SetSettings(receiver(500000.05));
+  const CJPSKMeasResults afterA = MeasureBlock(mgr, b);
+  mgr.SetSettings(receiver(1.0e6));
+  EXPECT_EQ(MeasureBlock(mgr, a), first);
+  CJPSKRcvrMgr fresh;
+  fresh.SetSettings(receiver(500000.05));
+  EXPECT_EQ(MeasureBlock(fresh, b), afterA);
+  EXPECT_NEAR(MERAboveNoisedB(afterA, 30.0), 0.0, 0.5);
 }
 
 struct PSKRcvrRefusal {

@@ -81,6 +81,43 @@ INSTANTIATE_TEST_SUITE_P(Shaped, EnginePSKCapture,
                            return std::string(info.param.name);
                          });
 
+// Capture A, then B of another length and symbol rate whose resampled rate lies within a hertz of
+// A's (8 x 1 MHz against 16 x 500,000.05 Hz, the exact rates set), then A again, in one engine: A
+// measures the same both times, and B as in an engine of its own.
+TEST(EnginePSKSequence, AResultNeverDependsOnTheCaptureBefore) {
+  const auto results = [](CaptureRun& run) {
+    const auto set = run.Results();
+    return set && set->Get<CJPSKMeasResults>() ? *set->Get<CJPSKMeasResults>() : CJPSKMeasResults{};
+  };
+  WaveformSettings a = PSKTestCapture(SYMBOL_16QAM);
+  a.samplesPerSymbol = 8.0;
+  a.numSymbols = 8000;
+  WaveformSettings b = a;
+  b.symbolRateHz = 5.0e5;
+  b.samplesPerSymbol = 16.0;
+  b.numSymbols = 2000;
+  CJPSKRcvrMgrSettings receiverA = PSKTestReceiver(SYMBOL_16QAM);
+  receiverA.useExactSymbolRate = true;
+  CJPSKRcvrMgrSettings receiverB = receiverA;
+  receiverB.symbolRateSps = 500000.05;
+
+  TempFolder folder;
+  PSKCaptureRun run(folder, a, receiverA);
+  const CJPSKMeasResults first = results(run);
+  ASSERT_TRUE(first.IsDemodulated());
+  run.rig.engine->SetParam(kEnginePSK, receiverB);
+  run.RunOther(folder, "b", ShapedWaveform(b).block, RCVR_TYPE_PSK);
+  const CJPSKMeasResults afterA = results(run);
+  run.rig.engine->SetParam(kEnginePSK, receiverA);
+  run.RunOther(folder, "a", run.capture.block, RCVR_TYPE_PSK);
+  EXPECT_EQ(results(run), first);
+
+  TempFolder own;
+  PSKCaptureRun fresh(own, b, receiverB);
+  EXPECT_EQ(results(fresh), afterA);
+  EXPECT_TRUE(afterA.IsDemodulated());
+}
+
 // Noise only with burst search on: no results, no error, and the constellation cleared.
 TEST(EnginePSKNoise, FindFrameOnNoiseClearsTheConstellationWithoutError) {
   TempFolder folder;

@@ -44,29 +44,19 @@ struct CaptureRun {
   }
 
   // Starts the run and waits until the engine has gone idle again.
-  void Run(int rcvrType, const CaptureRunOptions& options = {}) {
-    CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
-    s.repeatValid = s.fileValid = s.berValid = true;
-    s.repeatType = options.repeatType;
-    s.repeatNumber = options.repeatNumber;
-    // Segments of the whole capture that do not advance: each iteration reads the same block.
-    s.segmentDurationSec = capture.block.GetNumPoints() / capture.block.GetSampleRate();
-    s.segmentIntervalSec = 0.0;
-    s.useFileStartTime = s.useFileStopTime = false;
-    s.berOn = options.berOn;
-    rig.engine->SetParam(kEngineSettings, s);
-    rig.engine->SetParamNoWait(kEngineRcvrType, rcvrType);
-    rig.RunToIdle();
+  void Run(int rcvrType, const CaptureRunOptions& options = {}) { RunOver(capture.block, rcvrType, options); }
+
+  // Writes block as "<folder>/<name>.iqbin", gives it to the data manager in place of the capture
+  // and runs the same engine over it as Run does.
+  void RunOther(TempFolder& folder, const char* name, const CJCArrayTD& block, int rcvrType) {
+    Open((folder.Path() / (std::string(name) + ".iqbin")).string(), block);
+    RunOver(block, rcvrType, {});
   }
 
   // Writes the capture and gives its name to the data manager's first slot.
   void WriteAndOpen(TempFolder& folder) {
-    const std::string path = Path(folder, ".iqbin");
-    CJIQBinFile writer;
-    writer.SetFileName(path);
-    writer.WriteToFile(capture.block);
     dataManager.Start(dataPort);
-    dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+    Open(Path(folder, ".iqbin"), capture.block);
   }
 
   [[nodiscard]] CJSnapshot<CJMeasResultsSet> Results() {
@@ -77,4 +67,28 @@ struct CaptureRun {
   RecordingWindowPort dataPort;
   CWMultiDataMgrThread dataManager;
   EngineRig rig;
+
+ private:
+  void Open(const std::string& path, const CJCArrayTD& block) {
+    CJIQBinFile writer;
+    writer.SetFileName(path);
+    writer.WriteToFile(block);
+    dataManager.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  }
+
+  // Runs the engine once to the end over the file of block.
+  void RunOver(const CJCArrayTD& block, int rcvrType, const CaptureRunOptions& options) {
+    CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+    s.repeatValid = s.fileValid = s.berValid = true;
+    s.repeatType = options.repeatType;
+    s.repeatNumber = options.repeatNumber;
+    // Segments of the whole capture that do not advance: each iteration reads the same block.
+    s.segmentDurationSec = block.GetNumPoints() / block.GetSampleRate();
+    s.segmentIntervalSec = 0.0;
+    s.useFileStartTime = s.useFileStopTime = false;
+    s.berOn = options.berOn;
+    rig.engine->SetParam(kEngineSettings, s);
+    rig.engine->SetParamNoWait(kEngineRcvrType, rcvrType);
+    rig.RunToIdle();
+  }
 };

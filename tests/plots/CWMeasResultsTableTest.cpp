@@ -277,7 +277,8 @@ std::vector<std::string> RowLabels(const std::vector<std::string>& rows) {
 // rows it measured, but no carrier frequency (the receiver's is the block's centre, not a measurement).
 TEST(MeasResultsDisplayTest, ASetShowsOnlyWhatItsReceiverMeasured) {
   CJMeasResultsSet earlierPsk;
-  earlierPsk.record = CJPSKMeasResults{.clockFound = true, .symbolRateSps = 1e5, .symbolType = SYMBOL_QPSK,
+  earlierPsk.record = CJPSKMeasResults{.clockFound = true, .symbolRateSps = 1e5, .carrierFound = true,
+                                       .symbolType = SYMBOL_QPSK,
                                        .esNodB = 31.0F, .ebNodB = 28.0F, .evmPercent = 1.5F, .merPercent = 1.2F,
                                        .iqDCOffsetdB = -40.0F};
   earlierPsk.spectrum =
@@ -406,11 +407,14 @@ TEST(MeasResultsDisplayTest, AFailedSetAfterAGoodOneShowsOnlyWhatItMeasured) {
   const CJTDMeasResults failedTd{true, -25.0F, -30.0F, 5.0F};
   constexpr double kCentreHz = 100e6;  // the capture's centre, where a receiver without a carrier leaves it
 
-  const CJPSKMeasResults goodPsk{.clockFound = true, .symbolRateSps = 1e6, .symbolType = SYMBOL_QPSK,
+  const CJPSKMeasResults goodPsk{.clockFound = true, .symbolRateSps = 1e6, .carrierFound = true,
+                                 .symbolType = SYMBOL_QPSK,
                                  .esNodB = 31.0F, .ebNodB = 28.0F, .evmPercent = 1.23F, .evmdB = -38.2F,
                                  .merPercent = 1.1F, .iqDCOffsetdB = -45.0F, .iqImbalancedB = 0.02F,
                                  .quadratureErrorDeg = 0.3F, .carrierFreqHz = kCentreHz + 1.25e6};
   const CJPSKMeasResults noClock{.carrierFreqHz = kCentreHz};
+  const CJPSKMeasResults noCarrier{.clockFound = true, .symbolRateSps = 1e6, .symbolType = SYMBOL_QPSK,
+                                   .carrierFreqHz = kCentreHz};
   CJMeasResultsSet goodPskSet = ResultsSet(goodPsk, goodSpectrum, goodTd);
   goodPskSet.ber = std::make_unique<CJBERMeasResults>(CJBERMeasResults{2, 1000, 1, 500});
   const CJWLANMeasResults goodWlan{.frameFound = true, .shortTSFound = true, .longTSFound = true, .numBits = 800,
@@ -451,6 +455,9 @@ TEST(MeasResultsDisplayTest, AFailedSetAfterAGoodOneShowsOnlyWhatItMeasured) {
        ResultsSet({}, goodSpectrum, goodTd), ResultsSet({}, noPower, failedTd), {"Peak to Avg"}},
       {"PSK/QAM without a clock", MEAS_RESULTS_SINGLE_CARRIER, ResultsSet(goodPsk, goodSpectrum, goodTd),
        ResultsSet(noClock, failedSpectrum, failedTd),
+       {"Status", "Carrier power", "Occupied BW", "Peak to Avg", "C/N", "C/No"}},
+      {"PSK/QAM with its clock but without a carrier", MEAS_RESULTS_SINGLE_CARRIER,
+       ResultsSet(goodPsk, goodSpectrum, goodTd), ResultsSet(noCarrier, failedSpectrum, failedTd),
        {"Status", "Carrier power", "Occupied BW", "Peak to Avg", "C/N", "C/No"}},
       {"PSK/QAM with bit errors, then without a clock", MEAS_RESULTS_SINGLE_CARRIER, goodPskSet,
        ResultsSet(noClock, noPower, std::nullopt), {"Status"}},

@@ -437,7 +437,7 @@ bool ShowsSymbolRateNear(const std::string& reply, double rateSps) {
 // on, a query answers nothing yet or from the measurement that the set starts again, never from the
 // one before. The first query comes in the same write as the set. The sample capture repeats in
 // 10,000-sample segments of its 100,000 samples at 2.4 GHz; the PSK/QAM receiver measures its QPSK at
-// 100 ksym/s, then at the 50 ksym/s set.
+// 100 ksym/s, then, at the 50 ksym/s set, finds no clock at that rate ("Status No Demod").
 TEST_F(MeasurementRoundTrip, ASetThatRestartsARunningMeasurementHidesItsBlocks) {
   const std::string tone = WriteToneCapture(folder_.Path() / "tone.iqbin");
   using Reply = std::function<bool(const std::string&)>;
@@ -459,11 +459,10 @@ TEST_F(MeasurementRoundTrip, ASetThatRestartsARunningMeasurementHidesItsBlocks) 
        is("0.0"), is("915000000.0")},
       {spectrum, "RCVR:PROC:REPEAT:TYPE SINGLE", "RCVR:PROC:DATA:ACQ:NUMSAMPLES?", is("10000"), is("0"),
        is("100000")},
-      // The receiver's sets without symbols in between show their own lines, with no rate near either.
+      // In between, the receiver's lines show no rate of the setting before.
       {psk, "RCVR:PROC:PSKQAM:SYMBOLRATE 50000", "RCVR:PROC:MEAS:PSKQAM?",
        [](const std::string& r) { return ShowsSymbolRateNear(r, 100e3); },
-       [](const std::string& r) { return !ShowsSymbolRateNear(r, 100e3); },
-       [](const std::string& r) { return ShowsSymbolRateNear(r, 50e3); }},
+       [](const std::string& r) { return !ShowsSymbolRateNear(r, 100e3); }, is("Status No Demod")},
   };
   for (const Case& c : cases) {
     for (const std::string& command : c.receiver) EXPECT_EQ(rig_.Remote(command), "") << command;

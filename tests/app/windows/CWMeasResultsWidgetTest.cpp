@@ -31,7 +31,7 @@ namespace {
 CJSnapshot<CJMeasResultsSet> PskResults() {
   CJMeasResultsSet set;
   auto& psk = set.record.emplace<CJPSKMeasResults>();
-  psk.clockFound = true;
+  psk.clockFound = psk.carrierFound = true;
   psk.symbolType = SYMBOL_QPSK;
   psk.symbolRateSps = 2.5e6;
   psk.carrierFreqHz = 1.0e9 + 12345.0;

@@ -121,6 +121,29 @@ TEST(CJCarrierDetect, ZoomRefinesTheCoarseBin) {
   EXPECT_NEAR(detector.GetFrequencyOffset(), 1000.0, bin / (2.0 * 4));
 }
 
+// A line beyond the search range +-Rs / (8 M) leaks into the window strongest next to its edge:
+// that is no carrier of the range, and taking it would leave the block turning. Noiseless blocks
+// with offsets from just past the edge to six times the range: not found, or found at the offset.
+TEST(CJCarrierDetect, OffsetsBeyondTheSearchRangeAreNotTakenForOnesAtItsEdge) {
+  constexpr int kNumSymbols = 3000;
+  for (const int type : {SYMBOL_BPSK, SYMBOL_QPSK, SYMBOL_8PSK, SYMBOL_64QAM}) {
+    for (const double rangeFraction : {1.03, -1.1, 1.5, 2.6, -6.0}) {
+      SCOPED_TRACE(std::string(CJSymbol::TypeToString(type)) + " at " + std::to_string(rangeFraction));
+      const int m = PowerOf(type);
+      const double offsetHz = rangeFraction * kCarrierDetectSymbolRate / (8.0 * m);
+      const ShapedWaveform w = Resampled(type, kNumSymbols, 4, offsetHz, 10.0, kNoNoise, 3);
+      CJCarrierDetect detector;
+      detector.SetOversample(4);
+      detector.SetSymbolType(type);
+      detector.SetInput(&w.block);
+      detector.Compute();
+      if (detector.IsFound()) {
+        EXPECT_NEAR(detector.GetFrequencyOffset(), offsetHz, 0.05 * kCarrierDetectSymbolRate / (m * kNumSymbols));
+      }
+    }
+  }
+}
+
 // Noise alone, and an all-zero block, have no line: not found, offset and phase 0.
 TEST(CJCarrierDetect, NoLineNoCarrier) {
   CJCarrierDetect detector;

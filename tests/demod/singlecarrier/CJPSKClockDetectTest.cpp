@@ -101,7 +101,8 @@ TEST(CJPSKClockDetect, FindsRateAndTimingOfFilteredBlocks) {
 
 // The squared magnitude of 1 + 0.2 cos(2 pi f t) has its line at f = fs / 200: below fs / 64,
 // where an unconstrained search never looks, and found by a search constrained around it.
-// A constant magnitude has no line at all, yet the single-frequency measure reports one.
+// A constant magnitude has no line at all, at a known rate neither: the single-frequency measure
+// gives its rate but does not report it found.
 TEST(CJPSKClockDetect, SearchRangeAndLinelessBlocks) {
   constexpr int kN = 4096;
   constexpr double kFs = 1.0e6;
@@ -138,7 +139,7 @@ TEST(CJPSKClockDetect, SearchRangeAndLinelessBlocks) {
 
   detector.SetKnownRate(1.0e5);
   detector.DoSingleFreq();
-  EXPECT_TRUE(detector.IsFound());
+  EXPECT_FALSE(detector.IsFound());
   EXPECT_EQ(detector.GetSymbolRate(), 1.0e5);
 }
 

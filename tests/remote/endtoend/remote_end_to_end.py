@@ -2,10 +2,10 @@
 
 The program starts offscreen with a temporary per-user folder whose start-up settings allow remote
 connections on a free port; the client picks a tone capture file, runs the spectrum analyser once and
-reads back the samples and the spectrum, runs the PSK/QAM receiver on the tone, which must say that it
-did not demodulate it, and reads an instrument setting. A refused command between two good ones, each
-in its own write, costs only itself, idle and while a measurement starts. SIGTERM then ends the
-program, which must exit with status 0.
+reads back the samples and the spectrum, runs the PSK/QAM receiver on the tone and on noise written
+here with numpy, which it must say it did not demodulate, and reads an instrument setting. A refused
+command between two good ones, each in its own write, costs only itself, idle and while a measurement
+starts. SIGTERM then ends the program, which must exit with status 0.
 
 usage: remote_end_to_end.py <pelta-receiver> <tone writer>
 """
@@ -17,13 +17,14 @@ import time
 
 import numpy as np
 
-from pelta_remote import check, error_log_path, remote_receiver
+from pelta_remote import check, error_log_path, remote_receiver, write_capture
 
 RUN_WAIT_S = 20.0
 TONE_SAMPLES = 65536
 TONE_RATE_HZ = 10e6
 TONE_FREQ_HZ = 1e6
 TONE_AMPLITUDE = 0.5
+NOISE_SAMPLES = 65536
 
 
 def expected_tone():
@@ -56,7 +57,16 @@ def refused_command_costs_only_itself(instrument, folder, when):
     check(logged == 1, f"{when}: the refused command was logged {logged} times")
 
 
-def run_client(instrument, version, tone_file, folder):
+def psk_results(instrument):
+    """The PSK/QAM results of the measurement just started, once there are any."""
+    deadline = time.monotonic() + RUN_WAIT_S
+    while not (psk := instrument.query("RCVR:PROC:MEAS:PSKQAM?")):
+        check(time.monotonic() < deadline, f"PSKQAM? still empty after {RUN_WAIT_S} s")
+        time.sleep(0.05)
+    return psk
+
+
+def run_client(instrument, version, tone_file, noise_file, folder):
     check(version == "0.1", f"VER? answered {version!r}")
     refused_command_costs_only_itself(instrument, folder, "idle")
 
@@ -100,15 +110,16 @@ def run_client(instrument, version, tone_file, folder):
                     "RCVR:PROC:PSKQAM:SYMBOLRATE 1000000", "RCVR:PROC:PSKQAM:FILTERTYPE RRC",
                     "RCVR:PROC:PSKQAM:FILTERPARAM 0.35", "RCVR:PROC:START"):
         instrument.write(command)
-    deadline = time.monotonic() + RUN_WAIT_S
-    while not (psk := instrument.query("RCVR:PROC:MEAS:PSKQAM?")):
-        check(time.monotonic() < deadline, f"PSKQAM? still empty after {RUN_WAIT_S} s")
-        time.sleep(0.05)
+    psk = psk_results(instrument)
     check(psk == "Status No Demod", f"PSKQAM? on a tone answered {psk!r}")
     dvb = instrument.query("RCVR:PROC:MEAS:DVB?")
     check(dvb == "Status No Demod", f"DVB? on a tone answered {dvb!r}")
     spectrum_results = instrument.query("RCVR:PROC:MEAS:SPECTRUM?")
     check(spectrum_results.startswith("C/N "), f"the tone's spectrum results read {spectrum_results!r}")
+    # Noise has no clock line at the set rate either, whatever line its spectrum happens to show.
+    instrument.write(f"RCVR:PROC:INPUT:FILENAME {noise_file}\r\nRCVR:PROC:START")
+    psk = psk_results(instrument)
+    check(psk == "Status No Demod", f"PSKQAM? on noise answered {psk!r}")
 
     instrument.write("RCVR:INSTR:RX:LOFREQ 2400000000")
     frequency = instrument.query("RCVR:INSTR:RX:LOFREQ?")
@@ -121,8 +132,11 @@ def main():
         tone_file = os.path.join(folder, "Mixed Case", "Tone.iqbin")
         os.makedirs(os.path.dirname(tone_file))
         subprocess.run([tone_writer, tone_file], check=True)
+        noise_file = os.path.join(folder, "Noise.iqbin")
+        noise = np.random.default_rng(3).standard_normal((NOISE_SAMPLES, 2)) @ np.array([1.0, 1.0j])
+        write_capture(noise_file, 0.1 * noise, TONE_RATE_HZ, 2.4e9)
         with remote_receiver(program, folder) as (instrument, version, _):
-            run_client(instrument, version, tone_file, folder)
+            run_client(instrument, version, tone_file, noise_file, folder)
     print("remote end to end: passed")
 
 

@@ -6,8 +6,9 @@ The built program starts with the two "Remote:" keys alone, and one pyvisa clien
   a wait in which a running measurement would have read several new ones.
 - The PSK/QAM receiver measuring the sample capture (QPSK at 100 ksym/s) in "CONTINUOUS": its symbol
   rate set to 50 ksym/s and back, 5 times each way, each set followed in the same write by the PSK/QAM
-  results query. From the set on, no results line shows a symbol rate measured with the setting
-  before it; the new one shows within the time limit.
+  results query. From the set on, no results line shows what the setting before gave; what the new
+  one gives shows within the time limit: the rate near 100 ksym/s, and at 50 ksym/s, where the
+  capture has no clock line, "Status No Demod".
 SIGTERM then ends the program, which must exit with status 0.
 
 usage: stops_and_settings_take_hold.py <pelta-receiver> <sample capture> [stops] [switches]
@@ -32,6 +33,9 @@ NOISE_SAMPLES = 200000
 SYMBOL_RATE = re.compile(r"Symbol rate ([0-9.]+) (k?)sps")
 # A rate measured within this fraction of a setting was measured with it.
 RATE_TOLERANCE = 0.1
+# The sample capture's symbol rate; the receiver set to another finds no clock.
+SAMPLE_RATE_SPS = 100000.0
+NO_DEMOD = "Status No Demod"
 
 
 def served_block(instrument):
@@ -67,6 +71,13 @@ def near(rate, setting):
     return rate is not None and abs(rate - setting) <= RATE_TOLERANCE * setting
 
 
+def measured_with(results, setting):
+    """Whether results are what the sample gives at setting: its own rate, or no clock at another."""
+    if setting == SAMPLE_RATE_SPS:
+        return near(measured_rate(results), setting)
+    return results == NO_DEMOD
+
+
 def settings_take_hold(instrument, sample_path, switches):
     for command in [f"RCVR:PROC:INPUT:FILENAME {sample_path}", "RCVR:PROC:TYPE PSKQAM",
                     "RCVR:PROC:PSKQAM:SYMBOLTYPE QPSK", "RCVR:PROC:PSKQAM:SYMBOLRATE 100000",
@@ -80,9 +91,8 @@ def settings_take_hold(instrument, sample_path, switches):
         results = instrument.query(f"RCVR:PROC:PSKQAM:SYMBOLRATE {new:.0f}\r\nRCVR:PROC:MEAS:PSKQAM?")
         deadline = time.monotonic() + RUN_WAIT_S
         while True:
-            rate = measured_rate(results)
-            check(not near(rate, old), f"{what}: the results after the set read {results!r}")
-            if near(rate, new):
+            check(not measured_with(results, old), f"{what}: the results after the set read {results!r}")
+            if measured_with(results, new):
                 break
             check(time.monotonic() < deadline, f"{what}: after {RUN_WAIT_S} s the results read {results!r}")
             time.sleep(POLL_S)
