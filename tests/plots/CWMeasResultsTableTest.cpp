@@ -509,8 +509,9 @@ TEST(MeasResultsDisplayTest, AFailedSetAfterAGoodOneShowsOnlyWhatItMeasured) {
 TEST(CWMeasResultsTableTest, AStoredSetShowsOnlyUnderItsOwnReceiversLayout) {
   const CJSpectrumMeasResults spectrum{true, 27.5F, 87.5F, -7.5F, 123e3};
   const CJTDMeasResults td{true, -4.0F, -7.3F, 3.3F};
-  const CJPSKMeasResults psk{.clockFound = true, .symbolRateSps = 1e6, .symbolType = SYMBOL_QPSK, .esNodB = 31.0F,
-                             .evmPercent = 1.23F, .carrierFreqHz = 2.4e9};
+  const CJPSKMeasResults psk{.clockFound = true, .symbolRateSps = 1e6, .carrierFound = true,
+                             .symbolType = SYMBOL_QPSK, .esNodB = 31.0F, .evmPercent = 1.23F,
+                             .carrierFreqHz = 2.4e9};
   const CJLTEMeasResults lte{.refSeqFound = true, .numSlots = 4, .link = 1, .bandwidthCode = 3, .modulationCode = 3,
                              .avgEVMPercent = 3.45F, .carrierFreqHz = 2.4e9,
                              .status = MeasResultsDisplay::kLteGoodDemod};
@@ -559,8 +560,9 @@ TEST(CWMeasResultsTableTest, AStoredSetShowsOnlyUnderItsOwnReceiversLayout) {
 // A PSK/QAM set without a symbol clock beside a stored set that measured everything: every figure the
 // stored set measured stays in its column, under an empty current cell where the current set has none.
 TEST(CWMeasResultsTableTest, AStoredFigureShowsWhateverTheCurrentSetMeasured) {
-  const CJPSKMeasResults good{.clockFound = true, .symbolRateSps = 1e6, .symbolType = SYMBOL_QPSK, .esNodB = 31.0F,
-                        .ebNodB = 28.0F, .evmPercent = 1.23F, .evmdB = -38.2F, .merPercent = 1.1F,
+  const CJPSKMeasResults good{.clockFound = true, .symbolRateSps = 1e6, .carrierFound = true,
+                        .symbolType = SYMBOL_QPSK, .esNodB = 31.0F, .ebNodB = 28.0F, .evmPercent = 1.23F,
+                        .evmdB = -38.2F, .merPercent = 1.1F,
                         .iqDCOffsetdB = -45.0F, .iqImbalancedB = 0.02F, .quadratureErrorDeg = 0.3F,
                         .carrierFreqHz = 101.25e6};
   MeasResultsDisplay stored;
