@@ -42,9 +42,9 @@ void CWKroEngineThread::OnThreadMessage(const CWThreadMessage& message) {
 }
 
 void CWKroEngineThread::OnMsgEngineStart() {
+  // A later start stays queued: served in its turn, after a stop sent between the two, it starts
+  // the run again; right behind this one it only repeats the set-up that has not begun.
   LowerStopFlag();
-  while (IsMessageInQueue(MSG_ENGINE_START)) {
-  }
   while (IsMessageInQueue(MSG_ENGINE_CONTINUE)) {
   }
   GetWorker().Start();
