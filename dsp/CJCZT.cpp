@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/CJError.h"
+#include "core/CJWorkCheckpoint.h"
 #include "dsp/CJFFT.h"
 #include "dsp/DSPMath.h"
 
@@ -212,10 +213,15 @@ void CJCZT::ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, 
 }
 
 void CJCZT::Convolve(CJComplex* work) const {
+  // Each transform of a long block is a piece of work of its own: the thread's checkpoint comes
+  // between them.
   CJArrayMath::ZeroFill(work, numInputPoints_, fftSize_ - 1);
+  CJWorkCheckpoint::Pass();
   fft_.Forward(work);
   CJArrayMath::ArrayMult(work, filterSpectrum_.get(), fftSize_);
+  CJWorkCheckpoint::Pass();
   fft_.Inverse(work);
+  CJWorkCheckpoint::Pass();
 }
 
 void CJCZT::Compute(const CJComplex* input) {

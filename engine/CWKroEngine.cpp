@@ -67,6 +67,10 @@ bool CWKroEngine::Execute() {
   try {
     try {
       return Dispatch();
+    } catch (const CJStopped&) {
+      // Set-up or preparation ended early for a Stop, a Start or a quit on its way (a run's step
+      // ends its iteration instead): the state is taken again once that has been served.
+      return true;
     } catch (const CJError& error) {
       AbandonRun();
       // Shut-down raises the stop and ends the engine's data sources and windows, which the run may

@@ -66,6 +66,7 @@ void CWKroEngineThread::OnMsgEngineContinue() {
   try {
     while (IsMessageInQueue(MSG_ENGINE_CONTINUE)) {
     }
+    const Scope checkpoint(*this);
     if (GetWorker().Execute() && GetWorker().GetState() != ENGINE_STATE_IDLE) PostContinue();
   }
   CJ_RETHROW_WITH("CWKroEngineThread::OnMsgEngineContinue")
@@ -78,4 +79,9 @@ void CWKroEngineThread::PostContinue() {
     return;
   }
   PutMessageAt(MSG_ENGINE_CONTINUE, std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs));
+}
+
+void CWKroEngineThread::OnPass() {
+  if (StopFlag().IsRaised()) throw CJStopped{};
+  ServeWaitingGets();
 }
