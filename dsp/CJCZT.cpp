@@ -80,6 +80,7 @@ void CJCZT::Initialize(Type type, Buffers buffers) {
     numOutputPoints_ = numOutputPoints;
     fftSize_ = fftSize;
     fft_.Prepare(fftSize_);
+    CJWorkCheckpoint::Pass();
     // The transforms are unscaled: the convolution's 1 / L joins the output weights.
     const double scale =
         (toFreq ? 1.0 / static_cast<double>(numTimePoints_) : 1.0) / static_cast<double>(fftSize_);
@@ -136,7 +137,9 @@ void CJCZT::ComputeVArray(double a) {
     ForEachChirpPoint(filter, 0, numInputPoints_, 1.0, [v, size](int m, float re, float im) {
       if (m > 0) v[size - m] = CJComplex(re, im);
     });
+    CJWorkCheckpoint::Pass();
     fft_.Forward(v);
+    CJWorkCheckpoint::Pass();
   }
   CJ_RETHROW_WITH("CJCZT::ComputeVArray")
 }
