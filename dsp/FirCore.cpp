@@ -232,6 +232,8 @@ void FirCore<T>::FilterZeroFilled(const T* in, int count, int factor, T* out) co
   // Output k = factor m - p + half of phase p has its taps inside the block when its window start
   // factor m - p lies in 0 .. numOut - n; its first tap p meets point m.
   for (int p = 0; p < factor; ++p) {
+    // Each phase is a piece of work: the thread's checkpoint comes between them.
+    CJWorkCheckpoint::Pass();
     const std::int64_t firstPoint = p > 0 ? 1 : 0;
     const std::int64_t lastPoint = (numOut - n + p) >= 0 ? (numOut - n + p) / factor : -1;
     if (lastPoint < firstPoint) continue;

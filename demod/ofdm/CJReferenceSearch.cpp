@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/CJArrayMath.h"
-#include "core/CJWorkCheckpoint.h"
 #include "dsp/CJCorrelate.h"
 
 namespace {
@@ -47,8 +46,6 @@ bool CJReferenceSearch::SearchEach(const CJComplex* samples, int count,
   int end = std::min(stretchLags, numLags);
   while (correlate_->GetMaxMagnitude() < kPeakThreshold) {
     if (end >= numLags) return false;
-    // Each stretch of a long search is a piece of work: the thread's checkpoint comes between them.
-    CJWorkCheckpoint::Pass();
     correlate_->ComputeMoreOfReferences(end, stretchLags, magnitudes, indices);
     end = std::min(end + stretchLags, numLags);
   }
@@ -68,7 +65,6 @@ void CJReferenceSearch::StopCorrelating() { correlatedEnd_ = magnitudes_.Size();
 void CJReferenceSearch::CorrelateThrough(int first, int lag) {
   correlatedEnd_ = std::max(correlatedEnd_, std::min(first, magnitudes_.Size()));
   while (lag >= correlatedEnd_ && correlatedEnd_ < magnitudes_.Size()) {
-    CJWorkCheckpoint::Pass();
     correlate_->ComputeMoreOfReferences(correlatedEnd_, stretchLags_, magnitudes_.Data(),
                                         referenceIndices_.Data());
     correlatedEnd_ = std::min(correlatedEnd_ + stretchLags_, magnitudes_.Size());

@@ -13,6 +13,8 @@
 #include "core/CJStopFlag.h"
 #include "core/CJWorkCheckpoint.h"
 #include "dsp/CJCDecimate.h"
+#include "dsp/CJCInterpolate.h"
+#include "dsp/CJCorrelate.h"
 #include "dsp/CJCResampleCZT.h"
 
 namespace {
@@ -95,5 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  decimator->SetDecimationRate(4);
                                  decimator->Decimate(&block);
                                  return Samples(*decimator->GetOutput());
+                               }},
+                      LongTool{"Interpolator",
+                               [interpolator = std::make_shared<CJCInterpolate>()](const CJCArrayTD& block) {
+                                 interpolator->SetInterpolationRate(4);
+                                 interpolator->Compute(&block);
+                                 return Samples(*interpolator->TakeOutput());
+                               }},
+                      LongTool{"Correlator",
+                               [correlator = std::make_shared<CJCorrelate>()](const CJCArrayTD& block) {
+                                 correlator->ComputeDefaultLags(block.GetData(), block.GetNumPoints(),
+                                                                block.GetData() + 1000, 4096);
+                                 const CJComplex* coefficients = correlator->GetCoefficients();
+                                 return std::vector<CJComplex>(coefficients, coefficients + correlator->GetNumLags());
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
