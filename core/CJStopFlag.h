@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "core/CJWorkCheckpoint.h"
+
 // A request to end a long computation early: raised from any thread, looked at by the computation
 // between two of its pieces, lowered by the thread that owns the computation once it has served
 // the request.
@@ -19,7 +21,9 @@ class CJStopFlag {
 // no block.
 struct CJStopped {};
 
-// Throws CJStopped when flag (none: null) is raised; for a computation between two of its pieces.
+// Throws CJStopped when flag (none: null) is raised; for a computation between two of its pieces,
+// which passes the thread's checkpoint there as well.
 inline void ThrowIfStopped(const CJStopFlag* flag) {
   if (flag != nullptr && flag->IsRaised()) throw CJStopped{};
+  CJWorkCheckpoint::Pass();
 }

@@ -95,6 +95,14 @@ bool CWThreadQueue::RetrieveMessage(CWThreadMessage& out) {
   return TakeLocked(out);
 }
 
+bool CWThreadQueue::RetrieveMessageIf(int id, CWThreadMessage& out) {
+  const std::lock_guard hold(lock_);
+  const bool oldestIsIt = count_ > 0 && ring_[static_cast<std::size_t>(readIndex_)].message.id == id &&
+                          (guiEvents_.empty() ||
+                           ring_[static_cast<std::size_t>(readIndex_)].arrival < guiEvents_.front().arrival);
+  return oldestIsIt && TakeLocked(out);
+}
+
 bool CWThreadQueue::WaitForMessage(CWThreadMessage& out) {
   std::unique_lock hold(lock_);
   const auto arrived = [this] { return closed_ || count_ > 0 || !guiEvents_.empty(); };

@@ -69,6 +69,9 @@ class CWThreadQueue {
   bool RetrieveMessage(CWThreadMessage& out);
   // Owner: as RetrieveMessage, waiting until something arrives; false once the queue is closed.
   bool WaitForMessage(CWThreadMessage& out);
+  // Owner: as RetrieveMessage, but only when the oldest item is a message with this id; false, with
+  // nothing taken, otherwise.
+  bool RetrieveMessageIf(int id, CWThreadMessage& out);
   // Owner: removes the oldest waiting message with this id; false (nothing changed) when none waits.
   // Meant for messages without a request (a removed request would never be answered). A timed
   // message (PutMessageAt) with this id counts as waiting.

@@ -157,6 +157,18 @@ bool CWUIThread::Dispatch(const CWThreadMessage& message) {
   return true;
 }
 
+void CWUIThread::ServeWaitingGets() {
+  CWThreadMessage message;
+  while (queue_.RetrieveMessageIf(MSG_GET_PARAM, message)) {
+    try {
+      ServeWaiting(message, &CWUIThread::OnMsgGetParam, "::OnMsgGetParam");
+    } catch (const CJError& error) {
+      // The get's sender has given up on it; the work it came between is none of its business.
+      Report(error);
+    }
+  }
+}
+
 void CWUIThread::ServeWaiting(const CWThreadMessage& message,
                               void (CWUIThread::*handler)(CWGetSetData&), const char* handlerName) {
   if (!message.request) throw CJError(QERR_NULL_INPUT, className_ + handlerName);

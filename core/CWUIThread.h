@@ -185,6 +185,10 @@ class CWUIThread {
   // what raised it.
   [[nodiscard]] const CJStopFlag& StopFlag() const { return stopFlag_; }
   void LowerStopFlag() { stopFlag_.Lower(); }
+  // Owner: serves the get requests at the head of the queue, in their order, up to the first other
+  // message or event; for a thread between two pieces of a long work, whose gets would otherwise wait
+  // for its end. Their errors go back to their senders.
+  void ServeWaitingGets();
   // Owner: removes the oldest waiting message with this id (the engine drops stale continues).
   bool IsMessageInQueue(int id) { return queue_.IsMessageInQueue(id); }
   // Owner: a message to itself that arrives at due unless removed first (see CWThreadQueue).

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/CJError.h"
+#include "core/CJWorkCheckpoint.h"
 #include "dsp/CJFFT.h"
 #include "dsp/DSPMath.h"
 
@@ -79,6 +80,7 @@ void CJCZT::Initialize(Type type, Buffers buffers) {
     numOutputPoints_ = numOutputPoints;
     fftSize_ = fftSize;
     fft_.Prepare(fftSize_);
+    CJWorkCheckpoint::Pass();
     // The transforms are unscaled: the convolution's 1 / L joins the output weights.
     const double scale =
         (toFreq ? 1.0 / static_cast<double>(numTimePoints_) : 1.0) / static_cast<double>(fftSize_);
@@ -135,7 +137,9 @@ void CJCZT::ComputeVArray(double a) {
     ForEachChirpPoint(filter, 0, numInputPoints_, 1.0, [v, size](int m, float re, float im) {
       if (m > 0) v[size - m] = CJComplex(re, im);
     });
+    CJWorkCheckpoint::Pass();
     fft_.Forward(v);
+    CJWorkCheckpoint::Pass();
   }
   CJ_RETHROW_WITH("CJCZT::ComputeVArray")
 }
@@ -212,10 +216,15 @@ void CJCZT::ApplyChirp(const Chirp& chirp, const CJComplex* in, CJComplex* out, 
 }
 
 void CJCZT::Convolve(CJComplex* work) const {
+  // Each transform of a long block is a piece of work of its own: the thread's checkpoint comes
+  // between them.
   CJArrayMath::ZeroFill(work, numInputPoints_, fftSize_ - 1);
+  CJWorkCheckpoint::Pass();
   fft_.Forward(work);
   CJArrayMath::ArrayMult(work, filterSpectrum_.get(), fftSize_);
+  CJWorkCheckpoint::Pass();
   fft_.Inverse(work);
+  CJWorkCheckpoint::Pass();
 }
 
 void CJCZT::Compute(const CJComplex* input) {

@@ -10,6 +10,7 @@
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
+#include "core/CJWorkCheckpoint.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ void CJCorrelate::ComputeWithNormalization(const CJComplex* signal, int numSigna
     CJComplex* const product = signalSpectrum_.Data();
     const int lagsPerBlock = fftLength - numRefPoints + 1;
     for (int first = 0; first < numLags; first += lagsPerBlock) {
+      // Each block of lags is a piece of work: the thread's checkpoint comes between them.
+      CJWorkCheckpoint::Pass();
       const int count = std::min(lagsPerBlock, numLags - first);
       PaddedSpectrum(fft_, signal + first, count + numRefPoints - 1, fftLength, product);
       CJArrayMath::ArrayMult(product, refSpectrum, fftLength);
@@ -201,6 +204,7 @@ void CJCorrelate::ComputeMoreOfReferences(int first, int count, float* best,
   // without energy matches nothing, and rounding never passes 1.
   inverseWindow_.resize(static_cast<std::size_t>(lagsPerBlock));
   for (int blockFirst = first; blockFirst < end; blockFirst += lagsPerBlock) {
+    CJWorkCheckpoint::Pass();
     const int blockCount = std::min(lagsPerBlock, end - blockFirst);
     PaddedSpectrum(fft_, best_.signal + blockFirst, blockCount + numRefPoints - 1, fftLength,
                    block);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/CJArrayMath.h"
+#include "core/CJWorkCheckpoint.h"
 #include "dsp/DSPMath.h"
 
 namespace {
@@ -85,6 +86,8 @@ void CJSegmentTransform::AccumulatePower(const CJComplex* block, int numSegments
                                          float* sumPower, float* maxPower) {
   float* const power = power_.Data();
   for (int s = 0; s < numSegments; ++s) {
+    // The segments of a long block are its pieces of work: the thread's checkpoint comes between.
+    CJWorkCheckpoint::Pass();
     const CJComplex* const values = Transform(block + static_cast<std::ptrdiff_t>(s) * hop);
     CJArrayMath::MagSqr(values, power, numFreqs_);
     CJArrayMath::ArrayAdd(sumPower, power, numFreqs_);

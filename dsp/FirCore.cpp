@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/CJError.h"
+#include "core/CJWorkCheckpoint.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ namespace {
 // reordering any one sum. A multiple of 2 keeps the I and Q terms of complex data in separate
 // lanes.
 constexpr int kLanes = 16;
+
+// Multiply-adds of a filter between two passes of the thread's checkpoint.
+constexpr std::int64_t kMultiplyAddsPerPass = std::int64_t{1} << 22;
 
 // The floats of one point of T.
 template <typename T>
@@ -114,7 +118,14 @@ void FirCore<T>::Filter(const T* in, int count, int rate, T* out) const {
   const int n = GetNumTaps();
   const std::int64_t half = n / 2;
   const int numOut = count / rate;
+  // A long block is filtered in pieces of a few milliseconds, the thread's checkpoint between them.
+  const int outputsPerPass = static_cast<int>(std::max<std::int64_t>(1, kMultiplyAddsPerPass / n));
+  int nextPass = outputsPerPass;
   for (int k = 0; k < numOut; ++k) {
+    if (k == nextPass) {
+      CJWorkCheckpoint::Pass();
+      nextPass += outputsPerPass;
+    }
     const std::int64_t start = static_cast<std::int64_t>(k) * rate - half;
     if (start >= 0 && start + n <= count) {
       out[k] = ContiguousSum(in + start, laneTaps_.data(), n);
@@ -221,6 +232,8 @@ void FirCore<T>::FilterZeroFilled(const T* in, int count, int factor, T* out) co
   // Output k = factor m - p + half of phase p has its taps inside the block when its window start
   // factor m - p lies in 0 .. numOut - n; its first tap p meets point m.
   for (int p = 0; p < factor; ++p) {
+    // Each phase is a piece of work: the thread's checkpoint comes between them.
+    CJWorkCheckpoint::Pass();
     const std::int64_t firstPoint = p > 0 ? 1 : 0;
     const std::int64_t lastPoint = (numOut - n + p) >= 0 ? (numOut - n + p) / factor : -1;
     if (lastPoint < firstPoint) continue;

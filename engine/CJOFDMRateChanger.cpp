@@ -101,6 +101,7 @@ const CJCArrayTD& CJOFDMRateChanger::Change(const Plan& plan, const CJCArrayTD& 
     tools.decimator.Decimate(current());
     changed = tools.decimator.TakeOutput();
   }
+  ThrowIfStopped(stopFlag_);
   if (plan.resampleAfterDecimation) resample();
   changed_ = std::move(changed);
   return changed_ ? *changed_ : input;

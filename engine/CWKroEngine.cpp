@@ -67,11 +67,15 @@ bool CWKroEngine::Execute() {
   try {
     try {
       return Dispatch();
+    } catch (const CJStopped&) {
+      // Set-up or preparation ended early for a Stop, a Start or a quit on its way (a run's step
+      // ends its iteration instead): the state is taken again once that has been served.
+      return true;
     } catch (const CJError& error) {
       AbandonRun();
       // Shut-down raises the stop and ends the engine's data sources and windows, which the run may
       // still reach before the engine's own quit is served: that ends the run and is no error.
-      if (stopFlag_ != nullptr && stopFlag_->IsRaised() && error.GetMessage() == kThreadEndedMessage) return false;
+      if (IsStopFlagRaised() && error.GetMessage() == kThreadEndedMessage) return false;
       throw;
     } catch (...) {
       AbandonRun();
@@ -108,7 +112,8 @@ bool CWKroEngine::Dispatch() {
 }
 
 bool CWKroEngine::SetUp() {
-  settingsChanged_ = pause_ = false;
+  // The pause stays: one given while the run sets up holds it as one given later would.
+  settingsChanged_ = false;
   iterationCount_ = 0;
   readRequest_.Reset();
   block_ = MakeSnapshot(std::make_unique<CJCArrayTD>());
@@ -156,6 +161,11 @@ void CWKroEngine::ClearWindows(int sweepMode) {
 }
 
 bool CWKroEngine::Prepare() {
+  // A stop served since the start ends the run before its input is opened.
+  if (stopRequested_) {
+    Enter(ENGINE_STATE_STOP);
+    return true;
+  }
   if (CountsBitErrors()) PrepareBitErrors(runRow_->berStandard, runReceiver_->BitsReferenceSuffix());
   if (runReceiver_ != nullptr) runReceiver_->Prepare(publisher_, links_.dataManager);
   CheckRepeats();
@@ -216,13 +226,21 @@ void CWKroEngine::PrepareFileInput() {
   if (stopSample_ < startSample_) stopSample_ = startSample_ - 1;
   if (stopSample_ >= n) stopSample_ = n - 1;
   if (repeating) {
-    segmentSamples_ = RoundSample(r * segmentDurationSec_);
+    // A segment longer than the range is the range: wrapped round it, one block would hold the same
+    // samples several times over, joins and all.
+    const std::int64_t range = stopSample_ - startSample_ + 1;
+    segmentSamples_ = std::min(RoundSample(r * segmentDurationSec_), range);
     intervalSamples_ = RoundSample(r * segmentIntervalSec_);
     // An interval too long for the range, or one shorter than half a sample at this file's rate,
-    // still moves on by a sample; only an interval of 0 s reads the same segment again.
-    const bool beyondTheRange = stopSample_ - startSample_ + 1 < intervalSamples_;
+    // still moves on by a sample; only an interval of 0 s reads the same segment again. A segment
+    // that is the whole range has nowhere to move to: it is read from the range's start each time.
+    const bool beyondTheRange = range < intervalSamples_;
     const bool belowASample = intervalSamples_ == 0 && segmentIntervalSec_ > 0.0;
-    if (beyondTheRange || belowASample) intervalSamples_ = 1;
+    if (beyondTheRange && segmentSamples_ == range) {
+      intervalSamples_ = range;
+    } else if (beyondTheRange || belowASample) {
+      intervalSamples_ = 1;
+    }
   }
   readPosition_ = startSample_;
 
@@ -286,6 +304,12 @@ void CWKroEngine::CloseInput(int inputType) {
 }
 
 bool CWKroEngine::RunStep() {
+  // A served stop ends the iteration before its next step; a raised one (its Stop, Start or quit
+  // still on the way) before the next step that works on the block or hands it out. Either way
+  // nothing of a stopped block is shown or published.
+  if (step_ != ENGINE_STEP_END_OF_ITERATION && (stopRequested_ || (IsStopFlagRaised() && !IsInputStep(step_)))) {
+    step_ = ENGINE_STEP_END_OF_ITERATION;
+  }
   try {
     return AdvanceRun();
   } catch (const CJStopped&) {
@@ -386,7 +410,7 @@ void CWKroEngine::PlanStretch(std::int64_t limit) {
     stretch_.push_back({readPosition_, std::min(stopSample_ - startSample_ + 1, limit)});
     return;
   }
-  // A segment longer than the range wraps round it, up to the read limit.
+  // A segment that runs past the end of the range goes on from its start, up to the read limit.
   const std::int64_t segment = std::min(segmentSamples_, limit);
   std::int64_t count = 0;
   std::int64_t p = readPosition_;

@@ -87,10 +87,12 @@ class CWKroEngine {
 
   // What the engine thread drives directly.
   [[nodiscard]] int GetState() const { return state_; }
-  // A start takes back any stop taken before it; a stop taken after it ends this run, however soon it
-  // comes (set-up, and a restart by a change of settings, leave it standing until the run has stopped).
+  // A start takes back any stop and pause taken before it; a stop or pause taken after it acts on
+  // this run, however soon it comes (set-up, and a restart by a change of settings, leave them
+  // standing).
   void Start() {
     stopRequested_ = false;
+    pause_ = false;
     Enter(ENGINE_STATE_SETUP);
   }
   void SetPause(bool pause) { pause_ = pause; }
@@ -110,6 +112,11 @@ class CWKroEngine {
   // One step of the iteration; a step that ends early on the stop flag ends the iteration.
   bool RunStep();
   bool AdvanceRun();
+  [[nodiscard]] bool IsStopFlagRaised() const { return stopFlag_ != nullptr && stopFlag_->IsRaised(); }
+  // The steps that take the iteration's block from the input.
+  [[nodiscard]] static bool IsInputStep(int step) {
+    return step == ENGINE_STEP_FILE_INPUT || step == ENGINE_STEP_INSTR_INPUT;
+  }
   // The error path: close the input, go idle, clear the status bar.
   void AbandonRun();
 

@@ -42,9 +42,9 @@ void CWKroEngineThread::OnThreadMessage(const CWThreadMessage& message) {
 }
 
 void CWKroEngineThread::OnMsgEngineStart() {
+  // A later start stays queued: served in its turn, after a stop sent between the two, it starts
+  // the run again; right behind this one it only repeats the set-up that has not begun.
   LowerStopFlag();
-  while (IsMessageInQueue(MSG_ENGINE_START)) {
-  }
   while (IsMessageInQueue(MSG_ENGINE_CONTINUE)) {
   }
   GetWorker().Start();
@@ -66,6 +66,7 @@ void CWKroEngineThread::OnMsgEngineContinue() {
   try {
     while (IsMessageInQueue(MSG_ENGINE_CONTINUE)) {
     }
+    const Scope checkpoint(*this);
     if (GetWorker().Execute() && GetWorker().GetState() != ENGINE_STATE_IDLE) PostContinue();
   }
   CJ_RETHROW_WITH("CWKroEngineThread::OnMsgEngineContinue")
@@ -78,4 +79,9 @@ void CWKroEngineThread::PostContinue() {
     return;
   }
   PutMessageAt(MSG_ENGINE_CONTINUE, std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs));
+}
+
+void CWKroEngineThread::OnPass() {
+  if (StopFlag().IsRaised()) throw CJStopped{};
+  ServeWaitingGets();
 }

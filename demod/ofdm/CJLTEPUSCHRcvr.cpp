@@ -4,6 +4,7 @@
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
+#include "core/CJWorkCheckpoint.h"
 #include "demod/ofdm/CJCyclicPrefixFrequency.h"
 #include "demod/ofdm/CJLTE.h"
 #include "demod/ofdm/CJLTEBasebandProc.h"
@@ -71,6 +72,7 @@ void CJLTEPUSCHRcvr::Compute() {
     // the lags read are correlated: a stretch about each reference, not the slot between.
     int start = 0;
     while (start < Search().GetNumLags()) {
+      CJWorkCheckpoint::Pass();
       const int firstMatch = Search().FindPeak(start);
       if (firstMatch < 0) break;
       const int peak = Search().StrongestLag(firstMatch, kOwnReferenceSpan);

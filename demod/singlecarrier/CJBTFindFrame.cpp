@@ -5,6 +5,7 @@
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
+#include "core/CJWorkCheckpoint.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ constexpr double kWindowSec = 2e-6;
 constexpr double kStepRatio = 3.162;
 // Relative standard deviation of the magnitude from which the envelope counts as varying.
 constexpr float kVaryingEnvelope = 0.2F;
+// Points of the envelope's windows between two passes of the thread's checkpoint.
+constexpr int kPointsPerPass = 1 << 16;
 
 }  // namespace
 
@@ -46,6 +49,8 @@ void CJBTFindFrame::Compute() {
     const int window = WindowPoints(fs);
     const int half = window / 2;
     for (int i = 0; i < n; ++i) {
+      // A long block's windows are taken in pieces, the thread's checkpoint between them.
+      if (i % kPointsPerPass == 0) CJWorkCheckpoint::Pass();
       const int first = std::max(0, i - half);
       const int last = std::min(n - 1, i + half);
       float mean = 0.0F;

@@ -43,6 +43,7 @@ bool CJRcvrStepMachine::ComputeAll() {
         stage_ = 0;
         throw CJStopped{};
       }
+      CJWorkCheckpoint::Pass();
     } while (ComputeIncremental());
     return false;
   }

@@ -536,9 +536,10 @@ std::unique_ptr<CJCArrayTD> CountingCapture(int n, double rateHz) {
 
 }  // namespace
 
-// A capture shorter than the segment interval clamps the interval and the stop time for its own run
-// only: the settings keep what the user set, and the next, longer capture is read in segments that
-// advance by the whole interval. An interval below half a sample still moves on by one.
+// A capture shorter than the segment clamps the segment, the interval and the stop time for its own
+// run only: each of its blocks is the capture once, from its first sample; the settings keep what the
+// user set, and the next, longer capture is read in segments that advance by the whole interval. An
+// interval below half a sample still moves on by one.
 TEST(EngineFile, AShortCaptureDoesNotRewriteTheRepeatSettingsOfTheNextCapture) {
   TempFolder folder;
   CaptureRig run(folder);
@@ -574,6 +575,12 @@ TEST(EngineFile, AShortCaptureDoesNotRewriteTheRepeatSettingsOfTheNextCapture) {
   run.SetFile(0, *CountingCapture(15275, 3.25e6));
   runIterations(2);
   expectUserTimes();
+  const auto shortBlocks = rig.Window(WindowId::InputWaveform).Blocks();
+  ASSERT_GE(shortBlocks.size(), 2u);
+  for (const auto& block : shortBlocks) {
+    EXPECT_EQ(block->GetNumPoints(), 15275);
+    EXPECT_EQ(block->GetData()[0].re, 0.0F);
+  }
 
   run.SetFile(0, *CountingCapture(100000, 1e6));
   const std::size_t before = rig.Window(WindowId::InputWaveform).Blocks().size();

@@ -38,8 +38,9 @@ struct OFDMCaptureRun {
   // The capture's path without its extension, for reference files beside it.
   [[nodiscard]] std::string Base() const { return (folder.Path() / "capture").string(); }
 
+  // segmentSec: the repeats' segment and interval, 0 for the capture's length.
   void Run(const CJCArrayTD& capture, int rcvrType, const std::function<void(CWUIThread&)>& configure,
-           int repeats = 1, bool berOn = false) {
+           int repeats = 1, bool berOn = false, double segmentSec = 0.0) {
     const std::string path = Base() + ".iqbin";
     CJIQBinFile writer;
     writer.SetFileName(path);
@@ -50,7 +51,8 @@ struct OFDMCaptureRun {
     s.repeatValid = s.fileValid = s.berValid = true;
     s.repeatType = repeats > 1 ? REPEAT_TYPE_FIXED : REPEAT_TYPE_SINGLE;
     s.repeatNumber = repeats;
-    s.segmentDurationSec = s.segmentIntervalSec = capture.GetNumPoints() / capture.GetSampleRate();
+    s.segmentDurationSec = s.segmentIntervalSec =
+        segmentSec > 0.0 ? segmentSec : capture.GetNumPoints() / capture.GetSampleRate();
     s.useFileStartTime = s.useFileStopTime = false;
     s.berOn = berOn;
     rig.engine->SetParam(kEngineSettings, s);
@@ -228,6 +230,25 @@ TEST(EngineLTE, MeasuresCleanSlotsAndReportsTheDownlinkAsUplink) {
   EXPECT_EQ(run.rig.Window(WindowId::OFDMEVM).EVMRecords().size(), 1u);
   EXPECT_EQ(run.rig.engine->GetParam(kEngineLTE).signal, LTE_SIGNAL_PUSCH);
   EXPECT_TRUE(run.rig.Window(WindowId::ProcessingWaveform).Blocks().empty());
+}
+
+// Repeated segments ten times longer than the capture measure the capture once each: its own slots,
+// not the same ones again from a block that wrapped round it.
+TEST(EngineLTE, SegmentsLongerThanTheCaptureCountItsOwnSlots) {
+  CJLTERcvrMgrSettings s;
+  s.valid = true;
+  s.bandwidth = LTE_BW_1_4MHZ;
+  OFDMCaptureRun run;
+  const auto capture = LTECapture(s, 4);
+  run.Run(*capture, RCVR_TYPE_LTE, [&](CWUIThread& e) { e.SetParam(kEngineLTE, s); }, 2, false,
+          10.0 * capture->GetNumPoints() / capture->GetSampleRate());
+  run.ExpectNoReports();
+  const auto set = run.Results();
+  ASSERT_NE(set->Get<CJLTEMeasResults>(), nullptr);
+  EXPECT_EQ(set->Get<CJLTEMeasResults>()->numSlots, 4);
+  for (const auto& block : run.rig.Window(WindowId::InputWaveform).Blocks()) {
+    EXPECT_EQ(block->GetNumPoints(), capture->GetNumPoints());
+  }
 }
 
 // A clean NR slot at 30.72 MS/s (30 kHz spacing): found and measured, NR results in the NR display.

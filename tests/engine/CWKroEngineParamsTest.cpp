@@ -305,6 +305,50 @@ TEST_F(EngineParams, ASettingOfTheRunningReceiverHidesWhatWasMeasuredBeforeIt) {
   EXPECT_TRUE(rig_.engine->Reports().empty());
 }
 
+// A run held in its paced wait, or paused, takes a changed setting of its receiver at its next step:
+// until it has measured a block with it, nothing measured before the set is handed out.
+TEST_F(EngineParams, ASettingOfTheRunningReceiverDuringAPacedWaitOrAPauseHidesTheBlockBeforeIt) {
+  for (const bool paced : {true, false}) {
+    SCOPED_TRACE(paced ? "paced wait" : "pause");
+    const CJPSKRcvrMgrSettings psk = ContinuousWithQuietPSK(RCVR_TYPE_PSK);
+    CWKroEngineSettings settings = ContinuousSettings();
+    settings.segmentDurationSec = settings.segmentIntervalSec = 0.1;
+    settings.repeatType = paced ? REPEAT_TYPE_CONTINUOUS_PACED : REPEAT_TYPE_CONTINUOUS;
+    settings.paceSec = 3600.0F;
+    rig_.engine->SetParam(kEngineSettings, settings);
+    const std::string results = WindowName(WindowId::MeasuredResults);
+    const auto published = [&] {
+      return static_cast<std::size_t>(std::ranges::count(rig_.log.LinesOf(results), "set 31 record"));
+    };
+    const std::size_t before = published();
+    {
+      const HeldEngine held(*rig_.engine);
+      rig_.Start();
+      if (!paced) rig_.engine->PutMessage(MSG_ENGINE_PAUSE, 1);
+    }
+    // The first block's results, and then the run waits for the pace or the resume.
+    ASSERT_TRUE(rig_.log.WaitFor(results, "set 31 record", before + 1));
+    const CJSnapshot<CJMeasResultsSet> first = rig_.engine->GetParam(kEngineResults);
+    ASSERT_NE(first, nullptr);
+    CJPSKRcvrMgrSettings slower = psk;
+    slower.symbolRateSps = 200.0;
+    rig_.engine->SetParam(kEnginePSK, slower);
+    EXPECT_EQ(rig_.engine->GetParam(kEngineResults), nullptr);
+    EXPECT_EQ(rig_.engine->GetParam(kEngineCurrentBlock), nullptr);
+    if (!paced) {
+      rig_.engine->PutMessage(MSG_ENGINE_PAUSE, 0);
+      ASSERT_TRUE(rig_.log.WaitFor(results, "set 31 record", before + 2));
+      const CJSnapshot<CJMeasResultsSet> measured = rig_.engine->GetParam(kEngineResults);
+      EXPECT_NE(measured, nullptr);
+      EXPECT_NE(measured.get(), first.get());
+    }
+    const int idles = rig_.observer.Entered(ENGINE_STATE_IDLE);
+    rig_.engine->PutMessage(MSG_ENGINE_STOP);
+    ASSERT_TRUE(rig_.WaitForIdle(idles + 1));
+  }
+  EXPECT_TRUE(rig_.engine->Reports().empty());
+}
+
 TEST_F(EngineParams, PublishedBlocksNeverChange) {
   rig_.engine->SetParam(kEngineSettings, ContinuousSettings());
   rig_.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});

@@ -104,15 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"read 20 0"}},
         ReadCase{"Segments", 100, 10.0, false, 0, false, 0, REPEAT_TYPE_FIXED, 3, 0.5, 1.0,
                  {"read 0 5", "read 10 5", "read 20 5"}},
+        // A segment longer than the range is the range; one that runs past its end goes on from its start.
         ReadCase{"SegmentWrapsInsideTheRange", 100, 10.0, true, 1.0, true, 2.0, REPEAT_TYPE_FIXED, 2, 1.5,
-                 0.5, {"read 10 11", "read 10 4", "read 15 6", "read 10 9"}},
+                 0.5, {"read 10 11", "read 15 6", "read 10 5"}},
         ReadCase{"IntervalLongerThanTheRange", 100, 10.0, true, 1.0, true, 2.0, REPEAT_TYPE_FIXED, 2, 0.2,
                  5.0, {"read 10 2", "read 11 2"}},
         ReadCase{"PositionWrapsToTheStart", 10, 10.0, false, 0, false, 0, REPEAT_TYPE_FIXED, 3, 0.4, 0.6,
                  {"read 0 4", "read 6 4", "read 0 4"}},
-        // A segment longer than the file wraps until the largest block the engine keeps.
-        ReadCase{"LongSegmentStopsAtTheKeptBlock", 1000000, 1e6, false, 0, false, 0, REPEAT_TYPE_FIXED, 1, 5.0, 0.0,
-                 {"read 0 1000000", "read 0 1000000", "read 0 1000000", "read 0 1000000", "read 0 194304"}},
+        // A segment longer than the file is the file, read from its start however long the interval.
+        ReadCase{"SegmentLongerThanTheFileIsTheFile", 100, 10.0, false, 0, false, 0, REPEAT_TYPE_FIXED, 2, 50.0,
+                 50.0, {"read 0 100", "read 0 100"}},
         // Above the read limit too: the block is the kept block, read at once.
         ReadCase{"SegmentAboveTheReadLimit", std::int64_t{1} << 31, 1e9, false, 0, false, 0, REPEAT_TYPE_FIXED, 1,
                  2.0, 0.0, {"read 0 4194304"}},
@@ -130,18 +131,16 @@ TEST(EngineReadContents, AWrappedSegmentIsGatheredInOrder) {
   rig.RunToIdle();
   const auto blocks = rig.Window(WindowId::InputWaveform).Blocks();
   ASSERT_EQ(blocks.size(), 2u);
-  std::vector<int> first = Range(10, 20);
-  const std::vector<int> firstTail = Range(10, 13);
-  first.insert(first.end(), firstTail.begin(), firstTail.end());
-  EXPECT_EQ(Indices(*blocks[0]), first);
+  EXPECT_EQ(Indices(*blocks[0]), Range(10, 20));
   std::vector<int> second = Range(15, 20);
-  const std::vector<int> secondTail = Range(10, 18);
+  const std::vector<int> secondTail = Range(10, 14);
   second.insert(second.end(), secondTail.begin(), secondTail.end());
   EXPECT_EQ(Indices(*blocks[1]), second);
   EXPECT_DOUBLE_EQ(blocks[1]->GetSampleRate(), 10.0);
-  // The interval that did not fit is stored as one sample.
+  // The segment cut to the range is held as the user set it.
   CWKroEngineSettings stored;
   rig.engine->GetParam(kEngineSettings, stored);
+  EXPECT_DOUBLE_EQ(stored.segmentDurationSec, 1.5);
   EXPECT_DOUBLE_EQ(stored.segmentIntervalSec, 0.5);
 }
 

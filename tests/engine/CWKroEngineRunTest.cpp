@@ -8,6 +8,9 @@
 #include <mutex>
 
 #include "EngineRig.h"
+#include "PSKTestReceiver.h"
+#include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineParamKeys.h"
@@ -38,35 +41,6 @@ std::size_t CountReads(const std::vector<std::string>& lines) {
   return static_cast<std::size_t>(std::count_if(
       lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("read ", 0) == 0; }));
 }
-
-// Holds the engine thread in one of its turns until released, so that what is put meanwhile waits in
-// its queue together, as the commands of one remote write do.
-class HeldEngine {
- public:
-  explicit HeldEngine(CWUIThread& engine) {
-    engine.PostGuiEvent([hold = hold_] {
-      std::unique_lock lock(hold->lock);
-      hold->released.wait(lock, [&] { return hold->go; });
-    });
-  }
-  ~HeldEngine() {
-    {
-      const std::lock_guard lock(hold_->lock);
-      hold_->go = true;
-    }
-    hold_->released.notify_all();
-  }
-  HeldEngine(const HeldEngine&) = delete;
-  HeldEngine& operator=(const HeldEngine&) = delete;
-
- private:
-  struct Hold {
-    std::mutex lock;
-    std::condition_variable released;
-    bool go = false;
-  };
-  std::shared_ptr<Hold> hold_ = std::make_shared<Hold>();
-};
 
 class EngineRun : public ::testing::Test {
  protected:
@@ -164,7 +138,131 @@ TEST_F(EngineRun, AStopRightBehindItsStartEndsTheRun) {
   ASSERT_TRUE(rig_->WaitForIdle(1));
   EXPECT_EQ(rig_->observer.Entered(ENGINE_STATE_PREPARE), 1);
   ExpectClosedOnce();
+  // Served before the set-up ended: nothing was read and nothing measured.
+  EXPECT_EQ(CountReads(Data()), 0u);
+  EXPECT_EQ(CountOf(rig_->log.LinesOf(WindowName(WindowId::MeasuredResults)), "set 31 record"), 0u);
 }
+
+// Commands queued together are served in the order sent: a stop between two starts ends the first
+// run and the second starts again; a pause behind a start holds the run it started.
+TEST_F(EngineRun, QueuedStartsStopsAndPausesAreServedInTheirOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> messages;
+    bool paused;
+  };
+  const Case cases[] = {
+      {"start stop start", {MSG_ENGINE_START, MSG_ENGINE_STOP, MSG_ENGINE_START}, false},
+      {"start stop stop start", {MSG_ENGINE_START, MSG_ENGINE_STOP, MSG_ENGINE_STOP, MSG_ENGINE_START}, false},
+      {"start pause", {MSG_ENGINE_START, MSG_ENGINE_PAUSE}, true},
+  };
+  Configure(Repeats(REPEAT_TYPE_FIXED, 3));
+  int idles = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int iterations = rig_->observer.Iterations();
+    {
+      const HeldEngine held(*rig_->engine);
+      for (const int message : c.messages) rig_->engine->PutMessage(message, message == MSG_ENGINE_PAUSE ? 1 : 0);
+    }
+    if (c.paused) {
+      // The pause holds the run at the end of its first block.
+      ASSERT_TRUE(rig_->log.WaitFor(WindowName(WindowId::MeasuredResults), "msg 14", static_cast<std::size_t>(iterations + 1)));
+      EXPECT_TRUE(rig_->engine->GetParam(kEnginePause));
+      EXPECT_EQ(rig_->engine->GetParam(kEngineState), ENGINE_STATE_RUN);
+      EXPECT_EQ(rig_->observer.Iterations(), iterations);
+      rig_->engine->PutMessage(MSG_ENGINE_PAUSE, 0);
+    }
+    ASSERT_TRUE(rig_->WaitForIdle(++idles));
+    EXPECT_EQ(rig_->observer.Iterations(), iterations + 3);
+  }
+  EXPECT_TRUE(rig_->engine->Reports().empty());
+}
+
+// A stop served while the engine is idle is not a stop of the next run.
+TEST_F(EngineRun, AStopWhileIdleLeavesTheNextContinuousRunGoing) {
+  Configure(Repeats(REPEAT_TYPE_CONTINUOUS));
+  rig_->engine->PutMessage(MSG_ENGINE_STOP);
+  EXPECT_EQ(rig_->engine->GetParam(kEngineState), ENGINE_STATE_IDLE);
+  rig_->Start();
+  ASSERT_TRUE(rig_->observer.WaitForIterations(3));
+  EXPECT_EQ(rig_->engine->GetParam(kEngineState), ENGINE_STATE_RUN);
+  rig_->engine->PutMessage(MSG_ENGINE_STOP);
+  ASSERT_TRUE(rig_->WaitForIdle(1));
+}
+
+namespace {
+
+// The rig's engine keeps 64 samples of a block; decimated by 4, a block is made of 256 samples, read
+// as the 64 the input windows show and then streamed in pieces of 16.
+constexpr std::int64_t kStopKeptSamples = 64;
+
+struct StopCase {
+  const char* name;
+  int rcvrType;
+  bool decimated;
+  // Who holds the engine inside a step of its first iteration, and at which of its log lines.
+  bool heldByData;
+  std::string holdAt;
+  // The block reached the input windows before the stop.
+  bool inputShown;
+};
+
+class EngineStopDuringAStep : public ::testing::TestWithParam<StopCase> {};
+
+}  // namespace
+
+// A stop put while the engine works on a step of an iteration is served when that step ends (or at
+// the computation's next look at the stop), and nothing more of the block is read, processed, shown or
+// published: the engine goes idle instead.
+TEST_P(EngineStopDuringAStep, PublishesNothingMoreOfTheBlock) {
+  const StopCase& c = GetParam();
+  EngineRig rig(nullptr, nullptr, kStopKeptSamples);
+  // Segments of the whole 1000-sample file.
+  CWKroEngineSettings s = Repeats(REPEAT_TYPE_CONTINUOUS);
+  s.segmentDurationSec = s.segmentIntervalSec = 1.0;
+  rig.engine->SetParam(kEngineSettings, s);
+  CJSampleRateMgrSettings processing;
+  processing.decimationOn = c.decimated;
+  processing.decimationRate = 4;
+  rig.engine->SetParam(kEngineInputProc, processing);
+  if (c.rcvrType == RCVR_TYPE_PSK) {
+    CJPSKRcvrMgrSettings psk = PSKTestReceiver();
+    psk.symbolRateSps = 250.0;
+    rig.engine->SetParam(kEnginePSK, psk);
+  }
+  rig.engine->SetParamNoWait(kEngineRcvrType, c.rcvrType);
+  RecordingThread& holder =
+      c.heldByData ? static_cast<RecordingThread&>(rig.recordingDataManager) : rig.Window(WindowId::InputWaveform);
+  const std::string holderName = c.heldByData ? "data" : WindowName(WindowId::InputWaveform);
+  holder.HoldAt(c.holdAt);
+  rig.Start();
+  ASSERT_TRUE(rig.log.WaitFor(holderName, c.holdAt));
+  rig.engine->PutMessage(MSG_ENGINE_STOP);
+  holder.Release();
+  ASSERT_TRUE(rig.WaitForIdle(1));
+  EXPECT_TRUE(rig.engine->Reports().empty());
+  EXPECT_EQ(rig.observer.Iterations(), 0);
+  const auto data = rig.log.LinesOf("data");
+  const auto lastRead =
+      std::find_if(data.rbegin(), data.rend(), [](const std::string& l) { return l.rfind("read ", 0) == 0; });
+  ASSERT_NE(lastRead, data.rend());
+  if (c.heldByData) {
+    EXPECT_EQ(*lastRead, c.holdAt);
+  }
+  EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().size(), c.inputShown ? 1u : 0u);
+  EXPECT_TRUE(rig.Window(WindowId::ProcessingWaveform).Blocks().empty());
+  EXPECT_TRUE(rig.Window(WindowId::Constellation).Symbols().empty());
+  EXPECT_EQ(CountOf(rig.log.LinesOf(WindowName(WindowId::MeasuredResults)), "set 31 record"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, EngineStopDuringAStep,
+    ::testing::Values(StopCase{"WhileTheBlockIsRead", RCVR_TYPE_SPEC_AN, true, true, "read 0 64", false},
+                      StopCase{"BetweenStreamedPieces", RCVR_TYPE_SPEC_AN, true, true, "read 64 16", true},
+                      StopCase{"WhileTheInputWindowsTakeTheBlock", RCVR_TYPE_SPEC_AN, true, false, "set 1 block", true},
+                      StopCase{"BeforeTheReceiverStep", RCVR_TYPE_PSK, false, false, "set 1 block", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineRun, AStopFollowedByARestartingSetStillEndsTheRun) {
   Configure(Repeats(REPEAT_TYPE_CONTINUOUS));

@@ -49,6 +49,29 @@ RecordingThread::RecordingThread(std::string name, RigLog& log)
 
 RecordingThread::~RecordingThread() { Shutdown(); }
 
+void RecordingThread::HoldAt(std::string what) {
+  const std::lock_guard hold(holdLock_);
+  holdAt_ = std::move(what);
+}
+
+void RecordingThread::Release() {
+  {
+    const std::lock_guard hold(holdLock_);
+    holdAt_.clear();
+    holding_ = false;
+  }
+  released_.notify_all();
+}
+
+void RecordingThread::Log(const std::string& what) {
+  std::unique_lock hold(holdLock_);
+  holding_ = !holdAt_.empty() && what == holdAt_;
+  if (holding_) holdAt_.clear();
+  // Logged before the hold, so that a test waiting for the line knows the thread holds.
+  log_.Add(name_, what);
+  released_.wait(hold, [&] { return !holding_; });
+}
+
 void RecordingThread::OnThreadMessage(const CWThreadMessage& message) {
   Log("msg " + std::to_string(message.id));
 }

@@ -58,15 +58,24 @@ class RecordingThread : public CWUIThread {
  public:
   RecordingThread(std::string name, RigLog& log);
   ~RecordingThread() override;
+  // The next time the thread logs what, it stops there, the request it serves unanswered, until
+  // Release: an engine that waits on the answer is then held inside one of its steps, and what is
+  // put into its queue meanwhile is served after that step.
+  void HoldAt(std::string what);
+  void Release();
 
  protected:
-  void Log(const std::string& what) { log_.Add(name_, what); }
+  void Log(const std::string& what);
   void OnThreadMessage(const CWThreadMessage& message) override;
   [[nodiscard]] bool IsInSettingsChain() const override { return false; }
 
  private:
   const std::string name_;
   RigLog& log_;
+  std::mutex holdLock_;
+  std::condition_variable released_;
+  std::string holdAt_;
+  bool holding_ = false;
 };
 
 // A plot or results window: keeps the blocks, symbols, sweeps and EVM records it is given and logs
@@ -185,6 +194,35 @@ class ReportingEngineThread : public CWKroEngineThread {
   mutable std::mutex lock_;
   std::condition_variable changed_;
   std::vector<CJError> reports_;
+};
+
+// Holds the engine thread in one of its turns until released, so that what is put meanwhile waits in
+// its queue together, as the commands of one remote write do.
+class HeldEngine {
+ public:
+  explicit HeldEngine(CWUIThread& engine) {
+    engine.PostGuiEvent([hold = hold_] {
+      std::unique_lock lock(hold->lock);
+      hold->released.wait(lock, [&] { return hold->go; });
+    });
+  }
+  ~HeldEngine() {
+    {
+      const std::lock_guard lock(hold_->lock);
+      hold_->go = true;
+    }
+    hold_->released.notify_all();
+  }
+  HeldEngine(const HeldEngine&) = delete;
+  HeldEngine& operator=(const HeldEngine&) = delete;
+
+ private:
+  struct Hold {
+    std::mutex lock;
+    std::condition_variable released;
+    bool go = false;
+  };
+  std::shared_ptr<Hold> hold_ = std::make_shared<Hold>();
 };
 
 // The rig: stand-ins started, then the engine thread linked to them.

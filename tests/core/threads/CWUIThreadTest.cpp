@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,31 @@ TEST(CWUIThreadTest, GuiEventsNeverWaitAndInterleaveInArrivalOrder) {
   gate.Open();
   ASSERT_TRUE(thread.WaitForLog(expected.size()));
   EXPECT_EQ(thread.Log(), expected);
+}
+
+// Gets that wait at the head of the queue are answered between the pieces of a long work; one behind
+// another message keeps its place and is answered after the work and that message.
+TEST(CWUIThreadTest, GetsAtTheHeadOfTheQueueAreAnsweredDuringALongWork) {
+  Gate gate;
+  RecordingWindowPort port;
+  TestThread thread(&gate);
+  thread.AddParam<int>(1, 5);
+  thread.Start(port);
+  thread.PutMessage(TestThread::kMsgWork);
+  ASSERT_TRUE(gate.WaitUntilEntered());
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(thread.GetParam(CWParamKey<int>{1}), 5);
+  EXPECT_TRUE(thread.Log().empty());
+
+  thread.PutMessage(TestThread::kMsgLog, 1);
+  auto behind = std::async(std::launch::async, [&thread] {
+    const int value = thread.GetParam(CWParamKey<int>{1});
+    return std::make_pair(value, thread.Log());
+  });
+  gate.Open();
+  const auto [value, logWhenAnswered] = behind.get();
+  EXPECT_EQ(value, 5);
+  EXPECT_EQ(logWhenAnswered, (std::vector<std::string>{"work ended", "msg 1"}));
+  EXPECT_TRUE(thread.Reports().empty());
 }
 
 TEST(CWUIThreadTest, PostsToItselfWithoutWaiting) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/CJError.h"
+#include "core/CJWorkCheckpoint.h"
 #include "core/CWUIThread.h"
 
 // Waits on a condition with a generous time-out; tests never sleep to wait for a thread.
@@ -44,6 +45,17 @@ class Gate {
     changed_.notify_all();
     changed_.wait_for(hold, kTestWaitLimit, [this] { return open_; });
   }
+  // Called by a thread that works until Open: announces the work, which then asks IsOpen between
+  // its pieces.
+  void Enter() {
+    const std::lock_guard hold(lock_);
+    entered_ = true;
+    changed_.notify_all();
+  }
+  [[nodiscard]] bool IsOpen() {
+    const std::lock_guard hold(lock_);
+    return open_;
+  }
   // Waits until a thread is held at the gate; false on time-out.
   bool WaitUntilEntered() {
     std::unique_lock hold(lock_);
@@ -59,7 +71,7 @@ class Gate {
 
 // A serving thread for the tests: parameters of any type are stored by (id, index) and handed back
 // by copy; queue messages and GUI events are logged in the order served; reported errors are kept.
-class TestThread : public CWUIThread {
+class TestThread : public CWUIThread, private CJWorkCheckpoint {
   // Runs f under the lock and wakes the waiters.
   template <class R, class F>
   R Locked(F f) const {
@@ -81,6 +93,7 @@ class TestThread : public CWUIThread {
   static constexpr int kMsgFail = 10;      // throws from a handler that names itself
   static constexpr int kMsgPostSelf = 12;  // posts <param> kMsgLog messages to itself
   static constexpr int kMsgAskSelf = 13;   // sends a waiting request to itself
+  static constexpr int kMsgWork = 14;      // works in pieces until the gate opens, then logs "work ended"
 
   // Parameter ids with special serving rules; any id added with AddParam is stored and read back.
   static constexpr int kParamAnswerDouble = 90;  // every get answers the double 2.5
@@ -214,6 +227,13 @@ class TestThread : public CWUIThread {
         case kMsgPostSelf:
           for (int k = 0; k < message.param; ++k) PutMessage(kMsgLog, k);
           break;
+        case kMsgWork: {
+          const Scope checkpoint(*this);
+          gate_->Enter();
+          while (!gate_->IsOpen()) CJWorkCheckpoint::Pass();
+          AddLog("work ended");
+          break;
+        }
         case kMsgAskSelf: {
           int value = 0;
           GetParam(value, 1);
@@ -225,6 +245,9 @@ class TestThread : public CWUIThread {
     }
     CJ_RETHROW_WITH("CWTestThread::OnThreadMessage")
   }
+
+  // Between two pieces of kMsgWork.
+  void OnPass() override { ServeWaitingGets(); }
 
   void Report(const CJError& error) override {
     Locked<int>([&] {

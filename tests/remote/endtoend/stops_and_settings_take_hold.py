@@ -2,14 +2,20 @@
 
 The built program starts with the two "Remote:" keys alone, and one pyvisa client drives it:
 - "START" and "STOP" in one write, 20 times, in "CONTINUOUS" on a noise capture written here with
-  numpy: each time the run measures its one block and ends, so the block served stays the same over
-  a wait in which a running measurement would have read several new ones.
+  numpy: each time the run ends at once, having measured no block (or the one it had measured before
+  the stop came), so what is served stays the same over a wait in which a running measurement would
+  have read several new blocks.
+- "START", "STOP" and "START" in one write, and "START", "STOP", "STOP", "START", 5 times each: the
+  commands are served in their order, so a run is left going and serves new blocks until the next STOP.
 - The PSK/QAM receiver measuring the sample capture (QPSK at 100 ksym/s) in "CONTINUOUS": its symbol
   rate set to 50 ksym/s and back, 5 times each way, each set followed in the same write by the PSK/QAM
   results query. From the set on, no results line shows what the setting before gave; what the new
   one gives shows within the time limit: the rate near 100 ksym/s, and at 50 ksym/s, where the
   capture has no clock line, "Status No Demod".
-SIGTERM then ends the program, which must exit with status 0.
+SIGTERM then ends the program, which must exit with status 0. A second program, started to decimate
+by 4, measures a noise capture of 8,388,608 samples in "SINGLE" while the client asks
+"RCVR:PROC:TYPE?" and "NUMSAMPLES?" over and over: each is answered, with the receiver's type and 0
+until the block is there, while the measurement reads and decimates; the longest wait is printed.
 
 usage: stops_and_settings_take_hold.py <pelta-receiver> <sample capture> [stops] [switches]
 """
@@ -30,6 +36,8 @@ POLL_S = 0.01
 STILL_S = 0.5
 NOISE_RATE_HZ = 1e6
 NOISE_SAMPLES = 200000
+# Twice the samples the engine keeps of a block: decimated by 4, read and decimated in pieces.
+LONG_SAMPLES = 8388608
 SYMBOL_RATE = re.compile(r"Symbol rate ([0-9.]+) (k?)sps")
 # A rate measured within this fraction of a setting was measured with it.
 RATE_TOLERANCE = 0.1
@@ -48,15 +56,38 @@ def served_block(instrument):
     return instrument.read_bytes(8 * n)
 
 
+def block_now(instrument):
+    """The block served now, or None while there is none."""
+    n = int(instrument.query("RCVR:PROC:DATA:ACQ:NUMSAMPLES?"))
+    if n == 0:
+        return None
+    instrument.write("RCVR:PROC:DATA:ACQ:BINARY?")
+    return instrument.read_bytes(8 * n)
+
+
 def stops_behind_starts(instrument, noise_path, stops):
     for command in ["RCVR:PROC:INPUT:TYPE FILE", f"RCVR:PROC:INPUT:FILENAME {noise_path}",
                     "RCVR:PROC:TYPE SPECAN", "RCVR:PROC:REPEAT:TYPE CONTINUOUS"]:
         instrument.write(command)
     for trial in range(stops):
         instrument.write("RCVR:PROC:START\r\nRCVR:PROC:STOP")
-        first = served_block(instrument)
+        first = block_now(instrument)
         time.sleep(STILL_S)
-        check(served_block(instrument) == first, f"trial {trial}: the run went on measuring after its stop")
+        check(block_now(instrument) == first, f"trial {trial}: the run went on measuring after its stop")
+
+
+def starts_behind_stops(instrument, restarts):
+    for write in ["RCVR:PROC:START\r\nRCVR:PROC:STOP\r\nRCVR:PROC:START",
+                  "RCVR:PROC:START\r\nRCVR:PROC:STOP\r\nRCVR:PROC:STOP\r\nRCVR:PROC:START"]:
+        for trial in range(restarts):
+            what = f"{write!r}, trial {trial}"
+            instrument.write(write)
+            first = served_block(instrument)
+            deadline = time.monotonic() + RUN_WAIT_S
+            while served_block(instrument) == first:
+                check(time.monotonic() < deadline, f"{what}: no new block after {RUN_WAIT_S} s, the last START was lost")
+                time.sleep(POLL_S)
+            instrument.write("RCVR:PROC:STOP")
 
 
 def measured_rate(results):
@@ -101,6 +132,32 @@ def settings_take_hold(instrument, sample_path, switches):
     instrument.write("RCVR:PROC:STOP")
 
 
+def queries_during_a_long_read(program, folder):
+    """The longest wait of a query while a long "SINGLE" read is decimated, in seconds."""
+    long_path = os.path.join(folder, "long-noise.iqbin")
+    noise = np.random.default_rng(2).normal(scale=0.1, size=(LONG_SAMPLES, 2)).astype(np.float32) @ np.array(
+        [1.0, 1.0j], dtype=np.complex64)
+    write_capture(long_path, noise, NOISE_RATE_HZ, 1e9)
+    del noise
+    decimating = ["SampleRateMgr:Decimation on = 1", "SampleRateMgr:Decimation rate = 4"]
+    longest = 0.0
+    with remote_receiver(program, os.path.join(folder, "long"), decimating) as (instrument, _, _):
+        for command in [f"RCVR:PROC:INPUT:FILENAME {long_path}", "RCVR:PROC:INPUT:TYPE FILE", "RCVR:PROC:TYPE SPECAN",
+                        "RCVR:PROC:REPEAT:TYPE SINGLE", "RCVR:PROC:START"]:
+            instrument.write(command)
+        deadline = time.monotonic() + RUN_WAIT_S
+        while True:
+            asked = time.monotonic()
+            kind = instrument.query("RCVR:PROC:TYPE?")
+            samples = int(instrument.query("RCVR:PROC:DATA:ACQ:NUMSAMPLES?"))
+            longest = max(longest, (time.monotonic() - asked) / 2)
+            check(kind == "SPECAN", f"TYPE? during the read answered {kind!r}")
+            if samples != 0:
+                break
+            check(time.monotonic() < deadline, f"no block after {RUN_WAIT_S} s")
+    return longest
+
+
 def main():
     program, sample_path = sys.argv[1], sys.argv[2]
     stops = int(sys.argv[3]) if len(sys.argv) > 3 else 20
@@ -112,10 +169,13 @@ def main():
         with remote_receiver(program, folder) as (instrument, version, _):
             check(version == "0.1", f"VER? answered {version!r}")
             stops_behind_starts(instrument, noise_path, stops)
+            starts_behind_stops(instrument, 5)
             settings_take_hold(instrument, sample_path, switches)
             # The stop has been passed on before the client closes and the program is ended.
             check(instrument.query("RCVR:REMOTE:VER?") == "0.1", "VER? after the stop")
-    print(f"stops and settings take hold: passed, {stops} stops, {2 * switches} switches")
+        longest = queries_during_a_long_read(program, folder)
+    print(f"stops and settings take hold: passed, {stops} stops, {2 * switches} switches, "
+          f"queries during a long read answered within {longest:.3f} s")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""How soon the Release program stops, quits and answers while it works, on a CPU it shares.
+
+For each receiver and each of the 61.44 MS/s and 100 kS/s noise captures of the memory table, the
+program is started offscreen with remote control on, its input, receiver and "Continuous" with
+segments longer than the capture in its start-up settings, and Start immediate. The program and a
+process that only spins are both held to one CPU (taskset -c), so that the program gets about half of
+it. While the program works, a client asks "RCVR:PROC:TYPE?" and "RCVR:PROC:DATA:ACQ:NUMSAMPLES?" over
+and over for QUERY_SEC and keeps the longest wait for an answer; then it sends "RCVR:PROC:STOP" and
+"RCVR:PROC:TYPE?" in one write: the answer comes once the engine has left its work and taken the stop
+(from then on the run only closes its input), which gives the time from the STOP to idle. A
+"RCVR:PROC:START" sets it working again, and after WORK_SEC SIGTERM is sent and the exit timed.
+
+Usage: stop_table.py PROGRAM WORK_FOLDER [CPU]   (CPU: the one shared, the last one by default)
+"""
+import os
+import signal
+import socket
+import subprocess
+import sys
+import time
+
+from memory_table import (CORRELATING, RECEIVER_SETTINGS, RECEIVERS, STARTUP, noise_chunks, reference_chunks,
+                          write_capture)
+
+STOP_BUDGET_SEC = 2.0
+QUERY_BUDGET_SEC = 0.5
+RATES = ((61.44e6, "61.44 MS/s"), (100e3, "100 kS/s"))
+CONTINUOUS = 4
+# The program's start-up on a shared CPU, before its remote port answers.
+LISTEN_WAIT_SEC = 60.0
+QUERY_SEC = 3.0
+WORK_SEC = 1.0
+ANSWER_WAIT_SEC = 30.0
+EXIT_WAIT_SEC = 15.0
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def startup_text(capture, receiver, port, extra):
+    lines = ["Settings File v1", "Remote:Allow connections = 1", f"Remote:TCP port number = {port}",
+             "MainWindow:Input type = 1", f"MainWindow:Rcvr type = {receiver}", "MainWindow:Start immediate = 1",
+             f"Zuvure:Repeat type = {CONTINUOUS}", f'DataManager:File 0:Input file = "{capture}"',
+             "Zuvure:Repeat segment duration = 1.0e+03", "Zuvure:Repeat segment interval = 1.0e+00"] + extra
+    return "\n".join(lines) + "\n"
+
+
+class Client:
+    """One remote-control connection: lines out, lines of the answers in."""
+
+    def __init__(self, port):
+        deadline = time.monotonic() + LISTEN_WAIT_SEC
+        while True:
+            try:
+                self.sock = socket.create_connection(("127.0.0.1", port), timeout=ANSWER_WAIT_SEC)
+                break
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.1)
+        self.pending = b""
+
+    def ask(self, text):
+        """Sends text (one or more commands) and returns the first answer line and the wait for it."""
+        asked = time.monotonic()
+        self.sock.sendall(text.encode() + b"\r\n")
+        while b"\r\n" not in self.pending:
+            chunk = self.sock.recv(4096)
+            if not chunk:
+                raise ConnectionError("the program closed the connection")
+            self.pending += chunk
+        line, self.pending = self.pending.split(b"\r\n", 1)
+        return line.decode(errors="replace"), time.monotonic() - asked
+
+    def close(self):
+        self.sock.close()
+
+
+def run_case(program, folder, cpu, capture, receiver, extra):
+    """(longest query wait, STOP to idle, SIGTERM to exit, exit status), times in seconds."""
+    home = os.path.join(folder, "stop-home")
+    user_folder = os.path.join(home, "Pelta Systems", "Pelta Receiver Pro")
+    subprocess.run(["rm", "-rf", home], check=True)
+    os.makedirs(user_folder)
+    port = free_port()
+    with open(os.path.join(user_folder, STARTUP), "w") as startup:
+        startup.write(startup_text(capture, receiver, port, extra))
+    env = dict(os.environ, XDG_CONFIG_HOME=home, QT_QPA_PLATFORM="offscreen")
+    with open(os.path.join(folder, "stop-program.log"), "ab") as log:
+        process = subprocess.Popen(["taskset", "-c", str(cpu), program], env=env, stdout=log, stderr=log)
+    try:
+        client = Client(port)
+        longest = 0.0
+        began = time.monotonic()
+        while time.monotonic() - began < QUERY_SEC:
+            for query in ("RCVR:PROC:TYPE?", "RCVR:PROC:DATA:ACQ:NUMSAMPLES?"):
+                longest = max(longest, client.ask(query)[1])
+        stopped = client.ask("RCVR:PROC:STOP\r\nRCVR:PROC:TYPE?")[1]
+        client.ask("RCVR:PROC:START\r\nRCVR:PROC:TYPE?")
+        time.sleep(WORK_SEC)
+        client.close()
+        asked = time.monotonic()
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(EXIT_WAIT_SEC)
+            status = str(process.returncode)
+        except subprocess.TimeoutExpired:
+            status = "killed"
+        return longest, stopped, time.monotonic() - asked, status
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def cell(result):
+    longest, stopped, quit_sec, status = result
+    over = longest > QUERY_BUDGET_SEC or stopped > STOP_BUDGET_SEC or quit_sec > STOP_BUDGET_SEC or status != "0"
+    return f"{longest:.2f} s | {stopped:.2f} s | {quit_sec:.2f} s, {status}{' **over**' if over else ''}"
+
+
+def capture_file(folder, name, rate_hz, chunks):
+    """The capture of the memory table's folder, written when missing."""
+    path = os.path.join(folder, f"{name}-{rate_hz:.0f}.iqbin")
+    if not os.path.exists(path):
+        write_capture(path, rate_hz, chunks)
+    return path
+
+
+def main():
+    program, folder = (os.path.abspath(a) for a in sys.argv[1:3])
+    cpu = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count() - 1
+    os.makedirs(folder, exist_ok=True)
+    spinner = subprocess.Popen(["taskset", "-c", str(cpu), sys.executable, "-c", "while True: pass"])
+    try:
+        print(f"Program and a spinning process both on CPU {cpu}; load at the start: "
+              f"{' '.join(f'{v:.1f}' for v in os.getloadavg())}")
+        print("| receiver | capture | longest query wait | STOP to idle | SIGTERM to exit, status |")
+        print("|---|---|---|---|---|")
+        for receiver, receiver_name in RECEIVERS:
+            for rate_hz, rate_name in RATES:
+                capture = capture_file(folder, "noise", rate_hz, noise_chunks)
+                reference = [f'DataManager:File 1:Input file = "{capture_file(folder, "reference", rate_hz, reference_chunks)}"']
+                extra = RECEIVER_SETTINGS.get(receiver, []) + (reference if receiver == CORRELATING else [])
+                result = run_case(program, folder, cpu, capture, receiver, extra)
+                print(f"| {receiver_name} | {rate_name} | {cell(result)} |", flush=True)
+    finally:
+        spinner.kill()
+        spinner.wait()
+    print(f"Load at the end: {' '.join(f'{v:.1f}' for v in os.getloadavg())}")
+
+
+if __name__ == "__main__":
+    main()
