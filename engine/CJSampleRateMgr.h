@@ -18,7 +18,7 @@ class CJCResampleCZT;
 // before any stage runs (CJSampleRateMgrSettings::CheckBlockGrowth).
 // Input longer than one piece, which the stages that lower the rate turn into the kept block, is
 // streamed: each piece, with a margin of its neighbours' samples on either side, goes through the
-// rate-changing stages, and the output of its own samples is appended, so that no stage holds the
+// rate-changing stages, and the output of its own samples is gathered into the whole stream's block, so that no stage holds the
 // whole input and the joins are those of one long block.
 class CJSampleRateMgr : public CJRcvrStepMachine {
  public:
@@ -58,11 +58,13 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   void DropTools();
   // Runs every piece of the streamed input through the rate-changing stages into the working block.
   void StreamRateStages();
+  // The output of a streamed input, gathered into one block sized for the whole stream.
+  class GatheredOutput;
   // The working block, a piece that starts pieceStart samples into a stream of inputSamples, through
-  // the rate-changing stages; what they make of its own samples, ownedStart to ownedEnd, is appended
-  // to gathered.
+  // the rate-changing stages; what they make of its own samples, ownedStart to ownedEnd, is added to
+  // gathered.
   void ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ownedStart, std::int64_t ownedEnd,
-                         std::int64_t inputSamples, std::unique_ptr<CJCArrayTD>& gathered);
+                         std::int64_t inputSamples, GatheredOutput& gathered);
 
   struct StreamedInput {
     std::int64_t inputSamples = 0;
