@@ -23,6 +23,7 @@
 #include "engine/Clock.h"
 #include "engine/EngineObserver.h"
 #include "instruments/CJInstrADI.h"
+#include "platform/CWProcessHeap.h"
 #include "platform/CWWindowPort.h"
 
 namespace {
@@ -253,6 +254,8 @@ bool CWKroEngine::StopRun() {
   CloseInput(runInputType_);
   inputOpen_ = false;
   PostClearStatus();
+  // The run's blocks are freed by now, but for those the windows still draw.
+  CWProcessHeap::GiveBackFreePages();
   Enter(ENGINE_STATE_IDLE);
   step_ = ENGINE_STEP_NONE;
   return true;
@@ -340,6 +343,9 @@ bool CWKroEngine::AdvanceRun() {
       step_ = ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_END_OF_ITERATION:
+      // The block's outputs are out: what the receiver made for it would otherwise stay beside the
+      // next block's input processing, or stay resident while the program is idle.
+      if (runReceiver_ != nullptr) runReceiver_->DropBlockWork();
       return EndOfIteration();
     default:
       return true;
