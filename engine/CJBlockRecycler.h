@@ -23,6 +23,8 @@ class CJBlockRecycler {
   [[nodiscard]] CJSnapshot<CJCArrayTD> Seal(std::unique_ptr<CJCArrayTD> block);
   // A returned block with its memory, or a new empty block when none has returned.
   [[nodiscard]] std::unique_ptr<CJCArrayTD> Take();
+  // Frees the spares, for a run that has ended: an idle program keeps no block for a next read.
+  void DropSpares();
 
  private:
   struct Spares {

@@ -255,6 +255,7 @@ bool CWKroEngine::StopRun() {
   inputOpen_ = false;
   PostClearStatus();
   // The run's blocks are freed by now, but for those the windows still draw.
+  recycler_.DropSpares();
   CWProcessHeap::GiveBackFreePages();
   Enter(ENGINE_STATE_IDLE);
   step_ = ENGINE_STEP_NONE;
