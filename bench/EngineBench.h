@@ -221,25 +221,24 @@ class BenchEngine {
     return best;
   }
 
-  // "Single" behind processing: each pass starts one measurement and waits until the engine has
-  // gone idle after it, as a user waits for the result of Start. The fastest pass in seconds.
-  double TimeSingle(benchmark::State& state, const CJSampleRateMgrSettings& processing) {
+  // "Single" behind processing from now on.
+  void UseSingle(const CJSampleRateMgrSettings& processing) {
     CWKroEngineSettings settings = CWKroEngineSettings::RecallDefaults();
     settings.repeatValid = settings.fileValid = true;
     settings.repeatType = REPEAT_TYPE_SINGLE;
     settings.useFileStartTime = settings.useFileStopTime = false;
     engine_->SetParam(kEngineSettings, settings);
     engine_->SetParam(kEngineInputProc, processing);
-    double best = 1e30;
-    for (auto _ : state) {
-      const int idle = iterations_.IdleEntries();
-      const auto start = std::chrono::steady_clock::now();
-      engine_->PutMessage(MSG_ENGINE_START);
-      iterations_.WaitForIdleEntries(idle + 1);
-      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-      best = std::min(best, elapsed.count());
-    }
-    return best;
+  }
+  // One "Single": starts the measurement and waits until the engine has gone idle after it, as a
+  // user waits for the result of Start; its seconds.
+  double RunSingle() {
+    const int idle = iterations_.IdleEntries();
+    const auto start = std::chrono::steady_clock::now();
+    engine_->PutMessage(MSG_ENGINE_START);
+    iterations_.WaitForIdleEntries(idle + 1);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
   }
 
  private:
