@@ -182,11 +182,16 @@ void CJSampleRateMgr::StreamRateStages() {
     const std::int64_t to = std::min(stream.inputSamples, start + owned + margin);
     // Too few samples left for one decimated sample: the whole stream's block has none of them either.
     if (to - from < grid) break;
-    std::unique_ptr<CJCArrayTD> piece = stream.read(from, to - from);
+    // A piece that no stage replaced is spent as well.
+    if (working_ && working_.get() == streamedPiece_) spentPiece_ = std::move(working_);
+    std::unique_ptr<CJCArrayTD> piece = stream.read(from, to - from, std::move(spentPiece_));
     if (!piece || piece->GetNumPoints() < 1) break;
     working_ = std::move(piece);
+    streamedPiece_ = working_.get();
     ChangeRateOfPiece(from, start, std::min(stream.inputSamples, start + owned), stream.inputSamples, gathered);
   }
+  streamedPiece_ = nullptr;
+  spentPiece_.reset();
   working_ = gathered.Take();
 }
 
@@ -226,6 +231,11 @@ void CJSampleRateMgr::ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ow
   gathered.Add(*resample_->GetOutput(), 0, endInstant - firstInstant);
 }
 
+void CJSampleRateMgr::HandOn(std::unique_ptr<CJCArrayTD> made) {
+  if (working_ && working_.get() == streamedPiece_) spentPiece_ = std::move(working_);
+  working_ = std::move(made);
+}
+
 int CJSampleRateMgr::RunStage(int stage) {
   const CJSampleRateMgrSettings& s = settings_;
   CJCArrayTD& block = *working_;
@@ -233,13 +243,13 @@ int CJSampleRateMgr::RunStage(int stage) {
     case kInterpolate:
       if (s.interpolationOn) {
         interpolate_->Compute(&block);
-        working_ = interpolate_->TakeOutput();
+        HandOn(interpolate_->TakeOutput());
       }
       return kDecimate;
     case kDecimate:
       if (s.decimationOn) {
         decimate_->Decimate(&block);
-        working_ = decimate_->TakeOutput();
+        HandOn(decimate_->TakeOutput());
         working_->SetBandwidth(0.8 * working_->GetSampleRate());
       }
       return kResample;
@@ -247,14 +257,14 @@ int CJSampleRateMgr::RunStage(int stage) {
       if (s.arbResampleOn) {
         resample_->SetInput(&block);
         resample_->Compute();
-        working_ = resample_->TakeOutput();
+        HandOn(resample_->TakeOutput());
       }
       return s.freqShiftFirst ? kTimeShift : kFreqShift;
     case kFreqShift:
       if (s.freqShiftOn) {
         CJFrequencyShift shift;
         shift.Compute(&block, s.freqShiftHz);
-        working_ = shift.TakeOutput();
+        HandOn(shift.TakeOutput());
       }
       return s.freqShiftFirst ? kInterpolate : kTimeShift;
     case kTimeShift:
@@ -263,7 +273,7 @@ int CJSampleRateMgr::RunStage(int stage) {
         shift.SetTimeDelay(s.timeDelaySec);
         shift.SetInput(&block);
         shift.Compute();
-        working_ = shift.TakeOutput();
+        HandOn(shift.TakeOutput());
       }
       return kPhase;
     case kPhase:
@@ -275,7 +285,7 @@ int CJSampleRateMgr::RunStage(int stage) {
         lowPass.SetFilterType(s.filterType);
         lowPass.SetInput(&block);
         lowPass.Compute();
-        working_ = lowPass.TakeOutput();
+        HandOn(lowPass.TakeOutput());
       }
       return kGain;
     case kGain:

@@ -23,8 +23,10 @@ class CJCResampleCZT;
 class CJSampleRateMgr : public CJRcvrStepMachine {
  public:
   // Reads count samples of the streamed input from offset; null when the input went away, which
-  // ends the stream with what came before.
-  using PieceReader = std::function<std::unique_ptr<CJCArrayTD>(std::int64_t offset, std::int64_t count)>;
+  // ends the stream with what came before. spent is the last piece's block (null for the first), for
+  // a read that may fill its memory, which is mapped already.
+  using PieceReader = std::function<std::unique_ptr<CJCArrayTD>(std::int64_t offset, std::int64_t count,
+                                                                std::unique_ptr<CJCArrayTD> spent)>;
 
   CJSampleRateMgr();
   ~CJSampleRateMgr();
@@ -50,6 +52,9 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   void SetUp();
   int Configure();
   int RunStage(int stage);
+  // The block a stage made replaces the working block; a streamed piece's block is kept for the next
+  // piece's read instead of being freed.
+  void HandOn(std::unique_ptr<CJCArrayTD> made);
   // The rate changers' set-ups are sized by the block: they are let go once a block is processed, so
   // that they do not add to what the receiver after input processing holds. Set-up makes them again,
   // and the start step gives them their rates, for every block. The frequency shift, time shift and
@@ -75,6 +80,8 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   CJSampleRateMgrSettings settings_;
   StreamedInput stream_;
   std::unique_ptr<CJCArrayTD> working_;
+  const CJCArrayTD* streamedPiece_ = nullptr;  // the piece of the stream that is going through the stages
+  std::unique_ptr<CJCArrayTD> spentPiece_;     // the last piece's block, for the next read
   std::unique_ptr<CJCInterpolate> interpolate_;
   std::unique_ptr<CJCDecimate> decimate_;
   std::unique_ptr<CJCResampleCZT> resample_;

@@ -408,7 +408,8 @@ class CJSampleRateMgrStream : public ::testing::TestWithParam<StreamCase> {};
 
 // Input streamed in pieces gives the block that the whole input would: as many samples at the same
 // rate, equal to it but at the two ends, where each wraps round differently; no piece read is larger
-// than the pieces asked for, and together they cover the input.
+// than the pieces asked for, and together they cover the input. Every read after the first is handed
+// the last piece's block to fill, which the manager no longer reads: the reader scribbles over it.
 TEST_P(CJSampleRateMgrStream, PiecesMakeTheBlockOfTheWholeInput) {
   const StreamCase& c = GetParam();
   constexpr int kInputSamples = 65536;
@@ -421,7 +422,15 @@ TEST_P(CJSampleRateMgrStream, PiecesMakeTheBlockOfTheWholeInput) {
   mgr.SetInputData(MakeSnapshot(input->MakeCopyOfSubset(0, kPieceSamples)));
   std::vector<bool> read(kInputSamples, false);
   std::int64_t largestRead = 0;
-  mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&](std::int64_t offset, std::int64_t count) {
+  int reads = 0;
+  int spentGiven = 0;
+  mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&](std::int64_t offset, std::int64_t count,
+                                                         std::unique_ptr<CJCArrayTD> spent) {
+    ++reads;
+    if (spent) {
+      ++spentGiven;
+      std::fill_n(spent->GetData(), spent->GetNumPoints(), CJComplex(std::nanf(""), 0.0F));
+    }
     largestRead = std::max(largestRead, count);
     std::fill_n(read.begin() + offset, count, true);
     return input->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
@@ -430,6 +439,7 @@ TEST_P(CJSampleRateMgrStream, PiecesMakeTheBlockOfTheWholeInput) {
   const auto streamed = mgr.TakeOutput();
 
   EXPECT_LE(largestRead, kPieceSamples);
+  EXPECT_EQ(spentGiven, reads - 1);
   EXPECT_TRUE(std::all_of(read.begin(), read.end(), [](bool r) { return r; }));
   ASSERT_EQ(streamed->GetNumPoints(), whole->GetNumPoints());
   EXPECT_DOUBLE_EQ(streamed->GetSampleRate(), whole->GetSampleRate());
@@ -463,7 +473,7 @@ TEST(CJSampleRateMgr, StopRaisedDuringAPieceEndsTheStreamBeforeTheNext) {
   mgr.SetStopFlag(&stop);
   mgr.SetInputData(MakeSnapshot(input->MakeCopyOfSubset(0, kPieceSamples)));
   int reads = 0;
-  mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&](std::int64_t offset, std::int64_t count) {
+  mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&](std::int64_t offset, std::int64_t count, std::unique_ptr<CJCArrayTD>) {
     ++reads;
     stop.Raise();
     return input->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
