@@ -25,6 +25,7 @@
 #include "datafiles/CJMultiDataMgr.h"
 #include "datafiles/CWMultiDataMgrThread.h"
 #include "dsp/CJVSAAvgSpectrum.h"
+#include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CJSpecMeasMgr.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/CWKroEngineThread.h"
@@ -135,12 +136,18 @@ class NoWindow : public CWWindowPort {
   void PostMessage(unsigned, std::uintptr_t, std::intptr_t) override {}
 };
 
-// Counts the engine's iterations for the benchmark thread.
+// Counts the engine's iterations, and its entries into idle, for the benchmark thread.
 class IterationCounter : public EngineObserver {
  public:
   void OnIterationEnded(int) override {
     const std::lock_guard hold(lock_);
     ++count_;
+    changed_.notify_all();
+  }
+  void OnStateEntered(int state) override {
+    if (state != ENGINE_STATE_IDLE) return;
+    const std::lock_guard hold(lock_);
+    ++idleEntries_;
     changed_.notify_all();
   }
   void WaitFor(int count) {
@@ -151,11 +158,20 @@ class IterationCounter : public EngineObserver {
     const std::lock_guard hold(lock_);
     return count_;
   }
+  void WaitForIdleEntries(int count) {
+    std::unique_lock hold(lock_);
+    changed_.wait(hold, [&] { return idleEntries_ >= count; });
+  }
+  int IdleEntries() {
+    const std::lock_guard hold(lock_);
+    return idleEntries_;
+  }
 
  private:
   std::mutex lock_;
   std::condition_variable changed_;
   int count_ = 0;
+  int idleEntries_ = 0;
 };
 
 // A receiver (the fixed spectrum analyser unless named) running "Continuous" on a capture in blocks
@@ -203,6 +219,26 @@ class BenchEngine {
     });
     engine_->PutMessage(MSG_ENGINE_STOP);
     return best;
+  }
+
+  // "Single" behind processing from now on.
+  void UseSingle(const CJSampleRateMgrSettings& processing) {
+    CWKroEngineSettings settings = CWKroEngineSettings::RecallDefaults();
+    settings.repeatValid = settings.fileValid = true;
+    settings.repeatType = REPEAT_TYPE_SINGLE;
+    settings.useFileStartTime = settings.useFileStopTime = false;
+    engine_->SetParam(kEngineSettings, settings);
+    engine_->SetParam(kEngineInputProc, processing);
+  }
+  // One "Single": starts the measurement and waits until the engine has gone idle after it, as a
+  // user waits for the result of Start; its seconds.
+  double RunSingle() {
+    const int idle = iterations_.IdleEntries();
+    const auto start = std::chrono::steady_clock::now();
+    engine_->PutMessage(MSG_ENGINE_START);
+    iterations_.WaitForIdleEntries(idle + 1);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
   }
 
  private:

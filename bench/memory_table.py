@@ -3,16 +3,28 @@
 
 Each case writes a start-up settings file (a receiver, a repeat type, the capture, Start immediate,
 and for some input processing or user math) into a fresh configuration folder, starts the program
-offscreen on it, reads the process's peak resident memory (VmHWM of /proc/PID/status) while it
-measures, then sends SIGTERM and times the exit. "Single" runs until the program goes idle (at most
-MEASURE_SEC), "Continuous", with segments longer than any capture, for CONTINUOUS_SEC. The captures
-are written here, not kept in the repository: 22,020,096 samples of complex noise at 100 kS/s,
-1 MS/s and 61.44 MS/s, and one 4 s constant-envelope burst at 1 MS/s.
+offscreen on it with its default windows, reads the process's peak resident memory (VmHWM of
+/proc/PID/status) while it measures, then sends SIGTERM and times the exit. "Single" runs until the
+program goes idle (at most MEASURE_SEC), "Continuous", with 10 s segments, for CONTINUOUS_SEC. The
+captures are written here, not kept in the repository: 22,020,096 samples of complex noise at
+100 kS/s, 1 MS/s and 61.44 MS/s, and one 4 s constant-envelope burst at 1 MS/s.
 
-Usage: memory_table.py PROGRAM WORK_FOLDER PLUGIN   (PLUGIN: the test user-math plug-in built to
-repeat every sample 8 times)
+The sets of rows, chosen by name (all of them when none is named; a full run takes about an hour):
+  rates       every receiver on each capture
+  processing  every receiver on the 1 MS/s capture behind every input-processing stage at once,
+              behind interpolation by 4 with time shift and filter, and behind resampling to 750 kHz
+              with shift, time shift and noise
+  extras      the analyser behind single stages, the Bluetooth burst, the user-math plug-in
+  gui         one program with six windows open, driven over remote control through three
+              measurements one after another and stopped: its peak, and its resident memory before
+              the first start and 5 s after the stop
+--receivers=NAME,... keeps the rows of those receivers ("NR,PSK/QAM").
+
+Usage: memory_table.py PROGRAM WORK_FOLDER PLUGIN [SET ...] [--receivers=NAME,...]
+(PLUGIN: the test user-math plug-in built to repeat every sample 8 times)
 """
 import os
+import socket
 import signal
 import subprocess
 import sys
@@ -20,7 +32,10 @@ import time
 
 import numpy as np
 
-BUDGET_MB = 512
+# The 512 MB budget of one measurement less 64 MB for the noise of a shared machine.
+BUDGET_MB = 448
+# What the idle program may hold after a measurement above what it held before the first.
+IDLE_GROWTH_MB = 100
 STOP_BUDGET_SEC = 2.0
 CAPTURE_SAMPLES = 22020096
 RATES = ((100e3, "100 kS/s"), (1e6, "1 MS/s"), (61.44e6, "61.44 MS/s"))
@@ -38,6 +53,7 @@ REFERENCE_SAMPLES = 16384
 SINGLE, CONTINUOUS = 1, 4
 MEASURE_SEC = 25.0
 CONTINUOUS_SEC = 10.0
+SEGMENT_SEC = 10.0
 EXIT_WAIT_SEC = 15.0
 STARTUP = "Pelta Receiver Pro Startup Settings.config"
 CHUNK = 1 << 22
@@ -78,13 +94,14 @@ def burst_chunks():
     yield quiet
 
 
-def startup_text(capture, receiver, repeat, extra):
+def startup_text(capture, receiver, repeat, extra, start=True):
     lines = ["Settings File v1", "MainWindow:Input type = 1", f"MainWindow:Rcvr type = {receiver}",
-             "MainWindow:Start immediate = 1", f"Zuvure:Repeat type = {repeat}",
+             f"MainWindow:Start immediate = {int(start)}", f"Zuvure:Repeat type = {repeat}",
              f'DataManager:File 0:Input file = "{capture}"'] + extra
     if repeat == CONTINUOUS:
-        # Segments longer than any capture: each iteration takes all that the engine reads at once.
-        lines += ["Zuvure:Repeat segment duration = 1.0e+03", "Zuvure:Repeat segment interval = 1.0e+00"]
+        # Segments longer than the kept block at 1 MS/s and above: each iteration takes all that the
+        # engine reads at once.
+        lines += [f"Zuvure:Repeat segment duration = {SEGMENT_SEC:.1e}", "Zuvure:Repeat segment interval = 1.0e+00"]
     return "\n".join(lines) + "\n"
 
 
@@ -108,17 +125,37 @@ def cpu_ticks(pid):
         return None
 
 
-def run_case(program, folder, capture, receiver, repeat, extra):
-    """(peak MB, exit status, seconds to exit after SIGTERM, CPU seconds)"""
+def start_program(program, folder, text):
+    """The program started offscreen on a fresh configuration folder whose start-up file is text."""
     home = os.path.join(folder, "home")
     user_folder = os.path.join(home, "Pelta Systems", "Pelta Receiver Pro")
     subprocess.run(["rm", "-rf", home], check=True)
     os.makedirs(user_folder)
     with open(os.path.join(user_folder, STARTUP), "w") as startup:
-        startup.write(startup_text(capture, receiver, repeat, extra))
+        startup.write(text)
     env = dict(os.environ, XDG_CONFIG_HOME=home, QT_QPA_PLATFORM="offscreen")
     with open(os.path.join(folder, "program.log"), "ab") as log:
-        process = subprocess.Popen([program], env=env, stdout=log, stderr=log)
+        return subprocess.Popen([program], env=env, stdout=log, stderr=log)
+
+
+def end_program(process, peak_kb):
+    """SIGTERM, then (peak MB, exit status, seconds to exit)."""
+    asked = time.monotonic()
+    process.send_signal(signal.SIGTERM)
+    while process.poll() is None and time.monotonic() - asked < EXIT_WAIT_SEC:
+        peak_kb = max(peak_kb, status_kb(process.pid, "VmHWM") or 0)
+        time.sleep(0.02)
+    took = time.monotonic() - asked
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+        return peak_kb / 1024, "killed", took
+    return peak_kb / 1024, str(process.returncode), took
+
+
+def run_case(program, folder, capture, receiver, repeat, extra):
+    """(peak MB, exit status, seconds to exit after SIGTERM, CPU seconds)"""
+    process = start_program(program, folder, startup_text(capture, receiver, repeat, extra))
     peak_kb = 0
     began = time.monotonic()
     ticks_per_sec = os.sysconf("SC_CLK_TCK")
@@ -146,17 +183,7 @@ def run_case(program, folder, capture, receiver, repeat, extra):
     if process.poll() is not None:
         return peak_kb / 1024, f"ended by itself ({process.returncode})", 0.0, 0.0
     busy_sec = (cpu_ticks(process.pid) or 0) / ticks_per_sec
-    asked = time.monotonic()
-    process.send_signal(signal.SIGTERM)
-    while process.poll() is None and time.monotonic() - asked < EXIT_WAIT_SEC:
-        peak_kb = max(peak_kb, status_kb(process.pid, "VmHWM") or 0)
-        time.sleep(0.02)
-    took = time.monotonic() - asked
-    if process.poll() is None:
-        process.kill()
-        process.wait()
-        return peak_kb / 1024, "killed", took, busy_sec
-    return peak_kb / 1024, str(process.returncode), took, busy_sec
+    return (*end_program(process, peak_kb), busy_sec)
 
 
 def cell(result):
@@ -165,8 +192,90 @@ def cell(result):
     return f"{peak_mb:.0f} MB, {status}, {took:.1f} s, {busy_sec:.0f} s CPU{mark}"
 
 
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def connect(port, process):
+    """A connection to the program's remote control once it listens (at most 30 s)."""
+    began = time.monotonic()
+    while time.monotonic() - began < 30.0 and process.poll() is None:
+        try:
+            return socket.create_connection(("127.0.0.1", port), timeout=5.0)
+        except OSError:
+            time.sleep(0.2)
+    raise RuntimeError("the program did not listen for remote control")
+
+
+def wait_idle(pid, longest_sec):
+    """Until the program has been all but idle for 1 s (at most longest_sec)."""
+    ticks_per_sec = os.sysconf("SC_CLK_TCK")
+    began = time.monotonic()
+    last_ticks, last_time = cpu_ticks(pid) or 0, began
+    idle_since = None
+    while time.monotonic() - began < longest_sec:
+        time.sleep(0.25)
+        ticks, now = cpu_ticks(pid) or 0, time.monotonic()
+        busy = (ticks - last_ticks) / ticks_per_sec / (now - last_time)
+        last_ticks, last_time = ticks, now
+        idle_since = (idle_since or now) if busy < 0.05 else None
+        if idle_since is not None and now - idle_since >= 1.0:
+            return
+
+
+# Six windows over the default ones, as a user measuring PSK/QAM opens them.
+GUI_WINDOWS = ("PlotInput:", "PlotSpectrum:", "PlotProc:", "PlotProcSpectrum:", "PlotConst:", "Results:")
+# The receivers remote control selects, each in "Continuous" behind the start-up file's processing.
+GUI_RECEIVERS = ("PSKQAM", "DVB", "SPECAN")
+
+
+def run_gui(program, folder, capture, processing):
+    """(peak MB, MB resident before the first start, MB resident 5 s after the stop, exit status,
+    seconds to exit)"""
+    port = free_port()
+    extra = [f"{prefix}Visible = 1" for prefix in GUI_WINDOWS] + processing + [
+        "Remote:Allow connections = 1", f"Remote:TCP port number = {port}",
+        "PSKRcvr:Symbol type = 2", "PSKRcvr:Symbol rate = 2.5e+05", "PSKRcvr:Receive filter type = 2",
+        "PSKRcvr:Receive filter parameter = 3.5e-01", "DVBRcvr:Symbol type = 2", "DVBRcvr:Symbol rate = 2.5e+05"]
+    process = start_program(program, folder, startup_text(capture, 4, CONTINUOUS, extra, start=False))
+    peak_kb = 0
+    with connect(port, process) as remote:
+        wait_idle(process.pid, 20.0)
+        before_kb = status_kb(process.pid, "VmRSS") or 0
+        for receiver in GUI_RECEIVERS:
+            remote.sendall(f"RCVR:PROC:TYPE {receiver}\nRCVR:PROC:START\n".encode())
+            began = time.monotonic()
+            while time.monotonic() - began < CONTINUOUS_SEC:
+                time.sleep(0.1)
+                peak_kb = max(peak_kb, status_kb(process.pid, "VmHWM") or 0)
+            remote.sendall(b"RCVR:PROC:STOP\n")
+            wait_idle(process.pid, 15.0)
+        time.sleep(5.0)
+        after_kb = status_kb(process.pid, "VmRSS") or 0
+        peak_kb = max(peak_kb, status_kb(process.pid, "VmHWM") or 0)
+        remote.sendall(b"RCVR:REMOTE:CLOSE\n")
+    peak_mb, status, took = end_program(process, peak_kb)
+    return peak_mb, before_kb / 1024, after_kb / 1024, status, took
+
+
+def gui_cell(result):
+    peak_mb, before_mb, after_mb, status, took = result
+    within = peak_mb <= BUDGET_MB and after_mb - before_mb <= IDLE_GROWTH_MB and status == "0" and took <= STOP_BUDGET_SEC
+    return (f"peak {peak_mb:.0f} MB; resident {before_mb:.0f} MB before the first start, {after_mb:.0f} MB 5 s "
+            f"after the stop; {status}, {took:.1f} s{'' if within else ' **over**'}")
+
+
 def main():
-    program, folder, plugin = (os.path.abspath(a) for a in sys.argv[1:4])
+    arguments = [a for a in sys.argv[1:] if not a.startswith("--receivers=")]
+    chosen = [a.split("=", 1)[1].split(",") for a in sys.argv[1:] if a.startswith("--receivers=")]
+    program, folder, plugin = (os.path.abspath(a) for a in arguments[:3])
+    sets = set(arguments[3:]) or {"rates", "processing", "extras", "gui"}
+    unknown = sets - {"rates", "processing", "extras", "gui"}
+    if unknown:
+        sys.exit(f"unknown sets: {', '.join(sorted(unknown))}")
+    receivers = [r for r in RECEIVERS if not chosen or r[1] in chosen[0]]
     os.makedirs(folder, exist_ok=True)
     captures = {}
     for rate_hz, name in RATES:
@@ -177,40 +286,69 @@ def main():
     burst = os.path.join(folder, "burst-1000000.iqbin")
     if not os.path.exists(burst):
         write_capture(burst, 1e6, burst_chunks)
-    rows = []
-    for receiver, receiver_name in RECEIVERS:
-        for rate_hz, rate_name in RATES:
-            extra = list(RECEIVER_SETTINGS.get(receiver, []))
-            if receiver == CORRELATING:
-                reference = os.path.join(folder, f"reference-{rate_hz:.0f}.iqbin")
-                if not os.path.exists(reference):
-                    write_capture(reference, rate_hz, reference_chunks)
-                extra.append(f'DataManager:File 1:Input file = "{reference}"')
-            rows.append((receiver_name, rate_name, receiver, captures[rate_name], extra))
+
+    def receiver_extra(receiver, rate_hz):
+        extra = list(RECEIVER_SETTINGS.get(receiver, []))
+        if receiver == CORRELATING:
+            reference = os.path.join(folder, f"reference-{rate_hz:.0f}.iqbin")
+            if not os.path.exists(reference):
+                write_capture(reference, rate_hz, reference_chunks)
+            extra.append(f'DataManager:File 1:Input file = "{reference}"')
+        return extra
+
     one = captures["1 MS/s"]
-    every_stage = ["SampleRateMgr:Decimation on = 1", "SampleRateMgr:Decimation rate = 4", "SampleRateMgr:Freq shift on = 1",
-                   "SampleRateMgr:Freq shift value = 1.0e+04", "SampleRateMgr:Filter on = 1",
-                   "SampleRateMgr:Filter type = 10", "SampleRateMgr:Time shift on = 1",
-                   "SampleRateMgr:Time delay = 1.0e-06", "SampleRateMgr:Noise on = 1"]
-    rows += [
-        ("analyser, decimation by 4", "1 MS/s", 1, one,
-         ["SampleRateMgr:Decimation on = 1", "SampleRateMgr:Decimation rate = 4"]),
-        ("analyser, decimation by 4, frequency shift, filter, time shift and noise", "1 MS/s", 1, one, every_stage),
-        ("NR, decimation by 4, frequency shift, filter, time shift and noise", "1 MS/s", 8, one, every_stage),
-        ("analyser, resampling to 300 kHz", "1 MS/s", 1, one,
-         ["SampleRateMgr:Arb resample on = 1", "SampleRateMgr:Arb resample output rate = 3.0e+05"]),
-        ("analyser, resampling to 1 kHz", "1 MS/s", 1, one,
-         ["SampleRateMgr:Arb resample on = 1", "SampleRateMgr:Arb resample output rate = 1.0e+03"]),
-        ("Bluetooth, one 4 s burst", "1 MS/s", 3, burst, []),
-        ("analyser, user math repeating each sample 8 times", "1 MS/s", 1, one,
-         ["Zuvure:User math on = 1", "Zuvure:User math data on = 1", f'UsrCalc:DLL name = "{plugin}"']),
-    ]
-    print("| case | capture | \"Single\": peak, exit status, time to exit, CPU | \"Continuous\": peak, exit status, time to exit, CPU |")
-    print("|---|---|---|---|")
+    every_stage = ["SampleRateMgr:Interpolation on = 1", "SampleRateMgr:Interpolation rate = 2",
+                   "SampleRateMgr:Decimation on = 1", "SampleRateMgr:Decimation rate = 4",
+                   "SampleRateMgr:Arb resample on = 1", "SampleRateMgr:Arb resample output rate = 3.0e+05",
+                   "SampleRateMgr:Freq shift on = 1", "SampleRateMgr:Freq shift value = 1.0e+04",
+                   "SampleRateMgr:Filter on = 1", "SampleRateMgr:Filter type = 10", "SampleRateMgr:Time shift on = 1",
+                   "SampleRateMgr:Time delay = 1.0e-06", "SampleRateMgr:Phase adjust on = 1",
+                   "SampleRateMgr:Phase (Deg) = 3.0e+01", "SampleRateMgr:Gain adjust on = 1",
+                   "SampleRateMgr:Gain (dB) = 3.0e+00", "SampleRateMgr:Noise on = 1"]
+    interpolation = ["SampleRateMgr:Interpolation on = 1", "SampleRateMgr:Interpolation rate = 4",
+                     "SampleRateMgr:Time shift on = 1", "SampleRateMgr:Time delay = 1.0e-06",
+                     "SampleRateMgr:Filter on = 1", "SampleRateMgr:Filter type = 10"]
+    resampling = ["SampleRateMgr:Arb resample on = 1", "SampleRateMgr:Arb resample output rate = 7.5e+05",
+                  "SampleRateMgr:Freq shift on = 1", "SampleRateMgr:Freq shift value = 1.0e+03",
+                  "SampleRateMgr:Time shift on = 1", "SampleRateMgr:Time delay = 1.0e-06", "SampleRateMgr:Noise on = 1"]
+    rows = []
+    if "rates" in sets:
+        for receiver, receiver_name in receivers:
+            for rate_hz, rate_name in RATES:
+                rows.append((receiver_name, rate_name, receiver, captures[rate_name], receiver_extra(receiver, rate_hz)))
+    if "processing" in sets:
+        for stages_name, stages in (("every input-processing stage", every_stage),
+                                    ("interpolation by 4, time shift and filter", interpolation),
+                                    ("resampling to 750 kHz, shift, time shift and noise", resampling)):
+            for receiver, receiver_name in receivers:
+                rows.append((f"{receiver_name}, {stages_name}", "1 MS/s", receiver, one,
+                             receiver_extra(receiver, 1e6) + stages))
+    if "extras" in sets:
+        rows += [
+            ("analyser, decimation by 4", "1 MS/s", 1, one,
+             ["SampleRateMgr:Decimation on = 1", "SampleRateMgr:Decimation rate = 4"]),
+            ("analyser, resampling to 300 kHz", "1 MS/s", 1, one,
+             ["SampleRateMgr:Arb resample on = 1", "SampleRateMgr:Arb resample output rate = 3.0e+05"]),
+            ("analyser, resampling to 1 kHz", "1 MS/s", 1, one,
+             ["SampleRateMgr:Arb resample on = 1", "SampleRateMgr:Arb resample output rate = 1.0e+03"]),
+            ("Bluetooth, one 4 s burst", "1 MS/s", 3, burst, []),
+            ("analyser, user math repeating each sample 8 times", "1 MS/s", 1, one,
+             ["Zuvure:User math on = 1", "Zuvure:User math data on = 1", f'UsrCalc:DLL name = "{plugin}"']),
+        ]
+    print(f"Cells over {BUDGET_MB} MB, not exiting with status 0 or taking over {STOP_BUDGET_SEC:.0f} s to exit are "
+          f"marked **over**. Machine load at the start: {os.getloadavg()[0]:.1f}")
+    if rows:
+        print("| case | capture | \"Single\": peak, exit status, time to exit, CPU | \"Continuous\": peak, exit status, time to exit, CPU |")
+        print("|---|---|---|---|")
     for name, rate_name, receiver, capture, extra in rows:
         single = run_case(program, folder, capture, receiver, SINGLE, extra)
         continuous = run_case(program, folder, capture, receiver, CONTINUOUS, extra)
         print(f"| {name} | {rate_name} | {cell(single)} | {cell(continuous)} |", flush=True)
+    if "gui" in sets:
+        print(f"GUI, six windows, PSK/QAM, DVB and the analyser one after another in \"Continuous\" for "
+              f"{CONTINUOUS_SEC:.0f} s each on the 1 MS/s capture behind resampling to 750 kHz, shift, time shift and "
+              f"noise, then stopped: {gui_cell(run_gui(program, folder, one, resampling))}", flush=True)
+    print(f"Machine load at the end: {os.getloadavg()[0]:.1f}")
 
 
 if __name__ == "__main__":

@@ -143,7 +143,8 @@ void CJArrayStore<T>::AppendZeros(int n, EmptyGrowth empty) {
 template <typename T>
 void CJArrayStore<T>::Keep(int first, int count) {
   if (Fits(count)) {
-    std::memmove(static_cast<void*>(data_), data_ + first, static_cast<std::size_t>(count) * sizeof(T));
+    // Keeping the front in place moves nothing.
+    if (first > 0) std::memmove(static_cast<void*>(data_), data_ + first, static_cast<std::size_t>(count) * sizeof(T));
     size_ = count;
     return;
   }

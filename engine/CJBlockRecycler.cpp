@@ -29,3 +29,11 @@ std::unique_ptr<CJCArrayTD> CJBlockRecycler::Take() {
   }
   return std::make_unique<CJCArrayTD>();
 }
+
+void CJBlockRecycler::DropSpares() {
+  std::vector<std::unique_ptr<CJCArrayTD>> dropped;
+  {
+    const std::lock_guard hold(spares_->lock);
+    dropped.swap(spares_->blocks);
+  }
+}

@@ -23,6 +23,9 @@ class CJBlockRecycler {
   [[nodiscard]] CJSnapshot<CJCArrayTD> Seal(std::unique_ptr<CJCArrayTD> block);
   // A returned block with its memory, or a new empty block when none has returned.
   [[nodiscard]] std::unique_ptr<CJCArrayTD> Take();
+  // Frees the spares: before the work that takes the most memory, and when a run has ended (an idle
+  // program keeps no block for a next read).
+  void DropSpares();
 
  private:
   struct Spares {

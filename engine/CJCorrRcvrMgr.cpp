@@ -24,6 +24,14 @@ CJCorrRcvrMgr::CJCorrRcvrMgr()
 
 CJCorrRcvrMgr::~CJCorrRcvrMgr() = default;
 
+void CJCorrRcvrMgr::DropBlockWork() {
+  input_.reset();
+  output_.Clear();
+  interpolator_.reset();
+  correlator_.reset();
+  jtfCorrelator_.reset();
+}
+
 void CJCorrRcvrMgr::SetSettings(const CJCorrRcvrMgrSettings& settings) {
   CopyInSettings(settings_, settings);
 }

@@ -20,6 +20,10 @@ class CJCorrRcvrMgr : private CJRcvrStepMachine {
   CJCorrRcvrMgr();
   ~CJCorrRcvrMgr();
 
+  // Between blocks: lets go of the block, its copies at the receiver's rates and the tools with their
+  // set-ups, which the next block makes again; the settings and the last results stay.
+  void DropBlockWork();
+
   using CJRcvrStepMachine::ComputeAll;
   using CJRcvrStepMachine::ComputeIncremental;
   using CJRcvrStepMachine::GetState;

@@ -57,6 +57,12 @@ CJDocsisRcvrMgr::CJDocsisRcvrMgr()
 
 CJDocsisRcvrMgr::~CJDocsisRcvrMgr() = default;
 
+void CJDocsisRcvrMgr::DropBlockWork() {
+  ReleaseInput();
+  chain_ = std::make_unique<CJSingleCarrierChain>();
+  noiseFilter_.reset();
+}
+
 void CJDocsisRcvrMgr::SetSettings(const CJDocsisRcvrMgrSettings& settings) {
   if (CopyInSettings(settings_, settings)) Restart();
 }

@@ -20,6 +20,10 @@ class CJDocsisRcvrMgr : public CJRcvrStepMachine {
   CJDocsisRcvrMgr();
   ~CJDocsisRcvrMgr();
 
+  // Between blocks: lets go of the block, its copies at the receiver's rates and the tools with their
+  // set-ups, which the next block makes again; the settings and the last results stay.
+  void DropBlockWork();
+
   // Copy-in: the five values compare exactly; a real change restarts the next computation from its
   // set-up.
   void SetSettings(const CJDocsisRcvrMgrSettings& settings);

@@ -86,6 +86,18 @@ CJDvbRcvrMgr::CJDvbRcvrMgr()
 
 CJDvbRcvrMgr::~CJDvbRcvrMgr() = default;
 
+void CJDvbRcvrMgr::DropBlockWork() {
+  ReleaseInput();
+  for (CJCArrayTD* block : {&payload_, &correlation_, &dataSymbols_, &idealDataSymbols_}) block->Clear();
+  chain_ = std::make_unique<CJSingleCarrierChain>();
+  findSOF_.reset();
+  extract_.reset();
+  burstGen_.reset();
+  slicer_.reset();
+  correlate_.reset();
+  phaseTracker_.reset();
+}
+
 void CJDvbRcvrMgr::SetSettings(const CJDvbRcvrMgrSettings& settings) {
   if (settings.avgEvmOn && !settings_.avgEvmOn) evmAverage_.Restart();
   settings_.avgEvmOn = settings.avgEvmOn;

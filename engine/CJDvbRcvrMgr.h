@@ -26,6 +26,10 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
   CJDvbRcvrMgr();
   ~CJDvbRcvrMgr();
 
+  // Between blocks: lets go of the block, its copies at the receiver's rates and the tools with their
+  // set-ups, which the next block makes again; the settings and the last results stay.
+  void DropBlockWork();
+
   // Copy-in: the symbol rate within 1.0 Hz and the gammas within 0.01 are no change; a real change
   // restarts the next computation from its set-up. "Avg EVM on" restarts nothing, and turning it on
   // starts a new average at the next block.

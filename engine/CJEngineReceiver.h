@@ -29,6 +29,11 @@ class CJEngineReceiver {
   // The block of this iteration, shared: the receiver keeps what it needs of it. A stop flag raised
   // while it runs (SetStopFlag) ends it between two of its stages with CJStopped.
   virtual void Run(const CJSnapshot<CJCArrayTD>& block) = 0;
+  // Between two blocks, once the last block's outputs are published and counted: lets go of what the
+  // receiver made for that block (its tools and their set-ups, its copies of the block at its own
+  // rates), so that none of it stays beside what the next block's input processing takes. What the
+  // next block carries on from (settings, averages, the published results) stays.
+  virtual void DropBlockWork() {}
   // The flag its runs look at (not owned; it outlives the receiver).
   virtual void SetStopFlag(const CJStopFlag& flag) = 0;
   // The outputs of the last block to the results set and the windows. countBitErrors: bit-error

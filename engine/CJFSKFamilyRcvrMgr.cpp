@@ -40,6 +40,18 @@ CJFSKFamilyRcvrMgr<Receiver>::CJFSKFamilyRcvrMgr(std::string managerName)
                                                       [this](int stage) { return RunStage(stage); }, kFSKFamilyDone}) {}
 
 template <typename Receiver>
+void CJFSKFamilyRcvrMgr<Receiver>::DropBlockWork() {
+  input_.reset();
+  if constexpr (requires { receiver_.DropBlockWork(); }) {
+    receiver_.DropBlockWork();
+  } else {
+    receiver_.ReleaseInput();
+  }
+  processed_.Clear();
+  symbols_.Clear();
+}
+
+template <typename Receiver>
 int CJFSKFamilyRcvrMgr<Receiver>::RunStage(int stage) {
   if (stage == kFSKFamilyInput) {
     const bool usable = input_ != nullptr && input_->GetNumPoints() > 0 && input_->GetData() != nullptr;

@@ -23,6 +23,9 @@ class CJFSKFamilyRcvrMgr : private CJRcvrStepMachine {
 
   // The block to measure next, shared: nothing is copied. Null: the next run gives no results.
   void SetInputData(CJSnapshot<CJCArrayTD> block) { input_ = std::move(block); }
+  // Between blocks: lets go of the block and of the copies of the receiver's outputs; the settings
+  // and the last results stay.
+  void DropBlockWork();
 
   // The results of the last run: the spectrum record and the demodulation record of the receiver's
   // kind; empty (kind None) after a missing or empty block.

@@ -38,6 +38,15 @@ CJLTERcvrMgr::CJLTERcvrMgr()
 
 CJLTERcvrMgr::~CJLTERcvrMgr() = default;
 
+void CJLTERcvrMgr::DropBlockWork() {
+  ReleaseInput();
+  working_.Clear();
+  outputs_.Clear();
+  lte_.reset();
+  rcvr_.reset();
+  rateChanger_.reset();
+}
+
 void CJLTERcvrMgr::SetSettings(const CJLTERcvrMgrSettings& settings) {
   settings_.valid = settings.valid;
   if (settings.valid) settings_ = settings;

@@ -19,6 +19,10 @@ class CJManagedReceiver : public CJEngineReceiver {
     mgr_.SetInputData(block);
     mgr_.ComputeAll();
   }
+  void DropBlockWork() override {
+    // A manager that keeps nothing of a block's size between blocks has nothing to drop.
+    if constexpr (requires { mgr_.DropBlockWork(); }) mgr_.DropBlockWork();
+  }
   void SetStopFlag(const CJStopFlag& flag) override { mgr_.SetStopFlag(&flag); }
   void GetSettings(CWGetSetData& request) override { request.SetValue(mgr_.GetSettings()); }
   bool SetSettings(CWGetSetData& request) override {

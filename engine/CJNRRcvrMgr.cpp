@@ -39,6 +39,15 @@ CJNRRcvrMgr::CJNRRcvrMgr()
 
 CJNRRcvrMgr::~CJNRRcvrMgr() = default;
 
+void CJNRRcvrMgr::DropBlockWork() {
+  ReleaseInput();
+  working_.Clear();
+  outputs_.Clear();
+  nr_.reset();
+  rcvr_.reset();
+  rateChanger_.reset();
+}
+
 void CJNRRcvrMgr::SetSettings(const CJNRRcvrMgrSettings& settings) {
   settings_.valid = settings.valid;
   if (settings.valid) settings_ = settings;

@@ -22,6 +22,10 @@ class CJNRRcvrMgr : public CJRcvrStepMachine {
   CJNRRcvrMgr();
   ~CJNRRcvrMgr();
 
+  // Between blocks: lets go of the block, its copies at the receiver's rates and the tools with their
+  // set-ups, which the next block makes again; the settings and the last results stay.
+  void DropBlockWork();
+
   // Takes the valid flag and, when it is set, every other field; a change restarts nothing but
   // applies at the next block.
   void SetSettings(const CJNRRcvrMgrSettings& settings);

@@ -48,6 +48,14 @@ CJPSKRcvrMgr::CJPSKRcvrMgr()
 
 CJPSKRcvrMgr::~CJPSKRcvrMgr() = default;
 
+void CJPSKRcvrMgr::DropBlockWork() {
+  ReleaseInput();
+  processed_.Clear();
+  chain_ = std::make_unique<CJSingleCarrierChain>();
+  shifter_.reset();
+  findFrame_.reset();
+}
+
 void CJPSKRcvrMgr::SetSettings(const CJPSKRcvrMgrSettings& settings) {
   if (CopyInSettings(settings_, settings)) Restart();
 }

@@ -19,6 +19,10 @@ class CJPSKRcvrMgr : public CJRcvrStepMachine {
   CJPSKRcvrMgr();
   ~CJPSKRcvrMgr();
 
+  // Between blocks: lets go of the block, its copies at the receiver's rates and the tools with their
+  // set-ups, which the next block makes again; the settings and the last results stay.
+  void DropBlockWork();
+
   // Copy-in: rates and offsets within 1.0 Hz and the roll-off within 0.01 are no change; a real
   // change restarts the next computation from its set-up.
   void SetSettings(const CJPSKRcvrMgrSettings& settings);

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "core/CJArrayMath.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "dsp/CJCDecimate.h"
@@ -53,19 +54,40 @@ void Rotate(CJCArrayTD& block, double angleRad) {
   }
 }
 
-// Appends count samples of from, starting at first (as many as it holds), to gathered.
-void AppendSamples(std::unique_ptr<CJCArrayTD>& gathered, const CJCArrayTD& from, std::int64_t first,
-                   std::int64_t count) {
-  count = std::min(count, from.GetNumPoints() - first);
-  if (first < 0 || count < 1) return;
-  if (gathered->GetNumPoints() == 0) {
-    gathered = from.MakeCopyOfSubset(static_cast<int>(first), static_cast<int>(count));
-  } else {
-    gathered->Append(from.GetData() + first, static_cast<int>(count));
-  }
-}
-
 }  // namespace
+
+// Every sample is copied once, to its place, however many pieces the stream has.
+class CJSampleRateMgr::GatheredOutput {
+ public:
+  explicit GatheredOutput(std::int64_t expectedSamples) : expectedSamples_(expectedSamples) {}
+
+  // Adds count samples of from, starting at first (as many as it holds).
+  void Add(const CJCArrayTD& from, std::int64_t first, std::int64_t count) {
+    count = std::min(count, from.GetNumPoints() - first);
+    if (first < 0 || count < 1) return;
+    if (!block_) {
+      block_ = from.MakeCopyOfSubset(static_cast<int>(first), static_cast<int>(std::max(count, expectedSamples_)));
+    } else {
+      // Rounding at the joins may leave the expected length a sample or so short: the rest is added.
+      const std::int64_t room = std::min(count, block_->GetNumPoints() - filled_);
+      CJArrayMath::CopyArray(from.GetData() + first, block_->GetData() + filled_, static_cast<int>(room));
+      if (room < count) block_->Append(from.GetData() + first + room, static_cast<int>(count - room));
+    }
+    filled_ += count;
+  }
+
+  // What was added; an empty block when nothing was.
+  std::unique_ptr<CJCArrayTD> Take() {
+    if (!block_) return std::make_unique<CJCArrayTD>();
+    if (filled_ < block_->GetNumPoints()) block_->LimitToNumPoints(static_cast<int>(filled_));
+    return std::move(block_);
+  }
+
+ private:
+  const std::int64_t expectedSamples_;
+  std::int64_t filled_ = 0;
+  std::unique_ptr<CJCArrayTD> block_;
+};
 
 CJSampleRateMgr::CJSampleRateMgr()
     : CJRcvrStepMachine("CJSampleRateMgr", Steps{[this] { SetUp(); },
@@ -149,7 +171,10 @@ void CJSampleRateMgr::StreamRateStages() {
   const std::int64_t grid = s.decimationOn ? s.decimationRate : 1;
   const std::int64_t margin = stream.pieceSamples / kPieceSamplesPerMargin / grid * grid;
   const std::int64_t owned = std::max(grid, (stream.pieceSamples - 2 * margin) / grid * grid);
-  auto gathered = std::make_unique<CJCArrayTD>();
+  // The whole stream's output is sized once: gathering piece by piece would copy all that came before
+  // at every piece.
+  GatheredOutput gathered(static_cast<std::int64_t>(std::ceil(
+      static_cast<double>(stream.inputSamples) / s.InputSamplesPerOutputSample(CheckedInput().GetSampleRate()))));
   for (std::int64_t start = 0; start < stream.inputSamples; start += owned) {
     // A Stop, a Start or a quit ends the stream between two pieces.
     ThrowIfStopped(GetStopFlag());
@@ -157,16 +182,21 @@ void CJSampleRateMgr::StreamRateStages() {
     const std::int64_t to = std::min(stream.inputSamples, start + owned + margin);
     // Too few samples left for one decimated sample: the whole stream's block has none of them either.
     if (to - from < grid) break;
-    std::unique_ptr<CJCArrayTD> piece = stream.read(from, to - from);
+    // A piece that no stage replaced is spent as well.
+    if (working_ && working_.get() == streamedPiece_) spentPiece_ = std::move(working_);
+    std::unique_ptr<CJCArrayTD> piece = stream.read(from, to - from, std::move(spentPiece_));
     if (!piece || piece->GetNumPoints() < 1) break;
     working_ = std::move(piece);
+    streamedPiece_ = working_.get();
     ChangeRateOfPiece(from, start, std::min(stream.inputSamples, start + owned), stream.inputSamples, gathered);
   }
-  working_ = std::move(gathered);
+  streamedPiece_ = nullptr;
+  spentPiece_.reset();
+  working_ = gathered.Take();
 }
 
 void CJSampleRateMgr::ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ownedStart, std::int64_t ownedEnd,
-                                        std::int64_t inputSamples, std::unique_ptr<CJCArrayTD>& gathered) {
+                                        std::int64_t inputSamples, GatheredOutput& gathered) {
   const CJSampleRateMgrSettings& s = settings_;
   const double inputRateHz = working_->GetSampleRate();
   if (s.freqShiftFirst && s.freqShiftOn) {
@@ -182,7 +212,7 @@ void CJSampleRateMgr::ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ow
     const double perInputSample = working_->GetSampleRate() / inputRateHz;
     const auto first = std::llround(static_cast<double>(ownedStart - pieceStart) * perInputSample);
     const auto end = static_cast<std::int64_t>(std::floor(static_cast<double>(ownedEnd - pieceStart) * perInputSample));
-    AppendSamples(gathered, *working_, first, end - first);
+    gathered.Add(*working_, first, end - first);
     return;
   }
   // The output instants of the whole stream, counted from its first sample, that fall among the
@@ -198,7 +228,12 @@ void CJSampleRateMgr::ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ow
                                                    static_cast<double>(firstInstant) / outputRateHz);
   resample_->SetInput(working_.get());
   resample_->Compute();
-  AppendSamples(gathered, *resample_->GetOutput(), 0, endInstant - firstInstant);
+  gathered.Add(*resample_->GetOutput(), 0, endInstant - firstInstant);
+}
+
+void CJSampleRateMgr::HandOn(std::unique_ptr<CJCArrayTD> made) {
+  if (working_ && working_.get() == streamedPiece_) spentPiece_ = std::move(working_);
+  working_ = std::move(made);
 }
 
 int CJSampleRateMgr::RunStage(int stage) {
@@ -208,13 +243,13 @@ int CJSampleRateMgr::RunStage(int stage) {
     case kInterpolate:
       if (s.interpolationOn) {
         interpolate_->Compute(&block);
-        working_ = interpolate_->TakeOutput();
+        HandOn(interpolate_->TakeOutput());
       }
       return kDecimate;
     case kDecimate:
       if (s.decimationOn) {
         decimate_->Decimate(&block);
-        working_ = decimate_->TakeOutput();
+        HandOn(decimate_->TakeOutput());
         working_->SetBandwidth(0.8 * working_->GetSampleRate());
       }
       return kResample;
@@ -222,14 +257,14 @@ int CJSampleRateMgr::RunStage(int stage) {
       if (s.arbResampleOn) {
         resample_->SetInput(&block);
         resample_->Compute();
-        working_ = resample_->TakeOutput();
+        HandOn(resample_->TakeOutput());
       }
       return s.freqShiftFirst ? kTimeShift : kFreqShift;
     case kFreqShift:
       if (s.freqShiftOn) {
         CJFrequencyShift shift;
         shift.Compute(&block, s.freqShiftHz);
-        working_ = shift.TakeOutput();
+        HandOn(shift.TakeOutput());
       }
       return s.freqShiftFirst ? kInterpolate : kTimeShift;
     case kTimeShift:
@@ -238,7 +273,7 @@ int CJSampleRateMgr::RunStage(int stage) {
         shift.SetTimeDelay(s.timeDelaySec);
         shift.SetInput(&block);
         shift.Compute();
-        working_ = shift.TakeOutput();
+        HandOn(shift.TakeOutput());
       }
       return kPhase;
     case kPhase:
@@ -250,7 +285,7 @@ int CJSampleRateMgr::RunStage(int stage) {
         lowPass.SetFilterType(s.filterType);
         lowPass.SetInput(&block);
         lowPass.Compute();
-        working_ = lowPass.TakeOutput();
+        HandOn(lowPass.TakeOutput());
       }
       return kGain;
     case kGain:

@@ -18,13 +18,15 @@ class CJCResampleCZT;
 // before any stage runs (CJSampleRateMgrSettings::CheckBlockGrowth).
 // Input longer than one piece, which the stages that lower the rate turn into the kept block, is
 // streamed: each piece, with a margin of its neighbours' samples on either side, goes through the
-// rate-changing stages, and the output of its own samples is appended, so that no stage holds the
+// rate-changing stages, and the output of its own samples is gathered into the whole stream's block, so that no stage holds the
 // whole input and the joins are those of one long block.
 class CJSampleRateMgr : public CJRcvrStepMachine {
  public:
   // Reads count samples of the streamed input from offset; null when the input went away, which
-  // ends the stream with what came before.
-  using PieceReader = std::function<std::unique_ptr<CJCArrayTD>(std::int64_t offset, std::int64_t count)>;
+  // ends the stream with what came before. spent is the last piece's block (null for the first), for
+  // a read that may fill its memory, which is mapped already.
+  using PieceReader = std::function<std::unique_ptr<CJCArrayTD>(std::int64_t offset, std::int64_t count,
+                                                                std::unique_ptr<CJCArrayTD> spent)>;
 
   CJSampleRateMgr();
   ~CJSampleRateMgr();
@@ -50,6 +52,9 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   void SetUp();
   int Configure();
   int RunStage(int stage);
+  // The block a stage made replaces the working block; a streamed piece's block is kept for the next
+  // piece's read instead of being freed.
+  void HandOn(std::unique_ptr<CJCArrayTD> made);
   // The rate changers' set-ups are sized by the block: they are let go once a block is processed, so
   // that they do not add to what the receiver after input processing holds. Set-up makes them again,
   // and the start step gives them their rates, for every block. The frequency shift, time shift and
@@ -58,11 +63,13 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   void DropTools();
   // Runs every piece of the streamed input through the rate-changing stages into the working block.
   void StreamRateStages();
+  // The output of a streamed input, gathered into one block sized for the whole stream.
+  class GatheredOutput;
   // The working block, a piece that starts pieceStart samples into a stream of inputSamples, through
-  // the rate-changing stages; what they make of its own samples, ownedStart to ownedEnd, is appended
-  // to gathered.
+  // the rate-changing stages; what they make of its own samples, ownedStart to ownedEnd, is added to
+  // gathered.
   void ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ownedStart, std::int64_t ownedEnd,
-                         std::int64_t inputSamples, std::unique_ptr<CJCArrayTD>& gathered);
+                         std::int64_t inputSamples, GatheredOutput& gathered);
 
   struct StreamedInput {
     std::int64_t inputSamples = 0;
@@ -73,6 +80,8 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   CJSampleRateMgrSettings settings_;
   StreamedInput stream_;
   std::unique_ptr<CJCArrayTD> working_;
+  const CJCArrayTD* streamedPiece_ = nullptr;  // the piece of the stream that is going through the stages
+  std::unique_ptr<CJCArrayTD> spentPiece_;     // the last piece's block, for the next read
   std::unique_ptr<CJCInterpolate> interpolate_;
   std::unique_ptr<CJCDecimate> decimate_;
   std::unique_ptr<CJCResampleCZT> resample_;

@@ -56,6 +56,15 @@ CJWLANaRcvrMgr::CJWLANaRcvrMgr()
 
 CJWLANaRcvrMgr::~CJWLANaRcvrMgr() = default;
 
+void CJWLANaRcvrMgr::DropBlockWork() {
+  ReleaseInput();
+  ClearBlockOutputs();
+  // The receiver stays: its equaliser carries on from block to block.
+  rateChanger_.reset();
+  findFrame_.reset();
+  sync_.reset();
+}
+
 void CJWLANaRcvrMgr::SetSettings(const CJWLANaRcvrMgrSettings& settings) {
   if (settings.valid && CopyInSettings(settings_, settings)) Restart();
 }
@@ -75,6 +84,10 @@ void CJWLANaRcvrMgr::SetUp() {
     sync_ = std::make_unique<CJWLANaTimeFreqSync>();
   }
   results_ = CJWLANMeasResults{};
+  ClearBlockOutputs();
+}
+
+void CJWLANaRcvrMgr::ClearBlockOutputs() {
   working_.Clear();
   burst_.Clear();
   processed_.Clear();

@@ -26,6 +26,10 @@ class CJWLANaRcvrMgr : public CJRcvrStepMachine {
   CJWLANaRcvrMgr();
   ~CJWLANaRcvrMgr();
 
+  // Between blocks: lets go of the block, its copies at the receiver's rates and the tools with their
+  // set-ups, which the next block makes again; the settings and the last results stay.
+  void DropBlockWork();
+
   // Copy-in of a valid record, every field compared exactly; an invalid one does nothing.
   void SetSettings(const CJWLANaRcvrMgrSettings& settings);
   // The working settings, valid.
@@ -52,6 +56,8 @@ class CJWLANaRcvrMgr : public CJRcvrStepMachine {
 
  private:
   void SetUp();
+  // Empties what one block made: the working block, the burst and every output but the results.
+  void ClearBlockOutputs();
   int Configure();
   int RunStage(int stage);
   // True when a whole burst was found in the working block.

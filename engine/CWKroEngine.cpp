@@ -23,6 +23,7 @@
 #include "engine/Clock.h"
 #include "engine/EngineObserver.h"
 #include "instruments/CJInstrADI.h"
+#include "platform/CWProcessHeap.h"
 #include "platform/CWWindowPort.h"
 
 namespace {
@@ -271,6 +272,9 @@ bool CWKroEngine::StopRun() {
   CloseInput(runInputType_);
   inputOpen_ = false;
   PostClearStatus();
+  // The run's blocks are freed by now, but for those the windows still draw.
+  recycler_.DropSpares();
+  CWProcessHeap::GiveBackFreePages();
   Enter(ENGINE_STATE_IDLE);
   step_ = ENGINE_STEP_NONE;
   return true;
@@ -353,6 +357,9 @@ bool CWKroEngine::AdvanceRun() {
       step_ = runReceiver_ != nullptr ? ENGINE_STEP_RECEIVER : ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_RECEIVER:
+      // The spare block waits for the next read: beside a receiver's own work, the largest of the
+      // iteration, it would only add a block to the peak.
+      recycler_.DropSpares();
       runReceiver_->Run(block_);
       step_ = ENGINE_STEP_PUBLISH;
       return true;
@@ -364,6 +371,9 @@ bool CWKroEngine::AdvanceRun() {
       step_ = ENGINE_STEP_END_OF_ITERATION;
       return true;
     case ENGINE_STEP_END_OF_ITERATION:
+      // The block's outputs are out: what the receiver made for it would otherwise stay beside the
+      // next block's input processing, or stay resident while the program is idle.
+      if (runReceiver_ != nullptr) runReceiver_->DropBlockWork();
       return EndOfIteration();
     default:
       return true;
@@ -425,8 +435,11 @@ void CWKroEngine::PlanStretch(std::int64_t limit) {
   }
 }
 
-std::unique_ptr<CJCArrayTD> CWKroEngine::ReadStretch(std::int64_t offset, std::int64_t count) {
+std::unique_ptr<CJCArrayTD> CWKroEngine::ReadStretch(std::int64_t offset, std::int64_t count,
+                                                     std::unique_ptr<CJCArrayTD> fill) {
   CWUIThread& dataManager = Required(links_.dataManager);
+  // The read fills the given block, whose memory is mapped already, in place of the one waiting.
+  if (fill) (void)readRequest_.TakeSamples(std::move(fill));
   auto gathered = std::make_unique<CJCArrayTD>();
   std::int64_t spanStart = 0;
   for (const FileSpan& span : stretch_) {
@@ -530,12 +543,14 @@ bool CWKroEngine::ProcessInput() {
     // What the block holds (the whole of an instrument's, the start of a file's stretch) is not
     // read again.
     const std::int64_t piece = std::max<std::int64_t>(1, kept / kStreamPiecesPerKeptBlock);
-    sampleRateMgr_.SetStreamedInput(streamedSamples_, piece, [this, held = block_](std::int64_t offset, std::int64_t count) {
-      if (offset + count <= held->GetNumPoints()) {
-        return held->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
-      }
-      return ReadStretch(offset, count);
-    });
+    sampleRateMgr_.SetStreamedInput(streamedSamples_, piece,
+                                    [this, held = block_](std::int64_t offset, std::int64_t count,
+                                                          std::unique_ptr<CJCArrayTD> spent) {
+                                      if (offset + count <= held->GetNumPoints()) {
+                                        return held->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
+                                      }
+                                      return ReadStretch(offset, count, std::move(spent));
+                                    });
   }
   sampleRateMgr_.ComputeAll();
   if (std::exchange(inputReplaced_, false)) return false;

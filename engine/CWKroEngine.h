@@ -135,9 +135,10 @@ class CWKroEngine {
   // The reads of this iteration's stretch of the file: one in "Single", the wrapping pieces of a
   // segment when repeating, together no more than limit samples.
   void PlanStretch(std::int64_t limit);
-  // count samples of the stretch from offset in one block; null, with inputReplaced_ set, when the
-  // data manager has been given another file.
-  std::unique_ptr<CJCArrayTD> ReadStretch(std::int64_t offset, std::int64_t count);
+  // count samples of the stretch from offset in one block (filling fill's memory where given); null,
+  // with inputReplaced_ set, when the data manager has been given another file.
+  std::unique_ptr<CJCArrayTD> ReadStretch(std::int64_t offset, std::int64_t count,
+                                          std::unique_ptr<CJCArrayTD> fill = nullptr);
   // The most samples one iteration takes of input at rateHz, in "Single" as when repeating: what input
   // processing turns into the kept block (fewer samples than it where processing raises the rate, so
   // that a low rate never grows a block past it), and no more than MAX_BLOCKS_PER_READ kept blocks;

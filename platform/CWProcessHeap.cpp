@@ -16,3 +16,9 @@ void CWProcessHeap::ReturnLargeBlocksWhenFreed() {
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
 #endif
 }
+
+void CWProcessHeap::GiveBackFreePages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}

@@ -9,4 +9,8 @@ class CWProcessHeap {
   // made them and stay resident there after they are freed, so that a long measurement's resident
   // memory grows far past what it holds at any moment. Call before other threads start.
   static void ReturnLargeBlocksWhenFreed();
+  // Gives the free pages of every thread's arena back to the system: the smaller blocks a measurement
+  // freed stay resident there otherwise, spread over the arenas of the threads that made them. For
+  // a program that goes idle; it takes a few milliseconds.
+  static void GiveBackFreePages();
 };

@@ -35,8 +35,6 @@ void CWPlotCCDFWndw::EmptyStatistics() {
   pdf_->Clear();
   cdf_->Clear();
   ccdf_->Clear();
-  power_->Clear();
-  powerdB_->Clear();
 }
 
 void CWPlotCCDFWndw::ResolvePowerRange() {
@@ -51,15 +49,17 @@ void CWPlotCCDFWndw::ComputeCCDF() {
     if (!pdf_) pdf_ = std::make_unique<CJHistArray>();
     if (!cdf_) cdf_ = std::make_unique<CJHistArray>();
     if (!ccdf_) ccdf_ = std::make_unique<CJHistArray>();
-    if (!power_) power_ = std::make_unique<CJFArray>();
-    if (!powerdB_) powerdB_ = std::make_unique<CJFArray>();
     const int n = input_ ? input_->GetNumPoints() : 0;
     if (n == 0) {
       EmptyStatistics();
       return;
     }
-    float* power = power_->SetSizeForOverwrite(n);
-    float* powerdB = powerdB_->SetSizeForOverwrite(n);
+    // The powers are work for the histogram alone: held beside the block they would be a second copy
+    // of it in the window.
+    CJFArray powerArray;
+    CJFArray powerdBArray;
+    float* power = powerArray.SetSizeForOverwrite(n);
+    float* powerdB = powerdBArray.SetSizeForOverwrite(n);
     CJArrayMath::MagSqr(input_->GetData(), power, n);
     const float average = CJArrayMath::Sum(power, n) / static_cast<float>(n);
     // Relative to an average of 0 (an all-zero block) or of no number every value would be no number.
@@ -72,7 +72,7 @@ void CWPlotCCDFWndw::ComputeCCDF() {
 
     ResolvePowerRange();
     pdf_->SetLinearBins(range_.startdB, range_.stopdB, range_.incrementdB);
-    pdf_->MakeHistogram(*powerdB_);
+    pdf_->MakeHistogram(powerdBArray);
     cdf_->Set(*pdf_);
     cdf_->MakeCDF();
     ccdf_->Set(*pdf_);

@@ -74,7 +74,7 @@ class CWPlotCCDFWndw : public CWPlot2DToolWndw {
   bool LoadCCDF();
   // The range in force for the next statistics (the fallback written back into the range).
   void ResolvePowerRange();
-  // Empties the histograms and work arrays: there are no statistics for the block.
+  // Empties the histograms: there are no statistics for the block.
   void EmptyStatistics();
   // The CCDF's bin for the marker moved by step bins; false without statistics.
   bool MarkerBin(int step, int& bin) const;
@@ -82,8 +82,6 @@ class CWPlotCCDFWndw : public CWPlot2DToolWndw {
 
   CJCCDFPowerRange range_;
   CJSnapshot<CJCArrayTD> input_;
-  std::unique_ptr<CJFArray> power_;
-  std::unique_ptr<CJFArray> powerdB_;
   std::unique_ptr<CJHistArray> pdf_;
   std::unique_ptr<CJHistArray> cdf_;
   std::unique_ptr<CJHistArray> ccdf_;

@@ -38,7 +38,22 @@ CJBTRcvr::CJBTRcvr()
 
 CJBTRcvr::~CJBTRcvr() = default;
 
-void CJBTRcvr::SetUp() {
+void CJBTRcvr::DropBlockWork() {
+  ReleaseInput();
+  ClearBlocks();
+  findFrame_.reset();
+  spectrum_.reset();
+  resampler_.reset();
+  shifter_.reset();
+  decimator_.reset();
+  toFrequency_.reset();
+  clockDetect_.reset();
+  symbolResampler_.reset();
+  demodHeader_.reset();
+  decodeHeader_.reset();
+}
+
+void CJBTRcvr::ClearBlocks() {
   working_.Clear();
   filteredBurst_.Clear();
   resampledBurst_.Clear();
@@ -47,6 +62,10 @@ void CJBTRcvr::SetUp() {
   frequency_.Clear();
   burstSpectrum_.Clear();
   resampledSpectrum_.Clear();
+}
+
+void CJBTRcvr::SetUp() {
+  ClearBlocks();
   spectrumResults_ = {};
   btResults_ = {};
   btResults_.decoderCount = CJBTDecodeHeader::kNoPacketType;

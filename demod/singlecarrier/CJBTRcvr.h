@@ -47,6 +47,9 @@ class CJBTRcvr : public CJRcvrStepMachine {
   // The most samples the burst's resampling may make (it resamples to a whole multiple of the 8 MHz
   // rate first); a longer burst is measured from its start. Default: no bound.
   void SetMaxResampledPoints(int maxPoints) { maxResampledPoints_ = maxPoints; }
+  // Between blocks: lets go of the block, the burst's blocks and traces and the processing blocks,
+  // which the next run makes again; the settings and the last results stay.
+  void DropBlockWork();
 
   // The GFSK part of the burst after the receive filter, at 8 MHz on its channel.
   [[nodiscard]] const CJCArrayTD& GetFilteredBurst() const { return filteredBurst_; }
@@ -81,6 +84,8 @@ class CJBTRcvr : public CJRcvrStepMachine {
   };
 
   void SetUp();
+  // Empties the burst and every block and trace made from it.
+  void ClearBlocks();
   int RunStage(int stage);
   int FindBurst();
   int MeasureChannel();

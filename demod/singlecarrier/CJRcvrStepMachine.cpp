@@ -34,6 +34,11 @@ void CJRcvrStepMachine::SetInputData(const CJCArrayTD* block) {
   }
 }
 
+void CJRcvrStepMachine::ReleaseInput() {
+  input_.reset();
+  sharedInput_.reset();
+}
+
 bool CJRcvrStepMachine::ComputeAll() {
   try {
     state_ = State::SetUp;

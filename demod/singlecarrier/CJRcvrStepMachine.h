@@ -46,6 +46,9 @@ class CJRcvrStepMachine {
   bool ComputeIncremental();
   // The next step starts again from set-up.
   void Restart() { restart_ = true; }
+  // Lets go of the block given to SetInputData (its copy, or the share of the published block), so
+  // that it does not outlive its publication between two blocks.
+  void ReleaseInput();
 
   [[nodiscard]] State GetState() const { return state_; }
   // The current stage while computing, else 0.

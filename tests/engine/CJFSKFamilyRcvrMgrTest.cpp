@@ -1,7 +1,10 @@
 // The Bluetooth, FSK and GSM managers: a packet or capture through each, empty blocks, settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
+#include <random>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
@@ -10,6 +13,7 @@
 #include "engine/CJBTRcvrMgr.h"
 #include "engine/CJFSKRcvrMgr.h"
 #include "engine/CJGSMRcvrMgr.h"
+#include "engine/EngineTypes.h"
 #include "support/BluetoothPackets.h"
 #include "support/FskSignals.h"
 #include "support/GsmBursts.h"
@@ -50,6 +54,30 @@ TEST(CJBTRcvrMgr, GathersTheReceiversRecordsIntoASetOfItsKind) {
 
 // A missing or empty block is no error: the set stays empty, and so do the outputs that
 // the receiver did not fill.
+// A burst far longer than any packet (a constant envelope whose phase steps by a quarter turn each
+// sample, 80 ms at 1 MS/s) is resampled to 8 MHz no further than the manager's bound,
+// MAX_STRETCH_SAMPLES / 2; unbounded it would be 640,000 samples there, with some 280 bytes kept
+// per sample.
+TEST(CJBTRcvrMgr, ResamplesNoMoreOfALongBurstThanItsBound) {
+  constexpr int kQuiet = 2000;
+  constexpr int kBurst = 80000;
+  std::vector<CJComplex> samples(kQuiet + kBurst + kQuiet, CJComplex(0.0F, 0.0F));
+  std::mt19937 steps(3);
+  int quarterTurns = 0;
+  for (int i = kQuiet; i < kQuiet + kBurst; ++i) {
+    quarterTurns += (steps() & 1U) != 0 ? 1 : -1;
+    const double phase = quarterTurns * std::numbers::pi / 2.0;
+    samples[static_cast<std::size_t>(i)] = CJComplex(static_cast<float>(0.1 * std::cos(phase)),
+                                                     static_cast<float>(0.1 * std::sin(phase)));
+  }
+  CJBTRcvrMgr mgr;
+  mgr.SetInputData(SealFSKFamilyBlock(samples, 1e6));
+  mgr.ComputeAll();
+  const int resampled = mgr.GetProcessed().GetNumPoints();
+  EXPECT_GT(resampled, 0);
+  EXPECT_LE(resampled, static_cast<int>(MAX_STRETCH_SAMPLES / 2));
+}
+
 TEST(CJFSKFamilyRcvrMgr, AMissingOrEmptyBlockLeavesAnEmptySet) {
   CJBTRcvrMgr bt;
   CJGSMRcvrMgr gsm;

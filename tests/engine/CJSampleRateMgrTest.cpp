@@ -188,22 +188,44 @@ TEST(CJSampleRateMgr, EveryStageButNoiseEqualsTheToolsAppliedInOrder) {
 
 // Between blocks the manager holds the block it was given and nothing else of a block's size: no
 // stage keeps a copy of the block it made, and no tool its set-up (the time shift's transforms alone
-// take three blocks' worth), which would add to all that the receiver after it holds.
+// take three blocks' worth; the rate changers' set-ups are sized by the block), which would add to
+// all that the receiver after it holds.
 TEST(CJSampleRateMgr, HoldsNoBlockOfItsOwnBetweenBlocks) {
   constexpr int kSamples = 1 << 18;
-  CJSampleRateMgrSettings s;
-  s.freqShiftOn = s.timeShiftOn = s.filterOn = s.phaseAdjustOn = s.gainAdjustOn = s.noiseOn = true;
-  s.freqShiftHz = 2e4;
-  s.timeDelaySec = 2e-6;
-  s.filterType = 20;
-  const std::size_t before = HeapBytesInUse();
-  CJSampleRateMgr mgr;
-  mgr.SetSettings(s);
-  mgr.SetInputData(Constant(kSamples, 1e6));
-  mgr.ComputeAll();
-  mgr.TakeOutput().reset();
-  const double heldBlocks = static_cast<double>(HeapBytesInUse() - before) / (sizeof(CJComplex) * kSamples);
-  EXPECT_LT(heldBlocks, 1.5);
+  CJSampleRateMgrSettings fullBlock;
+  fullBlock.freqShiftOn = fullBlock.timeShiftOn = fullBlock.filterOn = fullBlock.phaseAdjustOn =
+      fullBlock.gainAdjustOn = fullBlock.noiseOn = true;
+  fullBlock.freqShiftHz = 2e4;
+  fullBlock.timeDelaySec = 2e-6;
+  fullBlock.filterType = 20;
+  auto rateChangers = [](bool interpolation, bool decimation, bool resampling) {
+    CJSampleRateMgrSettings s;
+    s.interpolationOn = interpolation;
+    s.interpolationRate = 2;
+    s.decimationOn = decimation;
+    s.decimationRate = 4;
+    s.arbResampleOn = resampling;
+    s.arbResampleOutputRateHz = 750e3;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    CJSampleRateMgrSettings settings;
+  };
+  for (const Case& c : {Case{"every full-block stage", fullBlock}, Case{"decimation", rateChangers(false, true, false)},
+                        Case{"interpolation", rateChangers(true, false, false)},
+                        Case{"resampling", rateChangers(false, false, true)},
+                        Case{"the three rate changers", rateChangers(true, true, true)}}) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = HeapBytesInUse();
+    CJSampleRateMgr mgr;
+    mgr.SetSettings(c.settings);
+    mgr.SetInputData(Constant(kSamples, 1e6));
+    mgr.ComputeAll();
+    mgr.TakeOutput().reset();
+    const double heldBlocks = static_cast<double>(HeapBytesInUse() - before) / (sizeof(CJComplex) * kSamples);
+    EXPECT_LT(heldBlocks, 1.5);
+  }
 }
 
 // A rate the rate changers cannot run is refused at the set with the stage's message, on a fresh
@@ -386,7 +408,8 @@ class CJSampleRateMgrStream : public ::testing::TestWithParam<StreamCase> {};
 
 // Input streamed in pieces gives the block that the whole input would: as many samples at the same
 // rate, equal to it but at the two ends, where each wraps round differently; no piece read is larger
-// than the pieces asked for, and together they cover the input.
+// than the pieces asked for, and together they cover the input. Every read after the first is handed
+// the last piece's block to fill, which the manager no longer reads: the reader scribbles over it.
 TEST_P(CJSampleRateMgrStream, PiecesMakeTheBlockOfTheWholeInput) {
   const StreamCase& c = GetParam();
   constexpr int kInputSamples = 65536;
@@ -399,7 +422,15 @@ TEST_P(CJSampleRateMgrStream, PiecesMakeTheBlockOfTheWholeInput) {
   mgr.SetInputData(MakeSnapshot(input->MakeCopyOfSubset(0, kPieceSamples)));
   std::vector<bool> read(kInputSamples, false);
   std::int64_t largestRead = 0;
-  mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&](std::int64_t offset, std::int64_t count) {
+  int reads = 0;
+  int spentGiven = 0;
+  mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&](std::int64_t offset, std::int64_t count,
+                                                         std::unique_ptr<CJCArrayTD> spent) {
+    ++reads;
+    if (spent) {
+      ++spentGiven;
+      std::fill_n(spent->GetData(), spent->GetNumPoints(), CJComplex(std::nanf(""), 0.0F));
+    }
     largestRead = std::max(largestRead, count);
     std::fill_n(read.begin() + offset, count, true);
     return input->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
@@ -408,6 +439,7 @@ TEST_P(CJSampleRateMgrStream, PiecesMakeTheBlockOfTheWholeInput) {
   const auto streamed = mgr.TakeOutput();
 
   EXPECT_LE(largestRead, kPieceSamples);
+  EXPECT_EQ(spentGiven, reads - 1);
   EXPECT_TRUE(std::all_of(read.begin(), read.end(), [](bool r) { return r; }));
   ASSERT_EQ(streamed->GetNumPoints(), whole->GetNumPoints());
   EXPECT_DOUBLE_EQ(streamed->GetSampleRate(), whole->GetSampleRate());
@@ -441,11 +473,46 @@ TEST(CJSampleRateMgr, StopRaisedDuringAPieceEndsTheStreamBeforeTheNext) {
   mgr.SetStopFlag(&stop);
   mgr.SetInputData(MakeSnapshot(input->MakeCopyOfSubset(0, kPieceSamples)));
   int reads = 0;
-  mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&](std::int64_t offset, std::int64_t count) {
+  mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&](std::int64_t offset, std::int64_t count, std::unique_ptr<CJCArrayTD>) {
     ++reads;
     stop.Raise();
     return input->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
   });
   EXPECT_THROW(mgr.ComputeAll(), CJStopped);
   EXPECT_EQ(reads, 1);
+}
+
+// While a block goes through interpolation (by 4), decimation (by 2), resampling (to 750 kHz) and the
+// filter, each stage hands its block on to the next instead of copying it: a copy would leave the
+// stage's own block held beside all the stages after it. The most is what the stages' own blocks and
+// set-ups take (in blocks of the input) with a quarter of the smallest such copy to spare: the
+// filter's at the output rate, or half a block after decimation by 2.
+TEST(CJSampleRateMgr, PeakOfABlockThroughTheRateChangersAndFilter) {
+  if (!HeapPeak::Counts()) GTEST_SKIP() << "the heap's peak is counted in sanitizer builds only";
+  constexpr int kSamples = 1 << 18;
+  struct Case {
+    const char* name;
+    bool interpolation, decimation, resampling;
+    double mostBlocks;
+  };
+  for (const Case c : {Case{"filter alone", false, false, false, 3.25}, Case{"interpolation", true, false, false, 16.0},
+                       Case{"decimation", false, true, false, 2.125}, Case{"resampling", false, false, true, 5.65},
+                       Case{"all three", true, true, true, 12.1}}) {
+    SCOPED_TRACE(c.name);
+    CJSampleRateMgrSettings s;
+    s.interpolationOn = c.interpolation;
+    s.interpolationRate = 4;
+    s.decimationOn = c.decimation;
+    s.decimationRate = 2;
+    s.arbResampleOn = c.resampling;
+    s.arbResampleOutputRateHz = 750e3;
+    s.filterOn = true;
+    s.filterType = 20;
+    CJSampleRateMgr mgr;
+    mgr.SetSettings(s);
+    mgr.SetInputData(Constant(kSamples, 1e6));
+    const HeapPeak peak;
+    mgr.ComputeAll();
+    EXPECT_LT(static_cast<double>(peak.BytesAbove()) / (sizeof(CJComplex) * kSamples), c.mostBlocks);
+  }
 }

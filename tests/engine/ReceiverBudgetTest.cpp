@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "PSKTestReceiver.h"
+#include "core/CWGetSetData.h"
+#include "engine/CJDvbRcvrMgrSettings.h"
+#include "support/AwgnSource.h"
+#include "support/HeapBytesInUse.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJSnapshot.h"
 #include "core/CJStopFlag.h"
 #include "dsp/CJSymbol.h"
+#include "engine/CJCorrRcvrMgr.h"
 #include "engine/CJDocsisRcvrMgr.h"
 #include "engine/CJEngineReceiver.h"
 #include "engine/CJPSKRcvrMgr.h"
@@ -29,6 +34,34 @@ CJSnapshot<CJCArrayTD> ToneBlock(int numPoints, double rateHz) {
 }
 
 constexpr int kStretch = static_cast<int>(MAX_STRETCH_SAMPLES);
+
+// numPoints of complex noise at rateHz, as the memory table's captures hold.
+CJSnapshot<CJCArrayTD> NoiseBlock(int numPoints, double rateHz) {
+  AwgnSource noise(98);
+  std::vector<CJComplex> samples(static_cast<std::size_t>(numPoints));
+  for (CJComplex& x : samples) x = noise.Next(1e-4);
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(samples.data(), numPoints, rateHz, 0.0);
+  return MakeSnapshot(std::move(block));
+}
+
+// Receivers whose defaults refuse to run are given the memory table's: QPSK at 100 ksym/s.
+void SetMeasurableSettings(CJEngineReceiver& receiver, const ReceiverRow& row) {
+  CWGetSetData request(row.settingsParamId, 0);
+  if (row.rcvrType == RCVR_TYPE_PSK) {
+    CJPSKRcvrMgrSettings s = PSKTestReceiver();
+    s.symbolRateSps = 1e5;
+    request.SetValue(s);
+  } else if (row.rcvrType == RCVR_TYPE_DVB) {
+    CJDvbRcvrMgrSettings s;
+    s.symbolType = SYMBOL_QPSK;
+    s.symbolRateSps = 1e5;
+    request.SetValue(s);
+  } else {
+    return;
+  }
+  receiver.SetSettings(request);
+}
 
 }  // namespace
 
@@ -76,4 +109,36 @@ TEST(ReceiverBudget, EveryReceiverEndsItsRunOnARaisedStop) {
     receiver->SetStopFlag(stop);
     EXPECT_THROW(receiver->Run(block), CJStopped) << row.rcvrType;
   }
+}
+
+// Between two blocks a receiver holds at most the block it measured: what it made for the block
+// (tools and their set-ups, copies at its own rates) is let go before the next block's input
+// processing, which would otherwise take its own memory beside it. The correlating receiver, which
+// needs a reference read by the engine, is run through its manager.
+TEST(ReceiverBudget, BetweenBlocksEveryReceiverHoldsAtMostTheBlockItMeasured) {
+  constexpr int kSamples = 1 << 18;
+  constexpr double kRateHz = 1e6;
+  // The block's samples, and the results and settings beside them.
+  constexpr double kMostBlocks = 1.1;
+  auto blocksHeldAfterDrop = [](auto& receiver, std::size_t before) {
+    receiver.DropBlockWork();
+    return static_cast<double>(HeapBytesInUse() - before) / (sizeof(CJComplex) * kSamples);
+  };
+  for (const ReceiverRow& row : ReceiverTable()) {
+    if (row.make == nullptr || row.sweeps || !row.startable || row.rcvrType == RCVR_TYPE_CORR) continue;
+    SCOPED_TRACE(row.rcvrType);
+    const std::size_t before = HeapBytesInUse();
+    const std::unique_ptr<CJEngineReceiver> receiver = row.make();
+    SetMeasurableSettings(*receiver, row);
+    receiver->Run(NoiseBlock(kSamples, kRateHz));
+    EXPECT_LT(blocksHeldAfterDrop(*receiver, before), kMostBlocks);
+  }
+  const std::size_t before = HeapBytesInUse();
+  CJCorrRcvrMgr correlating;
+  const CJSnapshot<CJCArrayTD> block = NoiseBlock(kSamples, kRateHz);
+  correlating.SetSignalToFind(block->MakeCopyOfSubset(0, kSamples / 16));
+  correlating.SwitchInterpolationOff();
+  correlating.SetInputData(block);
+  correlating.ComputeAll();
+  EXPECT_LT(blocksHeldAfterDrop(correlating, before), kMostBlocks + 1.0) << "the block is the test's as well";
 }

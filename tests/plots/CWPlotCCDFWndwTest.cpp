@@ -15,6 +15,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CWGetSetData.h"
 #include "plots/WindowTestSupport.h"
+#include "support/HeapBytesInUse.h"
 #include "support/PythonReference.h"
 #include "support/ScopedLocale.h"
 #include "support/TempFolder.h"
@@ -82,6 +83,20 @@ TEST_F(CCDFWindow, AsBuiltItDrawsTwoHundredAndOneBinsFromMinusFiveToFifteen) {
   EXPECT_NEAR(window_.xMin, -5.0, 1e-6);
   EXPECT_NEAR(window_.xMax, 15.0, 1e-5);
   EXPECT_EQ(window_.xAxisTitle, "Power Above Average (dB)");
+}
+
+// The window draws from the block it was sent and keeps no copy of its own beside it: the powers
+// the histogram is made of (8 bytes a sample) are gone once it is drawn.
+TEST_F(CCDFWindow, HoldsNoCopyOfTheBlockItDraws) {
+  constexpr int kSamples = 1 << 20;
+  const std::vector<CJComplex> samples = GaussianSamples(kSamples);
+  CJSnapshot<CJCArrayTD> block = Block(samples);
+  const std::size_t before = HeapBytesInUse();
+  Send(window_, &CWWindowCore::SetParam, SPGM_PARAM_DATA, std::move(block));
+  ASSERT_TRUE(window_.hasData);
+  const double heldBlocks =
+      (static_cast<double>(HeapBytesInUse()) - static_cast<double>(before)) / (sizeof(CJComplex) * kSamples);
+  EXPECT_LT(heldBlocks, 0.25);
 }
 
 TEST_F(CCDFWindow, StatisticsMatchNumpyAndThePDFFileIsTheSameInEveryLocale) {

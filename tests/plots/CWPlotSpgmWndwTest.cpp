@@ -18,6 +18,7 @@
 #include "plots/CWUIPlotSpgm.h"
 #include "plots/WindowTestSupport.h"
 #include "support/CapturedErrors.h"
+#include "support/HeapBytesInUse.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -58,6 +59,19 @@ class SpgmWindow : public ::testing::Test {
   CWWindowViewPort port_;
   CWUIPlotSpgm window_{GetWindowTableEntry(WindowId::InputSpectrogram), port_};
 };
+
+// Beside the block it was sent the window holds one copy of the samples it draws (the grid's, from
+// which it computes the image), and the image.
+TEST_F(SpgmWindow, HoldsOneCopyOfTheBlockItDraws) {
+  constexpr int kSamples = 1 << 18;
+  std::unique_ptr<CJCArrayTD> block = SpgmWndwBlock(kSamples);
+  const std::size_t before = HeapBytesInUse();
+  Load(std::move(block));
+  ASSERT_TRUE(window_.GetBuilder().IsComputed());
+  const double heldBlocks =
+      (static_cast<double>(HeapBytesInUse()) - static_cast<double>(before)) / (sizeof(CJComplex) * kSamples);
+  EXPECT_LT(heldBlocks, 1.5);
+}
 
 TEST_F(SpgmWindow, ThousandSamplesGiveThreeHundredRowsThreeSamplesApart) {
   EXPECT_EQ(CWPlotSpgmWndw::CalcInputDataPoints(kSpgmWndwFs, 2500.0, 0.001, 7, 300), (CWSpgmInputPoints{368, 1933}));
