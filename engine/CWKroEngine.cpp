@@ -272,7 +272,9 @@ bool CWKroEngine::StopRun() {
   CloseInput(runInputType_);
   inputOpen_ = false;
   PostClearStatus();
-  // The run's blocks are freed by now, but for those the windows still draw.
+  // The run's blocks are freed by now, but for those the windows still draw and what input
+  // processing held of a block the stop cut short.
+  sampleRateMgr_.LetGoOfWork();
   recycler_.DropSpares();
   CWProcessHeap::GiveBackFreePages();
   Enter(ENGINE_STATE_IDLE);
