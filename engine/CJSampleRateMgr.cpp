@@ -120,6 +120,13 @@ std::unique_ptr<CJCArrayTD> CJSampleRateMgr::TakeOutput() {
   return working_ ? std::move(working_) : std::make_unique<CJCArrayTD>();
 }
 
+void CJSampleRateMgr::LetGoOfWork() {
+  working_.reset();
+  streamedPiece_ = nullptr;
+  spentPiece_.reset();
+  DropTools();
+}
+
 void CJSampleRateMgr::SetUp() {
   if (!interpolate_) {
     interpolate_ = std::make_unique<CJCInterpolate>();

@@ -47,6 +47,10 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
 
   // The processed block of the last computation; moved out, so the next computation makes a new one.
   [[nodiscard]] std::unique_ptr<CJCArrayTD> TakeOutput();
+  // A computation stopped between its steps still holds the block it worked on and the rate
+  // changers' set-ups (a finished one has let them go); the engine lets go of them when its run
+  // stops, so that the idle program does not keep them.
+  void LetGoOfWork();
 
  private:
   void SetUp();

@@ -272,7 +272,10 @@ bool CWKroEngine::StopRun() {
   CloseInput(runInputType_);
   inputOpen_ = false;
   PostClearStatus();
-  // The run's blocks are freed by now, but for those the windows still draw.
+  // The run's blocks are freed by now, but for those the windows still draw, the one waiting to be
+  // filled by the next read and what input processing held of a block the stop cut short.
+  readRequest_.Reset();
+  sampleRateMgr_.LetGoOfWork();
   recycler_.DropSpares();
   CWProcessHeap::GiveBackFreePages();
   Enter(ENGINE_STATE_IDLE);

@@ -20,8 +20,9 @@ class CWAxisProjection {
   [[nodiscard]] int operator()(double v) const { return log_ ? ProjectLog(v) : ProjectLinear(v); }
 
   // The pixels of a block of values (pixels holds at least as many), as operator() gives them.
-  template <typename T>
-  void Map(std::span<const T> values, int* pixels) const {
+  // Values: a span, or anything else read by index with a size().
+  template <typename Values>
+  void Map(const Values& values, int* pixels) const {
     const std::size_t n = values.size();
     if (log_) {
       for (std::size_t i = 0; i < n; ++i) pixels[i] = ProjectLog(values[i]);

@@ -112,19 +112,29 @@ void CWPlot2D::SetDataset(const X* x, const float* y, int count, int k) {
 
 void CWPlot2D::SetDatasetData(const float* x, const float* y, int count, int k) { SetDataset(x, y, count, k); }
 
-std::span<float> CWPlot2D::ShareDatasetX(std::shared_ptr<const std::vector<double>> x, int k) {
+std::span<float> CWPlot2D::DatasetOverGrid(const CWSampleGrid& x, int k) {
   try {
-    if (x == nullptr) throw CJError("Null pointer to input data.");
-    if (x->empty()) throw CJError("Invalid number of input points.");
+    if (x.size() == 0) throw CJError("Invalid number of input points.");
     CheckDatasetNumber(k, numDatasets);
-    const std::span<float> y = datasets_[static_cast<std::size_t>(k - 1)].ShareX(std::move(x));
+    const std::span<float> y = datasets_[static_cast<std::size_t>(k - 1)].SetOverGrid(x);
     hasData = true;
     return y;
   }
-  CJ_RETHROW_WITH("CWPlot2D::ShareDatasetX")
+  CJ_RETHROW_WITH("CWPlot2D::DatasetOverGrid")
 }
 
 void CWPlot2D::SetDatasetData(const double* x, const float* y, int count, int k) { SetDataset(x, y, count, k); }
+
+std::pair<std::span<float>, std::span<float>> CWPlot2D::DatasetToWrite(int count, int k) {
+  try {
+    if (count <= 0) throw CJError("Invalid number of input points.");
+    CheckDatasetNumber(k, numDatasets);
+    const auto values = datasets_[static_cast<std::size_t>(k - 1)].FloatsToWrite(count);
+    hasData = true;
+    return values;
+  }
+  CJ_RETHROW_WITH("CWPlot2D::DatasetToWrite")
+}
 
 template <typename X, typename Y>
 void CWPlot2D::SetMemory(const X* x, const Y* y, int count, int m) {
@@ -390,8 +400,8 @@ CWAxisProjection CWPlot2D::YProjection() const {
   return {yMin, yMax, logY, -yScale, plotArea.bottom};
 }
 
-template <typename X, typename Y>
-void CWPlot2D::DrawLines(CWDrawSurface& surface, std::span<const X> x, std::span<const Y> y, const CWPen& pen,
+template <typename XValues, typename Y>
+void CWPlot2D::DrawLines(CWDrawSurface& surface, const XValues& x, std::span<const Y> y, const CWPen& pen,
                          bool xNondecreasing) {
   const CWAxisProjection mapX = XProjection();
   const CWAxisProjection mapY = YProjection();
@@ -412,8 +422,8 @@ void CWPlot2D::DrawLines(CWDrawSurface& surface, std::span<const X> x, std::span
   }
 }
 
-template <typename X>
-void CWPlot2D::ReduceByColumnSearch(const CWAxisProjection& mapX, std::span<const X> x) {
+template <typename XValues>
+void CWPlot2D::ReduceByColumnSearch(const CWAxisProjection& mapX, const XValues& x) {
   // The projection keeps the order of the values, so the points of one column lie together. The end
   // of each run is searched for around the length of the run before (evenly spaced samples give runs
   // of about one length), by galloping, then halving; each probe may be a cache miss.
@@ -445,8 +455,8 @@ void CWPlot2D::ReduceByColumnSearch(const CWAxisProjection& mapX, std::span<cons
   }
 }
 
-template <typename X, typename Y>
-void CWPlot2D::DrawSymbols(CWDrawSurface& surface, std::span<const X> x, std::span<const Y> y,
+template <typename XValues, typename Y>
+void CWPlot2D::DrawSymbols(CWDrawSurface& surface, const XValues& x, std::span<const Y> y,
                            const CWPen& pen) {
   const CWAxisProjection mapX = XProjection();
   const CWAxisProjection mapY = YProjection();
@@ -465,8 +475,8 @@ void CWPlot2D::DrawSymbols(CWDrawSurface& surface, std::span<const X> x, std::sp
   }
 }
 
-template <typename X, typename Y>
-void CWPlot2D::DrawBars(CWDrawSurface& surface, std::span<const X> x, std::span<const Y> y,
+template <typename XValues, typename Y>
+void CWPlot2D::DrawBars(CWDrawSurface& surface, const XValues& x, std::span<const Y> y,
                         CWColorRef color) {
   const double ySpan = yMax - yMin;
   const auto tooSmall = [&](double v) { return std::fabs(v / ySpan) <= 0.001; };

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +16,7 @@
 #include "plots/CWBackgroundBlockList.h"
 #include "plots/CWDrawSurface.h"
 #include "plots/CWPlotDataset.h"
+#include "plots/CWSampleGrid.h"
 
 // Pixels between the drawing rectangle and the plot area.
 struct CWMargins {
@@ -142,11 +142,14 @@ class CWPlot2D {
   // data.", "Invalid number of input points." (count < 1), "Invalid data set number.".
   void SetDatasetData(const float* x, const float* y, int count, int k);
   void SetDatasetData(const double* x, const float* y, int count, int k);
-  // Dataset k (1 to numDatasets) drawn over x values shared with the caller, who never writes them
-  // again, and sets has-data; returns its x->size() y values for the caller to write (kept from the
-  // last call while the count stays). "Null pointer to input data.", "Invalid number of input
+  // Dataset k (1 to numDatasets) drawn over a grid of samples, and sets has-data; returns its x.size()
+  // y values for the caller to write (kept from the last call while the count stays). "Invalid number
+  // of input points.", "Invalid data set number.".
+  std::span<float> DatasetOverGrid(const CWSampleGrid& x, int k);
+  // Dataset k (1 to numDatasets) of count float x and y values, and sets has-data; returns them for
+  // the caller to write (kept from the last call while the count stays). "Invalid number of input
   // points.", "Invalid data set number.".
-  std::span<float> ShareDatasetX(std::shared_ptr<const std::vector<double>> x, int k);
+  std::pair<std::span<float>, std::span<float>> DatasetToWrite(int count, int k);
   // Copies count points into memory trace m and sets has-data; the trace's flag stays as it is.
   // "Null pointer to input data.", "Invalid number of input points.", "Invalid data set number.".
   void SetMemoryDatasetData(const float* x, const float* y, int count, int m);
@@ -240,17 +243,18 @@ class CWPlot2D {
   void ForEachDrawnTrace(const std::array<bool, kMaxDatasets>& flags, bool withMemory, Draw&& draw);
   [[nodiscard]] CWAxisProjection XProjection() const;
   [[nodiscard]] CWAxisProjection YProjection() const;
-  template <typename X, typename Y>
-  void DrawLines(CWDrawSurface& surface, std::span<const X> x, std::span<const Y> y, const CWPen& pen,
+  // XValues: a span of floats or doubles, or a CWSampleGrid.
+  template <typename XValues, typename Y>
+  void DrawLines(CWDrawSurface& surface, const XValues& x, std::span<const Y> y, const CWPen& pen,
                  bool xNondecreasing);
   // The kept points of one polyline whose x values never decrease and whose rows are mapped already
   // (pixelY_), run by run of one pixel column, into points_.
-  template <typename X>
-  void ReduceByColumnSearch(const CWAxisProjection& mapX, std::span<const X> x);
-  template <typename X, typename Y>
-  void DrawSymbols(CWDrawSurface& surface, std::span<const X> x, std::span<const Y> y, const CWPen& pen);
-  template <typename X, typename Y>
-  void DrawBars(CWDrawSurface& surface, std::span<const X> x, std::span<const Y> y, CWColorRef color);
+  template <typename XValues>
+  void ReduceByColumnSearch(const CWAxisProjection& mapX, const XValues& x);
+  template <typename XValues, typename Y>
+  void DrawSymbols(CWDrawSurface& surface, const XValues& x, std::span<const Y> y, const CWPen& pen);
+  template <typename XValues, typename Y>
+  void DrawBars(CWDrawSurface& surface, const XValues& x, std::span<const Y> y, CWColorRef color);
   void FillBar(CWDrawSurface& surface, double left, double right, double y, CWColorRef color);
   // Decades of a logarithmic axis from min to max, as the grid and labels place them.
   [[nodiscard]] static std::vector<double> Decades(double min, double max);

@@ -13,6 +13,7 @@
 #include "core/NumberText.h"
 #include "plots/CWColors.h"
 #include "plots/CWPlot2D.h"
+#include "plots/CWSampleGrid.h"
 
 namespace {
 
@@ -68,7 +69,18 @@ std::pair<T, T> Extremes(std::span<const T> values) {
   return {min, max};
 }
 
-// Widens lo ... hi to take in the finite values (only the positive ones when asked).
+// Widens lo ... hi to take in the finite values (only the positive ones when asked), value by value:
+// the way for a grid of samples, which has no array to scan.
+template <typename Values>
+void TakeInEach(const Values& values, bool positiveOnly, double& lo, double& hi) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto v = values[i];
+    if (!std::isfinite(v) || (positiveOnly && !(v > 0))) continue;
+    lo = std::min(lo, static_cast<double>(v));
+    hi = std::max(hi, static_cast<double>(v));
+  }
+}
+
 template <typename T>
 void TakeIn(std::span<const T> values, bool positiveOnly, double& lo, double& hi) {
   if (!positiveOnly) {
@@ -80,11 +92,11 @@ void TakeIn(std::span<const T> values, bool positiveOnly, double& lo, double& hi
       return;
     }
   }
-  for (const T v : values) {
-    if (!std::isfinite(v) || (positiveOnly && !(v > 0))) continue;
-    lo = std::min(lo, static_cast<double>(v));
-    hi = std::max(hi, static_cast<double>(v));
-  }
+  TakeInEach(values, positiveOnly, lo, hi);
+}
+
+void TakeIn(const CWSampleGrid& values, bool positiveOnly, double& lo, double& hi) {
+  TakeInEach(values, positiveOnly, lo, hi);
 }
 
 // The window of ten steps s: its top the multiple of s nearest to max, raised while max is above it,

@@ -51,7 +51,7 @@ void CWPlotCTDWndw::LoadPlot(const CJCArrayTD& block) {
   legendOn = false;
   SetNumDatasets(type == WAVEFORM_PLOT_I_AND_Q ? 2 : 1);
   xAxisType = AXIS_TYPE::Time;
-  // The time plots write their values straight into the datasets, over the kept sample times.
+  // Every plot type writes its values straight into the datasets; the time plots over the samples' grid.
   switch (type) {
     case WAVEFORM_PLOT_LOG_MAG:
       CJArrayMath::LogMagdBm(samples, TimeDataset(block, 1).data(), n, CJCArray::kLogFloordB);
@@ -69,12 +69,13 @@ void CWPlotCTDWndw::LoadPlot(const CJCArrayTD& block) {
       CJArrayMath::DerivUnwrapPhaseDeg(samples, TimeDataset(block, 1).data(), n, block.GetSampleRate());
       yAxisType = AXIS_TYPE::Frequency;
       break;
-    case WAVEFORM_PLOT_Q_VS_I:
-      CJArrayMath::CopyArray(samples, first_.SetSizeForOverwrite(n), second_.SetSizeForOverwrite(n), n);
-      SetDatasetData(first_.GetData(), second_.GetData(), n, 1);
+    case WAVEFORM_PLOT_Q_VS_I: {
+      const auto [real, imaginary] = DatasetToWrite(n, 1);
+      CJArrayMath::CopyArray(samples, real.data(), imaginary.data(), n);
       xAxisType = iqNaming_ ? AXIS_TYPE::I : AXIS_TYPE::Real;
       yAxisType = iqNaming_ ? AXIS_TYPE::Q : AXIS_TYPE::Imaginary;
       break;
+    }
     default:
       CJArrayMath::CopyArray(samples, TimeDataset(block, 1).data(), TimeDataset(block, 2).data(), n);
       yAxisType = AXIS_TYPE::Amplitude;

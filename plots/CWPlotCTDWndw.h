@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/CJFArray.h"
 #include "plots/CWPlotSamplesWndw.h"
 
 // Popup-menu commands of the waveform windows.
@@ -53,7 +52,4 @@ class CWPlotCTDWndw : public CWPlotSamplesWndw {
 
  private:
   bool iqNaming_ = false;
-  // The parts of the samples for "Q vs I", kept between drawings.
-  CJFArray first_;
-  CJFArray second_;
 };

@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "plots/CWSampleGrid.h"
+
 // The values of one dataset or memory trace of a plot: x and y each held as floats or as doubles,
-// both of the same count. Empty until set.
+// both of the same count, or x as the grid of evenly spaced samples (read as doubles) with float y.
+// Empty until set.
 //
 // What the drawing needs to know of the x values (their range, whether they never decrease) is found
-// once per x array and kept with it: a window that hands the same shared x array to every drawing
-// (the sample times of a waveform) pays for it once.
+// once per x array or grid and kept with it: a window that draws every block over the same grid pays
+// for it once.
 class CWPlotDataset {
  public:
   enum class Precision { Float = 0, Double = 1 };
@@ -22,10 +24,12 @@ class CWPlotDataset {
   // Copies count values of each; the previous values stay until the copies exist.
   template <typename X, typename Y>
   void Set(const X* x, const Y* y, int count);
-  // Double x values shared with their maker, who never writes them again, and float y values for the
-  // caller to write: the returned span (x->size() values, zero when new) is kept while the count
-  // stays. Nothing is copied.
-  std::span<float> ShareX(std::shared_ptr<const std::vector<double>> x);
+  // x values on a grid of samples and float y values for the caller to write: the returned span
+  // (x.size() values, zero when new) is kept while the count stays.
+  std::span<float> SetOverGrid(const CWSampleGrid& x);
+  // count float x and y values for the caller to write: the returned spans (zero when new) are kept
+  // while the count stays.
+  std::pair<std::span<float>, std::span<float>> FloatsToWrite(int count);
   void Clear();
 
   [[nodiscard]] int GetNumPoints() const { return numPoints_; }
@@ -33,7 +37,8 @@ class CWPlotDataset {
   [[nodiscard]] Precision GetXPrecision() const { return xPrecision_; }
   [[nodiscard]] Precision GetYPrecision() const { return yPrecision_; }
 
-  // Calls visit(x, y) with the two value spans in their own precisions.
+  // Calls visit(x, y) with the two value spans in their own precisions; x is a CWSampleGrid with
+  // float y for a dataset over a grid.
   template <typename Visit>
   decltype(auto) VisitValues(Visit&& visit) const;
 
@@ -63,8 +68,8 @@ class CWPlotDataset {
   std::vector<float> yFloats_;
   std::vector<double> xDoubles_;
   std::vector<double> yDoubles_;
-  // Double x values shared with their maker; when present they are the x values (xDoubles_ is empty).
-  std::shared_ptr<const std::vector<double>> xShared_;
+  // When present the x values (xFloats_ and xDoubles_ are empty).
+  std::optional<CWSampleGrid> xGrid_;
   mutable XFacts xFacts_;
 };
 
@@ -76,7 +81,7 @@ void CWPlotDataset::Set(const X* x, const Y* y, int count) {
   const Precision yPrecision = std::is_same_v<Y, float> ? Precision::Float : Precision::Double;
   xFacts_ = {};
   // A trace of the same count and precisions is copied over the old one: nothing to allocate.
-  if (count == numPoints_ && count > 0 && xPrecision == xPrecision_ && yPrecision == yPrecision_ && !xShared_) {
+  if (count == numPoints_ && count > 0 && xPrecision == xPrecision_ && yPrecision == yPrecision_ && !xGrid_) {
     if constexpr (std::is_same_v<X, float>) std::copy(x, x + count, xFloats_.begin()); else std::copy(x, x + count, xDoubles_.begin());
     if constexpr (std::is_same_v<Y, float>) std::copy(y, y + count, yFloats_.begin()); else std::copy(y, y + count, yDoubles_.begin());
     return;
@@ -94,9 +99,10 @@ void CWPlotDataset::Set(const X* x, const Y* y, int count) {
 template <typename Visit>
 decltype(auto) CWPlotDataset::VisitValues(Visit&& visit) const {
   const std::span<const float> xf(xFloats_);
-  const std::span<const double> xd = xShared_ ? std::span<const double>(*xShared_) : std::span<const double>(xDoubles_);
+  const std::span<const double> xd(xDoubles_);
   const std::span<const float> yf(yFloats_);
   const std::span<const double> yd(yDoubles_);
+  if (xGrid_) return visit(*xGrid_, yf);
   if (xPrecision_ == Precision::Float) {
     return yPrecision_ == Precision::Float ? visit(xf, yf) : visit(xf, yd);
   }

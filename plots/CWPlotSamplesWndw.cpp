@@ -52,23 +52,14 @@ void CWPlotSamplesWndw::ClearPlot() {
   CJ_RETHROW_WITH(Method("ClearPlot"))
 }
 
-const std::shared_ptr<const std::vector<double>>& CWPlotSamplesWndw::SampleTimes(const CJCArrayTD& block) {
+CWSampleGrid CWPlotSamplesWndw::SampleTimes(const CJCArrayTD& block) {
   const double rateHz = block.GetSampleRate();
   if (!(rateHz > 0.0)) throw CJError("Invalid sample rate.");
-  const auto n = static_cast<std::size_t>(block.GetNumPoints());
-  const double originSec = block.GetTimeOrigin();
-  // The times depend on these three alone: a block like the last one has the same times.
-  if (times_ && n == times_->size() && rateHz == timesRateHz_ && originSec == timesOriginSec_) return times_;
-  auto times = std::make_shared<std::vector<double>>(n);
-  for (std::size_t i = 0; i < n; ++i) (*times)[i] = static_cast<double>(i) / rateHz + originSec;
-  times_ = std::move(times);
-  timesRateHz_ = rateHz;
-  timesOriginSec_ = originSec;
-  return times_;
+  return {block.GetTimeOrigin(), rateHz, static_cast<std::size_t>(block.GetNumPoints())};
 }
 
 std::span<float> CWPlotSamplesWndw::TimeDataset(const CJCArrayTD& block, int k) {
-  return ShareDatasetX(SampleTimes(block), k);
+  return DatasetOverGrid(SampleTimes(block), k);
 }
 
 double CWPlotSamplesWndw::DatasetValue(int k, int index) const {

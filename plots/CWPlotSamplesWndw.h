@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "core/CJSnapshot.h"
 #include "datafiles/CJIQDataFileWriter.h"
 #include "plots/CWPlot2DToolWndw.h"
+#include "plots/CWSampleGrid.h"
 
 // One plot type of a window's popup menu: its command and its text.
 struct CWPlotTypeItem {
@@ -31,8 +31,9 @@ struct CWSaveDataItem {
 // a few plot types, with a marker that stands on the samples and a save of the block to an IQ data
 // file (the waveform and correlation windows).
 //
-// The block is the sender's snapshot, kept and never copied; the arrays derived from it for drawing
-// are kept from one drawing to the next while the size stays. The marker stands on the sample grid
+// The block is the sender's snapshot, kept and never copied; the values derived from it for drawing
+// are kept from one drawing to the next while the size stays, over the block's sample times held as
+// a grid, so that the window holds at most one copy of the block beside it. The marker stands on the sample grid
 // of the block last drawn (time origin, 1 / sample rate).
 class CWPlotSamplesWndw : public CWPlot2DToolWndw {
  public:
@@ -87,9 +88,8 @@ class CWPlotSamplesWndw : public CWPlot2DToolWndw {
 
   // Writes the held block with the window's file kinds; nothing while nothing is drawn or held.
   void WriteHeldBlock(const std::string& name) const;
-  // The time of every sample, in an array kept between drawings and shared with the datasets drawn
-  // over it (so never written again): "Invalid sample rate.".
-  [[nodiscard]] const std::shared_ptr<const std::vector<double>>& SampleTimes(const CJCArrayTD& block);
+  // The time of every sample, as a grid rather than an array: "Invalid sample rate.".
+  [[nodiscard]] static CWSampleGrid SampleTimes(const CJCArrayTD& block);
   // Dataset k drawn over the block's sample times; its values, for the caller to write.
   [[nodiscard]] std::span<float> TimeDataset(const CJCArrayTD& block, int k);
   // The value of dataset k at index.
@@ -110,7 +110,4 @@ class CWPlotSamplesWndw : public CWPlot2DToolWndw {
   int plotType_ = 0;
   double gridOriginSec_ = 0.0;
   double gridStepSec_ = 0.0;
-  std::shared_ptr<const std::vector<double>> times_;
-  double timesRateHz_ = 0.0;
-  double timesOriginSec_ = 0.0;
 };

@@ -461,25 +461,50 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"ResamplingTo10kHz", RateStages(0, 0, 10e3), 3e-3F}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A manager whose streamed input (inputSamples of two tones, in pieces of pieceSamples) raises the
+// stop at every read, counting the reads.
+struct StoppingStream {
+  StoppingStream(const CJSampleRateMgrSettings& settings, int inputSamples, std::int64_t pieceSamples)
+      : input(TwoTones(inputSamples, 1e6)) {
+    mgr.SetSettings(settings);
+    mgr.SetStopFlag(&stop);
+    mgr.SetInputData(MakeSnapshot(input->MakeCopyOfSubset(0, static_cast<int>(pieceSamples))));
+    mgr.SetStreamedInput(inputSamples, pieceSamples,
+                         [this](std::int64_t offset, std::int64_t count, std::unique_ptr<CJCArrayTD>) {
+                           ++reads;
+                           stop.Raise();
+                           return input->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
+                         });
+  }
+
+  std::shared_ptr<const CJCArrayTD> input;
+  CJStopFlag stop;
+  CJSampleRateMgr mgr;
+  int reads = 0;
+};
+
 // A Stop that arrives while a piece is processed ends the stream before the next piece is read: of
 // sixteen pieces, one is read.
 TEST(CJSampleRateMgr, StopRaisedDuringAPieceEndsTheStreamBeforeTheNext) {
-  constexpr int kInputSamples = 65536;
-  constexpr std::int64_t kPieceSamples = 4096;
-  const std::shared_ptr<const CJCArrayTD> input = TwoTones(kInputSamples, 1e6);
-  CJStopFlag stop;
-  CJSampleRateMgr mgr;
-  mgr.SetSettings(RateStages(0, 4, 0.0));
-  mgr.SetStopFlag(&stop);
-  mgr.SetInputData(MakeSnapshot(input->MakeCopyOfSubset(0, kPieceSamples)));
-  int reads = 0;
-  mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&](std::int64_t offset, std::int64_t count, std::unique_ptr<CJCArrayTD>) {
-    ++reads;
-    stop.Raise();
-    return input->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
-  });
-  EXPECT_THROW(mgr.ComputeAll(), CJStopped);
-  EXPECT_EQ(reads, 1);
+  StoppingStream stream(RateStages(0, 4, 0.0), 65536, 4096);
+  EXPECT_THROW(stream.mgr.ComputeAll(), CJStopped);
+  EXPECT_EQ(stream.reads, 1);
+}
+
+// A stream stopped between two pieces leaves the piece it worked on and the resampler's set-up held
+// until the manager lets go of its work (as the engine does when its run stops): then it holds none
+// of them.
+TEST(CJSampleRateMgr, LetsGoOfTheWorkOfAStoppedStream) {
+  constexpr std::int64_t kPieceSamples = 1 << 16;
+  StoppingStream stream(RateStages(0, 0, 750e3), 1 << 18, kPieceSamples);
+  const std::size_t before = HeapBytesInUse();
+  const auto heldPieces = [before] {
+    return (static_cast<double>(HeapBytesInUse()) - static_cast<double>(before)) / (sizeof(CJComplex) * kPieceSamples);
+  };
+  EXPECT_THROW(stream.mgr.ComputeAll(), CJStopped);
+  EXPECT_GT(heldPieces(), 1.0);
+  stream.mgr.LetGoOfWork();
+  EXPECT_LT(heldPieces(), 0.1);
 }
 
 // While a block goes through interpolation (by 4), decimation (by 2), resampling (to 750 kHz) and the

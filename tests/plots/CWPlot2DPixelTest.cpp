@@ -151,24 +151,28 @@ TEST_F(PlotPixels, ThinnedTracesPaintExactlyTheFullTrace) {
   }
 }
 
-TEST_F(PlotPixels, SharedTimesDrawAsCopiedOnesAndKeepTheirValues) {
-  // A dataset over shared x values paints what the same values copied in paint, and its y buffer is
-  // the one the caller wrote.
+TEST_F(PlotPixels, AGridOfSamplesDrawsAsItsTimesCopiedInAndKeepsItsValues) {
+  // A dataset over a grid of samples paints what the same times copied in as an array paint, reads
+  // back those very times, and its y buffer is the one the caller wrote.
   constexpr int kCount = 30000;
-  auto times = std::make_shared<std::vector<double>>(kCount);
+  constexpr double kRateHz = 3000.0;
+  constexpr double kOriginSec = -0.37;
+  std::vector<double> times(kCount);
   std::vector<float> values(kCount);
   for (int i = 0; i < kCount; ++i) {
-    (*times)[static_cast<std::size_t>(i)] = 10.0 * i / kCount;
+    times[static_cast<std::size_t>(i)] = static_cast<double>(i) / kRateHz + kOriginSec;
     values[static_cast<std::size_t>(i)] = 5.0f + 4.5f * std::sin(i * 0.01f) * std::cos(i * 0.0003f);
   }
-  plot.SetDatasetData(times->data(), values.data(), kCount, 1);
+  plot.SetDatasetData(times.data(), values.data(), kCount, 1);
   const QImage copied = Draw();
-  const std::span<float> y = plot.ShareDatasetX(times, 1);
+  const std::span<float> y = plot.DatasetOverGrid(CWSampleGrid(kOriginSec, kRateHz, kCount), 1);
   ASSERT_EQ(y.size(), static_cast<std::size_t>(kCount));
   std::copy(values.begin(), values.end(), y.begin());
   EXPECT_EQ(Draw(), copied);
-  plot.GetDataset(1).VisitValues([&](auto x, auto yValues) {
-    EXPECT_EQ(static_cast<const void*>(x.data()), static_cast<const void*>(times->data()));
+  EXPECT_EQ(plot.GetDataset(1).GetXPrecision(), CWPlotDataset::Precision::Double);
+  plot.GetDataset(1).VisitValues([&](const auto& x, auto yValues) {
+    ASSERT_EQ(x.size(), times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) ASSERT_EQ(x[i], times[i]) << i;
     EXPECT_EQ(yValues[1234], values[1234]);
   });
 }

@@ -17,6 +17,7 @@
 #include "datafiles/CJIQBinFile.h"
 #include "plots/WindowTestSupport.h"
 #include "support/ErrorExpectations.h"
+#include "support/HeapBytesInUse.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -359,6 +360,31 @@ TEST_F(WaveformWindow, ALongBlockKeepsEverySampleForTheMarkerAndEachNewBlocksVal
   EXPECT_EQ(window_.GetDataset(1).GetNumPoints(), static_cast<int>(kWaveformPoints.size()));
   EXPECT_EQ(XValue(window_.GetDataset(1), 7), kWaveformOriginSec + 7 / kWaveformRateHz);
   EXPECT_NEAR(YValue(window_.GetDataset(1), 0), 10.0 * std::log10((0.25 + 0.0625) / 100.0) + 30.0, 1e-4);
+}
+
+TEST_F(WaveformWindow, HoldsOneCopyOfTheBlockItDraws) {
+  // Beside the block it was sent the window holds at most one copy of it in what it draws, in every
+  // plot type: the sample times are no array of their own, and each value is written once.
+  constexpr int kCount = 1 << 18;
+  const std::vector<CJComplex> points(kCount, CJComplex(0.1F, -0.2F));
+  for (const int command : {WAVEFORM_CMD_LOG_MAG, WAVEFORM_CMD_PHASE, WAVEFORM_CMD_UNWRAPPED_PHASE,
+                            WAVEFORM_CMD_FREQUENCY, WAVEFORM_CMD_Q_VS_I, WAVEFORM_CMD_I_AND_Q}) {
+    CWWindowViewPort port;
+    CWPlotCTDWndw window{GetWindowTableEntry(WindowId::InputWaveform), port};
+    window.Start();
+    window.OnClientSized(500, 300);
+    window.RunCommand(command);
+    CJSnapshot<CJCArrayTD> block = WaveformBlock(points);
+    const std::size_t before = HeapBytesInUse();
+    window.SetData(std::move(block));
+    window.DrawPlot();
+    const double heldBlocks =
+        (static_cast<double>(HeapBytesInUse()) - static_cast<double>(before)) / (sizeof(CJComplex) * kCount);
+    EXPECT_LT(heldBlocks, 1.2) << command;
+    if (command != WAVEFORM_CMD_Q_VS_I) {
+      EXPECT_EQ(XValue(window.GetDataset(1), kCount - 1), kWaveformOriginSec + (kCount - 1) / kWaveformRateHz);
+    }
+  }
 }
 
 }  // namespace
