@@ -496,6 +496,11 @@ TEST(CJSampleRateMgr, StopRaisedDuringAPieceEndsTheStreamBeforeTheNext) {
 // of them.
 TEST(CJSampleRateMgr, LetsGoOfTheWorkOfAStoppedStream) {
   constexpr std::int64_t kPieceSamples = 1 << 16;
+  {
+    // The transform plans the first stream makes stay shared by the whole process, held or not.
+    StoppingStream first(RateStages(0, 0, 750e3), 1 << 18, kPieceSamples);
+    EXPECT_THROW(first.mgr.ComputeAll(), CJStopped);
+  }
   StoppingStream stream(RateStages(0, 0, 750e3), 1 << 18, kPieceSamples);
   const std::size_t before = HeapBytesInUse();
   const auto heldPieces = [before] {
