@@ -9,6 +9,8 @@ namespace {
 // A sample x carries |x|^2 / 100 W.
 constexpr double kTDSquaredMagnitudePerWatt = 100.0;
 
+float TDSquaredMagnitude(CJComplex x) { return x.re * x.re + x.im * x.im; }
+
 }  // namespace
 
 void CJTDMeasurements::Compute() {
@@ -17,16 +19,17 @@ void CJTDMeasurements::Compute() {
     if (input_ == nullptr || input_->GetData() == nullptr) throw CJError("Null pointer to input data.");
     const int n = input_->GetNumPoints();
     if (n < 1) throw CJError("Invalid number of input points.");
-    if (n != powerLength_) {
-      power_.reset();
-      powerLength_ = 0;
-      power_.reset(CJArrayMath::AllocFloat(n));
-      powerLength_ = n;
+    // One pass over the samples: a block-long array of |x|^2 would stay held between blocks.
+    const CJComplex* const samples = input_->GetData();
+    float peak = TDSquaredMagnitude(samples[0]);
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const float p = TDSquaredMagnitude(samples[i]);
+      if (p > peak) peak = p;
+      sum += p;
     }
-    CJArrayMath::MagSqr(input_->GetData(), power_.get(), n);
-    int peakIndex = 0;
-    const double peakW = CJArrayMath::FindMax(power_.get(), n, &peakIndex) / kTDSquaredMagnitudePerWatt;
-    const double averageW = CJArrayMath::Sum(power_.get(), n) / static_cast<double>(n) / kTDSquaredMagnitudePerWatt;
+    const double peakW = peak / kTDSquaredMagnitudePerWatt;
+    const double averageW = static_cast<float>(sum) / static_cast<double>(n) / kTDSquaredMagnitudePerWatt;
     results_.peakPowerdBm = WattsTodBm(static_cast<float>(peakW));
     results_.averagePowerdBm = WattsTodBm(static_cast<float>(averageW));
     results_.peakToAveragedB = results_.peakPowerdBm - results_.averagePowerdBm;

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <memory>
-
-#include "core/CJArrayMath.h"
 #include "dsp/CJMeasResultsSet.h"
 
 class CJCArray;
 
 // Peak power, average power and peak-to-average ratio of one block of IQ samples. A sample x carries
-// |x|^2 / 100 W. Blocks of one length are measured without allocation.
+// |x|^2 / 100 W. Nothing of a block is kept once it is measured.
 class CJTDMeasurements {
  public:
   // The block to measure, not owned; set it before each Compute.
@@ -21,7 +18,5 @@ class CJTDMeasurements {
 
  private:
   const CJCArray* input_ = nullptr;
-  int powerLength_ = 0;  // values in power_
-  std::unique_ptr<float[], CJArrayMath::Deleter> power_;  // |x|^2 of the last block
   CJTDMeasResults results_;
 };

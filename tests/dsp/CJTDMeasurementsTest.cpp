@@ -3,6 +3,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "support/ErrorExpectations.h"
+#include "support/HeapBytesInUse.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,21 @@ TEST(CJTDMeasurements, BlocksOfChangingLength) {
     meas.Compute();
     EXPECT_NEAR(meas.GetResults().peakToAveragedB, 10.0 * std::log10(n), 1e-4) << n;
   }
+}
+
+// The engine measures every block of a run with one object: what it kept of a block (|x|^2 of each
+// sample) would stay held between blocks and after the run.
+TEST(CJTDMeasurements, KeepsNothingOfTheBlockItMeasured) {
+  constexpr int kSamples = 1 << 16;
+  const std::vector<CJComplex> samples = OneAmong(kSamples, {1.0F, 1.0F});
+  CJCArrayTD block;
+  block.Set(samples.data(), kSamples, 1e6, 0.0);
+  CJTDMeasurements meas;
+  meas.SetInput(&block);
+  const auto before = static_cast<long long>(HeapBytesInUse());
+  meas.Compute();
+  EXPECT_LT(static_cast<long long>(HeapBytesInUse()) - before, static_cast<long long>(kSamples * sizeof(float) / 10));
+  EXPECT_NEAR(meas.GetResults().peakToAveragedB, 10.0 * std::log10(kSamples), 1e-4);
 }
 
 TEST(CJTDMeasurements, FailureLeavesResultsNotValid) {
