@@ -13,7 +13,7 @@ CJSnapshot<CJCArrayTD> CJBlockRecycler::Seal(std::unique_ptr<CJCArrayTD> block) 
     std::unique_ptr<CJCArrayTD> owned(const_cast<CJCArrayTD*>(released));
     if (const std::shared_ptr<Spares> spares = home.lock()) {
       const std::lock_guard hold(spares->lock);
-      if (spares->blocks.size() < kMaxSpares) spares->blocks.push_back(std::move(owned));
+      if (spares->keeping && spares->blocks.size() < kMaxSpares) spares->blocks.push_back(std::move(owned));
     }
   });
 }
@@ -21,6 +21,7 @@ CJSnapshot<CJCArrayTD> CJBlockRecycler::Seal(std::unique_ptr<CJCArrayTD> block) 
 std::unique_ptr<CJCArrayTD> CJBlockRecycler::Take() {
   {
     const std::lock_guard hold(spares_->lock);
+    spares_->keeping = true;
     if (!spares_->blocks.empty()) {
       std::unique_ptr<CJCArrayTD> block = std::move(spares_->blocks.back());
       spares_->blocks.pop_back();
@@ -36,4 +37,12 @@ void CJBlockRecycler::DropSpares() {
     const std::lock_guard hold(spares_->lock);
     dropped.swap(spares_->blocks);
   }
+}
+
+void CJBlockRecycler::StopKeepingSpares() {
+  {
+    const std::lock_guard hold(spares_->lock);
+    spares_->keeping = false;
+  }
+  DropSpares();
 }

@@ -21,16 +21,21 @@ class CJBlockRecycler {
   // Seals a finished block; when its last snapshot goes, the block returns for reuse (or is freed
   // once the recycler is gone or holds enough spares).
   [[nodiscard]] CJSnapshot<CJCArrayTD> Seal(std::unique_ptr<CJCArrayTD> block);
-  // A returned block with its memory, or a new empty block when none has returned.
+  // A returned block with its memory, or a new empty block when none has returned. Blocks that
+  // return from now on are kept again.
   [[nodiscard]] std::unique_ptr<CJCArrayTD> Take();
-  // Frees the spares: before the work that takes the most memory, and when a run has ended (an idle
-  // program keeps no block for a next read).
+  // Frees the spares: before the work that takes the most memory.
   void DropSpares();
+  // Frees the spares, and every block that returns until the next Take: a run has ended, and an idle
+  // program keeps no block for a next read. Its windows let go of the run's blocks later, when the
+  // last ones published reach them, so dropping the spares once would keep those.
+  void StopKeepingSpares();
 
  private:
   struct Spares {
     std::mutex lock;
     std::vector<std::unique_ptr<CJCArrayTD>> blocks;
+    bool keeping = true;
   };
   // An iteration reads one block and lets go of one or two (the block read, and the block input
   // processing or user math made of it): one spare serves the next read, and a second would only

@@ -46,6 +46,8 @@ class CJEnginePublisher {
 
   // A recycled copy of a receiver's output block, sealed.
   [[nodiscard]] CJSnapshot<CJCArrayTD> SealCopy(const CJCArrayTD& output);
+  // The run has ended: no copy is kept for reuse until the next SealCopy.
+  void StopKeepingSpares() { outputs_.StopKeepingSpares(); }
   // The block to the processing windows; waits for both.
   void ShowProcessed(const CJSnapshot<CJCArrayTD>& block);
   // A copy of the symbols to "Constellation"; null clears the window.

@@ -272,11 +272,13 @@ bool CWKroEngine::StopRun() {
   CloseInput(runInputType_);
   inputOpen_ = false;
   PostClearStatus();
-  // The run's blocks are freed by now, but for those the windows still draw, the one waiting to be
-  // filled by the next read and what input processing held of a block the stop cut short.
+  // The run's blocks are freed by now, but for those the windows still draw, the spare blocks kept
+  // for the next read and the next copy of a receiver's output, and what input processing held of a
+  // block the stop cut short.
   readRequest_.Reset();
   sampleRateMgr_.LetGoOfWork();
-  recycler_.DropSpares();
+  recycler_.StopKeepingSpares();
+  publisher_.StopKeepingSpares();
   CWProcessHeap::GiveBackFreePages();
   Enter(ENGINE_STATE_IDLE);
   step_ = ENGINE_STEP_NONE;

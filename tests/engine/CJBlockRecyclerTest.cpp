@@ -41,3 +41,16 @@ TEST(CJBlockRecycler, KeepsOneSpareAndOutlivesNoSnapshot) {
   // The recycler is gone: the last snapshot frees its block (the sanitizer build sees a leak else).
   published.clear();
 }
+
+TEST(CJBlockRecycler, KeepsNoBlockThatReturnsAfterTheRunEndedUntilTheNextRead) {
+  CJBlockRecycler recycler;
+  // A window still draws the run's last block when the run ends, and lets go of it later.
+  CJSnapshot<CJCArrayTD> drawn = recycler.Seal(std::make_unique<CJCArrayTD>(8));
+  recycler.StopKeepingSpares();
+  drawn.reset();
+  EXPECT_EQ(recycler.Take()->GetNumPoints(), 0);
+  // The next run reads again: its returning blocks are kept for reuse as before.
+  drawn = recycler.Seal(std::make_unique<CJCArrayTD>(8));
+  drawn.reset();
+  EXPECT_EQ(recycler.Take()->GetNumPoints(), 8);
+}
