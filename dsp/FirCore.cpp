@@ -107,7 +107,7 @@ void FirCore<T>::Apply(const T* data, int count, int rate, const char* context) 
   try {
     output_.resize(static_cast<std::size_t>(count / rate));
   } catch (const std::bad_alloc&) {
-    output_ = {};
+    std::vector<T>().swap(output_);
     throw CJError(QERR_ALLOC, context);
   }
   Filter(data, count, rate, output_.data());
@@ -263,7 +263,7 @@ void FirCore<T>::ApplyZeroFilled(const T* data, int count, int factor, const cha
   try {
     output_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(std::max(factor, 1)));
   } catch (const std::bad_alloc&) {
-    output_ = {};
+    std::vector<T>().swap(output_);
     throw CJError(QERR_ALLOC, context);
   }
   ApplyZeroFilled(data, count, factor, output_.data(), context);
@@ -278,7 +278,7 @@ void FirCore<T>::ApplyZeroFilled(const T* data, int count, int factor, T* out, c
   try {
     MakePhases(factor);
   } catch (const std::bad_alloc&) {
-    phases_ = {};
+    std::vector<Phase>().swap(phases_);
     phasesFactor_ = 0;
     throw CJError(QERR_ALLOC, context);
   }

@@ -1,13 +1,24 @@
 #include "plots/CWPlotDataset.h"
 
+namespace {
+
+// Frees the values' memory: assigning {} would only empty them (it takes the initializer-list
+// overload), leaving a long block's values resident.
+template <typename T>
+void Release(std::vector<T>& values) {
+  std::vector<T>().swap(values);
+}
+
+}  // namespace
+
 void CWPlotDataset::Clear() {
   numPoints_ = 0;
   xPrecision_ = Precision::Float;
   yPrecision_ = Precision::Float;
-  xFloats_ = {};
-  yFloats_ = {};
-  xDoubles_ = {};
-  yDoubles_ = {};
+  Release(xFloats_);
+  Release(yFloats_);
+  Release(xDoubles_);
+  Release(yDoubles_);
   xGrid_.reset();
   xFacts_ = {};
 }
@@ -16,11 +27,13 @@ std::span<float> CWPlotDataset::SetOverGrid(const CWSampleGrid& x) {
   const auto count = static_cast<int>(x.size());
   if (xGrid_ != x) xFacts_ = {};
   if (count != numPoints_ || yPrecision_ != Precision::Float) {
-    yDoubles_ = {};
+    // Freed before it is made again: assigning would keep a longer block's capacity, resident.
+    Release(yDoubles_);
+    Release(yFloats_);
     yFloats_.assign(x.size(), 0.0F);
   }
-  xFloats_ = {};
-  xDoubles_ = {};
+  Release(xFloats_);
+  Release(xDoubles_);
   xGrid_ = x;
   xPrecision_ = Precision::Double;
   yPrecision_ = Precision::Float;

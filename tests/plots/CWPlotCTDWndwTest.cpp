@@ -364,9 +364,12 @@ TEST_F(WaveformWindow, ALongBlockKeepsEverySampleForTheMarkerAndEachNewBlocksVal
 
 TEST_F(WaveformWindow, HoldsOneCopyOfTheBlockItDraws) {
   // Beside the block it was sent the window holds at most one copy of it in what it draws, in every
-  // plot type: the sample times are no array of their own, and each value is written once.
-  constexpr int kCount = 1 << 18;
+  // plot type: the sample times are no array of their own, and each value is written once. A shorter
+  // block after a long one (the end of a capture, another receiver's output) keeps nothing of the
+  // long one's values, and a cleared window keeps none at all.
+  constexpr int kCount = 1 << 19;
   const std::vector<CJComplex> points(kCount, CJComplex(0.1F, -0.2F));
+  const std::vector<CJComplex> fewerPoints(kCount / 4, CJComplex(0.1F, -0.2F));
   for (const int command : {WAVEFORM_CMD_LOG_MAG, WAVEFORM_CMD_PHASE, WAVEFORM_CMD_UNWRAPPED_PHASE,
                             WAVEFORM_CMD_FREQUENCY, WAVEFORM_CMD_Q_VS_I, WAVEFORM_CMD_I_AND_Q}) {
     CWWindowViewPort port;
@@ -374,16 +377,28 @@ TEST_F(WaveformWindow, HoldsOneCopyOfTheBlockItDraws) {
     window.Start();
     window.OnClientSized(500, 300);
     window.RunCommand(command);
-    CJSnapshot<CJCArrayTD> block = WaveformBlock(points);
-    const std::size_t before = HeapBytesInUse();
-    window.SetData(std::move(block));
+    // A first drawing makes the window's surfaces, which are no copy of a block.
+    window.SetData(WaveformBlock());
     window.DrawPlot();
-    const double heldBlocks =
-        (static_cast<double>(HeapBytesInUse()) - static_cast<double>(before)) / (sizeof(CJComplex) * kCount);
-    EXPECT_LT(heldBlocks, 1.2) << command;
-    if (command != WAVEFORM_CMD_Q_VS_I) {
-      EXPECT_EQ(XValue(window.GetDataset(1), kCount - 1), kWaveformOriginSec + (kCount - 1) / kWaveformRateHz);
+    const std::size_t before = HeapBytesInUse();
+    for (const std::vector<CJComplex>* drawn : {&points, &fewerPoints}) {
+      window.SetData(WaveformBlock(*drawn));
+      window.DrawPlot();
+      // The block itself is the window's to hold; the rest is what it draws.
+      const double blockBytes = static_cast<double>(sizeof(CJComplex) * drawn->size());
+      const double heldCopies =
+          (static_cast<double>(HeapBytesInUse()) - static_cast<double>(before) - blockBytes) / blockBytes;
+      EXPECT_LT(heldCopies, 1.2) << command << " drawing " << drawn->size() << " samples";
     }
+    if (command != WAVEFORM_CMD_Q_VS_I) {
+      const int last = kCount / 4 - 1;
+      EXPECT_EQ(XValue(window.GetDataset(1), last), kWaveformOriginSec + last / kWaveformRateHz);
+    }
+    // Cleared, the window keeps nothing of what it drew (its surfaces, redrawn, aside).
+    window.ClearPlot();
+    EXPECT_LT(static_cast<double>(HeapBytesInUse()) - static_cast<double>(before),
+              0.05 * static_cast<double>(sizeof(CJComplex) * points.size()))
+        << command;
   }
 }
 
