@@ -276,6 +276,8 @@ bool CWKroEngine::StopRun() {
   // for the next read and the next copy of a receiver's output, and what input processing held of a
   // block the stop cut short.
   readRequest_.Reset();
+  // A stop that cut an iteration short leaves a block that no window shows and no client may read.
+  block_ = servedBlock_;
   sampleRateMgr_.LetGoOfWork();
   recycler_.StopKeepingSpares();
   publisher_.StopKeepingSpares();

@@ -9,12 +9,14 @@
 
 #include "EngineRig.h"
 #include "PSKTestReceiver.h"
+#include "core/CJComplex.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/CJSampleRateMgrSettings.h"
 #include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
+#include "support/HeapBytesInUse.h"
 
 namespace {
 
@@ -263,6 +265,30 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"WhileTheInputWindowsTakeTheBlock", RCVR_TYPE_SPEC_AN, true, false, "set 1 block", true},
                       StopCase{"BeforeTheReceiverStep", RCVR_TYPE_PSK, false, false, "set 1 block", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A block that a stop kept from being shown and measured is no one's to draw or read: the idle engine
+// lets go of it, and holds only what it handed out.
+TEST(EngineStopMemory, AStoppedRunKeepsNoBlockItDidNotHandOut) {
+  constexpr std::int64_t kSamples = 1 << 20;
+  EngineRig rig;
+  rig.recordingDataManager.SetFile(kSamples, 1.0e6);
+  CWKroEngineSettings s = Repeats(REPEAT_TYPE_SINGLE);
+  s.segmentDurationSec = s.segmentIntervalSec = 2.0;
+  rig.engine->SetParam(kEngineSettings, s);
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  const std::string read = "read 0 " + std::to_string(kSamples);
+  rig.recordingDataManager.HoldAt(read);
+  const std::size_t before = HeapBytesInUse();
+  rig.Start();
+  ASSERT_TRUE(rig.log.WaitFor("data", read));
+  rig.engine->PutMessage(MSG_ENGINE_STOP);
+  rig.recordingDataManager.Release();
+  ASSERT_TRUE(rig.WaitForIdle(1));
+  EXPECT_TRUE(rig.Window(WindowId::InputWaveform).Blocks().empty());
+  const double heldBlocks = (static_cast<double>(HeapBytesInUse()) - static_cast<double>(before)) /
+                            static_cast<double>(sizeof(CJComplex) * kSamples);
+  EXPECT_LT(heldBlocks, 0.5);
+}
 
 TEST_F(EngineRun, AStopFollowedByARestartingSetStillEndsTheRun) {
   Configure(Repeats(REPEAT_TYPE_CONTINUOUS));
