@@ -70,6 +70,11 @@ void CJAltTDSpgm::CopyInput(const CJComplex* data, int numPoints, double sampleR
   centerFreq_ = centerFreqHz;
 }
 
+void CJAltTDSpgm::ReleaseInput() {
+  numInputPoints_ = 0;
+  input_ = CJGrowBuffer<CJComplex>();
+}
+
 int CJAltTDSpgm::CalcTimeStepIncrement(int numPlotPoints, double timeRangeSec,
                                        double sampleRateHz) {
   try {

@@ -11,7 +11,7 @@ class CJCArrayTD;
 // transformed to numFreqs frequencies from startFreq to stopFreq (Hz relative to the centre
 // frequency). The complex values, of magnitude A for a tone of amplitude A on the grid, fill the
 // inherited grid; row i is the window starting at sample i x timeStep and lies at the time of that
-// window's centre. The object keeps its own copy of the last input.
+// window's centre. The object keeps its own copy of the last input until ReleaseInput.
 //
 // Calling order: SetParameters, SetDSPWindowShape, SetInputData, Compute, then the grid's rows and
 // axes. Errors leave with "CJAltTDSpgm::<Method>" on their trail.
@@ -33,6 +33,8 @@ class CJAltTDSpgm : public CJAltTDSpgmArray {
   void SetInputData(const CJCArrayTD* input);
   void SetInputData(const CJComplex* data, int numPoints, double sampleRateHz, double timeOriginSec,
                     double centerFreqHz);
+  // Frees the copy of the input; the grid and its axes stay. Compute then wants new input.
+  void ReleaseInput();
   // Fills the grid. Checks: "Null pointer to input data." without a copy, "The resolution bandwidth
   // is <= 0.\nPlease set it to a positive value.", "The number of frequency points is <= 0.\nPlease
   // set it to a positive value.", "Resolution bandwidth too large." (a window of one point or

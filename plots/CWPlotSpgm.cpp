@@ -58,9 +58,13 @@ void CWPlotSpgm::ComputeSpgm() {
                         settings_.stopFreqHz, settings_.timeRangeSec, settings_.rbwHz);
     spgm_.SetDSPWindowShape(settings_.windowShape);
     spgm_.SetInputData(input_.get());
-    // The grid keeps its own copy of the samples: a second one kept here would only double what the
-    // window holds of the block it draws.
+    // Every computation is handed its samples afresh, so no copy of them outlives it: kept, either
+    // copy would only double what the owner holds of the block it draws.
     input_.reset();
+    struct InputRelease {
+      CJAltTDSpgm& spgm;
+      ~InputRelease() { spgm.ReleaseInput(); }
+    } release{spgm_};
     spgm_.Compute();
     startTimeSec_ = spgm_.GetStartTime();
     stopTimeSec_ = spgm_.GetStopTime();

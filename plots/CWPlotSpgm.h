@@ -48,8 +48,9 @@ class CWPlotSpgm {
   void SetNumPoints(int numTimePoints, int numFreqPoints);
   // Copies the samples and the description of the block. Code 3 without a block.
   void SetInputData(const CJCArrayTD* block);
-  // Computes the grid from the copy and the settings; nothing without a copy holding samples. A
-  // failure of the spectrogram passes on and leaves the computed flag as it was.
+  // Computes the grid from the copy and the settings, and lets go of the copy; nothing without a
+  // copy holding samples. A failure of the spectrogram passes on and leaves the computed flag as it
+  // was.
   void ComputeSpgm();
   // Paints the computed grid into the bitmap; nothing before a computation. Checks: "Invalid number
   // of time domain points.", "Invalid number of frequency domain points.", "Bitmap width is not

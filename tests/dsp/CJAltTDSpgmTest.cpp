@@ -53,6 +53,7 @@ TEST(CJAltTDSpgm, WindowLengthIsOddAndRowsStayInsideTheBlock) {
   }
 }
 
+// The grid outlives the released input, and a computation after the release wants new input.
 TEST(CJAltTDSpgm, ToneOfAmplitudeOneHasMagnitudeOneInItsColumn) {
   // Columns every 1 kHz from -10 kHz; the tone at 3 kHz lies on column 13.
   const auto block = MakeBlock(Tone(4000, 3e3, kFs), kFs, 2e9);
@@ -60,6 +61,8 @@ TEST(CJAltTDSpgm, ToneOfAmplitudeOneHasMagnitudeOneInItsColumn) {
   spgm.SetParameters(false, 50, 21, -1e4, 1e4, 2e-3, 1e3);
   spgm.SetInputData(block.get());
   spgm.Compute();
+  spgm.ReleaseInput();
+  EXPECT_EQ(CatchCJError([&] { spgm.Compute(); }).GetMessage(), "Null pointer to input data.");
   ASSERT_GT(spgm.GetNumTimePoints(), 1);
   for (int row = 0; row < spgm.GetNumTimePoints(); ++row) {
     SCOPED_TRACE(row);

@@ -60,9 +60,9 @@ class SpgmWindow : public ::testing::Test {
   CWUIPlotSpgm window_{GetWindowTableEntry(WindowId::InputSpectrogram), port_};
 };
 
-// Beside the block it was sent the window holds one copy of the samples it draws (the grid's, from
-// which it computes the image), and the image.
-TEST_F(SpgmWindow, HoldsOneCopyOfTheBlockItDraws) {
+// Beside the block it was sent, which it computes from again on a zoom or a new setting, the window
+// holds its grid and image and no copy of the samples (a 350 x 241 image here: 0.2 block).
+TEST_F(SpgmWindow, HoldsNoCopyOfTheBlockItDraws) {
   constexpr int kSamples = 1 << 18;
   std::unique_ptr<CJCArrayTD> block = SpgmWndwBlock(kSamples);
   const std::size_t before = HeapBytesInUse();
@@ -70,7 +70,7 @@ TEST_F(SpgmWindow, HoldsOneCopyOfTheBlockItDraws) {
   ASSERT_TRUE(window_.GetBuilder().IsComputed());
   const double heldBlocks =
       (static_cast<double>(HeapBytesInUse()) - static_cast<double>(before)) / (sizeof(CJComplex) * kSamples);
-  EXPECT_LT(heldBlocks, 1.5);
+  EXPECT_LT(heldBlocks, 0.5);
 }
 
 TEST_F(SpgmWindow, ThousandSamplesGiveThreeHundredRowsThreeSamplesApart) {
