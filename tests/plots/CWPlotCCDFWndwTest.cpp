@@ -168,7 +168,7 @@ TEST_F(CCDFWindow, UnusableRangesFallBackToTheAutomaticRangeWhichStays) {
 
 TEST_F(CCDFWindow, BlocksWithoutAUsableAverageKeepThePlotAndReportNothing) {
   SendBlock(Tone(100));
-  const void* frame = LatestFrameOf(port_);
+  const CJSnapshot<QImage> frame = LatestFrameOf(port_);
   const CWPlotDataset shown = window_.GetDataset(1);
   const struct {
     const char* what;
@@ -210,7 +210,7 @@ TEST_F(CCDFWindow, TheMarkerSitsOnBinCentresAndTheArrowsMoveIt) {
   EXPECT_TRUE(window_.OnKeyDown(CWPlotKey::RightArrow));
   EXPECT_NEAR(window_.markerX, 0.0, 1e-5);
   EXPECT_EQ(window_.markerY, 0.0);
-  const void* frame = LatestFrameOf(port_);
+  CJSnapshot<QImage> frame = LatestFrameOf(port_);
   EXPECT_TRUE(window_.OnKeyDown(CWPlotKey::Other));  // moves nothing, redraws
   EXPECT_NEAR(window_.markerX, 0.0, 1e-5);
   EXPECT_NE(LatestFrameOf(port_), frame);

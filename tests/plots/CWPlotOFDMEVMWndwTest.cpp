@@ -129,7 +129,7 @@ TEST_F(EVMWindow, ResetAveragingRestartsWithoutDrawing) {
   window_.SetTraceAveraging({true, 4});
   Measure(2.0F, 1.0F);
   Measure(4.0F, 3.0F);
-  const void* frame = LatestFrameOf(port_);
+  const CJSnapshot<QImage> frame = LatestFrameOf(port_);
   window_.RunCommand(PLOT_CMD_RESET_AVERAGING);
   EXPECT_EQ(window_.GetAveragingCount(), 0);
   EXPECT_EQ(LatestFrameOf(port_), frame);
@@ -155,7 +155,7 @@ TEST_F(EVMWindow, TheMarkerStaysWherePlacedAndKeysOnlyRedraw) {
   EXPECT_TRUE(window_.markerOn);
   EXPECT_TRUE(window_.IsCommandChecked(PLOT_CMD_MARKER_ON_OFF));
   window_.markerX = 3.3;
-  const void* frame = LatestFrameOf(port_);
+  const CJSnapshot<QImage> frame = LatestFrameOf(port_);
   EXPECT_TRUE(window_.OnKeyDown(CWPlotKey::LeftArrow));
   EXPECT_EQ(window_.markerX, 3.3);
   EXPECT_NE(LatestFrameOf(port_), frame);

@@ -52,7 +52,7 @@ class ACPRResultsController : public ::testing::Test {
 };
 
 TEST_F(ACPRResultsController, SetsMergeByNameWhileHiddenAndTheClearEmptiesTheTable) {
-  const void* blank = LatestFrameOf(port_);
+  const CJSnapshot<QImage> blank = LatestFrameOf(port_);
   Send(*core_, &CWWindowCore::SetParam, ACPR_RESULTS_PARAM_BANDS, NamedACPRSet("Input Spectrum: Band 1", 1e-3F));
   Send(*core_, &CWWindowCore::SetParam, ACPR_RESULTS_PARAM_BANDS, NamedACPRSet("Input Spectrum 2: Band 1", 1e-3F));
   Send(*core_, &CWWindowCore::SetParam, ACPR_RESULTS_PARAM_BANDS, NamedACPRSet("Input Spectrum: Band 1", 1e-2F));
@@ -60,7 +60,7 @@ TEST_F(ACPRResultsController, SetsMergeByNameWhileHiddenAndTheClearEmptiesTheTab
   EXPECT_EQ(results_.GetStoredBands().GetItem(0).results.centerAvgW, 1e-2F);
   EXPECT_NE(LatestFrameOf(port_), blank);
   // A request without a set only draws again.
-  const void* drawn = LatestFrameOf(port_);
+  const CJSnapshot<QImage> drawn = LatestFrameOf(port_);
   Send(*core_, &CWWindowCore::SetParam, ACPR_RESULTS_PARAM_BANDS, nullptr);
   EXPECT_NE(LatestFrameOf(port_), drawn);
   EXPECT_EQ(results_.GetStoredBands().GetSize(), 2);

@@ -77,7 +77,7 @@ class SpectrumController : public ::testing::Test {
 };
 
 TEST_F(SpectrumController, AHiddenWindowKeepsNothingAndShowingComputesFromTheLastBlockKept) {
-  const void* blank = LatestFrameOf(port_);
+  const CJSnapshot<QImage> blank = LatestFrameOf(port_);
   Set(SPECTRUM_PARAM_DATA, ControllerTone(1e6));
   EXPECT_EQ(spectrum_.GetSpectrum(), nullptr);
   EXPECT_EQ(LatestFrameOf(port_), blank);

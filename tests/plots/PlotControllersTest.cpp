@@ -112,7 +112,7 @@ TEST_F(PlotControllers, DataIsTakenOnlyWhileVisibleAndUnservedIdsAreRefused) {
   for (const ControllerCase& c : ControllerCases()) {
     SCOPED_TRACE(c.controller);
     std::unique_ptr<CWWindowCore> core = Make(c.window);
-    const void* blank = LatestFrameOf(port_);
+    const CJSnapshot<QImage> blank = LatestFrameOf(port_);
     // Hidden: the request returns at once, nothing is kept or drawn; a hide changes nothing.
     c.sendData(*core, 0);
     Send(*core, &CWWindowCore::SetParam, c.visibleId, false);
@@ -143,7 +143,7 @@ TEST_F(PlotControllers, EVMMaximumAloneIsKeptAndTheAverageDrawsBothOnce) {
   std::unique_ptr<CWWindowCore> core = Make(WindowId::OFDMEVM);
   auto& evm = dynamic_cast<CWUIPlotEVM&>(*core);
   Send(*core, &CWWindowCore::SetParam, EVM_PARAM_VISIBLE, true);
-  const void* shown = LatestFrameOf(port_);
+  const CJSnapshot<QImage> shown = LatestFrameOf(port_);
   Send(*core, &CWWindowCore::SetParam, EVM_PARAM_MAX_DATA, ControllerFlat(20.0F, 48));
   EXPECT_EQ(LatestFrameOf(port_), shown);
   EXPECT_FALSE(evm.hasData);
@@ -169,7 +169,7 @@ TEST_F(PlotControllers, CCDFStartsFromMinusFiveToFifteenAndItsDrawMessageDoesNot
   ASSERT_NE(ccdf.GetCCDFHistogram(), nullptr);
   EXPECT_EQ(ccdf.GetCCDFHistogram()->GetNumBins(), 201);
   ccdf.SetPowerRange(CJCCDFPowerRange{false, -5.0F, 5.0F, 1.0F});
-  const void* before = LatestFrameOf(port_);
+  const CJSnapshot<QImage> before = LatestFrameOf(port_);
   core->OnDrawMessage();
   EXPECT_NE(LatestFrameOf(port_), before);
   EXPECT_EQ(ccdf.GetCCDFHistogram()->GetNumBins(), 201);
@@ -227,7 +227,7 @@ TEST_F(PlotControllers, CorrelationStartsInLinearMagAndItsNotationShowsAtTheNext
   Send(*core, &CWWindowCore::SetParam, SPGM_PARAM_VISIBLE, true);
   Send(*core, &CWWindowCore::SetParam, SPGM_PARAM_DATA, ControllerRamp(64, 0.01F));
   EXPECT_FALSE(corr.GetBottomLeftNotation().has_value());
-  const void* drawn = LatestFrameOf(port_);
+  const CJSnapshot<QImage> drawn = LatestFrameOf(port_);
   for (const bool on : {false, true, true}) {
     Send(*core, &CWWindowCore::SetParam, CORR_PARAM_FREQ_NOTATION, on);
     EXPECT_EQ(corr.GetFreqNotation(), on);
@@ -249,7 +249,7 @@ TEST_F(PlotControllers, SweptStartsFromHalfToOneAndAHalfGigahertzAndTakesNewLimi
 
   Send(*core, &CWWindowCore::SetParam, SWEPT_PARAM_VISIBLE, true);
   Send(*core, &CWWindowCore::SetParam, SWEPT_PARAM_DATA, ControllerSweep(1.0e-3F));
-  const void* drawn = LatestFrameOf(port_);
+  const CJSnapshot<QImage> drawn = LatestFrameOf(port_);
   Send(*core, &CWWindowCore::SetParam, SWEPT_PARAM_START_FREQ, 0.65e9);
   Send(*core, &CWWindowCore::SetParam, SWEPT_PARAM_STOP_FREQ, 0.95e9);
   EXPECT_EQ(LatestFrameOf(port_), drawn);

@@ -132,7 +132,7 @@ TEST_F(ImageController, TheDrawMessageDoesNothingAndClearEmptiesTheImageKeepingT
     Set(*core, SPGM_PARAM_VISIBLE, true);
     Set(*core, SPGM_PARAM_DATA, SpgmControllerTone(20000));
     const QImage computed = *port_.Latest().frame;
-    const void* computedFrame = LatestFrameOf(port_);
+    const CJSnapshot<QImage> computedFrame = LatestFrameOf(port_);
     core->OnDrawMessage();
     EXPECT_EQ(LatestFrameOf(port_), computedFrame);
 

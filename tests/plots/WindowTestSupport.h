@@ -12,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "core/CJAppSettings.h"
 #include "core/CJError.h"
 #include "core/CJErrorPresenter.h"
 #include "core/CJPendingErrors.h"
+#include "core/CJSnapshot.h"
 #include "core/CWGetSetData.h"
 #include "core/ReportError.h"
 #include "plots/CWWindowCore.h"
@@ -69,8 +72,9 @@ void Send(CWWindowCore& core, void (CWWindowCore::*serve)(CWGetSetData&), int id
   (core.*serve)(request);
 }
 
-// The latest frame a core published, to tell whether it drew again.
-inline const void* LatestFrameOf(const CWWindowViewPort& port) { return port.Latest().frame.get(); }
+// The latest frame a core published, to tell whether it drew again. The test holds it, so that a
+// frame drawn later cannot be given the address of one freed meanwhile and pass for it.
+inline CJSnapshot<QImage> LatestFrameOf(const CWWindowViewPort& port) { return port.Latest().frame; }
 
 // A request that a controller must refuse with "Unknown parameter type.".
 struct UnservedRequest {
