@@ -35,9 +35,13 @@ inline constexpr std::optional<WindowId> WindowOfThread(AppThreadId id) {
 }
 
 // How long shut-down waits for a thread to end after asking it to quit. The instrument managers may
-// be inside a libiio call, which gives up only after its own 5 s time-out.
+// be inside a libiio call, which gives up only after its own 5 s time-out. The engine may be inside a
+// piece of work that passes no checkpoint (one transform of a whole block of millions of points, the
+// time shift's resampling of the whole block, the planning of a transform of a new size): under a
+// second on a core of its own, but as many times that as the processes it shares a loaded CPU with.
 inline constexpr std::chrono::milliseconds kThreadJoinBound{2000};
 inline constexpr std::chrono::milliseconds kInstrumentJoinBound{7000};
+inline constexpr std::chrono::milliseconds kEngineJoinBound{30000};
 
 struct AppThreadRow {
   AppThreadId id;
@@ -54,7 +58,7 @@ inline constexpr std::array<AppThreadRow, kNumAppThreads - kNumWindows> kWorkerT
     {AppThreadId::UserMath, "User math", kThreadJoinBound},
     {AppThreadId::ACEInstrumentManager, "ACE instrument manager", kInstrumentJoinBound},
     {AppThreadId::CrestFactorMath, "Crest-factor math", kThreadJoinBound},
-    {AppThreadId::Engine, "Engine", kThreadJoinBound},
+    {AppThreadId::Engine, "Engine", kEngineJoinBound},
 }};
 
 // Every thread's row at its index; a window thread is named by its window's title.

@@ -49,6 +49,11 @@ RECEIVER_SETTINGS = {
     11: ["DVBRcvr:Symbol type = 2", "DVBRcvr:Symbol rate = 1.0e+05"],
 }
 CORRELATING = 10
+# Resampling to 750 kHz with a frequency shift, a time shift and added noise.
+RESAMPLING_STAGES = ["SampleRateMgr:Arb resample on = 1", "SampleRateMgr:Arb resample output rate = 7.5e+05",
+                     "SampleRateMgr:Freq shift on = 1", "SampleRateMgr:Freq shift value = 1.0e+03",
+                     "SampleRateMgr:Time shift on = 1", "SampleRateMgr:Time delay = 1.0e-06",
+                     "SampleRateMgr:Noise on = 1"]
 REFERENCE_SAMPLES = 16384
 SINGLE, CONTINUOUS = 1, 4
 MEASURE_SEC = 25.0
@@ -308,9 +313,7 @@ def main():
     interpolation = ["SampleRateMgr:Interpolation on = 1", "SampleRateMgr:Interpolation rate = 4",
                      "SampleRateMgr:Time shift on = 1", "SampleRateMgr:Time delay = 1.0e-06",
                      "SampleRateMgr:Filter on = 1", "SampleRateMgr:Filter type = 10"]
-    resampling = ["SampleRateMgr:Arb resample on = 1", "SampleRateMgr:Arb resample output rate = 7.5e+05",
-                  "SampleRateMgr:Freq shift on = 1", "SampleRateMgr:Freq shift value = 1.0e+03",
-                  "SampleRateMgr:Time shift on = 1", "SampleRateMgr:Time delay = 1.0e-06", "SampleRateMgr:Noise on = 1"]
+    resampling = RESAMPLING_STAGES
     rows = []
     if "rates" in sets:
         for receiver, receiver_name in receivers:

@@ -11,7 +11,15 @@ and over for QUERY_SEC and keeps the longest wait for an answer; then it sends "
 (from then on the run only closes its input), which gives the time from the STOP to idle. A
 "RCVR:PROC:START" sets it working again, and after WORK_SEC SIGTERM is sent and the exit timed.
 
-Usage: stop_table.py PROGRAM WORK_FOLDER [CPU]   (CPU: the one shared, the last one by default)
+The quit trials then hold the program and two spinning processes to the CPU, so that the program has
+about a third of it, and end QUIT_TRIALS programs with SIGTERM each at another moment of their work
+(1 to 5 s after remote control answers), in the two cases whose longest pieces of work without a
+checkpoint take longest: 802.11a at 61.44 MS/s (its change of rate transforms the whole block at once)
+and PSK/QAM on the 1 MS/s capture behind resampling with a time shift (which resamples the whole
+block). Every program must exit with status 0.
+
+Usage: stop_table.py PROGRAM WORK_FOLDER [CPU] [table] [quits]
+(CPU: the one shared, the last one by default; the table and the quit trials, both by default)
 """
 import os
 import signal
@@ -20,8 +28,8 @@ import subprocess
 import sys
 import time
 
-from memory_table import (CORRELATING, RECEIVER_SETTINGS, RECEIVERS, STARTUP, noise_chunks, reference_chunks,
-                          write_capture)
+from memory_table import (CORRELATING, RECEIVER_SETTINGS, RECEIVERS, RESAMPLING_STAGES, STARTUP, noise_chunks,
+                          reference_chunks, write_capture)
 
 STOP_BUDGET_SEC = 2.0
 QUERY_BUDGET_SEC = 0.5
@@ -33,6 +41,11 @@ QUERY_SEC = 3.0
 WORK_SEC = 1.0
 ANSWER_WAIT_SEC = 30.0
 EXIT_WAIT_SEC = 15.0
+QUIT_TRIALS = 10
+QUIT_SPINNERS = 2
+# Past the engine's join bound: a program that still runs then has hung.
+QUIT_EXIT_WAIT_SEC = 60.0
+WLAN, PSK = 2, 4
 
 
 def free_port():
@@ -80,8 +93,8 @@ class Client:
         self.sock.close()
 
 
-def run_case(program, folder, cpu, capture, receiver, extra):
-    """(longest query wait, STOP to idle, SIGTERM to exit, exit status), times in seconds."""
+def start_program(program, folder, cpu, capture, receiver, extra):
+    """(process, remote port): the program started on the CPU with a fresh configuration folder."""
     home = os.path.join(folder, "stop-home")
     user_folder = os.path.join(home, "Pelta Systems", "Pelta Receiver Pro")
     subprocess.run(["rm", "-rf", home], check=True)
@@ -92,6 +105,24 @@ def run_case(program, folder, cpu, capture, receiver, extra):
     env = dict(os.environ, XDG_CONFIG_HOME=home, QT_QPA_PLATFORM="offscreen")
     with open(os.path.join(folder, "stop-program.log"), "ab") as log:
         process = subprocess.Popen(["taskset", "-c", str(cpu), program], env=env, stdout=log, stderr=log)
+    return process, port
+
+
+def end_program(process, wait_sec):
+    """(seconds from SIGTERM to exit, exit status or "killed")."""
+    asked = time.monotonic()
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(wait_sec)
+        status = str(process.returncode)
+    except subprocess.TimeoutExpired:
+        status = "killed"
+    return time.monotonic() - asked, status
+
+
+def run_case(program, folder, cpu, capture, receiver, extra):
+    """(longest query wait, STOP to idle, SIGTERM to exit, exit status), times in seconds."""
+    process, port = start_program(program, folder, cpu, capture, receiver, extra)
     try:
         client = Client(port)
         longest = 0.0
@@ -103,14 +134,21 @@ def run_case(program, folder, cpu, capture, receiver, extra):
         client.ask("RCVR:PROC:START\r\nRCVR:PROC:TYPE?")
         time.sleep(WORK_SEC)
         client.close()
-        asked = time.monotonic()
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(EXIT_WAIT_SEC)
-            status = str(process.returncode)
-        except subprocess.TimeoutExpired:
-            status = "killed"
-        return longest, stopped, time.monotonic() - asked, status
+        quit_sec, status = end_program(process, EXIT_WAIT_SEC)
+        return longest, stopped, quit_sec, status
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def quit_trial(program, folder, cpu, capture, receiver, extra, work_sec):
+    """(seconds from SIGTERM to exit, exit status) of a program ended work_sec after it answers."""
+    process, port = start_program(program, folder, cpu, capture, receiver, extra)
+    try:
+        Client(port).close()
+        time.sleep(work_sec)
+        return end_program(process, QUIT_EXIT_WAIT_SEC)
     finally:
         if process.poll() is None:
             process.kill()
@@ -131,27 +169,61 @@ def capture_file(folder, name, rate_hz, chunks):
     return path
 
 
+def spin(cpu):
+    return subprocess.Popen(["taskset", "-c", str(cpu), sys.executable, "-c", "while True: pass"])
+
+
+def load():
+    return " ".join(f"{v:.1f}" for v in os.getloadavg())
+
+
+def print_table(program, folder, cpu):
+    print(f"Program and a spinning process both on CPU {cpu}; load at the start: {load()}")
+    print("| receiver | capture | longest query wait | STOP to idle | SIGTERM to exit, status |")
+    print("|---|---|---|---|---|")
+    for receiver, receiver_name in RECEIVERS:
+        for rate_hz, rate_name in RATES:
+            capture = capture_file(folder, "noise", rate_hz, noise_chunks)
+            reference = [f'DataManager:File 1:Input file = "{capture_file(folder, "reference", rate_hz, reference_chunks)}"']
+            extra = RECEIVER_SETTINGS.get(receiver, []) + (reference if receiver == CORRELATING else [])
+            result = run_case(program, folder, cpu, capture, receiver, extra)
+            print(f"| {receiver_name} | {rate_name} | {cell(result)} |", flush=True)
+
+
+def print_quits(program, folder, cpu):
+    print(f"Program and {QUIT_SPINNERS} spinning processes on CPU {cpu}; load at the start: {load()}")
+    print("| case | exits with status 0 | SIGTERM to exit (median, longest) | other statuses |")
+    print("|---|---|---|---|")
+    cases = (("802.11a, 61.44 MS/s", capture_file(folder, "noise", 61.44e6, noise_chunks), WLAN, []),
+             ("PSK/QAM, 1 MS/s behind resampling to 750 kHz, shift, time shift and noise",
+              capture_file(folder, "noise", 1e6, noise_chunks), PSK, RECEIVER_SETTINGS[PSK] + RESAMPLING_STAGES))
+    for name, capture, receiver, extra in cases:
+        trials = [quit_trial(program, folder, cpu, capture, receiver, extra, 1.0 + 4.0 * k / (QUIT_TRIALS - 1))
+                  for k in range(QUIT_TRIALS)]
+        times = sorted(t for t, _ in trials)
+        others = [status for _, status in trials if status != "0"]
+        print(f"| {name} | {QUIT_TRIALS - len(others)} of {QUIT_TRIALS} | {times[len(times) // 2]:.2f} s, "
+              f"{times[-1]:.2f} s | {', '.join(others) or 'none'} |", flush=True)
+
+
 def main():
     program, folder = (os.path.abspath(a) for a in sys.argv[1:3])
-    cpu = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count() - 1
+    rest = sys.argv[3:]
+    cpu = int(rest.pop(0)) if rest and rest[0].isdigit() else os.cpu_count() - 1
+    sets = set(rest) or {"table", "quits"}
     os.makedirs(folder, exist_ok=True)
-    spinner = subprocess.Popen(["taskset", "-c", str(cpu), sys.executable, "-c", "while True: pass"])
+    spinners = [spin(cpu)]
     try:
-        print(f"Program and a spinning process both on CPU {cpu}; load at the start: "
-              f"{' '.join(f'{v:.1f}' for v in os.getloadavg())}")
-        print("| receiver | capture | longest query wait | STOP to idle | SIGTERM to exit, status |")
-        print("|---|---|---|---|---|")
-        for receiver, receiver_name in RECEIVERS:
-            for rate_hz, rate_name in RATES:
-                capture = capture_file(folder, "noise", rate_hz, noise_chunks)
-                reference = [f'DataManager:File 1:Input file = "{capture_file(folder, "reference", rate_hz, reference_chunks)}"']
-                extra = RECEIVER_SETTINGS.get(receiver, []) + (reference if receiver == CORRELATING else [])
-                result = run_case(program, folder, cpu, capture, receiver, extra)
-                print(f"| {receiver_name} | {rate_name} | {cell(result)} |", flush=True)
+        if "table" in sets:
+            print_table(program, folder, cpu)
+        if "quits" in sets:
+            spinners += [spin(cpu) for _ in range(QUIT_SPINNERS - 1)]
+            print_quits(program, folder, cpu)
     finally:
-        spinner.kill()
-        spinner.wait()
-    print(f"Load at the end: {' '.join(f'{v:.1f}' for v in os.getloadavg())}")
+        for spinner in spinners:
+            spinner.kill()
+            spinner.wait()
+    print(f"Load at the end: {load()}")
 
 
 if __name__ == "__main__":

@@ -56,7 +56,10 @@ TEST(AppThreadIds, ThreadOrdersAreTheProgramsLists) {
   for (const AppThreadRow& row : kAppThreadTable) {
     const bool isInstrument =
         row.id == AppThreadId::IIOInstrumentManager || row.id == AppThreadId::ACEInstrumentManager;
-    EXPECT_EQ(row.joinBound, isInstrument ? kInstrumentJoinBound : kThreadJoinBound) << row.displayName;
+    const auto bound = row.id == AppThreadId::Engine ? kEngineJoinBound
+                       : isInstrument                ? kInstrumentJoinBound
+                                                     : kThreadJoinBound;
+    EXPECT_EQ(row.joinBound, bound) << row.displayName;
   }
   EXPECT_EQ(kNumAppThreads, 22U);
 }
