@@ -16,24 +16,11 @@
 #include "dsp/CJCInterpolate.h"
 #include "dsp/CJCorrelate.h"
 #include "dsp/CJCResampleCZT.h"
+#include "dsp/CJDSPWindow.h"
+#include "dsp/CJSegmentTransform.h"
+#include "support/CountingCheckpoint.h"
 
 namespace {
-
-// Counts its passes and ends the work at pass stopAt (0: never).
-class CountingCheckpoint : public CJWorkCheckpoint {
- public:
-  explicit CountingCheckpoint(int stopAt = 0) : stopAt_(stopAt) {}
-  [[nodiscard]] int Passes() const { return passes_; }
-
- protected:
-  void OnPass() override {
-    if (++passes_ == stopAt_) throw CJStopped{};
-  }
-
- private:
-  int stopAt_;
-  int passes_ = 0;
-};
 
 // A tone of n samples at 1 MS/s.
 std::unique_ptr<CJCArrayTD> ToneBlock(int n) {
@@ -110,5 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
                                                                 block.GetData() + 1000, 4096);
                                  const CJComplex* coefficients = correlator->GetCoefficients();
                                  return std::vector<CJComplex>(coefficients, coefficients + correlator->GetNumLags());
+                               }},
+                      // The spectrum averager's segments, on the transform's FFT grid (which passes
+                      // nothing itself): the block's 256 segments are its pieces.
+                      LongTool{"AveragerSegments",
+                               [transform = std::make_shared<CJSegmentTransform>(DSP_WINDOW_GAUSSIAN_100)](
+                                   const CJCArrayTD& block) {
+                                 constexpr int kLength = 4096;
+                                 transform->Prepare(block.GetSampleRate(), kLength, -0.5 * block.GetSampleRate(),
+                                                    block.GetSampleRate() / kLength, kLength);
+                                 std::vector<float> sum(kLength, 0.0F);
+                                 transform->AccumulatePower(block.GetData(), block.GetNumPoints() / kLength, kLength,
+                                                            sum.data(), nullptr);
+                                 std::vector<CJComplex> powers;
+                                 for (const float p : sum) powers.emplace_back(p, 0.0F);
+                                 return powers;
                                }}),
     [](const auto& info) { return std::string(info.param.name); });

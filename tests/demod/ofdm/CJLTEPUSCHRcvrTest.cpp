@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "LTEReceiverHarness.h"
+#include "core/CJWorkCheckpoint.h"
+#include "support/CountingCheckpoint.h"
 #include "support/LTETestSignals.h"
 #include "demod/ofdm/CJLTE.h"
 #include "demod/ofdm/CJLTEPUSCHRcvr.h"
@@ -289,4 +292,34 @@ TEST(CJLTEPUSCHRcvr, QPSKReadAsADenserQAMFitsTheSetModulation) {
       }
     }
   }
+}
+
+// Each slot of a block is a piece of the measurement: the thread's checkpoint comes before each slot
+// (each of which ends on another symbol's EVM in noise), so that a worker thread ends the measurement
+// there or answers its queries; ended there, the next measurement of the block measures every slot.
+TEST(CJLTEPUSCHRcvr, EachSlotPassesTheThreadsCheckpoint) {
+  constexpr int kSlots = 8;
+  PUSCHReceiver r(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
+  std::vector<CJComplex> samples = BuildLTEPUSCHSlots(r.lte, kSlots, 11);
+  AddNoise(samples, r.lte, 30.0, 5);
+  // The last symbol EVM measured at each pass.
+  std::set<float> evmAtPass;
+  CountingCheckpoint counting(0, [&] { evmAtPass.insert(r.rcvr.GetSymbolEVM()); });
+  {
+    const CJWorkCheckpoint::Scope scope(counting);
+    r.Run(samples);
+  }
+  ASSERT_EQ(r.rcvr.GetNumSlotsMeasured(), kSlots);
+  // One before the first slot and one after each slot but the last.
+  EXPECT_GE(evmAtPass.size(), static_cast<std::size_t>(kSlots)) << "passes between " << evmAtPass.size() << " slots";
+
+  // The last pass, before the last slot, in a receiver as fresh as the first.
+  PUSCHReceiver stopped(LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK, LTE_EQ_REF_SEQ_ONLY);
+  CountingCheckpoint stopping(counting.Passes());
+  {
+    const CJWorkCheckpoint::Scope scope(stopping);
+    EXPECT_THROW(stopped.Run(samples), CJStopped);
+  }
+  stopped.Run(samples);
+  EXPECT_EQ(stopped.rcvr.GetNumSlotsMeasured(), kSlots);
 }

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "core/CJCArrayTD.h"
+#include "core/CJWorkCheckpoint.h"
 #include "demod/singlecarrier/CJBTFindFrame.h"
 #include "support/AwgnSource.h"
 #include "support/BluetoothPackets.h"
+#include "support/CountingCheckpoint.h"
 #include "support/ErrorExpectations.h"
 
 namespace {
@@ -169,4 +171,32 @@ TEST(CJBTFindFrame, RefusesBadInput) {
        "CJArrayMath::CalcMeanStdDev\n" + trail},
   };
   ExpectErrors(cases);
+}
+
+// The envelope's windows over a long block are taken in pieces with the thread's checkpoint between
+// them, so that a worker thread ends the search there or answers its queries; a search ended there
+// finds the same burst when it runs again.
+TEST(CJBTFindFrame, LongBlocksWindowsPassTheThreadsCheckpoint) {
+  constexpr int kPoints = 1 << 19;
+  const auto in = Block(kPoints, 1000, std::vector<float>(4000, 1.0F));
+  CJBTFindFrame finder;
+  finder.SetInput(in.get());
+  CountingCheckpoint counting;
+  {
+    const CJWorkCheckpoint::Scope scope(counting);
+    finder.Compute();
+  }
+  EXPECT_GE(counting.Passes(), 4);
+  const int start = finder.GetStartIndex();
+
+  CJBTFindFrame stopped;
+  stopped.SetInput(in.get());
+  CountingCheckpoint stopping(2);
+  {
+    const CJWorkCheckpoint::Scope scope(stopping);
+    EXPECT_THROW(stopped.Compute(), CJStopped);
+  }
+  stopped.Compute();
+  EXPECT_TRUE(stopped.IsStartFound());
+  EXPECT_EQ(stopped.GetStartIndex(), start);
 }
