@@ -546,3 +546,32 @@ TEST(CJSampleRateMgr, PeakOfABlockThroughTheRateChangersAndFilter) {
     EXPECT_LT(static_cast<double>(peak.BytesAbove()) / (sizeof(CJComplex) * kSamples), c.mostBlocks);
   }
 }
+
+// A streamed stretch is gathered into one block sized for the whole stream, each piece copied once to
+// its place: gathering it by appending each piece to all before it would hold a second copy of the
+// output while it grows. Of many small pieces, the peak is the output and a few pieces beside it.
+TEST(CJSampleRateMgr, StreamedPiecesAreGatheredIntoOneBlock) {
+  if (!HeapPeak::Counts()) GTEST_SKIP() << "the heap's peak is counted in sanitizer builds only";
+  constexpr int kInputSamples = 1 << 18;
+  constexpr std::int64_t kPieceSamples = 4096;
+  const std::shared_ptr<const CJCArrayTD> input = TwoTones(kInputSamples, 1e6);
+  const auto stream = [&input](CJSampleRateMgr& mgr) {
+    mgr.SetSettings(RateStages(0, 0, 750e3));
+    mgr.SetInputData(MakeSnapshot(input->MakeCopyOfSubset(0, kPieceSamples)));
+    mgr.SetStreamedInput(kInputSamples, kPieceSamples, [&input](std::int64_t offset, std::int64_t count,
+                                                                std::unique_ptr<CJCArrayTD>) {
+      return input->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
+    });
+    mgr.ComputeAll();
+  };
+  {
+    // The transform plans the first stream makes stay shared by the whole process.
+    CJSampleRateMgr first;
+    stream(first);
+  }
+  CJSampleRateMgr mgr;
+  const HeapPeak peak;
+  stream(mgr);
+  const double outputBytes = static_cast<double>(sizeof(CJComplex) * mgr.TakeOutput()->GetNumPoints());
+  EXPECT_LT(static_cast<double>(peak.BytesAbove()) / outputBytes, 1.25);
+}

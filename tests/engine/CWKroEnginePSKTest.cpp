@@ -137,6 +137,28 @@ TEST(EnginePSKNoise, FindFrameOnNoiseClearsTheConstellationWithoutError) {
   EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Symbols().empty());
 }
 
+// A clock line without a carrier the detector can find (8 kHz off at 250 ksym/s, beyond its search)
+// is no demodulation: the constellation is cleared, not given the symbols of the failed carrier.
+TEST(EnginePSKNoDemod, AClockWithoutItsCarrierClearsTheConstellation) {
+  TempFolder folder;
+  WaveformSettings w = PSKTestCapture(SYMBOL_QPSK);
+  w.numSymbols = 4000;
+  w.symbolRateHz = 2.5e5;
+  w.samplesPerSymbol = 8.0;
+  w.carrierOffsetHz = 8.0e3;
+  CJPSKRcvrMgrSettings receiver = PSKTestReceiver();
+  receiver.symbolRateSps = 2.5e5;
+  PSKCaptureRun run(folder, w, receiver);
+  const auto reports = run.rig.engine->Reports();
+  ASSERT_TRUE(reports.empty()) << reports[0].GetMessage() << reports[0].GetCallStack();
+  const auto set = run.Results();
+  ASSERT_NE(set->Get<CJPSKMeasResults>(), nullptr);
+  ASSERT_TRUE(set->Get<CJPSKMeasResults>()->clockFound);
+  EXPECT_FALSE(set->Get<CJPSKMeasResults>()->IsDemodulated());
+  ASSERT_TRUE(run.rig.log.WaitFor(WindowName(WindowId::Constellation), "msg 10"));
+  EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Symbols().empty());
+}
+
 // A bad setting ends the run with the receiver's message and trail; the offset stage set on reads
 // back off after the block.
 TEST(EnginePSKRefusal, ABadSettingEndsTheRunWithTheReceiversTrail) {

@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "EngineRig.h"
 #include "PSKTestReceiver.h"
@@ -140,7 +147,9 @@ TEST_F(EngineRun, AStopRightBehindItsStartEndsTheRun) {
   ASSERT_TRUE(rig_->WaitForIdle(1));
   EXPECT_EQ(rig_->observer.Entered(ENGINE_STATE_PREPARE), 1);
   ExpectClosedOnce();
-  // Served before the set-up ended: nothing was read and nothing measured.
+  // Served before the set-up ended: the input was never opened, nothing was read and nothing
+  // measured.
+  EXPECT_EQ(CountOf(Data(), "msg 15"), 0u);
   EXPECT_EQ(CountReads(Data()), 0u);
   EXPECT_EQ(CountOf(rig_->log.LinesOf(WindowName(WindowId::MeasuredResults)), "set 31 record"), 0u);
 }
@@ -288,6 +297,124 @@ TEST(EngineStopMemory, AStoppedRunKeepsNoBlockItDidNotHandOut) {
   const double heldBlocks = (static_cast<double>(HeapBytesInUse()) - static_cast<double>(before)) /
                             static_cast<double>(sizeof(CJComplex) * kSamples);
   EXPECT_LT(heldBlocks, 0.5);
+}
+
+namespace {
+
+// The C library's give-back of free heap pages, counted here instead of run: the engine's heap gives
+// them back through it once a run has stopped.
+std::atomic<int> gFreePagesGivenBack{0};
+
+}  // namespace
+
+extern "C" int malloc_trim(std::size_t) noexcept {
+  ++gFreePagesGivenBack;
+  return 0;
+}
+
+namespace {
+
+// A "Single" run of the analyser over a file of four kept blocks behind resampling to a quarter of
+// its rate: the engine reads one kept block for the input windows, then streams the file through
+// input processing in pieces of a quarter of it, and the resampler passes the thread's checkpoint in
+// each piece.
+constexpr std::int64_t kStreamKeptSamples = 1 << 16;
+constexpr std::int64_t kStreamPieceBytes = sizeof(CJComplex) * kStreamKeptSamples / 4;
+
+struct ReleasedAtExit {
+  RecordingThread& holder;
+  ~ReleasedAtExit() { holder.Release(); }
+};
+
+class EngineStreamedStep : public ::testing::Test {
+ protected:
+  EngineStreamedStep() {
+    rig_.recordingDataManager.SetFile(4 * kStreamKeptSamples, 1.0e6);
+    CWKroEngineSettings s = Repeats(REPEAT_TYPE_SINGLE);
+    s.segmentDurationSec = s.segmentIntervalSec = 1.0;
+    rig_.engine->SetParam(kEngineSettings, s);
+    CJSampleRateMgrSettings processing;
+    processing.arbResampleOn = true;
+    processing.arbResampleOutputRateHz = 0.25e6;
+    rig_.engine->SetParam(kEngineInputProc, processing);
+    rig_.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  }
+  ~EngineStreamedStep() override { rig_.recordingDataManager.Release(); }
+
+  // One whole run, which also makes the transform plans that stay shared by the process; returns its
+  // reads in order.
+  std::vector<std::string> RunWhole() {
+    rig_.RunToIdle();
+    std::vector<std::string> reads;
+    for (const std::string& line : rig_.log.LinesOf("data")) {
+      if (line.rfind("read ", 0) == 0) reads.push_back(line);
+    }
+    return reads;
+  }
+  // Starts the next run and returns once the data manager holds it at read, met once before.
+  void StartHeldAt(const std::string& read) {
+    rig_.recordingDataManager.HoldAt(read);
+    rig_.Start();
+    ASSERT_TRUE(rig_.log.WaitFor("data", read, 2));
+  }
+  // The bytes of the blocks that the stand-in windows keep, each counted once.
+  std::size_t WindowBlockBytes() {
+    std::set<const CJCArrayTD*> blocks;
+    std::size_t bytes = 0;
+    for (const WindowTableEntry& entry : kWindowTable) {
+      for (const auto& block : rig_.Window(entry.id).Blocks()) {
+        if (blocks.insert(block.get()).second) {
+          bytes += sizeof(CJComplex) * static_cast<std::size_t>(block->GetNumPoints());
+        }
+      }
+    }
+    return bytes;
+  }
+
+  EngineRig rig_{nullptr, nullptr, kStreamKeptSamples};
+};
+
+}  // namespace
+
+// A query that comes while the engine works on a long step is answered at the step's next checkpoint,
+// between two pieces of its work: here while the stream's last piece is still being read.
+TEST_F(EngineStreamedStep, AQueryIsAnsweredBetweenThePiecesOfAStep) {
+  const std::vector<std::string> reads = RunWhole();
+  ASSERT_GE(reads.size(), 5u);
+  StartHeldAt(reads[1]);
+  std::atomic<bool> asking{false};
+  auto answer = std::async(std::launch::async, [&] {
+    asking = true;
+    return rig_.engine->GetParam(kEngineState);
+  });
+  // Let go of before the answer is waited for at the end, should the test fail first.
+  const ReleasedAtExit released{rig_.recordingDataManager};
+  while (!asking) std::this_thread::yield();
+  rig_.recordingDataManager.Release(reads.back());
+  ASSERT_EQ(answer.wait_for(kRigTimeLimit), std::future_status::ready);
+  EXPECT_EQ(answer.get(), ENGINE_STATE_RUN);
+  rig_.recordingDataManager.Release();
+  ASSERT_TRUE(rig_.WaitForIdle(2));
+}
+
+// A stop that ends a streamed step leaves input processing's work (the gathered block, the pieces and
+// the resampler's set-up) to nobody: the idle engine holds none of it beside the blocks the windows
+// were given, and gives the heap's free pages back to the system once.
+TEST_F(EngineStreamedStep, AStopLetsGoOfInputProcessingsWorkAndGivesBackTheFreePages) {
+  const std::vector<std::string> reads = RunWhole();
+  ASSERT_GE(reads.size(), 5u);
+  const int givenBack = gFreePagesGivenBack;
+  const std::size_t before = HeapBytesInUse();
+  const std::size_t windowBytes = WindowBlockBytes();
+  StartHeldAt(reads[3]);
+  rig_.engine->PutMessage(MSG_ENGINE_STOP);
+  rig_.recordingDataManager.Release();
+  ASSERT_TRUE(rig_.WaitForIdle(2));
+  EXPECT_TRUE(rig_.engine->Reports().empty());
+  const double held = static_cast<double>(HeapBytesInUse()) - static_cast<double>(before) -
+                      static_cast<double>(WindowBlockBytes() - windowBytes);
+  EXPECT_LT(held / kStreamPieceBytes, 0.5);
+  EXPECT_EQ(gFreePagesGivenBack, givenBack + 1);
 }
 
 TEST_F(EngineRun, AStopFollowedByARestartingSetStillEndsTheRun) {

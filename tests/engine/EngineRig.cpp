@@ -54,10 +54,10 @@ void RecordingThread::HoldAt(std::string what) {
   holdAt_ = std::move(what);
 }
 
-void RecordingThread::Release() {
+void RecordingThread::Release(std::string next) {
   {
     const std::lock_guard hold(holdLock_);
-    holdAt_.clear();
+    holdAt_ = std::move(next);
     holding_ = false;
   }
   released_.notify_all();

@@ -62,7 +62,8 @@ class RecordingThread : public CWUIThread {
   // Release: an engine that waits on the answer is then held inside one of its steps, and what is
   // put into its queue meanwhile is served after that step.
   void HoldAt(std::string what);
-  void Release();
+  // Lets the held request be answered; the thread holds again at next (none when empty).
+  void Release(std::string next = {});
 
  protected:
   void Log(const std::string& what);
