@@ -238,7 +238,8 @@ void CJDvbRcvrMgr::FollowApskPhase() {
   // slicer turned its symbols to resolve that before its decisions follow the carrier.
   CJCArrayTD& working = chain.GetWorking();
   const double turnDeg = slicer_->GetTurnDeg();
-  CJArrayMath::ArrayScalarMult(working.GetData(), UnitPhasor(turnDeg / kDegPerRad), working.GetNumPoints());
+  CJArrayMath::ArrayScalarMult(working.GetData(), UnitPhasor(turnDeg / kDegPerRad),
+                               working.GetNumPoints());
   results_.carrierPhaseDeg -= static_cast<float>(turnDeg);
   const int samplesPerSymbol = chain.GetSamplesPerSymbol();
   if (phaseTracker_->Compute(working, samplesPerSymbol)) {

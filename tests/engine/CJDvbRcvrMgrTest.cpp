@@ -399,7 +399,8 @@ TEST_P(CJDvbRcvrMgrApskCarrier, FindsTheCarrierAndMeasuresTheNoise) {
   ASSERT_TRUE(r.IsDemodulated());
   EXPECT_NEAR(r.carrierFreqHz - wave.block.GetCenterFreq(), c.offsetHz, 10.0);
   const double noiseEvm = NoiseEvmPercent(wave, c.symbolType, 30.0);
-  EXPECT_NEAR(r.evmdB, 20.0 * std::log10(noiseEvm / 100.0), 0.5) << r.evmPercent << " % against " << noiseEvm;
+  EXPECT_NEAR(r.evmdB, 20.0 * std::log10(noiseEvm / 100.0), 0.5)
+      << r.evmPercent << " % against " << noiseEvm;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -420,12 +421,14 @@ INSTANTIATE_TEST_SUITE_P(
                     DvbApskCarrierCase{"Apsk32PilotsAt300Hz", SYMBOL_32APSK, true, 300.0},
                     DvbApskCarrierCase{"Apsk32At1kHz", SYMBOL_32APSK, false, 1000.0},
                     DvbApskCarrierCase{"Apsk32PilotsAt3kHz", SYMBOL_32APSK, true, 3000.0}),
-    [](const testing::TestParamInfo<DvbApskCarrierCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DvbApskCarrierCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // Where no carrier of the modulation is found the block is no measurement: "Status No Demod" and no
 // decisions, never a figure with the block's centre as the carrier. A carrier beyond the search
-// (which the start of frame's own reach ends first), and a frame found whose payload carries no line
-// of the APSK set (8-PSK measured as 32-APSK).
+// (where the start of frame's own reach ends first), and a frame found whose payload carries no
+// line of the APSK set (8-PSK measured as 32-APSK).
 TEST(CJDvbRcvrMgr, ApskWithoutItsCarrierIsNoDemod) {
   struct Case {
     const char* name;
@@ -441,9 +444,8 @@ TEST(CJDvbRcvrMgr, ApskWithoutItsCarrierIsNoDemod) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CJDvbRcvrMgr mgr;
-    const CJPSKMeasResults& r =
-        RunDvb(mgr, DvbSApskReceiver(c.measuredType), DvbApskFrameAt(c.sentType, false, c.offsetHz).block)
-            .GetResults();
+    const ShapedWaveform wave = DvbApskFrameAt(c.sentType, false, c.offsetHz);
+    const CJPSKMeasResults& r = RunDvb(mgr, DvbSApskReceiver(c.measuredType), wave.block).GetResults();
     EXPECT_FALSE(r.IsDemodulated());
     EXPECT_EQ(r.MakeResultsString(), "Status No Demod");
     EXPECT_EQ(mgr.GetSymbols().GetNumPoints(), 0);
