@@ -14,9 +14,11 @@
 #include "demod/singlecarrier/CJDvbRcs2BurstGen.h"
 #include "demod/singlecarrier/CJDvbSFindSOF.h"
 #include "demod/singlecarrier/CJSingleCarrierChain.h"
+#include "demod/singlecarrier/SymbolAngle.h"
 #include "dsp/CJCorrelate.h"
 #include "dsp/CJRecvFilter.h"
 #include "dsp/CJSymbol.h"
+#include "dsp/DSPMath.h"
 #include "engine/CopyInSetting.h"
 #include "engine/EngineTypes.h"
 
@@ -232,12 +234,18 @@ void CJDvbRcvrMgr::CorrectBurstPhase() {
 
 void CJDvbRcvrMgr::FollowApskPhase() {
   CJSingleCarrierChain& chain = *chain_;
-  // The slicer's scaled block, not its symbols: those it may have turned by 30 degrees to resolve
-  // the rings' ambiguity over the whole frame, where the carrier drifted.
+  // The carrier line left the phase known modulo 30 degrees: the scaled block is turned as the
+  // slicer turned its symbols to resolve that before its decisions follow the carrier.
   CJCArrayTD& working = chain.GetWorking();
+  const double turnDeg = slicer_->GetTurnDeg();
+  CJArrayMath::ArrayScalarMult(working.GetData(), UnitPhasor(turnDeg / kDegPerRad),
+                               working.GetNumPoints());
+  results_.carrierPhaseDeg -= static_cast<float>(turnDeg);
   const int samplesPerSymbol = chain.GetSamplesPerSymbol();
-  if (!phaseTracker_->Compute(working, samplesPerSymbol)) return;
-  phaseTracker_->TurnBack(working, samplesPerSymbol);
+  if (phaseTracker_->Compute(working, samplesPerSymbol)) {
+    phaseTracker_->TurnBack(working, samplesPerSymbol);
+    phaseTracker_->AddLineTo(results_, results_.symbolRateSps);
+  }
   Slice();
 }
 
@@ -325,15 +333,11 @@ int CJDvbRcvrMgr::RunStage(int stage) {
       chain.Resample();
       return kDvbCarrier;
     case kDvbCarrier:
-      if (!IsRcs2() && IsDvbApsk(s.symbolType)) {
-        // APSK frames carry no carrier line to detect: the start of frame has set the phase, and
-        // what is left of the carrier is followed over the decided symbols after the slice.
-        results_.carrierPhaseDeg = 0.0F;
-        results_.carrierFound = true;
-      } else {
-        chain.RecoverCarrier(results_);
-      }
-      return kDvbSlice;
+      // A carrier the detector did not find (noise, an offset beyond its search, a payload of
+      // another modulation) is no error, but decisions on the still turning block would be
+      // measured as if they were the signal's.
+      chain.RecoverCarrier(results_);
+      return results_.carrierFound ? kDvbSlice : kDvbDone;
     case kDvbSlice:
       Slice();
       if (IsRcs2()) return kDvbBurstPhase;

@@ -18,9 +18,10 @@ class CJSingleCarrierChain;
 // The DVB satellite receiver: DVB-S2 and DVB-S2X frames are found by their start of frame and their
 // payload cut out; DVB-RCS2 bursts run whole and have their carrier phase taken from the known
 // preamble and postamble. Then the single-carrier chain with the DVB slicer (APSK rings from the
-// settings; no carrier detection for APSK frames, whose phase is followed over their decided
-// symbols instead), optional zero-IF correction and equaliser, the measurement and an optional
-// running EVM average. No frame and no clock line are not errors: the results stay invalid.
+// settings; an APSK frame's carrier, found from the line of its rings, is then followed over its
+// decided symbols), optional zero-IF correction and equaliser, the measurement and an optional
+// running EVM average. No frame, no clock line and no carrier are not errors: the results stay
+// invalid.
 class CJDvbRcvrMgr : public CJRcvrStepMachine {
  public:
   CJDvbRcvrMgr();
@@ -59,8 +60,8 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
   void Slice();
   // Turns a burst by the phase of its known symbols and slices it again.
   void CorrectBurstPhase();
-  // Turns an APSK frame back by the carrier phase and frequency left over its decided symbols and
-  // slices it again.
+  // Turns an APSK frame back by the slicer's turn and by the carrier phase and frequency left over
+  // its decided symbols, which the results' carrier takes, and slices it again.
   void FollowApskPhase();
   // Takes the pilot symbols of a frame with pilots out of the decided symbols.
   void RemovePilotSymbols();

@@ -13,11 +13,14 @@
 
 namespace {
 
-// The power that strips the modulation of a symbol type and the height (peak over mean magnitude
-// of the search window) that its line must exceed.
+// The power that strips the modulation of a symbol type, the height (peak over mean magnitude of
+// the search window) that its line must exceed, and whether the symbols are brought to magnitude 1
+// first. The outer rings of 32- and 64-APSK do not land on the line at power 12; raised with their
+// radius to that power they would bury the inner rings' line, at magnitude 1 they only add noise.
 struct LineSearch {
   int power;
   float threshold;
+  bool unitMagnitude = false;
 };
 
 // Power 0: no carrier detection for the type.
@@ -37,6 +40,11 @@ LineSearch LineSearchOf(int symbolType) {
       return {8, 4.5f};
     case SYMBOL_16APSK:
       return {12, 4.0f};
+    case SYMBOL_32APSK:
+    case SYMBOL_64APSK:
+      return {12, 4.0f, true};
+    case SYMBOL_256APSK:
+      return {32, 4.0f, true};
     default:
       return {0, 0.0f};
   }
@@ -50,6 +58,14 @@ constexpr double kCarrierLineLobes = 1.0;
 // The points of 8-PSK rotated lie this far round from those of 8-PSK, degrees.
 constexpr double kRotated8PSKDeg = 22.5;
 
+// Divides each value other than 0 by its magnitude.
+void ToUnitMagnitude(CJComplex* values, int n) {
+  for (int k = 0; k < n; ++k) {
+    const float magnitude = values[k].Mag();
+    if (magnitude > 0.0f) values[k] = {values[k].re / magnitude, values[k].im / magnitude};
+  }
+}
+
 // Multiplies each value by 1 / the RMS magnitude of all; false (values unchanged) when that is 0.
 bool NormaliseRMS(CJComplex* values, int n) {
   const float rms = CJArrayMath::CalcRMSAverage(values, n);
@@ -61,7 +77,7 @@ bool NormaliseRMS(CJComplex* values, int n) {
 // The constellation phase from the angle of the line at power M, degrees. The square and APSK
 // constellations raised to their power land on 180 degrees, the PSK ones with M = 2 and 8 on 0.
 double PhaseFromLineAngle(double angleDeg, int power) {
-  if (power == 4 || power == 12) {
+  if (power != 2 && power != 8) {
     return (angleDeg < 0.0 ? angleDeg + 180.0 : angleDeg - 180.0) / power;
   }
   return angleDeg / power;
@@ -102,6 +118,7 @@ void CJCarrierDetect::Compute() {
     CJComplex* const s = symbols_.data();
     const std::span<const CJComplex> samples = input_.GetSamples();
     for (int k = 0; k < numSymbols; ++k) s[k] = samples[static_cast<std::size_t>(k) * oversample_];
+    if (search.unitMagnitude) ToUnitMagnitude(s, numSymbols);
     if (!NormaliseRMS(s, numSymbols)) return;
     for (int k = 0; k < numSymbols; ++k) {
       const CJComplex symbol = s[k];

@@ -13,10 +13,11 @@ class CJFFT;
 // Estimates the residual carrier of a block already resampled to a whole number of samples per
 // symbol with a symbol instant on sample 0. One sample per symbol is raised to the power M that
 // strips the modulation (BPSK 2; QPSK, OQPSK and the square QAMs 4; DQPSK and both 8-PSKs 8;
-// 16-APSK 12), which leaves a spectral line at M times the carrier offset. The line is found in
-// an FFT of 4 x NextPowerOf2(symbols) points within +-Rs / (8 M) and refined by a 101-point
-// zoom (CJZoomDFT) over +-2.5 Rs / (M Ns) in steps of 0.05 Rs / (M Ns), then between the zoom's
-// outputs (see FindZoomLine). Its angle over M, measured there, is the constellation phase, known
+// 16-APSK 12; 32- and 64-APSK 12 and 256-APSK 32, each symbol first brought to magnitude 1, so
+// that the rings the power strips carry the line), which leaves a spectral line at M times the
+// carrier offset. The line is found in an FFT of 4 x NextPowerOf2(symbols) points within
+// +-Rs / (8 M) and refined by a 101-point zoom (CJZoomDFT) over +-2.5 Rs / (M Ns) in steps of
+// 0.05 Rs / (M Ns), then between the zoom's outputs (see FindZoomLine). Its angle over M, measured there, is the constellation phase, known
 // modulo 360 / M degrees.
 // Calling order per block: SetOversample, SetSymbolType, SetInput, Compute. The buffers and plans
 // are kept for the next block of the same size until FreeMemory.
@@ -44,9 +45,9 @@ class CJCarrierDetect {
 
   // Estimates found, frequency offset and phase (0, 0 and not found first). A line must stand
   // above the mean magnitude of the search window by 12 (M = 2), 6 (M = 4), 4.5 (M = 8) or 4
-  // (M = 12) and, zoomed, peak within one lobe Rs / Ns of its coarse bin, which the sidelobes of a
-  // line beyond the search range do not; without one, or for an all-zero block, the result is not
-  // found, with no error.
+  // (M = 12 and 32) and, zoomed, peak within one lobe Rs / Ns of its coarse bin, which the
+  // sidelobes of a line beyond the search range do not; without one, or for an all-zero block, the
+  // result is not found, with no error.
   // Errors: "Null pointer to input data.", "Unknown symbol type.", "Invalid symbol oversample
   // rate." (< 1), those of the transforms (the zoom needs two symbols), with
   // "CJCarrierDetect::Compute" on the trail.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 #include "core/CJError.h"
+#include "dsp/CJMeasResultsSet.h"
 
 namespace {
 
@@ -86,4 +88,9 @@ void CJCarrierLineTracker::TurnBack(CJCArrayTD& block, int samplesPerSymbol) con
     x[i] = x[i] * CJComplex(static_cast<float>(turn.real()), static_cast<float>(turn.imag()));
     turn *= step;
   }
+}
+
+void CJCarrierLineTracker::AddLineTo(CJPSKMeasResults& results, double symbolRateHz) const {
+  results.carrierFreqHz += stepRad_ * symbolRateHz / (2.0 * std::numbers::pi);
+  results.carrierPhaseDeg += static_cast<float>(phaseRad_ * 180.0 / std::numbers::pi);
 }

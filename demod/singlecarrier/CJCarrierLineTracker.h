@@ -6,6 +6,8 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJComplex.h"
 
+struct CJPSKMeasResults;
+
 // Follows what is left of the carrier over a block whose carrier was removed once, from a line
 // estimate over the whole block or a frame's start: the phase and frequency of the symbols against
 // their decisions, as the straight line phase(k) = phase0 + k x step over symbol k, starting at
@@ -35,6 +37,9 @@ class CJCarrierLineTracker {
 
   // Turns the block back by the line, symbol k lying on sample k x samplesPerSymbol.
   void TurnBack(CJCArrayTD& block, int samplesPerSymbol) const;
+  // Adds the line to the carrier of results measured at symbolRateHz: its step to the frequency,
+  // its phase at symbol 0 to the phase.
+  void AddLineTo(CJPSKMeasResults& results, double symbolRateHz) const;
 
  private:
   Decision decision_;

@@ -137,6 +137,7 @@ CJComplex CJDvbIdealSymbolsFromSymbols::Decide(int symbolType, const DvbRingRati
 void CJDvbIdealSymbolsFromSymbols::Compute() {
   try {
     gain_ = 1.0f;
+    turnDeg_ = 0.0;
     if (input_ == nullptr || input_->GetData() == nullptr)
       throw CJError("Null pointer to input data.");
     if (!CJDvb::IsDvbConstellation(symbolType_)) throw CJError("Unknown symbol type.");
@@ -199,8 +200,10 @@ void CJDvbIdealSymbolsFromSymbols::SliceAPSK(std::span<CJComplex> s, std::span<C
   const double outerThreshold =
       (rings.radius[static_cast<std::size_t>(rings.count - 2)] + 1.0) / 2.0;
   gain_ *= NormalizeOuterRing(s, static_cast<float>(outerThreshold));
-  if (symbolType_ == SYMBOL_16APSK) {
-    ResolveApskTurn(s, [&](double angleDeg, float radius) {
+  // A carrier line at power 12 leaves the phase known modulo 30 degrees, which the rings of 16-,
+  // 32- and 64-APSK do not share; 256-APSK's own turn is the line's.
+  if (symbolType_ != SYMBOL_256APSK) {
+    turnDeg_ = ResolveApskTurn(s, [&](double angleDeg, float radius) {
       return DecideOnRings(layout, rings, angleDeg, radius).angleDeg;
     });
   }

@@ -12,8 +12,8 @@
 //   2 QPSK, 5 8-PSK, 7 8-PSK rotated: RMS magnitude 1, decisions by angle;
 //   12 16-QAM: mean magnitude 1, then the level spread (levels +-0.33385, +-1.00155);
 //   8 16-APSK, 9 32-APSK, 10 64-APSK, 11 256-APSK: a first scaling, then the outer ring (radius 1)
-//     brought to mean radius 1; rings are told apart halfway between their radii; 16-APSK also
-//     resolves the 30-degree ambiguity of its rings.
+//     brought to mean radius 1; rings are told apart halfway between their radii; 16-, 32- and
+//     64-APSK also resolve the 30-degree ambiguity of their rings.
 // The outputs belong to the slicer and are rewritten by every Compute.
 class CJDvbIdealSymbolsFromSymbols {
  public:
@@ -39,6 +39,9 @@ class CJDvbIdealSymbolsFromSymbols {
 
   // Product of every scaling applied to the symbols (and to the scaled input).
   [[nodiscard]] float GetGain() const { return gain_; }
+  // Degrees the symbols (not the scaled input) were turned by to resolve the rings' ambiguity:
+  // -30, 0 or 30; 0 for the other types.
+  [[nodiscard]] double GetTurnDeg() const { return turnDeg_; }
   // The normalised received symbols, one per symbol, at input rate / oversample, origin 0.
   [[nodiscard]] const CJCArrayTD& GetReceivedSymbols() const { return receivedSymbols_; }
   // The decided ideal points of the symbols, same time axis.
@@ -55,6 +58,7 @@ class CJDvbIdealSymbolsFromSymbols {
   int oversample_ = 1;
   DvbRingRatios ringRatios_ = kDefaultDvbRingRatios;
   float gain_ = 0.0f;
+  double turnDeg_ = 0.0;
   int symbolType_ = 0;
   const CJCArrayTD* input_ = nullptr;
   CJCArrayTD receivedSymbols_;

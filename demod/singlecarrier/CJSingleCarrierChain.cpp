@@ -1,7 +1,6 @@
 #include "demod/singlecarrier/CJSingleCarrierChain.h"
 
 #include <initializer_list>
-#include <numbers>
 
 #include "core/CJError.h"
 #include "core/ScalarHelpers.h"
@@ -130,8 +129,7 @@ void CJSingleCarrierChain::Slice() {
 void CJSingleCarrierChain::FollowCarrier(CJPSKMeasResults& results) {
   if (!carrierTracker_.Compute(working_, ovs_)) return;
   carrierTracker_.TurnBack(working_, ovs_);
-  results.carrierFreqHz += carrierTracker_.GetStepRad() * detectedRateHz_ / (2.0 * std::numbers::pi);
-  results.carrierPhaseDeg += static_cast<float>(carrierTracker_.GetPhaseRad() * 180.0 / std::numbers::pi);
+  carrierTracker_.AddLineTo(results, detectedRateHz_);
   Slice();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <span>
 
 #include "core/CJArrayMath.h"
@@ -30,10 +31,12 @@ float NormalizeOuterRing(std::span<CJComplex> s, float thresholdRadius);
 float Normalize16QAM(std::span<CJComplex> s);
 
 // The 30-degree ambiguity of 16-APSK, whose outer ring looks the same turned by 30 degrees while
-// its inner ring does not: for each turn of -30, 0, +30 degrees (in this order) the metric is
-// |mean of (turned angle - decided angle)| over all symbols, the turned angle taken back into
-// -180 .. 180 where the decisions expect it; the first smallest metric wins. decidedAngleDeg(angle,
-// magnitude) gives the angle of the ideal point of a symbol. Turns s by the winner and returns it.
+// its inner ring does not (and of the DVB 32- and 64-APSK, whose 12-point ring does): for each turn
+// of -30, 0, +30 degrees (in this order) the metric is |mean of (turned angle - decided angle)|
+// over all symbols, the turned angle taken back into -180 .. 180 where the decisions expect it and
+// each difference into -180 .. 180, since a point at 180 degrees is also the one decided for angles
+// just above -180; the first smallest metric wins. decidedAngleDeg(angle, magnitude) gives the
+// angle of the ideal point of a symbol. Turns s by the winner and returns it.
 template <typename DecidedAngle>
 double ResolveApskTurn(std::span<CJComplex> s, DecidedAngle&& decidedAngleDeg) {
   double bestTurnDeg = 0.0;
@@ -47,7 +50,7 @@ double ResolveApskTurn(std::span<CJComplex> s, DecidedAngle&& decidedAngleDeg) {
       } else if (angleDeg < -180.0) {
         angleDeg += 360.0;
       }
-      errorSum += angleDeg - decidedAngleDeg(angleDeg, v.Mag());
+      errorSum += std::remainder(angleDeg - decidedAngleDeg(angleDeg, v.Mag()), 360.0);
     }
     const double metric = std::fabs(errorSum / static_cast<double>(s.size()));
     if (turnDeg == -30.0 || metric < bestMetric) {

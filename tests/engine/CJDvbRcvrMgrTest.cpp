@@ -32,6 +32,16 @@ CJSnapshot<CJCArrayTD> DvbSnapshot(const CJCArrayTD& block) {
   return MakeSnapshot(std::move(copy));
 }
 
+// The EVM of the added noise alone: behind the matched filter the noise is the symbols' mean power
+// over Es/No, taken against the mean power of the payload's constellation.
+double NoiseEvmPercent(const ShapedWaveform& wave, int symbolType, double esNodB) {
+  double sentPower = 0.0;
+  for (const CJComplex& x : wave.symbols) sentPower += x.MagSqr();
+  sentPower /= static_cast<double>(wave.symbols.size());
+  const double noisePower = sentPower / std::pow(10.0, esNodB / 10.0);
+  return 100.0 * std::sqrt(noisePower / SymbolMapper(symbolType).GetMeanPower());
+}
+
 CJDvbRcvrMgr& RunDvb(CJDvbRcvrMgr& mgr, const CJDvbRcvrMgrSettings& s, const CJCArrayTD& block) {
   mgr.SetSettings(s);
   mgr.SetInputData(DvbSnapshot(block));
@@ -74,17 +84,15 @@ TEST(CJDvbRcvrMgr, RefusesBadSettingsInOrder) {
   ExpectErrors(cases);
 }
 
-// An APSK frame has no carrier detection: the start of frame turns it back, the phase reads 0 and
-// the carrier counts as found.
+// An APSK frame is turned back by the phase of its start of frame, and what is left of the carrier
+// is found over its payload: near 0 here.
 TEST(CJDvbRcvrMgr, SixteenApskTakesItsPhaseFromTheStartOfFrame) {
   const ShapedWaveform wave = DvbFrameBlock(SYMBOL_16APSK, 30.0, 40.0);
-  CJDvbRcvrMgrSettings s = DvbSReceiver(SYMBOL_16APSK);
-  s.gammas[0] = 1.0F / 0.375F;  // the test frames' rings
   CJDvbRcvrMgr mgr;
-  const CJPSKMeasResults& r = RunDvb(mgr, s, wave.block).GetResults();
+  const CJPSKMeasResults& r = RunDvb(mgr, DvbSApskReceiver(SYMBOL_16APSK), wave.block).GetResults();
   EXPECT_TRUE(r.clockFound);
   EXPECT_TRUE(r.carrierFound);
-  EXPECT_EQ(r.carrierPhaseDeg, 0.0F);
+  EXPECT_NEAR(r.carrierPhaseDeg, 0.0F, 2.0F);
   EXPECT_EQ(r.symbolType, SYMBOL_16APSK);
   EXPECT_LT(r.evmPercent, 6.0);
   EXPECT_NEAR(r.evmdB, 20.0 * std::log10(r.evmPercent / 100.0), 0.01);
@@ -275,9 +283,8 @@ TEST(CJDvbRcvrMgr, PilotBlocksStayOutOfTheDecidedSymbols) {
     shaping.rollOff = 0.25;
     shaping.carrierPhaseDeg = 20.0;
     const ShapedWaveform wave = frame.MakeBlock(400, kDvbTestSamplesPerSymbol, shaping, 200);
-    CJDvbRcvrMgrSettings s = DvbSReceiver(SYMBOL_16APSK);
+    CJDvbRcvrMgrSettings s = DvbSApskReceiver(SYMBOL_16APSK);
     s.frameLength = 1;
-    s.gammas[0] = 1.0F / 0.375F;
     CJDvbRcvrMgr mgr;
     const CJPSKMeasResults& r = RunDvb(mgr, s, wave.block).GetResults();
     EXPECT_EQ(mgr.GetPayload().GetNumPoints(), (179 * 90 + (pilots ? 11 * 36 : 0)) * kDvbTestSamplesPerSymbol);
@@ -310,11 +317,10 @@ class CJDvbRcvrMgrApskFrame : public testing::TestWithParam<DvbApskFrameCase> {}
 
 }  // namespace
 
-// APSK frames take their phase from the start of frame only; what is left of the carrier, here a
-// 10 Hz offset that turns a normal frame by a third of a radian, is followed over the decided
-// symbols. A noiseless frame then measures below 0.1 %; at 31 dB the EVM is that of the added noise
-// alone (behind the matched filter the noise is the symbols' mean power over Es/No, taken against
-// the mean power of the payload's constellation), within 3 %.
+// APSK frames take their phase from the start of frame; what is left of the carrier, here a 10 Hz
+// offset that turns a normal frame by a third of a radian, is found over the payload and followed
+// over the decided symbols. A noiseless frame then measures below 0.1 %; at 31 dB the EVM is that
+// of the added noise alone within 3 %.
 TEST_P(CJDvbRcvrMgrApskFrame, MeasuresTheEVMOfTheNoiseAlone) {
   const DvbApskFrameCase& c = GetParam();
   const DvbPLFrameBuilder frame({c.symbolType, false, c.pilots, 5});
@@ -325,29 +331,20 @@ TEST_P(CJDvbRcvrMgrApskFrame, MeasuresTheEVMOfTheNoiseAlone) {
   shaping.esNodB = c.esNodB;
   shaping.seed = 3;
   const ShapedWaveform wave = frame.MakeBlock(400, kDvbTestSamplesPerSymbol, shaping, 200);
-  CJDvbRcvrMgrSettings s = DvbSReceiver(c.symbolType);
+  CJDvbRcvrMgrSettings s = DvbSApskReceiver(c.symbolType);
   s.frameLength = 1;
-  if (c.symbolType == SYMBOL_16APSK) {
-    s.gammas[0] = 1.0F / 0.375F;
-  } else {
-    s.gammas[0] = 2.53F;
-    s.gammas[1] = 4.3F;
-  }
   CJDvbRcvrMgr mgr;
   const CJPSKMeasResults& r = RunDvb(mgr, s, wave.block).GetResults();
   ASSERT_TRUE(r.clockFound);
-  EXPECT_EQ(r.carrierPhaseDeg, 0.0F);
+  EXPECT_NEAR(r.carrierPhaseDeg, 0.0F, 2.0F);
+  EXPECT_NEAR(r.carrierFreqHz, 10.0, 1.0);
   // The payload's data slots, all but the header's, less the few symbols the filters trim.
   EXPECT_GT(mgr.GetSymbols().GetNumPoints(), (frame.GetDataSlots() - 1) * 90 - 10);
   if (!std::isfinite(c.esNodB)) {
     EXPECT_LT(r.evmPercent, 0.1F);
     return;
   }
-  double sentPower = 0.0;
-  for (const CJComplex& x : wave.symbols) sentPower += x.MagSqr();
-  sentPower /= static_cast<double>(wave.symbols.size());
-  const double noisePower = sentPower / std::pow(10.0, c.esNodB / 10.0);
-  const double noiseEvm = 100.0 * std::sqrt(noisePower / SymbolMapper(c.symbolType).GetMeanPower());
+  const double noiseEvm = NoiseEvmPercent(wave, c.symbolType, c.esNodB);
   EXPECT_NEAR(r.evmPercent, noiseEvm, 0.03 * noiseEvm);
 }
 
@@ -364,3 +361,93 @@ INSTANTIATE_TEST_SUITE_P(
                     DvbApskFrameCase{"Apsk32At31dB", SYMBOL_32APSK, false, 31.0},
                     DvbApskFrameCase{"Apsk32PilotsAt31dB", SYMBOL_32APSK, true, 31.0}),
     [](const testing::TestParamInfo<DvbApskFrameCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct DvbApskCarrierCase {
+  const char* name;
+  int symbolType;
+  bool pilots;
+  double offsetHz;
+};
+
+class CJDvbRcvrMgrApskCarrier : public testing::TestWithParam<DvbApskCarrierCase> {};
+
+// A short APSK frame at Es/No 30 dB whose carrier lies offsetHz off the block's centre.
+ShapedWaveform DvbApskFrameAt(int symbolType, bool pilots, double offsetHz) {
+  const DvbPLFrameBuilder frame({symbolType, true, pilots, 21});
+  WaveformSettings shaping;
+  shaping.rollOff = 0.25;
+  shaping.esNodB = 30.0;
+  shaping.carrierOffsetHz = offsetHz;
+  shaping.carrierPhaseDeg = -35.0;
+  shaping.seed = 8;
+  return frame.MakeBlock(400, kDvbTestSamplesPerSymbol, shaping, 200);
+}
+
+}  // namespace
+
+// An APSK frame has its carrier found over its payload, as QPSK and 8-PSK frames do, and removed
+// before the EVM: the carrier within 10 Hz and the EVM within 0.5 dB of the noise's own. (Taken
+// from the start of frame alone, a carrier of 300 Hz or more turned the first slot past what the
+// rings' decisions hold.)
+TEST_P(CJDvbRcvrMgrApskCarrier, FindsTheCarrierAndMeasuresTheNoise) {
+  const DvbApskCarrierCase& c = GetParam();
+  const ShapedWaveform wave = DvbApskFrameAt(c.symbolType, c.pilots, c.offsetHz);
+  CJDvbRcvrMgr mgr;
+  const CJPSKMeasResults& r = RunDvb(mgr, DvbSApskReceiver(c.symbolType), wave.block).GetResults();
+  ASSERT_TRUE(r.IsDemodulated());
+  EXPECT_NEAR(r.carrierFreqHz - wave.block.GetCenterFreq(), c.offsetHz, 10.0);
+  const double noiseEvm = NoiseEvmPercent(wave, c.symbolType, 30.0);
+  EXPECT_NEAR(r.evmdB, 20.0 * std::log10(noiseEvm / 100.0), 0.5)
+      << r.evmPercent << " % against " << noiseEvm;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShortFrames, CJDvbRcvrMgrApskCarrier,
+    testing::Values(DvbApskCarrierCase{"Apsk16At0Hz", SYMBOL_16APSK, false, 0.0},
+                    DvbApskCarrierCase{"Apsk16At300Hz", SYMBOL_16APSK, false, 300.0},
+                    DvbApskCarrierCase{"Apsk16PilotsAt1kHz", SYMBOL_16APSK, true, 1000.0},
+                    DvbApskCarrierCase{"Apsk16AtMinus3kHz", SYMBOL_16APSK, false, -3000.0},
+                    DvbApskCarrierCase{"Apsk16PilotsAt0Hz", SYMBOL_16APSK, true, 0.0},
+                    DvbApskCarrierCase{"Apsk16PilotsAt300Hz", SYMBOL_16APSK, true, 300.0},
+                    DvbApskCarrierCase{"Apsk16At1kHz", SYMBOL_16APSK, false, 1000.0},
+                    DvbApskCarrierCase{"Apsk16PilotsAt3kHz", SYMBOL_16APSK, true, 3000.0},
+                    DvbApskCarrierCase{"Apsk32At0Hz", SYMBOL_32APSK, false, 0.0},
+                    DvbApskCarrierCase{"Apsk32At300Hz", SYMBOL_32APSK, false, 300.0},
+                    DvbApskCarrierCase{"Apsk32PilotsAtMinus1kHz", SYMBOL_32APSK, true, -1000.0},
+                    DvbApskCarrierCase{"Apsk32At3kHz", SYMBOL_32APSK, false, 3000.0},
+                    DvbApskCarrierCase{"Apsk32PilotsAt0Hz", SYMBOL_32APSK, true, 0.0},
+                    DvbApskCarrierCase{"Apsk32PilotsAt300Hz", SYMBOL_32APSK, true, 300.0},
+                    DvbApskCarrierCase{"Apsk32At1kHz", SYMBOL_32APSK, false, 1000.0},
+                    DvbApskCarrierCase{"Apsk32PilotsAt3kHz", SYMBOL_32APSK, true, 3000.0}),
+    [](const testing::TestParamInfo<DvbApskCarrierCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// Where no carrier of the modulation is found the block is no measurement: "Status No Demod" and no
+// decisions, never a figure with the block's centre as the carrier. A carrier beyond the search
+// (where the start of frame's own reach ends first), and a frame found whose payload carries no
+// line of the APSK set (8-PSK measured as 32-APSK).
+TEST(CJDvbRcvrMgr, ApskWithoutItsCarrierIsNoDemod) {
+  struct Case {
+    const char* name;
+    int sentType;
+    int measuredType;
+    double offsetHz;
+  };
+  const Case cases[] = {
+      {"16-APSK 12 kHz off", SYMBOL_16APSK, SYMBOL_16APSK, 12000.0},
+      {"32-APSK -12 kHz off", SYMBOL_32APSK, SYMBOL_32APSK, -12000.0},
+      {"8-PSK as 32-APSK", SYMBOL_8PSK, SYMBOL_32APSK, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CJDvbRcvrMgr mgr;
+    const ShapedWaveform wave = DvbApskFrameAt(c.sentType, false, c.offsetHz);
+    const CJPSKMeasResults& r = RunDvb(mgr, DvbSApskReceiver(c.measuredType), wave.block).GetResults();
+    EXPECT_FALSE(r.IsDemodulated());
+    EXPECT_EQ(r.MakeResultsString(), "Status No Demod");
+    EXPECT_EQ(mgr.GetSymbols().GetNumPoints(), 0);
+  }
+}

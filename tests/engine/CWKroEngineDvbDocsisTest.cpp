@@ -148,19 +148,17 @@ TEST(EngineDvb, ShowsTheCorrelationOfASearchWithoutAFrameAndClearsABlockWithNone
   EXPECT_TRUE(run.rig.Window(WindowId::Correlation).Blocks().empty());
 }
 
-// A 16-APSK frame has no carrier detection: phase 0, the carrier counted as found and the
-// constellation shown.
+// A 16-APSK frame has its carrier found, the phase left after the start of frame's near 0, and
+// the constellation shown.
 TEST(EngineDvb, ShowsTheConstellationOfASixteenApskFrame) {
   TempFolder folder;
   CaptureRun run(folder, [] { return DvbFrameBlock(SYMBOL_16APSK, 30.0, -50.0); });
-  CJDvbRcvrMgrSettings dvb = DvbSReceiver(SYMBOL_16APSK);
-  dvb.gammas[0] = 1.0F / 0.375F;  // the test frames' rings
-  run.rig.engine->SetParam(kEngineDVB, dvb);
+  run.rig.engine->SetParam(kEngineDVB, DvbSApskReceiver(SYMBOL_16APSK));
   run.Run(RCVR_TYPE_DVB);
   CJSnapshot<CJMeasResultsSet> set;
   const CJPSKMeasResults& r = SingleCarrierResults(run, set);
   EXPECT_TRUE(r.carrierFound);
-  EXPECT_EQ(r.carrierPhaseDeg, 0.0F);
+  EXPECT_NEAR(r.carrierPhaseDeg, 0.0F, 2.0F);
   const auto symbols = run.rig.Window(WindowId::Constellation).Symbols();
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_GT(symbols[0]->GetNumPoints(), 3900);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CJRecvFilter.h"
+#include "dsp/CJSymbol.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "support/DvbPLFrameBuilder.h"
 #include "support/ShapedWaveform.h"
@@ -17,6 +18,18 @@ inline CJDvbRcvrMgrSettings DvbSReceiver(int symbolType) {
   s.receiveFilterType = CJRecvFilter::kFilterRootRaisedCosine;
   s.receiveFilterParameter = 2;
   s.frameLength = 2;
+  return s;
+}
+
+// The same for an APSK payload, its ring ratios those of the test constellations (SymbolMapper).
+inline CJDvbRcvrMgrSettings DvbSApskReceiver(int symbolType) {
+  CJDvbRcvrMgrSettings s = DvbSReceiver(symbolType);
+  if (symbolType == SYMBOL_16APSK) {
+    s.gammas[0] = 1.0F / 0.375F;
+  } else {
+    s.gammas[0] = 2.53F;
+    s.gammas[1] = 4.3F;
+  }
   return s;
 }
 

@@ -65,6 +65,15 @@ std::vector<CJComplex> PointsOf(int symbolType) {
       AddRing(points, 12, 2.53 / 4.3, 15.0, 30.0);
       AddRing(points, 16, 1.0, 0.0, 22.5);
       break;
+    case 10:
+      AddRing(points, 4, 1.0 / 7.0, 45.0, 90.0);
+      AddRing(points, 12, 2.4 / 7.0, 15.0, 30.0);
+      AddRing(points, 20, 4.3 / 7.0, 9.0, 18.0);
+      AddRing(points, 28, 1.0, 180.0 / 28.0, 360.0 / 28.0);
+      break;
+    case 11:
+      for (int ring = 1; ring <= 8; ++ring) AddRing(points, 32, ring / 8.0, 5.625, 11.25);
+      break;
     case 12:
       return Square({-1.00155, -0.33385, 0.33385, 1.00155});
     case 13:

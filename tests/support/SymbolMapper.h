@@ -13,6 +13,9 @@
 //   8 16-APSK: 4 points of radius 0.375 at 45 + 90k, then 12 of radius 1 at 15 + 30k degrees;
 //   9 32-APSK: 4 points of radius 1/4.3 at 45 + 90k, 12 of radius 2.53/4.3 at 15 + 30k, then 16
 //   of radius 1 at 22.5k degrees (ring ratios 2.53 and 4.3);
+//   10 64-APSK: 4, 12, 20 and 28 points of radii 1/7, 2.4/7, 4.3/7 and 1 at 45 + 90k, 15 + 30k,
+//   9 + 18k and (2k + 1) 180/28 degrees; 11 256-APSK: 8 rings of radii 1/8 .. 1, each of 32 points
+//   at 5.625 + 11.25k degrees;
 //   12 16-QAM with levels +-0.33385, +-1.00155; 13 64-QAM, 14 256-QAM with levels +-a, +-3a, ..
 //   (a = 1/sqrt(42), 1/sqrt(170)); square constellations in index order I level major, Q minor,
 //   levels from the most negative up.

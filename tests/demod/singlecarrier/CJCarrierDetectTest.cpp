@@ -22,7 +22,11 @@ int PowerOf(int symbolType) {
     case SYMBOL_BPSK:
       return 2;
     case SYMBOL_16APSK:
+    case SYMBOL_32APSK:
+    case SYMBOL_64APSK:
       return 12;
+    case SYMBOL_256APSK:
+      return 32;
     case SYMBOL_DQPSK:
     case SYMBOL_8PSK:
     case SYMBOL_8PSK_ROTATED:
@@ -71,7 +75,8 @@ TEST(CJCarrierDetect, FindsOffsetAndPhaseWithinItsResolution) {
       {SYMBOL_8PSK, 3, -0.9, 17.0, kNoNoise},    {SYMBOL_8PSK_ROTATED, 4, 0.45, 10.0, 30.0},
       {SYMBOL_DQPSK, 4, 0.2, -3.0, kNoNoise},    {SYMBOL_16APSK, 4, -0.5, 7.0, kNoNoise},
       {SYMBOL_16QAM, 4, 0.7, 40.0, 30.0},        {SYMBOL_64QAM, 8, -0.35, -25.0, kNoNoise},
-      {SYMBOL_256QAM, 2, 0.55, 100.0, kNoNoise},
+      {SYMBOL_256QAM, 2, 0.55, 100.0, kNoNoise}, {SYMBOL_32APSK, 4, 0.6, -11.0, 30.0},
+      {SYMBOL_64APSK, 2, -0.4, 20.0, kNoNoise},  {SYMBOL_256APSK, 4, 0.7, 3.0, kNoNoise},
   };
   constexpr int kNumSymbols = 3000;
   for (const Case& c : cases) {
@@ -148,7 +153,7 @@ TEST(CJCarrierDetect, OffsetsBeyondTheSearchRangeAreNotTakenForOnesAtItsEdge) {
 TEST(CJCarrierDetect, NoLineNoCarrier) {
   CJCarrierDetect detector;
   detector.SetOversample(2);
-  for (const int type : {SYMBOL_BPSK, SYMBOL_QPSK, SYMBOL_8PSK, SYMBOL_16APSK}) {
+  for (const int type : {SYMBOL_BPSK, SYMBOL_QPSK, SYMBOL_8PSK, SYMBOL_16APSK, SYMBOL_32APSK}) {
     SCOPED_TRACE(type);
     WaveformSettings noise;
     noise.numSymbols = 0;
@@ -196,8 +201,7 @@ TEST(CJCarrierDetect, Errors) {
       {"null block", [&detector] { detector.SetInput(static_cast<const CJCArrayTD*>(nullptr)); }, 0,
        "Null pointer to input data.", setTrail},
   };
-  for (const int type : {SYMBOL_NONE, SYMBOL_D8PSK, SYMBOL_32APSK, SYMBOL_64APSK, SYMBOL_256APSK,
-                         SYMBOL_FSK2, SYMBOL_PI2_BPSK}) {
+  for (const int type : {SYMBOL_NONE, SYMBOL_D8PSK, SYMBOL_FSK2, SYMBOL_PI2_BPSK}) {
     cases.push_back({"unknown type", compute(type, 2), 0, "Unknown symbol type.", trail});
   }
   ExpectErrors(cases);

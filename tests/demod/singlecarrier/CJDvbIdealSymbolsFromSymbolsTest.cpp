@@ -156,16 +156,32 @@ TEST(CJDvbIdealSymbolsFromSymbols, NoisyBlocksDecideAsSent) {
   }
 }
 
-TEST(CJDvbIdealSymbolsFromSymbols, SixteenApskTurnedByThirtyDegreesComesOutAligned) {
-  const DvbRingRatios ratios = {2.85f, 1, 1, 1, 1, 1, 1};
-  const std::vector<CJComplex> mapped = MappedLabels(SYMBOL_16APSK, ratios, 4);
-  std::vector<CJComplex> sent = mapped;
-  ScaleAndRotate(sent, 1.3, 30.0);
-  const Sliced sliced(SYMBOL_16APSK, ratios, sent);
-  for (int k = 0; k < static_cast<int>(mapped.size()); ++k) {
-    EXPECT_NEAR(sliced.Ideal(k).re, mapped[k].re, 2e-6f) << k;
-    EXPECT_NEAR(sliced.Ideal(k).im, mapped[k].im, 2e-6f) << k;
-    EXPECT_NEAR(sliced.Received(k).re, mapped[k].re, 2e-4f) << k;
+// The APSK types whose rings a 30-degree turn of the carrier's phase leaves ambiguous: turned by
+// 30 degrees either way they come out aligned, the slicer telling its turn. (32-APSK's outer point
+// at 180 degrees, decided for angles just above -180, once drew the turn the wrong way.)
+TEST(CJDvbIdealSymbolsFromSymbols, ApskTurnedByThirtyDegreesComesOutAligned) {
+  struct Case {
+    int type;
+    DvbRingRatios ratios;
+    double turnDeg;
+  };
+  const Case cases[] = {
+      {SYMBOL_16APSK, {2.85f, 1, 1, 1, 1, 1, 1}, 30.0},
+      {SYMBOL_32APSK, kDefaultDvbRingRatios, -30.0},
+      {SYMBOL_64APSK, kDefaultDvbRingRatios, 30.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CJSymbol::TypeToString(c.type));
+    const std::vector<CJComplex> mapped = MappedLabels(c.type, c.ratios, 4);
+    std::vector<CJComplex> sent = mapped;
+    ScaleAndRotate(sent, 1.3, c.turnDeg);
+    const Sliced sliced(c.type, c.ratios, sent);
+    EXPECT_EQ(sliced.slicer.GetTurnDeg(), -c.turnDeg);
+    for (int k = 0; k < static_cast<int>(mapped.size()); ++k) {
+      EXPECT_NEAR(sliced.Ideal(k).re, mapped[k].re, 2e-6f) << k;
+      EXPECT_NEAR(sliced.Ideal(k).im, mapped[k].im, 2e-6f) << k;
+      EXPECT_NEAR(sliced.Received(k).re, mapped[k].re, 2e-4f) << k;
+    }
   }
 }
 
