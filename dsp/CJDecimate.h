@@ -18,7 +18,7 @@ class CJDecimate {
   CJDecimate() = default;
 
   // Stores rate and its stages and returns true when rate >= 1 has no prime factors but 2, 3, 5 and
-  // 7; otherwise returns false and keeps the previous rate.
+  // 7; otherwise returns false and keeps the previous rate. The rate held already costs nothing.
   bool SetDecimationRate(int rate);
   // Decimates count samples at sampleRateHz into this object's data. Checks in order: "Null pointer
   // to input data.", "Invalid number of input points." (count < 1), "Invalid input sample rate.",

@@ -17,8 +17,10 @@ template <typename Fir, typename T>
 class DecimationStages {
  public:
   // Stores rate and builds its stages when it has no prime factors but 2, 3, 5 and 7; otherwise
-  // returns false and keeps the previous rate.
+  // returns false and keeps the previous rate. The rate held already keeps its stages, so that a
+  // caller may set the rate for every block without allocating.
   bool SetRate(int rate) {
+    if (rate_ != 0 && rate == rate_) return true;
     RateFactors factors;
     if (!factors.Split(rate)) return false;
     factors_ = factors.LargestFirst();

@@ -37,6 +37,10 @@ enum SampleRateStage : int {
 
 constexpr float kDegToRad = 0.01745329238F;
 
+// A decimated block's band: the decimator's stages pass 0.4 of their output rate on either side of
+// zero frequency.
+constexpr double kDecimatedBandwidthPerRate = 0.8;
+
 // The largest block a stage may make, whoever hands the block in. The engine hands in no more, of a
 // file or a board, than the stages turn into about the kept block (CWKroEngine::ReadLimit), and
 // streams what is longer than that in pieces.
@@ -132,6 +136,7 @@ void CJSampleRateMgr::SetUp() {
     interpolate_ = std::make_unique<CJCInterpolate>();
     decimate_ = std::make_unique<CJCDecimate>();
     resample_ = std::make_unique<CJCResampleCZT>();
+    resampleDecimate_ = std::make_unique<CJCDecimate>();
   }
   if (!working_) working_ = std::make_unique<CJCArrayTD>();
   // A streamed input's pieces come in later, at the rate of the block shown.
@@ -142,6 +147,7 @@ void CJSampleRateMgr::DropTools() {
   interpolate_.reset();
   decimate_.reset();
   resample_.reset();
+  resampleDecimate_.reset();
 }
 
 int CJSampleRateMgr::Configure() {
@@ -157,7 +163,6 @@ int CJSampleRateMgr::Configure() {
   if (s.decimationOn && !decimate_->SetDecimationRate(s.decimationRate)) {
     throw CJError(kInvalidDecimationRateMessage);
   }
-  if (s.arbResampleOn) resample_->SetOutputParameters(s.arbResampleOutputRateHz, 0.0);
   // A negative maximum means no limit at all.
   if (s.samplesLimitOn && s.maxSamples < 0) settings_.samplesLimitOn = false;
   if (stream_.read) {
@@ -222,20 +227,45 @@ void CJSampleRateMgr::ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ow
     gathered.Add(*working_, first, end - first);
     return;
   }
-  // The output instants of the whole stream, counted from its first sample, that fall among the
-  // piece's own samples; the last piece ends where the whole stream's resampled block would.
+  // The output instants of the whole stream, counted from its first sample: the first in the piece,
+  // and those that fall among its own samples; the last piece ends where the whole stream's
+  // resampled block would.
   const double outputRateHz = s.arbResampleOutputRateHz;
   const double perInputSample = outputRateHz / inputRateHz;
-  const auto firstInstant = static_cast<std::int64_t>(std::ceil(static_cast<double>(ownedStart) * perInputSample - 1e-9));
-  const auto endInstant =
-      last ? static_cast<std::int64_t>(static_cast<double>(inputSamples) * perInputSample + 0.5)
-           : static_cast<std::int64_t>(std::ceil(static_cast<double>(ownedEnd) * perInputSample - 1e-9));
-  // A negative delay starts the output that much after the piece's first sample.
-  resample_->SetOutputParameters(outputRateHz, static_cast<double>(pieceStart) / inputRateHz -
-                                                   static_cast<double>(firstInstant) / outputRateHz);
+  const auto instantFrom = [perInputSample](std::int64_t sample) {
+    return static_cast<std::int64_t>(std::ceil(static_cast<double>(sample) * perInputSample - 1e-9));
+  };
+  const std::int64_t pieceInstant = instantFrom(pieceStart);
+  const std::int64_t firstInstant = instantFrom(ownedStart);
+  const std::int64_t endInstant =
+      last ? static_cast<std::int64_t>(static_cast<double>(inputSamples) * perInputSample + 0.5) : instantFrom(ownedEnd);
+  // The whole piece is resampled, margins too: a decimation behind the resampler wraps round the ends
+  // of what it is given, and the margins keep that away from the piece's own samples. A negative delay
+  // starts the output that much after the piece's first sample.
+  const int decimation =
+      Resample(static_cast<double>(pieceStart) / inputRateHz - static_cast<double>(pieceInstant) / outputRateHz);
+  const CJCArrayTD* resampled = resample_->GetOutput();
+  if (decimation > 1) {
+    DecimateResampled(*resampled, decimation);
+    resampled = resampleDecimate_->GetOutput();
+  }
+  gathered.Add(*resampled, firstInstant - pieceInstant, endInstant - firstInstant);
+}
+
+int CJSampleRateMgr::Resample(double delaySec) {
+  const double outputRateHz = settings_.arbResampleOutputRateHz;
+  const int decimation = CJCDecimate::GetValidRateAbove(working_->GetSampleRate() / outputRateHz);
+  resample_->SetOutputParameters(decimation * outputRateHz, delaySec);
   resample_->SetInput(working_.get());
   resample_->Compute();
-  gathered.Add(*resample_->GetOutput(), 0, endInstant - firstInstant);
+  return decimation;
+}
+
+void CJSampleRateMgr::DecimateResampled(const CJCArrayTD& resampled, int decimation) {
+  // The rate is one the decimator runs: a refusal would be a fault of the code.
+  if (!resampleDecimate_->SetDecimationRate(decimation)) throw CJError(kInvalidDecimationRateMessage);
+  resampleDecimate_->Decimate(&resampled);
+  resampleDecimate_->GetOutput()->SetBandwidth(kDecimatedBandwidthPerRate * settings_.arbResampleOutputRateHz);
 }
 
 void CJSampleRateMgr::HandOn(std::unique_ptr<CJCArrayTD> made) {
@@ -257,14 +287,18 @@ int CJSampleRateMgr::RunStage(int stage) {
       if (s.decimationOn) {
         decimate_->Decimate(&block);
         HandOn(decimate_->TakeOutput());
-        working_->SetBandwidth(0.8 * working_->GetSampleRate());
+        working_->SetBandwidth(kDecimatedBandwidthPerRate * working_->GetSampleRate());
       }
       return kResample;
     case kResample:
       if (s.arbResampleOn) {
-        resample_->SetInput(&block);
-        resample_->Compute();
+        const int decimation = Resample(0.0);
+        // Handed on first, so that the block it was made from is gone while the decimator runs.
         HandOn(resample_->TakeOutput());
+        if (decimation > 1) {
+          DecimateResampled(*working_, decimation);
+          HandOn(resampleDecimate_->TakeOutput());
+        }
       }
       return s.freqShiftFirst ? kTimeShift : kFreqShift;
     case kFreqShift:

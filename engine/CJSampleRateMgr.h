@@ -74,6 +74,16 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   // gathered.
   void ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ownedStart, std::int64_t ownedEnd,
                          std::int64_t inputSamples, GatheredOutput& gathered);
+  // Resamples the working block into the resampler's output, its first sample delaySec before the
+  // block's first. A lower rate is reached by resampling to the smallest multiple of it that the
+  // decimator runs, not below the block's rate, and decimating by that multiple (DecimateResampled):
+  // what lies above the new band is filtered off as decimation does (flat to 0.4 x the new rate, at
+  // least 78 dB down from 0.6 x) instead of folding into it. Returns the multiple, 1 where the rate
+  // is not lowered.
+  int Resample(double delaySec);
+  // The resampler's output, at decimation times the output rate, decimated into resampleDecimate_'s
+  // output, whose bandwidth is then the band the decimator passes.
+  void DecimateResampled(const CJCArrayTD& resampled, int decimation);
 
   struct StreamedInput {
     std::int64_t inputSamples = 0;
@@ -89,4 +99,5 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   std::unique_ptr<CJCInterpolate> interpolate_;
   std::unique_ptr<CJCDecimate> decimate_;
   std::unique_ptr<CJCResampleCZT> resample_;
+  std::unique_ptr<CJCDecimate> resampleDecimate_;  // behind the resampler when it lowers the rate
 };

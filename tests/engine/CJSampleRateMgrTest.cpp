@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "dsp/CJCResampleCZT.h"
 #include "dsp/CJFrequencyShift.h"
 #include "dsp/CJTimeShiftCircular.h"
+#include "support/AwgnSource.h"
 #include "support/ErrorExpectations.h"
 #include "support/HeapBytesInUse.h"
 
@@ -134,55 +136,66 @@ TEST(CJSampleRateMgr, EveryStageButNoiseEqualsTheToolsAppliedInOrder) {
   s.filterType = 20;
   s.gaindB = 3.0F;
   s.maxSamples = 2500;
+  // After interpolation by 3 and decimation by 2 the block is at 1.5 MS/s: resampling lowers the rate
+  // to 1.2 MS/s through 2.4 MS/s and decimation by 2, and raises it to 1.8 MS/s alone.
   for (const bool first : {false, true}) {
-    SCOPED_TRACE(first);
-    s.freqShiftFirst = first;
-    const auto out = Process(s, block);
+    for (const double arbOutputRateHz : {1.2e6, 1.8e6}) {
+      SCOPED_TRACE(testing::Message() << first << " " << arbOutputRateHz);
+      s.freqShiftFirst = first;
+      s.arbResampleOutputRateHz = arbOutputRateHz;
+      const auto out = Process(s, block);
 
-    CJCArrayTD expected;
-    expected.Set(block.get());
-    CJFrequencyShift shift;
-    auto shiftBlock = [&] {
-      shift.Compute(&expected, s.freqShiftHz);
-      expected.Set(shift.GetOutput());
-    };
-    if (first) shiftBlock();
-    CJCInterpolate interpolate;
-    interpolate.SetInterpolationRate(s.interpolationRate);
-    interpolate.Compute(&expected);
-    expected.Set(interpolate.GetOutput());
-    CJCDecimate decimate;
-    decimate.SetDecimationRate(s.decimationRate);
-    decimate.Decimate(&expected);
-    expected.Set(decimate.GetOutput());
-    expected.SetBandwidth(0.8 * expected.GetSampleRate());
-    CJCResampleCZT resample;
-    resample.SetOutputParameters(s.arbResampleOutputRateHz, 0.0);
-    resample.SetInput(&expected);
-    resample.Compute();
-    expected.Set(resample.GetOutput());
-    if (!first) shiftBlock();
-    CJTimeShiftCircular timeShift;
-    timeShift.SetTimeDelay(s.timeDelaySec);
-    timeShift.SetInput(&expected);
-    timeShift.Compute();
-    expected.Set(timeShift.GetOutput());
-    const float angle = s.phaseDeg * 0.01745329238F;
-    const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
-    const float sn = static_cast<float>(std::sin(static_cast<double>(angle)));
-    for (CJComplex& x : expected.GetSpan()) x = CJComplex(x.re * c - x.im * sn, x.re * sn + x.im * c);
-    CJCLowPassFIR lowPass;
-    lowPass.SetFilterType(s.filterType);
-    lowPass.SetInput(&expected);
-    lowPass.Compute();
-    expected.Set(lowPass.GetOutput());
-    expected.Multiply(static_cast<float>(std::pow(10.0, 3.0 / 20.0)));
-    expected.LimitToNumPoints(s.maxSamples);
+      CJCArrayTD expected;
+      expected.Set(block.get());
+      CJFrequencyShift shift;
+      auto shiftBlock = [&] {
+        shift.Compute(&expected, s.freqShiftHz);
+        expected.Set(shift.GetOutput());
+      };
+      if (first) shiftBlock();
+      CJCInterpolate interpolate;
+      interpolate.SetInterpolationRate(s.interpolationRate);
+      interpolate.Compute(&expected);
+      expected.Set(interpolate.GetOutput());
+      CJCDecimate decimate;
+      decimate.SetDecimationRate(s.decimationRate);
+      decimate.Decimate(&expected);
+      expected.Set(decimate.GetOutput());
+      expected.SetBandwidth(0.8 * expected.GetSampleRate());
+      const int resampleDecimation = arbOutputRateHz < expected.GetSampleRate() ? 2 : 1;
+      CJCResampleCZT resample;
+      resample.SetOutputParameters(resampleDecimation * arbOutputRateHz, 0.0);
+      resample.SetInput(&expected);
+      resample.Compute();
+      expected.Set(resample.GetOutput());
+      if (resampleDecimation > 1) {
+        decimate.SetDecimationRate(resampleDecimation);
+        decimate.Decimate(&expected);
+        expected.Set(decimate.GetOutput());
+      }
+      if (!first) shiftBlock();
+      CJTimeShiftCircular timeShift;
+      timeShift.SetTimeDelay(s.timeDelaySec);
+      timeShift.SetInput(&expected);
+      timeShift.Compute();
+      expected.Set(timeShift.GetOutput());
+      const float angle = s.phaseDeg * 0.01745329238F;
+      const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
+      const float sn = static_cast<float>(std::sin(static_cast<double>(angle)));
+      for (CJComplex& x : expected.GetSpan()) x = CJComplex(x.re * c - x.im * sn, x.re * sn + x.im * c);
+      CJCLowPassFIR lowPass;
+      lowPass.SetFilterType(s.filterType);
+      lowPass.SetInput(&expected);
+      lowPass.Compute();
+      expected.Set(lowPass.GetOutput());
+      expected.Multiply(static_cast<float>(std::pow(10.0, 3.0 / 20.0)));
+      expected.LimitToNumPoints(s.maxSamples);
 
-    ASSERT_EQ(out->GetNumPoints(), expected.GetNumPoints());
-    EXPECT_EQ(std::memcmp(out->GetData(), expected.GetData(), sizeof(CJComplex) * expected.GetNumPoints()), 0);
-    EXPECT_EQ(out->GetSampleRate(), expected.GetSampleRate());
-    EXPECT_EQ(out->GetCenterFreq(), expected.GetCenterFreq());
+      ASSERT_EQ(out->GetNumPoints(), expected.GetNumPoints());
+      EXPECT_EQ(std::memcmp(out->GetData(), expected.GetData(), sizeof(CJComplex) * expected.GetNumPoints()), 0);
+      EXPECT_EQ(out->GetSampleRate(), expected.GetSampleRate());
+      EXPECT_EQ(out->GetCenterFreq(), expected.GetCenterFreq());
+    }
   }
 }
 
@@ -394,6 +407,9 @@ struct StreamCase {
   // the resampler's periodic interpolant settles only as the inverse of the distance from a piece's
   // end, a sixteenth of these short pieces (of the engine's pieces, 262,144 samples).
   float tolerance;
+  // The margins, a sixteenth of a piece, must reach past the decimation filters: resampling by 1/100
+  // decimates by 100 behind the resampler, whose filters reach 2,085 samples of the input.
+  std::int64_t pieceSamples = 4096;
 };
 
 CJSampleRateMgrSettings WithFreqShiftFirst(CJSampleRateMgrSettings s) {
@@ -412,8 +428,8 @@ class CJSampleRateMgrStream : public ::testing::TestWithParam<StreamCase> {};
 // the last piece's block to fill, which the manager no longer reads: the reader scribbles over it.
 TEST_P(CJSampleRateMgrStream, PiecesMakeTheBlockOfTheWholeInput) {
   const StreamCase& c = GetParam();
-  constexpr int kInputSamples = 65536;
-  constexpr std::int64_t kPieceSamples = 4096;
+  const std::int64_t kPieceSamples = c.pieceSamples;
+  const int kInputSamples = static_cast<int>(16 * kPieceSamples);
   const std::shared_ptr<const CJCArrayTD> input = TwoTones(kInputSamples, 1e6);
   const auto whole = Process(c.settings, MakeSnapshot(input->MakeCopy()));
 
@@ -458,7 +474,135 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"FrequencyShiftThenDecimationBy4", WithFreqShiftFirst(RateStages(0, 4, 0.0)), 1e-4F},
                       StreamCase{"InterpolationBy3DecimationBy8", RateStages(3, 8, 0.0), 1e-4F},
                       StreamCase{"ResamplingTo300kHz", RateStages(0, 0, 300e3), 3e-3F},
-                      StreamCase{"ResamplingTo10kHz", RateStages(0, 0, 10e3), 3e-3F}),
+                      StreamCase{"ResamplingTo10kHz", RateStages(0, 0, 10e3), 3e-3F, 65536}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A rate change that resampling lowers, over a block whose tones and noise lie on its own DFT grid and
+// so on the output's: the block and every tool after it are periodic, and each output bin is the input
+// bin of the same frequency, weighted by the filtering, plus whatever folded onto it.
+struct LoweringCase {
+  const char* name;
+  double inputRateHz;
+  double outputRateHz;
+  int decimationStages;  // of the decimation behind the resampler
+};
+
+constexpr int kLoweringInputSamples = 2000;
+// The decimator's stages: flat within 0.001 dB each to 0.4 of the output rate, at least 78 dB down from
+// 0.6 of it.
+constexpr double kStageRippleDb = 0.001;
+constexpr double kStopBandDb = 78.0;
+constexpr double kPassBandPerRate = 0.4;
+constexpr double kStopBandPerRate = 0.6;
+
+// (1 / N) sum x[n] e^(-j 2 pi f n / fs): a tone of amplitude a at f reads a.
+std::complex<double> Bin(const CJCArrayTD& block, double freqHz) {
+  std::complex<double> sum;
+  const double step = -2.0 * M_PI * freqHz / block.GetSampleRate();
+  for (int n = 0; n < block.GetNumPoints(); ++n) {
+    const CJComplex x = block.GetData()[n];
+    sum += std::complex<double>(x.re, x.im) * std::polar(1.0, step * n);
+  }
+  return sum / static_cast<double>(block.GetNumPoints());
+}
+
+CJSnapshot<CJCArrayTD> LoweringInput(std::vector<CJComplex> samples, double rateHz) {
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(samples.data(), static_cast<int>(samples.size()), rateHz, 0.0);
+  // As the text readers record it.
+  block->SetBandwidth(rateHz);
+  return MakeSnapshot(std::move(block));
+}
+
+CJSnapshot<CJCArrayTD> UnitTones(const std::vector<double>& freqsHz, double rateHz) {
+  std::vector<CJComplex> samples(kLoweringInputSamples);
+  for (int n = 0; n < kLoweringInputSamples; ++n) {
+    std::complex<double> x;
+    for (const double f : freqsHz) x += std::polar(1.0, 2.0 * M_PI * f * n / rateHz);
+    samples[static_cast<std::size_t>(n)] = CJComplex(static_cast<float>(x.real()), static_cast<float>(x.imag()));
+  }
+  return LoweringInput(std::move(samples), rateHz);
+}
+
+class CJSampleRateMgrLowering : public ::testing::TestWithParam<LoweringCase> {
+ protected:
+  // The block's DFT grid, Hz.
+  [[nodiscard]] double BinHz() const { return GetParam().inputRateHz / kLoweringInputSamples; }
+  [[nodiscard]] double OnGrid(double freqHz) const { return std::round(freqHz / BinHz()) * BinHz(); }
+  [[nodiscard]] std::unique_ptr<CJCArrayTD> Lower(CJSnapshot<CJCArrayTD> block) const {
+    return Process(RateStages(0, 0, GetParam().outputRateHz), std::move(block));
+  }
+};
+
+}  // namespace
+
+// Tones from 0.6 of the new rate up to the old band's edge, on either side: none of them comes
+// through anywhere in the new band less than the decimator's stop band down, and the block records
+// the band the decimator passes. Tones up to 0.4 of the new rate come through within the decimator's
+// ripple.
+TEST_P(CJSampleRateMgrLowering, TonesBeyondTheNewBandStayOutAndThoseInItKeepTheirLevel) {
+  const LoweringCase& c = GetParam();
+  std::vector<double> tones;
+  const double lowest = kStopBandPerRate * c.outputRateHz;
+  for (int j = 0; j < 4; ++j) {
+    const double f = OnGrid(lowest + (c.inputRateHz / 2.0 - BinHz() - lowest) * j / 3.0);
+    tones.push_back(f);
+    tones.push_back(-f - BinHz());
+  }
+  const auto out = Lower(UnitTones(tones, c.inputRateHz));
+  ASSERT_DOUBLE_EQ(out->GetSampleRate(), c.outputRateHz);
+  EXPECT_DOUBLE_EQ(out->GetBandwidth(), 0.8 * c.outputRateHz);
+  double worst = 0.0;
+  double worstHz = 0.0;
+  for (double f = -c.outputRateHz / 2.0; f < c.outputRateHz / 2.0; f += BinHz()) {
+    const double level = std::abs(Bin(*out, f));
+    if (level > worst) {
+      worst = level;
+      worstHz = f;
+    }
+  }
+  EXPECT_LT(20.0 * std::log10(worst), -kStopBandDb) << "at " << worstHz << " Hz";
+
+  std::vector<double> inBand;
+  for (const double share : {-1.0, -0.7, -0.35, 0.1, 0.45, 0.8, 1.0}) {
+    inBand.push_back(OnGrid(share * kPassBandPerRate * c.outputRateHz));
+  }
+  const auto passed = Lower(UnitTones(inBand, c.inputRateHz));
+  for (const double f : inBand) {
+    EXPECT_NEAR(20.0 * std::log10(std::abs(Bin(*passed, f))), 0.0, kStageRippleDb * c.decimationStages) << f << " Hz";
+  }
+}
+
+// White noise keeps its level, band by band, across the new band: nothing from beyond it folds in.
+TEST_P(CJSampleRateMgrLowering, NoiseStaysFlatAcrossTheNewBand) {
+  const LoweringCase& c = GetParam();
+  std::vector<CJComplex> noise(kLoweringInputSamples);
+  AwgnSource source(115);
+  for (CJComplex& x : noise) x = source.Next(1.0);
+  const CJSnapshot<CJCArrayTD> input = LoweringInput(std::move(noise), c.inputRateHz);
+  const auto out = Lower(input);
+  constexpr int kBands = 16;
+  const double edge = OnGrid(kPassBandPerRate * c.outputRateHz);
+  const double bandHz = 2.0 * edge / kBands;
+  for (int band = 0; band < kBands; ++band) {
+    double inPower = 0.0;
+    double outPower = 0.0;
+    for (double f = OnGrid(-edge + band * bandHz); f < -edge + (band + 1) * bandHz; f += BinHz()) {
+      inPower += std::norm(Bin(*input, f));
+      outPower += std::norm(Bin(*out, f));
+    }
+    EXPECT_NEAR(10.0 * std::log10(outPower / inPower), 0.0, kStageRippleDb * c.decimationStages + 0.001)
+        << "band from " << -edge + band * bandHz << " Hz";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, CJSampleRateMgrLowering,
+    ::testing::Values(LoweringCase{"From1MSpsTo750kHz", 1e6, 750e3, 1}, LoweringCase{"From1MSpsTo500kHz", 1e6, 500e3, 1},
+                      LoweringCase{"From1MSpsTo300kHz", 1e6, 300e3, 2},
+                      LoweringCase{"From20MSpsTo15p36MHz", 20e6, 15.36e6, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A manager whose streamed input (inputSamples of two tones, in pieces of pieceSamples) raises the
@@ -512,8 +656,8 @@ TEST(CJSampleRateMgr, LetsGoOfTheWorkOfAStoppedStream) {
   EXPECT_LT(heldPieces(), 0.1);
 }
 
-// While a block goes through interpolation (by 4), decimation (by 2), resampling (to 750 kHz) and the
-// filter, each stage hands its block on to the next instead of copying it: a copy would leave the
+// While a block goes through interpolation (by 4), decimation (by 2), resampling (to 750 kHz, which
+// resamples to 1.5 MS/s and decimates by 2) and the filter, each stage hands its block on to the next instead of copying it: a copy would leave the
 // stage's own block held beside all the stages after it. The most is what the stages' own blocks and
 // set-ups take (in blocks of the input) with a quarter of the smallest such copy to spare: the
 // filter's at the output rate, or half a block after decimation by 2.
@@ -526,8 +670,8 @@ TEST(CJSampleRateMgr, PeakOfABlockThroughTheRateChangersAndFilter) {
     double mostBlocks;
   };
   for (const Case c : {Case{"filter alone", false, false, false, 3.25}, Case{"interpolation", true, false, false, 16.0},
-                       Case{"decimation", false, true, false, 2.125}, Case{"resampling", false, false, true, 5.65},
-                       Case{"all three", true, true, true, 12.1}}) {
+                       Case{"decimation", false, true, false, 2.125}, Case{"resampling", false, false, true, 7.45},
+                       Case{"all three", true, true, true, 14.75}}) {
     SCOPED_TRACE(c.name);
     CJSampleRateMgrSettings s;
     s.interpolationOn = c.interpolation;

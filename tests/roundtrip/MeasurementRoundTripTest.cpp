@@ -22,6 +22,7 @@
 #include "datafiles/CJIQBinFile.h"
 #include "dsp/CJMeasResultsSet.h"
 #include "dsp/CJSymbol.h"
+#include "engine/CJSampleRateMgrSettings.h"
 #include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "support/ScopedEnv.h"
@@ -309,6 +310,28 @@ TEST_F(MeasurementRoundTrip, TheAnalyserFeedsTheProcessingWindowsOnlyThroughInpu
       EXPECT_EQ(rig_.ProcessingWindowShowsData(window), rotate) << GetWindowTableEntry(window).title;
     }
   }
+  for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
+}
+
+// Resampling the 2 MS/s tone capture to 300 kHz keeps 0.8 of the new rate: the processed block is at
+// the new rate, and Processing Spectrum and remote control's spectrum span 240 kHz about its centre,
+// not the capture's 2 MHz. The -4.0 dBm tone at +500 kHz lies beyond the new band: it would fold to
+// -100 kHz, and is at least the decimator's 78 dB down instead.
+TEST_F(MeasurementRoundTrip, ResamplingDownSpansTheProcessedSpectraOverTheBandItKeeps) {
+  rig_.ShowProcessingWindows();
+  CJSampleRateMgrSettings processing;
+  processing.arbResampleOn = true;
+  processing.arbResampleOutputRateHz = 300e3;
+  rig_.Engine().SetParam(kEngineInputProc, processing);
+  EXPECT_EQ(rig_.Remote("RCVR:PROC:INPUT:FILENAME " + WriteToneCapture(folder_.Path() / "tone.iqbin")), "");
+  RunOnce(RCVR_TYPE_SPEC_AN);
+  EXPECT_EQ(rig_.Remote("RCVR:PROC:DATA:ACQ:SAMPLERATE?"), "300000.0");
+  const auto [windowStartHz, windowStopHz] = rig_.ProcessingSpectrumRange();
+  EXPECT_NEAR(windowStopHz - windowStartHz, 240e3, 1.0);
+  const int numFreqs = std::stoi(rig_.Remote("RCVR:PROC:DATA:SPECTRUM:NUMFREQS?"));
+  EXPECT_NEAR((numFreqs - 1) * std::stod(rig_.Remote("RCVR:PROC:DATA:SPECTRUM:DELTAFREQ?")), 240e3, 1.0);
+  ASSERT_TRUE(published_->spectrum && published_->spectrum->valid);
+  EXPECT_LT(published_->spectrum->carrierPowerdBm, -4.0F - 78.0F);
   for (const std::string& problem : rig_.TakeProblems()) ADD_FAILURE() << problem;
 }
 

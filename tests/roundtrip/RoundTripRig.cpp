@@ -27,6 +27,7 @@
 #include "core/CJAppType.h"
 #include "core/CJError.h"
 #include "core/CJErrorPresenter.h"
+#include "core/CJFArrayFD.h"
 #include "core/CJPendingErrors.h"
 #include "core/CWAppDirectories.h"
 #include "core/CWAppSettings.h"
@@ -40,6 +41,7 @@
 #include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "plots/CWPlot2D.h"
+#include "plots/CWPlotSAWndwAlt.h"
 #include "plots/WindowCores.h"
 #include "remote/CWKroTCPReplyChannel.h"
 
@@ -191,6 +193,17 @@ bool RoundTripRig::ProcessingWindowShowsData(WindowId window) {
   std::future<bool> answer = shows.get_future();
   EXPECT_TRUE(thread.PostToCore([&shows](CWWindowCore& core) {
     shows.set_value(dynamic_cast<const CWPlot2D&>(core).hasData);
+  }));
+  EXPECT_EQ(answer.wait_for(kRoundTripTimeLimit), std::future_status::ready) << "the window did not answer";
+  return answer.get();
+}
+
+std::pair<double, double> RoundTripRig::ProcessingSpectrumRange() {
+  std::promise<std::pair<double, double>> range;
+  std::future<std::pair<double, double>> answer = range.get_future();
+  EXPECT_TRUE(processingSpectrum_.PostToCore([&range](CWWindowCore& core) {
+    const CJFArrayFD* spectrum = dynamic_cast<const CWPlotSAWndwAlt&>(core).GetSpectrum();
+    range.set_value(spectrum != nullptr ? std::pair(spectrum->GetStartFreq(), spectrum->GetStopFreq()) : std::pair(0.0, 0.0));
   }));
   EXPECT_EQ(answer.wait_for(kRoundTripTimeLimit), std::future_status::ready) << "the window did not answer";
   return answer.get();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppThreadIds.h"
@@ -155,6 +156,8 @@ class RoundTripRig {
   void ShowProcessingWindows();
   // Whether the window (one of the two processing windows) has a trace drawn now.
   [[nodiscard]] bool ProcessingWindowShowsData(WindowId window);
+  // The frequencies, Hz, at which Processing Spectrum's trace starts and stops now.
+  [[nodiscard]] std::pair<double, double> ProcessingSpectrumRange();
 
   // The errors reported and the messages shown so far ("message (trail)", "shown: text"), taken.
   [[nodiscard]] std::vector<std::string> TakeProblems();
