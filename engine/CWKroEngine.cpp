@@ -183,7 +183,7 @@ bool CWKroEngine::Prepare() {
   }
   if (userMathOn_) PrepareUserMath();
   Enter(ENGINE_STATE_RUN);
-  step_ = runInputType_ == INPUT_TYPE_FILE ? ENGINE_STEP_FILE_INPUT : ENGINE_STEP_INSTR_INPUT;
+  step_ = FirstStep();
   return true;
 }
 
@@ -324,9 +324,16 @@ bool CWKroEngine::RunStep() {
   try {
     return AdvanceRun();
   } catch (const CJStopped&) {
-    // A Stop, a new Start or a quit waits to be served: the rest of the block's work is not worth
-    // the wait, and the end of the iteration serves the stop.
-    step_ = ENGINE_STEP_END_OF_ITERATION;
+    if (IsStopFlagRaised()) {
+      // A Stop, a new Start or a quit waits to be served: the rest of the block's work is not worth
+      // the wait, and the end of the iteration serves the stop.
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+    } else {
+      // A setting waits to be taken: the iteration begins again once it has been, with the block read
+      // afresh (a changed setting sends the run back to set-up first). The iteration is not counted.
+      if (runReceiver_ != nullptr) runReceiver_->DropBlockWork();
+      step_ = FirstStep();
+    }
     return true;
   }
 }
@@ -663,7 +670,7 @@ bool CWKroEngine::EndOfIteration() {
     Enter(ENGINE_STATE_STOP);
     return true;
   }
-  step_ = runInputType_ == INPUT_TYPE_FILE ? ENGINE_STEP_FILE_INPUT : ENGINE_STEP_INSTR_INPUT;
+  step_ = FirstStep();
   return true;
 }
 

@@ -109,13 +109,18 @@ class CWKroEngine {
   bool SetUp();
   bool Prepare();
   bool StopRun();
-  // One step of the iteration; a step that ends early on the stop flag ends the iteration.
+  // One step of the iteration; a step that ends early on the stop flag ends the iteration, one that
+  // gave way to a setting begins it again.
   bool RunStep();
   bool AdvanceRun();
   [[nodiscard]] bool IsStopFlagRaised() const { return stopFlag_ != nullptr && stopFlag_->IsRaised(); }
   // The steps that take the iteration's block from the input.
   [[nodiscard]] static bool IsInputStep(int step) {
     return step == ENGINE_STEP_FILE_INPUT || step == ENGINE_STEP_INSTR_INPUT;
+  }
+  // The input step that begins an iteration of the run.
+  [[nodiscard]] int FirstStep() const {
+    return runInputType_ == INPUT_TYPE_FILE ? ENGINE_STEP_FILE_INPUT : ENGINE_STEP_INSTR_INPUT;
   }
   // The error path: close the input, go idle, clear the status bar.
   void AbandonRun();
