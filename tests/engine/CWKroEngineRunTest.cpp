@@ -214,6 +214,20 @@ struct StopCase {
 
 class EngineStopDuringAStep : public ::testing::TestWithParam<StopCase> {};
 
+// Segments of the whole 1000-sample file, decimated by 4 or not, measured by the spectrum analyser
+// unless the test selects another receiver; returns the engine's settings.
+CWKroEngineSettings ConfigureWholeFileRun(EngineRig& rig, int repeatType, bool decimated) {
+  CWKroEngineSettings s = Repeats(repeatType);
+  s.segmentDurationSec = s.segmentIntervalSec = 1.0;
+  rig.engine->SetParam(kEngineSettings, s);
+  CJSampleRateMgrSettings processing;
+  processing.decimationOn = decimated;
+  processing.decimationRate = 4;
+  rig.engine->SetParam(kEngineInputProc, processing);
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  return s;
+}
+
 }  // namespace
 
 // A stop put while the engine works on a step of an iteration is served when that step ends (or at
@@ -222,14 +236,7 @@ class EngineStopDuringAStep : public ::testing::TestWithParam<StopCase> {};
 TEST_P(EngineStopDuringAStep, PublishesNothingMoreOfTheBlock) {
   const StopCase& c = GetParam();
   EngineRig rig(nullptr, nullptr, kStopKeptSamples);
-  // Segments of the whole 1000-sample file.
-  CWKroEngineSettings s = Repeats(REPEAT_TYPE_CONTINUOUS);
-  s.segmentDurationSec = s.segmentIntervalSec = 1.0;
-  rig.engine->SetParam(kEngineSettings, s);
-  CJSampleRateMgrSettings processing;
-  processing.decimationOn = c.decimated;
-  processing.decimationRate = 4;
-  rig.engine->SetParam(kEngineInputProc, processing);
+  ConfigureWholeFileRun(rig, REPEAT_TYPE_CONTINUOUS, c.decimated);
   if (c.rcvrType == RCVR_TYPE_PSK) {
     CJPSKRcvrMgrSettings psk = PSKTestReceiver();
     psk.symbolRateSps = 250.0;
@@ -396,14 +403,7 @@ class EngineSettingDuringAStep : public ::testing::TestWithParam<SettingCase> {}
 TEST_P(EngineSettingDuringAStep, IsTakenBeforeTheStepEnds) {
   const SettingCase& c = GetParam();
   EngineRig rig(nullptr, nullptr, kStopKeptSamples);
-  CWKroEngineSettings s = Repeats(c.repeatType);
-  s.segmentDurationSec = s.segmentIntervalSec = 1.0;
-  rig.engine->SetParam(kEngineSettings, s);
-  CJSampleRateMgrSettings processing;
-  processing.decimationOn = true;
-  processing.decimationRate = 4;
-  rig.engine->SetParam(kEngineInputProc, processing);
-  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  const CWKroEngineSettings s = ConfigureWholeFileRun(rig, c.repeatType, true);
   rig.recordingDataManager.HoldAt(kFirstStreamedPiece);
   rig.Start();
   ASSERT_TRUE(rig.log.WaitFor("data", kFirstStreamedPiece));
