@@ -30,6 +30,10 @@ namespace {
 
 constexpr char kExecute[] = "CWKroEngine::Execute";
 
+// How long an iteration that gave way to a setting waits before it reads again: far longer than a
+// client takes to send its next command once the setting has been taken, even on a busy machine.
+constexpr std::int64_t kAfterSettingWaitMs = 100;
+
 // A stretch longer than the kept block goes through input processing in pieces of a quarter of it:
 // the pieces, and what the rate changers hold of each (the resampler's transforms above all), then
 // stay small beside the kept block they make.
@@ -331,8 +335,11 @@ bool CWKroEngine::RunStep() {
     } else {
       // A setting waits to be taken: the iteration begins again once it has been, with the block read
       // afresh (a changed setting sends the run back to set-up first). The iteration is not counted.
+      // The read waits a moment, so that what the setting's sender sends right behind it (a STOP
+      // above all) is served first and does not wait for the read.
       if (runReceiver_ != nullptr) runReceiver_->DropBlockWork();
       step_ = FirstStep();
+      pacedWaitMs_ = kAfterSettingWaitMs;
     }
     return true;
   }

@@ -97,8 +97,9 @@ class CWKroEngine {
   }
   void SetPause(bool pause) { pause_ = pause; }
   void RequestStop() { stopRequested_ = true; }
-  // Milliseconds the paced wait of "Continuous Paced" still has to run before the next Execute call
-  // can go on; 0 when it may run at once.
+  // Milliseconds to wait before the next Execute call can go on (what the paced wait of "Continuous
+  // Paced" still has to run, or the moment after a setting that an iteration gave way to); 0 when it
+  // may run at once.
   [[nodiscard]] std::int64_t GetPacedWaitMs() const { return pacedWaitMs_; }
 
   // The latest published results.
