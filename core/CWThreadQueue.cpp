@@ -97,10 +97,21 @@ bool CWThreadQueue::RetrieveMessage(CWThreadMessage& out) {
 
 bool CWThreadQueue::RetrieveMessageIf(int id, CWThreadMessage& out) {
   const std::lock_guard hold(lock_);
-  const bool oldestIsIt = count_ > 0 && ring_[static_cast<std::size_t>(readIndex_)].message.id == id &&
-                          (guiEvents_.empty() ||
-                           ring_[static_cast<std::size_t>(readIndex_)].arrival < guiEvents_.front().arrival);
-  return oldestIsIt && TakeLocked(out);
+  const Entry* oldest = OldestMessageLocked();
+  return oldest != nullptr && oldest->message.id == id && TakeLocked(out);
+}
+
+std::optional<int> CWThreadQueue::OldestMessageId() const {
+  const std::lock_guard hold(lock_);
+  const Entry* oldest = OldestMessageLocked();
+  if (oldest == nullptr) return std::nullopt;
+  return oldest->message.id;
+}
+
+const CWThreadQueue::Entry* CWThreadQueue::OldestMessageLocked() const {
+  if (count_ == 0) return nullptr;
+  const Entry& entry = ring_[static_cast<std::size_t>(readIndex_)];
+  return guiEvents_.empty() || entry.arrival < guiEvents_.front().arrival ? &entry : nullptr;
 }
 
 bool CWThreadQueue::WaitForMessage(CWThreadMessage& out) {

@@ -72,6 +72,8 @@ class CWThreadQueue {
   // Owner: as RetrieveMessage, but only when the oldest item is a message with this id; false, with
   // nothing taken, otherwise.
   bool RetrieveMessageIf(int id, CWThreadMessage& out);
+  // The id of the oldest item when it is a message; none when nothing waits or a GUI event is older.
+  [[nodiscard]] std::optional<int> OldestMessageId() const;
   // Owner: removes the oldest waiting message with this id; false (nothing changed) when none waits.
   // Meant for messages without a request (a removed request would never be answered). A timed
   // message (PutMessageAt) with this id counts as waiting.
@@ -99,6 +101,8 @@ class CWThreadQueue {
   };
 
   void Put(CWThreadMessage message, Clock::time_point deadline);
+  // The oldest item under the held lock when it is a message of the ring; null otherwise.
+  [[nodiscard]] const Entry* OldestMessageLocked() const;
   // Takes the oldest item under the held lock; false when nothing waits.
   bool TakeLocked(CWThreadMessage& out);
   void GrowLocked();

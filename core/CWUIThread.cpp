@@ -157,14 +157,17 @@ bool CWUIThread::Dispatch(const CWThreadMessage& message) {
   return true;
 }
 
-void CWUIThread::ServeWaitingGets() {
+void CWUIThread::ServeWaitingRequests(std::initializer_list<int> ids) {
   CWThreadMessage message;
-  while (queue_.RetrieveMessageIf(MSG_GET_PARAM, message)) {
+  for (std::optional<int> id = queue_.OldestMessageId(); id && std::ranges::find(ids, *id) != ids.end();
+       id = queue_.OldestMessageId()) {
+    if (!queue_.RetrieveMessageIf(*id, message)) break;
     try {
-      ServeWaiting(message, &CWUIThread::OnMsgGetParam, "::OnMsgGetParam");
-    } catch (const CJError& error) {
-      // The get's sender has given up on it; the work it came between is none of its business.
-      Report(error);
+      Dispatch(message);
+    } catch (...) {
+      // A get's sender has given up on it, or the request waits for no answer: the work it came
+      // between is none of its business.
+      Report(CurrentErrorAsCJError());
     }
   }
 }

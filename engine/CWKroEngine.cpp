@@ -30,6 +30,10 @@ namespace {
 
 constexpr char kExecute[] = "CWKroEngine::Execute";
 
+// How long an iteration that gave way to a setting waits before it reads again: far longer than a
+// client takes to send its next command once the setting has been taken, even on a busy machine.
+constexpr std::int64_t kAfterSettingWaitMs = 100;
+
 // A stretch longer than the kept block goes through input processing in pieces of a quarter of it:
 // the pieces, and what the rate changers hold of each (the resampler's transforms above all), then
 // stay small beside the kept block they make.
@@ -183,7 +187,7 @@ bool CWKroEngine::Prepare() {
   }
   if (userMathOn_) PrepareUserMath();
   Enter(ENGINE_STATE_RUN);
-  step_ = runInputType_ == INPUT_TYPE_FILE ? ENGINE_STEP_FILE_INPUT : ENGINE_STEP_INSTR_INPUT;
+  step_ = FirstStep();
   return true;
 }
 
@@ -324,9 +328,19 @@ bool CWKroEngine::RunStep() {
   try {
     return AdvanceRun();
   } catch (const CJStopped&) {
-    // A Stop, a new Start or a quit waits to be served: the rest of the block's work is not worth
-    // the wait, and the end of the iteration serves the stop.
-    step_ = ENGINE_STEP_END_OF_ITERATION;
+    if (IsStopFlagRaised()) {
+      // A Stop, a new Start or a quit waits to be served: the rest of the block's work is not worth
+      // the wait, and the end of the iteration serves the stop.
+      step_ = ENGINE_STEP_END_OF_ITERATION;
+    } else {
+      // A setting waits to be taken: the iteration begins again once it has been, with the block read
+      // afresh (a changed setting sends the run back to set-up first). The iteration is not counted.
+      // The read waits a moment, so that what the setting's sender sends right behind it (a STOP
+      // above all) is served first and does not wait for the read.
+      if (runReceiver_ != nullptr) runReceiver_->DropBlockWork();
+      step_ = FirstStep();
+      pacedWaitMs_ = kAfterSettingWaitMs;
+    }
     return true;
   }
 }
@@ -663,7 +677,7 @@ bool CWKroEngine::EndOfIteration() {
     Enter(ENGINE_STATE_STOP);
     return true;
   }
-  step_ = runInputType_ == INPUT_TYPE_FILE ? ENGINE_STEP_FILE_INPUT : ENGINE_STEP_INSTR_INPUT;
+  step_ = FirstStep();
   return true;
 }
 

@@ -97,8 +97,9 @@ class CWKroEngine {
   }
   void SetPause(bool pause) { pause_ = pause; }
   void RequestStop() { stopRequested_ = true; }
-  // Milliseconds the paced wait of "Continuous Paced" still has to run before the next Execute call
-  // can go on; 0 when it may run at once.
+  // Milliseconds to wait before the next Execute call can go on (what the paced wait of "Continuous
+  // Paced" still has to run, or the moment after a setting that an iteration gave way to); 0 when it
+  // may run at once.
   [[nodiscard]] std::int64_t GetPacedWaitMs() const { return pacedWaitMs_; }
 
   // The latest published results.
@@ -109,13 +110,18 @@ class CWKroEngine {
   bool SetUp();
   bool Prepare();
   bool StopRun();
-  // One step of the iteration; a step that ends early on the stop flag ends the iteration.
+  // One step of the iteration; a step that ends early on the stop flag ends the iteration, one that
+  // gave way to a setting begins it again.
   bool RunStep();
   bool AdvanceRun();
   [[nodiscard]] bool IsStopFlagRaised() const { return stopFlag_ != nullptr && stopFlag_->IsRaised(); }
   // The steps that take the iteration's block from the input.
   [[nodiscard]] static bool IsInputStep(int step) {
     return step == ENGINE_STEP_FILE_INPUT || step == ENGINE_STEP_INSTR_INPUT;
+  }
+  // The input step that begins an iteration of the run.
+  [[nodiscard]] int FirstStep() const {
+    return runInputType_ == INPUT_TYPE_FILE ? ENGINE_STEP_FILE_INPUT : ENGINE_STEP_INSTR_INPUT;
   }
   // The error path: close the input, go idle, clear the status bar.
   void AbandonRun();

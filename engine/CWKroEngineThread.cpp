@@ -83,5 +83,9 @@ void CWKroEngineThread::PostContinue() {
 
 void CWKroEngineThread::OnPass() {
   if (StopFlag().IsRaised()) throw CJStopped{};
-  ServeWaitingGets();
+  // A selection waits for the next set-up: it is taken here, and the step goes on.
+  ServeWaitingRequests({MSG_GET_PARAM, MSG_SET_PARAM_NO_WAIT});
+  // Any other setting may change what the step works with: the step gives way to it, so that neither
+  // the setting nor what its sender sends next waits for the step to end.
+  if (IsNextMessage(MSG_SET_PARAM)) throw CJStopped{};
 }

@@ -15,8 +15,8 @@ extern template class CWWorkerThread<CWKroEngine>;
 // The engine's thread: owns the one CWKroEngine and serves its queue. A run advances by
 // MSG_ENGINE_CONTINUE messages that the thread posts to itself, one engine step per message, so that
 // requests from other threads are served between two steps. The paced wait of "Continuous Paced" is
-// a continue timed for the end of the pace, so requests are served during it too; gets are served
-// during a step as well, between two pieces of its work.
+// a continue timed for the end of the pace, so requests are served during it too; gets and selections
+// are served during a step as well, between two pieces of its work, and a setting ends the step there.
 class CWKroEngineThread : public CWWorkerThread<CWKroEngine>, private CJWorkCheckpoint {
  public:
   // The engine reaches the other threads through links (they must outlive this thread).
@@ -36,8 +36,9 @@ class CWKroEngineThread : public CWWorkerThread<CWKroEngine>, private CJWorkChec
   void OnMsgEngineContinue();
   // The next MSG_ENGINE_CONTINUE: at once, or when the engine's paced wait ends.
   void PostContinue();
-  // Between two pieces of a step's work: a Stop, a Start or a quit put meanwhile ends it, and the gets
-  // at the head of the queue are answered, so that a query never waits for a long stage to end.
+  // Between two pieces of a step's work: a Stop, a Start or a quit put meanwhile ends it, the gets and
+  // selections at the head of the queue are served, so that a query never waits for a long stage to
+  // end, and a setting behind them ends the step, to be taken before the next one.
   void OnPass() override;
 
   const EngineLinks links_;

@@ -142,9 +142,10 @@ void CWKroTCPControlChildThread::AcceptClient() {
 }
 
 void CWKroTCPControlChildThread::ServeClient() {
-  const Clock::time_point tailDue = lastDataTime_ + tailSilence_;
-  const Milliseconds wait = assembler_.HasTail()
-                                ? std::chrono::ceil<Milliseconds>(tailDue - Clock::now())
+  const Clock::time_point pauseEnd = lastDataTime_ + tailSilence_;
+  // A line that waits for its end, and a client that asked for the close, wait for the client's pause.
+  const Milliseconds wait = assembler_.HasTail() || parser_.IsCloseRequested()
+                                ? std::chrono::ceil<Milliseconds>(pauseEnd - Clock::now())
                                 : kUntilWoken;
   switch (client_->CheckForData(std::max(wait, Milliseconds(0)), &wake_)) {
     case SocketStatus::DataWaiting:
@@ -153,13 +154,10 @@ void CWKroTCPControlChildThread::ServeClient() {
       if (allowed_) ReceiveFromClient();
       break;
     case SocketStatus::TimedOut:
-      if (Clock::now() >= tailDue && assembler_.TakeTail(tail_)) {
-        parser_.HandleMessage(tail_, *client_);
-        LoseClientIfFinished();
-      }
+      if (Clock::now() >= pauseEnd) EndSending(false);
       break;
     default:
-      LoseClient();
+      EndSending(true);
   }
 }
 
@@ -170,17 +168,18 @@ void CWKroTCPControlChildThread::ReceiveFromClient() {
       lastDataTime_ = Clock::now();
       assembler_.Append(std::span<const char>(receiveBuffer_.data(), received));
       parser_.HandleReceived(assembler_, *client_);
-      LoseClientIfFinished();
+      if (!client_->IsOpen()) LoseClient();
       break;
     case SocketStatus::TimedOut:
       break;
     default:
-      LoseClient();
+      EndSending(true);
   }
 }
 
-void CWKroTCPControlChildThread::LoseClientIfFinished() {
-  if (parser_.IsCloseRequested() || !client_->IsOpen()) LoseClient();
+void CWKroTCPControlChildThread::EndSending(bool clientGone) {
+  if (assembler_.TakeTail(tail_)) parser_.HandleMessage(tail_, *client_);
+  if (clientGone || parser_.IsCloseRequested() || !client_->IsOpen()) LoseClient();
 }
 
 void CWKroTCPControlChildThread::DropClient() {

@@ -14,8 +14,10 @@
 #include "remote/RemoteLinks.h"
 
 // The connection thread of remote control. While connections are allowed it listens on the port,
-// serves one client at a time (a second one waits in the listen backlog), reassembles its lines, runs
-// the command parser on them and closes the client when the parser asks for it or the client goes.
+// serves one client at a time (a second one waits in the listen backlog), reassembles its lines and
+// runs the command parser on them. Text that ends with the connection is a last line and runs. A
+// client that sent RCVR:REMOTE:CLOSE is closed once it pauses (kTailSilence) or goes, so that
+// whatever it sent with the close, however the network split it, runs first.
 // While a client is connected, errors of every thread go to the error log (gRemoteClientConnected).
 //
 // The remote-control thread steers it through Allow, Disallow and Quit; each wakes the thread from its
@@ -27,7 +29,8 @@ class CWKroTCPControlChildThread {
 
   // Bytes read from the client at most at a time.
   static constexpr std::size_t kReceiveSize = std::size_t{1} << 20;
-  // A tail without line end is parsed once the client has been silent this long.
+  // A tail without line end is parsed, and a client that asked for the close is closed, once the
+  // client has been silent this long.
   static constexpr Milliseconds kTailSilence{200};
   // After a failure (a port in use elsewhere) the listener is tried again this often, quietly.
   static constexpr Milliseconds kRetryInterval{2000};
@@ -59,8 +62,9 @@ class CWKroTCPControlChildThread {
   void AcceptClient();
   void ServeClient();
   void ReceiveFromClient();
-  // The client asked for the close, or could not take a reply.
-  void LoseClientIfFinished();
+  // The client paused, or went (clientGone): the bytes that wait for a line end are its last line and
+  // run. A client that went, asked for the close or could not take a reply is then let go.
+  void EndSending(bool clientGone);
   // Closes and forgets the client; clear the remote-client flags.
   void DropClient();
   // After the client has gone: the next client is accepted while connections are allowed.

@@ -78,7 +78,6 @@ bool CWKroTCPParser::GetToken(std::string_view text, std::string_view delimiters
 }
 
 void CWKroTCPParser::HandleMessage(std::string_view block, CWKroTCPReplyChannel& client) {
-  closeRequested_ = false;
   if (block.empty()) return;
   client_ = &client;
   links_ = linksSource_ ? linksSource_() : RemoteLinks{};
@@ -97,12 +96,11 @@ void CWKroTCPParser::HandleMessage(std::string_view block, CWKroTCPReplyChannel&
 }
 
 void CWKroTCPParser::HandleReceived(CJTCPLineAssembler& lines, CWKroTCPReplyChannel& client) {
-  closeRequested_ = false;
   for (;;) {
     switch (lines.TakeBlock(received_)) {
       case CJTCPLineAssembler::Piece::Lines:
         HandleMessage(received_, client);
-        if (closeRequested_ || clientLost_) return;
+        if (clientLost_) return;
         break;
       case CJTCPLineAssembler::Piece::RefusedLine:
         RefuseLine(received_, lines.MaxLineLength());
@@ -122,30 +120,41 @@ void CWKroTCPParser::RefuseLine(std::string_view start, std::size_t maxLineLengt
 void CWKroTCPParser::ParseMessage(std::string_view line) {
   try {
     try {
-      // The parser sees the text up to a zero byte; the rest of its line is ignored.
-      line = line.substr(0, line.find('\0'));
-      if (line.find_first_not_of(kLineDelimiters) == std::string_view::npos) return;
-      raw_.assign(line);
+      line_ = line;
+      // No command holds a zero byte: the commands before it run, and the rest of its line is
+      // refused as an error at the zero.
+      const std::size_t zero = line.find('\0');
+      line = line.substr(0, zero);
       lineLength_ = line.size();
-      // A line that ended at a pause gets a line end, so that every token, the last one too, ends
-      // at a delimiter: a token that none ends was too long.
-      if (kLineDelimiters.find(raw_.back()) == std::string_view::npos) raw_ += '\n';
-      upper_.assign(raw_);
-      for (char& c : upper_) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      RunCommands(line);
+      if (zero != std::string_view::npos && !clientLost_) {
+        position_ = zero;
+        ThrowParseError();
       }
-      position_ = 0;
-      do {
-        if (!Matches(ReadToken(kCommandDelimiters), "RCVR")) ThrowParseError();
-        countedBlock_.NextCommand();
-        countedSpectrum_.NextCommand();
-        ExecuteLevel(Commands());
-      } while (!clientLost_ && position_ < raw_.size());
     }
     CJ_RETHROW_WITH("CWKroTCPParser::ParseMessage")
   } catch (const CJError& error) {
     ReportError(error);
   }
+}
+
+void CWKroTCPParser::RunCommands(std::string_view line) {
+  if (line.find_first_not_of(kLineDelimiters) == std::string_view::npos) return;
+  raw_.assign(line);
+  // A line that ended at a pause gets a line end, so that every token, the last one too, ends at a
+  // delimiter: a token that none ends was too long.
+  if (kLineDelimiters.find(raw_.back()) == std::string_view::npos) raw_ += '\n';
+  upper_.assign(raw_);
+  for (char& c : upper_) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  position_ = 0;
+  do {
+    if (!Matches(ReadToken(kCommandDelimiters), "RCVR")) ThrowParseError();
+    countedBlock_.NextCommand();
+    countedSpectrum_.NextCommand();
+    ExecuteLevel(Commands());
+  } while (!clientLost_ && position_ < raw_.size());
 }
 
 const RemoteLevel& CWKroTCPParser::Commands() {
@@ -184,6 +193,7 @@ void CWKroTCPParser::ExecuteLevel(const RemoteLevel& level) {
 }
 
 void CWKroTCPParser::ForgetClient() {
+  closeRequested_ = false;
   countedBlock_.Forget();
   countedSpectrum_.Forget();
 }
@@ -193,10 +203,13 @@ void CWKroTCPParser::Close() { closeRequested_ = true; }
 
 void CWKroTCPParser::SendVersion() { SendText(kVersion); }
 
-// The text may be longer than a token: it is answered cut to what a reply holds.
+// The text begins after the one delimiter that ended the keyword, its spaces kept; the reading of the
+// keyword passed every delimiter after it. The text may be longer than a token: it is answered cut to
+// what a reply holds.
 void CWKroTCPParser::Echo() {
-  const std::size_t end = std::min(raw_.find_first_of(kLineDelimiters, position_), raw_.size());
-  const std::string_view text = std::string_view(raw_).substr(position_, end - position_);
+  const std::size_t start = std::min(raw_.find_last_not_of(kLevelDelimiters, position_ - 1) + 2, raw_.size());
+  const std::size_t end = std::min(raw_.find_first_of(kLineDelimiters, start), raw_.size());
+  const std::string_view text = std::string_view(raw_).substr(start, end - start);
   position_ = raw_.size();
   SendText(text);
 }
@@ -265,6 +278,13 @@ CWUIThread& CWKroTCPParser::IIOManager() const {
   return *links_.iioManager;
 }
 
+void CWKroTCPParser::SendTextParam(CWUIThread& thread, int paramId, int index) {
+  std::string text;
+  // A thread that holds no text answers as one that holds an empty one: every query is answered.
+  static_cast<void>(thread.GetParamIfAny(text, paramId, index));
+  SendText(text);
+}
+
 void CWKroTCPParser::SendText(std::string_view payload) {
   if (payload.size() > kMaxReplyPayload) {
     ReportError(CJError(kReplyCutMessage, "CWKroTCPParser::SendText"));
@@ -287,8 +307,8 @@ void CWKroTCPParser::SendReply(std::span<const char> bytes) {
 }
 
 void CWKroTCPParser::ThrowParseError() const {
-  const std::string_view line = std::string_view(raw_).substr(0, lineLength_);
-  const std::size_t location = std::min(position_, line.size());
-  throw CJError("Error parsing TCP command: \r\n\"" + Quote(line) + "\"\r\nError at location " +
-                std::to_string(location) + ": " + Quote(line.substr(location)));
+  // A location beyond the text is in the line end added to it.
+  const std::size_t location = std::min(position_, lineLength_);
+  throw CJError("Error parsing TCP command: \r\n\"" + Quote(line_) + "\"\r\nError at location " +
+                std::to_string(location) + ": " + Quote(line_.substr(location)));
 }

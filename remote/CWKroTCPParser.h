@@ -96,16 +96,16 @@ class CWKroTCPParser {
   // Every command's threads come from links, asked once per block; without a source no thread is there.
   explicit CWKroTCPParser(RemoteLinksSource links = {});
 
-  // Parses the lines of block in turn (each up to its first zero byte; empty lines are skipped) and
-  // sends the replies through client. Never throws.
+  // Parses the lines of block in turn (empty lines are skipped; the rest of a line from a zero byte on
+  // is refused) and sends the replies through client. Never throws.
   void HandleMessage(std::string_view block, CWKroTCPReplyChannel& client);
   // Runs what lines has ready, in the order received: the blocks of whole lines as HandleMessage does,
-  // and a line that was too long is logged, quoting its start. Stops after a block that asked for the
-  // close or lost the client.
+  // and a line that was too long is logged, quoting its start. Stops after a block that lost the
+  // client; a close request lets the rest run.
   void HandleReceived(CJTCPLineAssembler& lines, CWKroTCPReplyChannel& client);
-  // RCVR:REMOTE:CLOSE came in the last block: the client is to be closed now.
+  // The client sent RCVR:REMOTE:CLOSE: it is closed once it has sent what it had to send.
   [[nodiscard]] bool IsCloseRequested() const { return closeRequested_; }
-  // The client has gone: what it counted last pairs with no command of the next one.
+  // The client has gone: its close request and what it counted last are not the next one's.
   void ForgetClient();
 
   // The tokenizer. Copies the characters from position up to the first delimiter into token; true when
@@ -122,8 +122,10 @@ class CWKroTCPParser {
   static const RemoteLevel& Commands();
 
  private:
-  // Runs the commands of one line (with or without its line end).
+  // Runs the commands of one line (with or without its line end) and logs what it refuses.
   void ParseMessage(std::string_view line);
+  // The commands of the line's text, without what follows a zero byte.
+  void RunCommands(std::string_view line);
   void RefuseLine(std::string_view start, std::size_t maxLineLength) const;
   // Reads the keyword of level and runs its command or walks on below it.
   void ExecuteLevel(const RemoteLevel& level);
@@ -234,6 +236,8 @@ class CWKroTCPParser {
   std::optional<float> ReadFloat();
   // Sends payload and CR LF.
   void SendText(std::string_view payload);
+  // Sends the text of a thread's parameter; the empty line when the thread holds none.
+  void SendTextParam(CWUIThread& thread, int paramId, int index = 0);
   // A reply that cannot leave ends the connection; one that stalled or failed is logged.
   void SendReply(std::span<const char> bytes);
   [[noreturn]] void ThrowParseError() const;
@@ -246,9 +250,10 @@ class CWKroTCPParser {
   // The client went away during this block: the rest of the block is dropped.
   bool clientLost_ = false;
   std::string received_;  // what HandleReceived took from the lines
-  std::string raw_;       // the line as received, with a line end
-  std::string upper_;     // the line with ASCII letters upper-cased
-  std::size_t lineLength_ = 0;  // bytes of the line as received, without the line end added to it
+  std::string_view line_;  // the line as received; during ParseMessage only
+  std::string raw_;        // the line's text up to a zero byte, with a line end
+  std::string upper_;      // the text with ASCII letters upper-cased
+  std::size_t lineLength_ = 0;  // bytes of the text, without the line end added to it
   std::size_t position_ = 0;
   std::string token_;
   std::string reply_;

@@ -113,19 +113,16 @@ void CWKroTCPParser::SetModel() {
 void CWKroTCPParser::SendBasebandConfig() {
   int rateCode = 0;
   IIOManager().GetParam(rateCode, IIO_PARAM_RATE_CODE);
-  const std::string_view name = RemoteWordOf(rateCode, kBasebandConfigWords, {});
-  if (name.empty()) ThrowParseError();
-  SendText(name);
+  // A code no client can set (the default, a user filter file, another board's own) is answered as
+  // the other queries answer a state they have no word for.
+  SendText(RemoteWordOf(rateCode, kBasebandConfigWords, kUnknownReply));
 }
 
 void CWKroTCPParser::SetBasebandConfig() {
   IIOManager().SetParam(MatchWordOrFail(ReadLine(), kBasebandConfigWords), IIO_PARAM_RATE_CODE);
 }
 
-void CWKroTCPParser::SendIPAddress() {
-  std::string name;
-  if (IIOManager().GetParamIfAny(name, IIO_PARAM_IP_ADDRESS)) SendText(name);
-}
+void CWKroTCPParser::SendIPAddress() { SendTextParam(IIOManager(), IIO_PARAM_IP_ADDRESS); }
 
 void CWKroTCPParser::SetIPAddress() {
   const std::string name(ReadRawName(kValueDelimiters));
@@ -134,10 +131,7 @@ void CWKroTCPParser::SetIPAddress() {
   IIOManager().SetParam(int{CONNECT_IIO_LAN}, IIO_PARAM_CONNECTION_TYPE);
 }
 
-void CWKroTCPParser::SendUsbName() {
-  std::string name;
-  if (IIOManager().GetParamIfAny(name, IIO_PARAM_USB_NAME)) SendText(name);
-}
+void CWKroTCPParser::SendUsbName() { SendTextParam(IIOManager(), IIO_PARAM_USB_NAME); }
 
 void CWKroTCPParser::SetUsbName() {
   const std::string name(ReadRawName(kValueDelimiters));

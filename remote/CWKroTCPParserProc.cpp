@@ -120,7 +120,7 @@ const RemoteLevel& CWKroTCPParser::ProcMeasCommands() {
 void CWKroTCPParser::SendRcvrType() {
   int rcvrType = 0;
   Engine().GetParam(kEngineRcvrType, rcvrType);
-  SendText(RemoteWordOf(rcvrType, kProcRcvrWords, "UNKNOWN"));
+  SendText(RemoteWordOf(rcvrType, kProcRcvrWords, kUnknownReply));
 }
 
 void CWKroTCPParser::SetRcvrType() {
@@ -136,7 +136,7 @@ void CWKroTCPParser::Stop() { Engine().PutMessage(MSG_ENGINE_STOP, 0); }
 void CWKroTCPParser::SendInputType() {
   int inputType = 0;
   Engine().GetParam(kEngineInputType, inputType);
-  SendText(RemoteWordOf(inputType, kProcInputWords, "UNKNOWN"));
+  SendText(RemoteWordOf(inputType, kProcInputWords, kUnknownReply));
 }
 
 void CWKroTCPParser::SetInputType() {
@@ -144,10 +144,7 @@ void CWKroTCPParser::SetInputType() {
   Engine().SetParamNoWait(kEngineInputType, inputType);
 }
 
-void CWKroTCPParser::SendFileName() {
-  std::string name;
-  if (DataManager().GetParamIfAny(name, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot)) SendText(name);
-}
+void CWKroTCPParser::SendFileName() { SendTextParam(DataManager(), DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrInputSlot); }
 
 void CWKroTCPParser::SetFileName() {
   const std::string name(ReadRawName(kLineDelimiters));

@@ -21,6 +21,9 @@ inline std::optional<int> MatchRemoteWord(std::string_view token, std::span<cons
   return std::nullopt;
 }
 
+// The answer of a query whose state no word of its command names.
+inline constexpr std::string_view kUnknownReply = "UNKNOWN";
+
 // The word of code; fallback for a code that no word stands for.
 inline std::string_view RemoteWordOf(int code, std::span<const RemoteWord> words, std::string_view fallback) {
   for (const RemoteWord& word : words) {

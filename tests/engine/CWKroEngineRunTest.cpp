@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -221,6 +222,20 @@ struct StopCase {
 
 class EngineStopDuringAStep : public ::testing::TestWithParam<StopCase> {};
 
+// Segments of the whole 1000-sample file, decimated by 4 or not, measured by the spectrum analyser
+// unless the test selects another receiver; returns the engine's settings.
+CWKroEngineSettings ConfigureWholeFileRun(EngineRig& rig, int repeatType, bool decimated) {
+  CWKroEngineSettings s = Repeats(repeatType);
+  s.segmentDurationSec = s.segmentIntervalSec = 1.0;
+  rig.engine->SetParam(kEngineSettings, s);
+  CJSampleRateMgrSettings processing;
+  processing.decimationOn = decimated;
+  processing.decimationRate = 4;
+  rig.engine->SetParam(kEngineInputProc, processing);
+  rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+  return s;
+}
+
 }  // namespace
 
 // A stop put while the engine works on a step of an iteration is served when that step ends (or at
@@ -229,14 +244,7 @@ class EngineStopDuringAStep : public ::testing::TestWithParam<StopCase> {};
 TEST_P(EngineStopDuringAStep, PublishesNothingMoreOfTheBlock) {
   const StopCase& c = GetParam();
   EngineRig rig(nullptr, nullptr, kStopKeptSamples);
-  // Segments of the whole 1000-sample file.
-  CWKroEngineSettings s = Repeats(REPEAT_TYPE_CONTINUOUS);
-  s.segmentDurationSec = s.segmentIntervalSec = 1.0;
-  rig.engine->SetParam(kEngineSettings, s);
-  CJSampleRateMgrSettings processing;
-  processing.decimationOn = c.decimated;
-  processing.decimationRate = 4;
-  rig.engine->SetParam(kEngineInputProc, processing);
+  ConfigureWholeFileRun(rig, REPEAT_TYPE_CONTINUOUS, c.decimated);
   if (c.rcvrType == RCVR_TYPE_PSK) {
     CJPSKRcvrMgrSettings psk = PSKTestReceiver();
     psk.symbolRateSps = 250.0;
@@ -489,3 +497,80 @@ TEST_F(EngineRun, ADataManagerEndedUnderARunIsAnErrorUnlessTheRunIsStopping) {
     }
   }
 }
+
+namespace {
+
+// The rig's streamed block (see EngineStopDuringAStep): the engine is held at its first streamed
+// piece, and the piece after it is read only if the step goes on.
+const std::string kFirstStreamedPiece = "read 64 16";
+const std::string kNextStreamedPiece = "read 80 16";
+
+enum class Setting { Changed, Unchanged, Selection };
+
+struct SettingCase {
+  const char* name;
+  int repeatType;
+  Setting setting;
+  // A stop follows once the setting has been taken, as a client sends it.
+  bool stopBehind;
+  // The step went on with its next piece after the setting was put.
+  bool stepGoesOn;
+  int iterations;
+};
+
+class EngineSettingDuringAStep : public ::testing::TestWithParam<SettingCase> {};
+
+}  // namespace
+
+// A setting put while a step works is taken at the step's next look at its queue: the step gives way
+// to it (a block measured before a changed setting is dropped anyway), so that a stop sent behind it
+// ends the run there, not after the step. A setting that changed nothing measures the block again; a
+// selection, which the running measurement does not use, is taken there without cutting the step.
+TEST_P(EngineSettingDuringAStep, IsTakenBeforeTheStepEnds) {
+  const SettingCase& c = GetParam();
+  EngineRig rig(nullptr, nullptr, kStopKeptSamples);
+  const CWKroEngineSettings s = ConfigureWholeFileRun(rig, c.repeatType, true);
+  rig.recordingDataManager.HoldAt(kFirstStreamedPiece);
+  rig.Start();
+  ASSERT_TRUE(rig.log.WaitFor("data", kFirstStreamedPiece));
+  // Queued before the step goes on, as a client's set waits while the engine works.
+  std::optional<CWUIThread::PendingSet> set;
+  if (c.setting == Setting::Selection) {
+    rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_PSK});
+  } else {
+    CWKroEngineSettings sent = s;
+    if (c.setting == Setting::Changed) sent.segmentDurationSec = 0.5;
+    set = rig.engine->BeginSetParam(sent, kEngineSettings.id, kEngineSettings.index);
+  }
+  // The next block the windows take waits for the stop, so that no block is measured before it.
+  StandInWindow& input = rig.Window(WindowId::InputWaveform);
+  if (c.stopBehind) input.HoldAt("set 1 block");
+  rig.recordingDataManager.Release();
+  if (set) set->Wait();
+  if (c.stopBehind) {
+    rig.engine->PutMessage(MSG_ENGINE_STOP);
+    input.Release();
+  }
+  ASSERT_TRUE(rig.WaitForIdle(1));
+  EXPECT_TRUE(rig.engine->Reports().empty());
+  EXPECT_EQ(rig.observer.Iterations(), c.iterations);
+  const auto data = rig.log.LinesOf("data");
+  const auto held = std::find(data.begin(), data.end(), kFirstStreamedPiece);
+  ASSERT_NE(held, data.end());
+  const auto nextRead =
+      std::find_if(std::next(held), data.end(), [](const std::string& l) { return l.rfind("read ", 0) == 0; });
+  EXPECT_EQ(nextRead != data.end() && *nextRead == kNextStreamedPiece, c.stepGoesOn);
+  EXPECT_EQ(rig.Window(WindowId::ProcessingWaveform).Blocks().size(), static_cast<std::size_t>(c.iterations));
+  if (c.setting == Setting::Selection) {
+    EXPECT_EQ(rig.engine->GetParam(kEngineRcvrType), RCVR_TYPE_PSK);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, EngineSettingDuringAStep,
+    ::testing::Values(
+        SettingCase{"AChangedSettingThenAStop", REPEAT_TYPE_CONTINUOUS, Setting::Changed, true, false, 0},
+        SettingCase{"AnUnchangedSettingThenAStop", REPEAT_TYPE_CONTINUOUS, Setting::Unchanged, true, false, 0},
+        SettingCase{"AnUnchangedSettingMeasuresTheBlockAgain", REPEAT_TYPE_SINGLE, Setting::Unchanged, false, false, 1},
+        SettingCase{"ASelectionLetsTheStepGoOn", REPEAT_TYPE_SINGLE, Setting::Selection, false, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });

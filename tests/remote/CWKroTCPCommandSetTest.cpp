@@ -139,9 +139,9 @@ TEST_F(CommandSet, QueriesAnswerEveryCodeAndTheirFallbacks) {
   FakeRemoteThread* const data = &dataManager_;
   const Case cases[] = {
       {iio, IIO_PARAM_IP_ADDRESS, 0, std::string("192.168.2.1"), "RCVR:INSTR:CONN:IPADDR?", "192.168.2.1\r\n"},
-      {iio, IIO_PARAM_IP_ADDRESS, 0, {}, "RCVR:INSTR:CONN:IPADDR?", ""},
+      {iio, IIO_PARAM_IP_ADDRESS, 0, {}, "RCVR:INSTR:CONN:IPADDR?", "\r\n"},
       {iio, IIO_PARAM_USB_NAME, 0, std::string("usb:1.2.5"), "RCVR:INSTR:CONN:USBNAME?", "usb:1.2.5\r\n"},
-      {iio, IIO_PARAM_USB_NAME, 0, {}, "RCVR:INSTR:CONN:USBNAME?", ""},
+      {iio, IIO_PARAM_USB_NAME, 0, {}, "RCVR:INSTR:CONN:USBNAME?", "\r\n"},
       {iio, IIO_PARAM_MODEL, 0, int{INSTR_PLUTO}, "RCVR:INSTR:MODEL?", "Pluto\r\n"},
       {iio, IIO_PARAM_MODEL, 0, 99, "RCVR:INSTR:MODEL?", " \r\n"},
       {iio, IIO_PARAM_RCVR_CHANNEL, 0, 2, "RCVR:INSTR:RX:CHANNEL?", "2\r\n"},
@@ -153,7 +153,7 @@ TEST_F(CommandSet, QueriesAnswerEveryCodeAndTheirFallbacks) {
       {engine, ENGINE_PARAM_INPUT_TYPE, 0, 3, "RCVR:PROC:INPUT:TYPE?", "UNKNOWN\r\n"},
       {data, DATAMGR_PARAM_IQ_FILE_NAME, 0, std::string("/data/Tone.iqbin"), "RCVR:PROC:INPUT:FILENAME?",
        "/data/Tone.iqbin\r\n"},
-      {data, DATAMGR_PARAM_IQ_FILE_NAME, 0, {}, "RCVR:PROC:INPUT:FILENAME?", ""},
+      {data, DATAMGR_PARAM_IQ_FILE_NAME, 0, {}, "RCVR:PROC:INPUT:FILENAME?", "\r\n"},
       {engine, ENGINE_PARAM_REPEAT_TYPE, 0, 1, "RCVR:PROC:REPEAT:TYPE?", "SINGLE\r\n"},
       {engine, ENGINE_PARAM_REPEAT_TYPE, 0, 4, "RCVR:PROC:REPEAT:TYPE?", "CONTINUOUS\r\n"},
       {engine, ENGINE_PARAM_REPEAT_TYPE, 0, 2, "RCVR:PROC:REPEAT:TYPE?", "OTHER\r\n"},
@@ -288,12 +288,18 @@ TEST_F(CommandSet, BasebandConfigurationNamesRoundTrip) {
   }
   EXPECT_EQ(ParseErrorCount(), 0u);
 
-  iioManager_.Put(IIO_PARAM_RATE_CODE, 17);
-  EXPECT_EQ(Parse("RCVR:INSTR:BBCONFIG?\r\nRCVR:REMOTE:VER?\r\n"), "0.1\r\n");
-  EXPECT_EQ(ParseErrorCount(), 1u) << "a user filter file has no name";
+  // Every state answers: the default's code 0, a user filter file's 17 and the boards' own codes have
+  // no name a client could set, and none of them is an error.
+  for (const int code : {0, 17, 20, 100, 403}) {
+    iioManager_.Put(IIO_PARAM_RATE_CODE, code);
+    EXPECT_EQ(Parse("RCVR:INSTR:BBCONFIG?\r\nRCVR:REMOTE:VER?\r\n"), "UNKNOWN\r\n0.1\r\n") << code;
+  }
+  EXPECT_EQ(ParseErrorCount(), 0u);
   EXPECT_EQ(Parse("RCVR:INSTR:BBCONFIG AD936X_3MSPS\r\n"), "");
+  EXPECT_EQ(ParseErrorCount(), 1u);
+  EXPECT_EQ(Parse("RCVR:INSTR:BBCONFIG UNKNOWN\r\n"), "") << "the answer for no name is no name to set";
   EXPECT_EQ(ParseErrorCount(), 2u);
-  EXPECT_EQ(iioManager_.Stored<int>(IIO_PARAM_RATE_CODE), 17);
+  EXPECT_EQ(iioManager_.Stored<int>(IIO_PARAM_RATE_CODE), 403);
 }
 
 TEST_F(CommandSet, PskQamSetsEditTheRecordOneCommandAtATime) {

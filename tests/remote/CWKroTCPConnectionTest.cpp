@@ -6,10 +6,13 @@
 #include <string>
 #include <thread>
 
+#include "FakeRemoteThread.h"
 #include "RemoteTestSupport.h"
+#include "core/ThreadMessages.h"
 #include "remote/CWKroTCPControl.h"
 #include "remote/CWKroTCPControlChildThread.h"
 #include "remote/CWTCPServerSocket.h"
+#include "support/RecordingWindowPort.h"
 
 namespace {
 
@@ -48,7 +51,74 @@ class ServingPatiently : public Serving {
   ServingPatiently() : Serving(kRemoteWaitLimit) {}
 };
 
+// A server whose commands drive a scripted engine. The client's pause that ends its sending is long
+// enough that a loaded machine does not make one in the middle of a write.
+class ServingAnEngine : public RemoteTest {
+ protected:
+  void SetUp() override {
+    RemoteTest::SetUp();
+    engine_.Start(mainWindow_);
+    control_.SetPort(port_);
+    control_.SetAllowConnections(true);
+  }
+  void TearDown() override {
+    control_.Stop();
+    RemoteTest::TearDown();
+  }
+  bool EngineStarted() {
+    for (const FakeRemoteThread::Request& request : engine_.Requests()) {
+      if (request.message == MSG_ENGINE_START) return true;
+    }
+    return false;
+  }
+
+  const std::uint16_t port_ = ProbeFreePort();
+  RecordingWindowPort mainWindow_;
+  FakeRemoteThread engine_{"CWKroEngineThread"};
+  CWKroTCPControl control_{300ms, 0ms, [this] { return RemoteLinks{&engine_, nullptr, nullptr}; }, 1s};
+};
+
 }  // namespace
+
+// Text that ends with the connection is a last line: it runs whether the client closes its side or
+// asked for the close before it, and a close request lets everything the client sent behind it run.
+TEST_F(ServingAnEngine, TheLastLineRunsWithoutItsLineEnd) {
+  struct Case {
+    const char* what;
+    std::string write;
+    bool clientCloses;
+  };
+  const Case cases[] = {
+      {"the client closes after a line without its end", "RCVR:PROC:START", true},
+      {"a line without its end follows a close", "RCVR:REMOTE:CLOSE\r\nRCVR:PROC:START", false},
+      {"both", "RCVR:REMOTE:CLOSE\r\nRCVR:PROC:START", true},
+  };
+  for (const Case& c : cases) {
+    engine_.Reset();
+    std::unique_ptr<TestClient> client = ConnectWhenListening(port_);
+    client->Send(c.write);
+    if (c.clientCloses) {
+      client.reset();
+    } else {
+      EXPECT_TRUE(client->WaitClosed()) << c.what;
+    }
+    EXPECT_TRUE(WaitUntil([this] { return EngineStarted(); })) << c.what;
+    ASSERT_TRUE(WaitUntil([] { return !gRemoteClientConnected; })) << c.what;
+  }
+  EXPECT_TRUE(presenter_->Errors().empty());
+  EXPECT_EQ(Count(ReadLog(), "Time: "), 0u) << "nothing was logged";
+}
+
+TEST_F(ServingAnEngine, ALongLineBehindACloseIsLoggedAndTheLinesAfterItRun) {
+  std::unique_ptr<TestClient> client = ConnectWhenListening(port_);
+  client->Send("RCVR:REMOTE:CLOSE\r\n" + std::string(std::size_t{2} << 20, 'e') + "\r\nRCVR:REMOTE:ECHO a\r\nRCVR:PROC:START");
+  EXPECT_EQ(client->Read(3), "a\r\n");
+  EXPECT_TRUE(client->WaitClosed());
+  EXPECT_TRUE(WaitUntil([this] { return EngineStarted(); }));
+  const std::string log = ReadLog();
+  EXPECT_EQ(Count(log, "Time: "), 1u) << log;
+  EXPECT_EQ(Count(log, "\"\r\nThe line is longer than 1048576 bytes and was not run."), 1u) << log;
+}
 
 TEST_F(Serving, AnswersOneClientAtATimeAndCloseLetsTheNextIn) {
   std::unique_ptr<TestClient> first = ConnectWhenListening(port_);

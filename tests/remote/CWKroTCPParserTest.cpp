@@ -83,12 +83,20 @@ TEST_F(Parsing, BlocksGiveByteExactReplies) {
       {"no final line end", "RCVR:REMOTE:VER?", "0.1\r\n", false},
       {"two commands", "RCVR:REMOTE:VER?\r\nRCVR:REMOTE:VER?\n", "0.1\r\n0.1\r\n", false},
       {"echo keeps case and inner spaces", "RCVR:REMOTE:ECHO Hello World\r\n", "Hello World\r\n", false},
-      {"echo keeps trailing spaces", "RCVR:REMOTE:ECHO   x y  \r\n", "x y  \r\n", false},
+      {"echo keeps every space after its one", "RCVR:REMOTE:ECHO   x y  \r\n", "  x y  \r\n", false},
+      {"echo of two spaces and a word", "RCVR:REMOTE:ECHO  Hello\r\n", " Hello\r\n", false},
+      {"echo after a colon", "RCVR:REMOTE:ECHO:a:b\r\n", "a:b\r\n", false},
+      {"echo of a space", "RCVR:REMOTE:ECHO  \r\n", " \r\n", false},
       {"echo of nothing", "RCVR:REMOTE:ECHO\r\nRCVR:REMOTE:VER?\r\n", "\r\n0.1\r\n", false},
       {"trailing token costs its line", "RCVR:REMOTE:VER? trailing\r\nRCVR:REMOTE:VER?\r\n", "0.1\r\n0.1\r\n",
        true},
       {"commands after others on their line", "RCVR:REMOTE:VER? RCVR:REMOTE:ECHO a b\r\n", "0.1\r\na b\r\n", false},
-      {"zero byte ends the text", std::string("RCVR:REMOTE:VER?\r\n\0RCVR:REMOTE:VER?\r\n", 38), "0.1\r\n", false},
+      {"a zero byte costs the rest of its line", std::string("RCVR:REMOTE:VER?\0RCVR:REMOTE:ECHO x\r\n", 37),
+       "0.1\r\n", true},
+      {"a zero byte ends an echo text", std::string("RCVR:REMOTE:ECHO a\0b\r\nRCVR:REMOTE:VER?\r\n", 40),
+       "a\r\n0.1\r\n", true},
+      {"a line that begins with a zero byte", std::string("RCVR:REMOTE:VER?\r\n\0RCVR:REMOTE:VER?\r\n", 37),
+       "0.1\r\n", true},
       {"space after RCVR:", "RCVR: REMOTE:VER?\r\n", "", true},
       {"not RCVR", "RCVX:REMOTE:VER?\r\n", "", true},
       {"unknown keyword between good lines", "RCVR:REMOTE:VER?\r\nRCVR:REMOTE:FOO\r\nRCVR:REMOTE:VER?\r\n",
@@ -141,8 +149,9 @@ TEST_F(Parsing, ParseErrorsQuoteTheLineAndWhereParsingStopped) {
   Parse("RCVR:REMOTE:\x01\x7f?\r\n");
   Parse(Repeat('Z', 1000));
   Parse("RCVR:REMOTE:VER?\nRCVR:REMOTE:FOO");
+  Parse(std::string("RCVR:REMOTE:VER?\0RCVR:X\r\n", 25));
   const std::vector<CJError> errors = presenter_->Errors();
-  ASSERT_EQ(errors.size(), 5u);
+  ASSERT_EQ(errors.size(), 6u);
   EXPECT_EQ(errors[0].GetMessage(),
             "Error parsing TCP command: \r\n\"RCVX:REMOTE:VER?\\r\\n\"\r\nError at location 5: REMOTE:VER?\\r\\n");
   EXPECT_EQ(errors[0].GetCallStack(), "CWKroTCPParser::ParseMessage\n");
@@ -156,6 +165,9 @@ TEST_F(Parsing, ParseErrorsQuoteTheLineAndWhereParsingStopped) {
             "Error parsing TCP command: \r\n\"" + quoted + "\"\r\nError at location 0: " + quoted);
   // A line of a longer block, received without a line end: only the line, as received, is quoted.
   EXPECT_EQ(errors[4].GetMessage(), "Error parsing TCP command: \r\n\"RCVR:REMOTE:FOO\"\r\nError at location 15: ");
+  // A zero byte: the line is quoted whole, and parsing stopped at the zero.
+  EXPECT_EQ(errors[5].GetMessage(), "Error parsing TCP command: \r\n\"RCVR:REMOTE:VER?\\x00RCVR:X\\r\\n\"\r\n"
+                                    "Error at location 16: \\x00RCVR:X\\r\\n");
 }
 
 TEST_F(Parsing, EachLineCostsOnlyItselfHoweverTheWritesArrive) {
@@ -217,12 +229,26 @@ TEST_F(Parsing, ALineTooLongIsRefusedQuotingItsStart) {
   EXPECT_EQ(presenter_->Errors()[0].GetCallStack(), "CWKroTCPParser::RefuseLine\n");
 }
 
-TEST_F(Parsing, CloseRunsTheRestOfItsBlock) {
+TEST_F(Parsing, CloseRunsTheRestOfItsBlockAndHoldsUntilTheClientIsForgotten) {
   EXPECT_EQ(Parse("RCVR:REMOTE:CLOSE\r\nRCVR:REMOTE:VER?\r\n"), "0.1\r\n");
   EXPECT_TRUE(parser_.IsCloseRequested());
   EXPECT_FALSE(channel_.closed) << "the connection thread closes the client";
-  EXPECT_EQ(Parse("RCVR:REMOTE:VER?\r\n"), "0.1\r\n");
-  EXPECT_FALSE(parser_.IsCloseRequested()) << "each block starts without the close request";
+  EXPECT_EQ(Parse("RCVR:REMOTE:VER?\r\n"), "0.1\r\n") << "what the client sent after the close still runs";
+  EXPECT_TRUE(parser_.IsCloseRequested());
+  parser_.ForgetClient();
+  EXPECT_FALSE(parser_.IsCloseRequested()) << "the next client starts without the close request";
+}
+
+// Lines that arrive with or after a close, a refused line among them, still run and are logged.
+TEST_F(Parsing, LinesBehindACloseStillRun) {
+  CJTCPLineAssembler lines(300);
+  lines.Append("RCVR:REMOTE:CLOSE\r\n" + Repeat('z', 400) + "\r\nRCVR:REMOTE:ECHO a\r\nRCVR:REMOTE:ECHO b");
+  parser_.HandleReceived(lines, channel_);
+  EXPECT_EQ(channel_.AllSent(), "a\r\n");
+  EXPECT_TRUE(parser_.IsCloseRequested());
+  ASSERT_EQ(presenter_->Errors().size(), 1u);
+  EXPECT_TRUE(presenter_->Errors()[0].GetMessage().ends_with("The line is longer than 300 bytes and was not run."));
+  EXPECT_TRUE(lines.HasTail()) << "the line without its end waits for the client's pause or close";
 }
 
 TEST_F(Parsing, LongRepliesAreCutAndTheCutLogged) {

@@ -247,7 +247,7 @@ class TestThread : public CWUIThread, private CJWorkCheckpoint {
   }
 
   // Between two pieces of kMsgWork.
-  void OnPass() override { ServeWaitingGets(); }
+  void OnPass() override { ServeWaitingRequests({MSG_GET_PARAM}); }
 
   void Report(const CJError& error) override {
     Locked<int>([&] {

@@ -13,9 +13,12 @@ The built program starts with the two "Remote:" keys alone, and one pyvisa clien
   one gives shows within the time limit: the rate near 100 ksym/s, and at 50 ksym/s, where the
   capture has no clock line, "Status No Demod".
 SIGTERM then ends the program, which must exit with status 0. A second program, started to decimate
-by 4, measures a noise capture of 8,388,608 samples in "SINGLE" while the client asks
-"RCVR:PROC:TYPE?" and "NUMSAMPLES?" over and over: each is answered, with the receiver's type and 0
-until the block is there, while the measurement reads and decimates; the longest wait is printed.
+by 4, measures a noise capture of 8,388,608 samples in "SINGLE". While it reads and decimates, a
+setting, "STOP" and "NUMSAMPLES?" go in one write: the setting is taken while the step works and the
+STOP behind it ends the run, which measured no block (the wait for the answer is printed). Started
+again, the measurement is asked "RCVR:PROC:TYPE?" and "NUMSAMPLES?" over and over: each is answered,
+with the receiver's type and 0 until the block is there, while it reads and decimates; the longest
+wait is printed.
 
 usage: stops_and_settings_take_hold.py <pelta-receiver> <sample capture> [stops] [switches]
 """
@@ -41,6 +44,11 @@ LONG_SAMPLES = 8388608
 SYMBOL_RATE = re.compile(r"Symbol rate ([0-9.]+) (k?)sps")
 # A rate measured within this fraction of a setting was measured with it.
 RATE_TOLERANCE = 0.1
+# Far beyond the few tenths of a second in which a step takes a setting, even under a sanitizer on a
+# busy machine; a step that held the setting to its end would take the whole read.
+SETTING_STOP_LIMIT_S = 10.0
+# The setting in front of the STOP: the repeat type the run already has.
+SETTING = "RCVR:PROC:REPEAT:TYPE SINGLE"
 # The sample capture's symbol rate; the receiver set to another finds no clock.
 SAMPLE_RATE_SPS = 100000.0
 NO_DEMOD = "Status No Demod"
@@ -132,8 +140,24 @@ def settings_take_hold(instrument, sample_path, switches):
     instrument.write("RCVR:PROC:STOP")
 
 
+def setting_and_stop_during_a_long_read(instrument):
+    """The wait, in seconds, for a setting and a STOP sent together while a long read is decimated."""
+    instrument.write("RCVR:PROC:START")
+    # The run works on its block: it answers 0 until the block is measured.
+    check(int(instrument.query("RCVR:PROC:DATA:ACQ:NUMSAMPLES?")) == 0, "the long read was measured at once")
+    asked = time.monotonic()
+    samples = int(instrument.query(f"{SETTING}\r\nRCVR:PROC:STOP\r\nRCVR:PROC:DATA:ACQ:NUMSAMPLES?"))
+    waited = time.monotonic() - asked
+    check(samples == 0, f"NUMSAMPLES? behind the STOP answered {samples}")
+    check(waited < SETTING_STOP_LIMIT_S, f"a setting and a STOP during the read waited {waited:.1f} s")
+    time.sleep(STILL_S)
+    check(int(instrument.query("RCVR:PROC:DATA:ACQ:NUMSAMPLES?")) == 0, "the run went on measuring after its stop")
+    return waited
+
+
 def queries_during_a_long_read(program, folder):
-    """The longest wait of a query while a long "SINGLE" read is decimated, in seconds."""
+    """The wait for a setting and a STOP during a long "SINGLE" read that is decimated, and the longest
+    wait of a query during the same read measured to its end, in seconds."""
     long_path = os.path.join(folder, "long-noise.iqbin")
     noise = np.random.default_rng(2).normal(scale=0.1, size=(LONG_SAMPLES, 2)).astype(np.float32) @ np.array(
         [1.0, 1.0j], dtype=np.complex64)
@@ -143,8 +167,10 @@ def queries_during_a_long_read(program, folder):
     longest = 0.0
     with remote_receiver(program, os.path.join(folder, "long"), decimating) as (instrument, _, _):
         for command in [f"RCVR:PROC:INPUT:FILENAME {long_path}", "RCVR:PROC:INPUT:TYPE FILE", "RCVR:PROC:TYPE SPECAN",
-                        "RCVR:PROC:REPEAT:TYPE SINGLE", "RCVR:PROC:START"]:
+                        "RCVR:PROC:REPEAT:TYPE SINGLE"]:
             instrument.write(command)
+        setting_stop = setting_and_stop_during_a_long_read(instrument)
+        instrument.write("RCVR:PROC:START")
         deadline = time.monotonic() + RUN_WAIT_S
         while True:
             asked = time.monotonic()
@@ -155,7 +181,7 @@ def queries_during_a_long_read(program, folder):
             if samples != 0:
                 break
             check(time.monotonic() < deadline, f"no block after {RUN_WAIT_S} s")
-    return longest
+    return setting_stop, longest
 
 
 def main():
@@ -173,9 +199,10 @@ def main():
             settings_take_hold(instrument, sample_path, switches)
             # The stop has been passed on before the client closes and the program is ended.
             check(instrument.query("RCVR:REMOTE:VER?") == "0.1", "VER? after the stop")
-        longest = queries_during_a_long_read(program, folder)
+        setting_stop, longest = queries_during_a_long_read(program, folder)
     print(f"stops and settings take hold: passed, {stops} stops, {2 * switches} switches, "
-          f"queries during a long read answered within {longest:.3f} s")
+          f"a setting and a STOP during a long read answered within {setting_stop:.3f} s, "
+          f"queries during it within {longest:.3f} s")
 
 
 if __name__ == "__main__":
