@@ -94,9 +94,9 @@ class CJPSKClockDetect {
   };
   // Bin spacing of the line spectrum, Hz.
   [[nodiscard]] double BinHz() const;
-  // Number of bins of the line spectrum of the input squared at squaringRate_.
+  // Number of bins of the line spectrum of the input squared at squaringRateHz_.
   [[nodiscard]] int SpectrumSize() const;
-  // magSqr_ := |x|^2 at unit RMS taken at squaringRate_, lineSpectrum_ := its spectrum
+  // magSqr_ := |x|^2 at unit RMS taken at squaringRateHz_, lineSpectrum_ := its spectrum
   // (ClockSpectrum).
   void ComputeLineSpectrum();
   // Of the bins lo .. hi that stand above their 41-point neighbourhood more than threshold times
