@@ -133,10 +133,10 @@ void BM_PSKToolsPlainLoop(benchmark::State& state) {
   auto runBlock = [&] {
     chain.GetWorking().Set(blocks[next].get());
     next ^= 1U;
-    chain.ReceiveFilter();
-    chain.DetectClock(results);
+    chain.DetectClockThroughFilter(results);
     chain.Resample();
-    chain.RecoverCarrier(results);
+    chain.RecoverCarrierThroughFilter(results);
+    chain.FilterAtDetectedRate();
     chain.Slice();
     chain.Measure(results);
     benchmark::DoNotOptimize(results.esNodB);

@@ -21,10 +21,10 @@ enum PSKRcvrStage : int {
   kPSKInput = 1,
   kPSKOffsetCarrier = 2,
   kPSKFindFrame = 3,
-  kPSKReceiveFilter = 4,
-  kPSKClock = 5,
-  kPSKResample = 6,
-  kPSKCarrier = 7,
+  kPSKClock = 4,
+  kPSKResample = 5,
+  kPSKCarrier = 6,
+  kPSKReceiveFilter = 7,
   kPSKSlice = 8,
   kPSKEqualise = 9,
   kPSKCorrectIQ = 10,
@@ -93,7 +93,7 @@ int CJPSKRcvrMgr::Configure() {
 }
 
 int CJPSKRcvrMgr::StageAfterOffset() const {
-  return settings_.findFrameOn ? kPSKFindFrame : kPSKReceiveFilter;
+  return settings_.findFrameOn ? kPSKFindFrame : kPSKClock;
 }
 
 void CJPSKRcvrMgr::ShiftAndDecimate() {
@@ -142,20 +142,22 @@ int CJPSKRcvrMgr::RunStage(int stage) {
       ShiftAndDecimate();
       return StageAfterOffset();
     case kPSKFindFrame:
-      return FindFrame() ? kPSKReceiveFilter : kPSKDone;
-    case kPSKReceiveFilter:
-      chain.ReceiveFilter();
-      return kPSKClock;
+      return FindFrame() ? kPSKClock : kPSKDone;
+    // The receive filter comes last: made for the rate found and meeting the block with its carrier
+    // removed, it fits the signal when the rate set or the carrier is a few percent off.
     case kPSKClock:
-      return chain.DetectClock(results_) ? kPSKResample : kPSKDone;
+      return chain.DetectClockThroughFilter(results_) ? kPSKResample : kPSKDone;
     case kPSKResample:
       chain.Resample();
       return kPSKCarrier;
     case kPSKCarrier:
       // A carrier the detector did not find (noise, or an offset beyond its search) is no error,
       // but decisions on the still turning block would be measured as if they were the signal's.
-      chain.RecoverCarrier(results_);
-      return results_.carrierFound ? kPSKSlice : kPSKDone;
+      chain.RecoverCarrierThroughFilter(results_);
+      return results_.carrierFound ? kPSKReceiveFilter : kPSKDone;
+    case kPSKReceiveFilter:
+      chain.FilterAtDetectedRate();
+      return kPSKSlice;
     case kPSKSlice:
       chain.Slice();
       // The line estimate leaves a few hertz over a short block, enough to spread the outer points

@@ -11,7 +11,7 @@ class CJPSKFindFrame;
 class CJSingleCarrierChain;
 
 // The PSK, QAM and 16-APSK receiver: optional offset-carrier shift and decimation, optional burst
-// search, then the single-carrier chain (receive filter, clock, resampling, carrier, slicing,
+// search, then the single-carrier chain (clock, resampling, carrier, receive filter, slicing,
 // optional equaliser and IQ correction, measurement). No burst, no clock line and no carrier line
 // are not errors: the block ends there, not demodulated (CJPSKMeasResults::IsDemodulated).
 class CJPSKRcvrMgr : public CJRcvrStepMachine {

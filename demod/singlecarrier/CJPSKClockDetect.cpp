@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/CJArrayMath.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "demod/singlecarrier/ClockLine.h"
-#include "dsp/CJZoomDFT.h"
+#include "dsp/CJCInterpolate.h"
 #include "dsp/CJDFT.h"
 #include "dsp/CJFFT.h"
+#include "dsp/CJZoomDFT.h"
 
 namespace {
 
@@ -25,6 +27,9 @@ constexpr int kPSKNeighbourhoodPoints = 41;
 constexpr float kNeighbourhoodFloor = 1e-20f;
 // Outputs of the zoom that refines the line.
 constexpr int kPSKZoomPoints = 101;
+// The share of the sample rate above which a line is looked for in the block squared at twice the
+// rate; the interpolator passes the block's band up to the same share undistorted.
+constexpr double kPSKLineBandShare = 0.4;
 
 }  // namespace
 
@@ -49,17 +54,18 @@ void CJPSKClockDetect::DoSingleFreq() {
     CheckInput();
     if (knownRateHz_ <= 0.0) throw CJError("Invalid symbol rate.");
     if (!dft_) dft_ = std::make_unique<CJDFT>();
-    const int n = GetNumPoints();
+    squaringRateHz_ = SquaringRate(input_.GetSampleRate(), knownRateHz_);
     ComputeLineSpectrum();
-    dft_->InitForward(n, 0.0, 1.0 / input_.GetSampleRate(), knownRateHz_);
+    const int n = static_cast<int>(magSqr_.size());
+    dft_->InitForward(n, 0.0, 1.0 / squaringRateHz_, knownRateHz_);
     dft_->Compute(magSqr_.data(), n);
     symbolRateHz_ = knownRateHz_;
     timingOffsetSec_ = ClockTiming(dft_->GetResult(), knownRateHz_);
     // The rate is given, but a block of noise, a tone or another rate has no line there: the two
     // bins round the rate must show one as a search would.
-    const int half = static_cast<int>(lineSpectrum_.size()) / 2;
-    const int below = std::clamp(static_cast<int>(knownRateHz_ / BinHz()), 0, half);
-    found_ = StrongestLine(below, std::min(below + 1, half)).ratio > LineThreshold(2);
+    const int below = KnownRateBin();
+    const int above = std::min(below + 1, SpectrumSize() / 2);
+    found_ = StrongestLine(below, above, LineThreshold(2)).qualifies;
   }
   CJ_RETHROW_WITH("CJPSKClockDetect::DoSingleFreq")
 }
@@ -72,8 +78,9 @@ void CJPSKClockDetect::DoSearch() {
         (minFrequencyHz_ < 0.0 || maxFrequencyHz_ <= 0.0 || minFrequencyHz_ >= maxFrequencyHz_)) {
       throw CJError("Invalid frequency constraints for clock detection.");
     }
-    const int fftSize = CJFFT::NextPowerOf2(GetNumPoints());
-    const double binHz = input_.GetSampleRate() / fftSize;
+    squaringRateHz_ = SquaringRate(input_.GetSampleRate(), constrained_ ? maxFrequencyHz_ : 0.0);
+    const int fftSize = SpectrumSize();
+    const double binHz = BinHz();
     const int half = fftSize / 2;
 
     int lo = std::max(fftSize / 64, 1);
@@ -90,36 +97,53 @@ void CJPSKClockDetect::DoSearch() {
     if (hi < lo) return;
 
     ComputeLineSpectrum();
-    const Line best = StrongestLine(lo, hi);
+    const Line best = StrongestLine(lo, hi, LineThreshold(hi - lo + 1));
     symbolRateHz_ = best.bin * binHz;
     timingOffsetSec_ = ClockTiming(lineSpectrum_[best.bin], symbolRateHz_);
-    if (best.ratio <= LineThreshold(hi - lo + 1)) return;
+    if (!best.qualifies) return;
     found_ = true;
     Zoom();
   }
   CJ_RETHROW_WITH("CJPSKClockDetect::DoSearch")
 }
 
-double CJPSKClockDetect::BinHz() const {
-  return input_.GetSampleRate() / CJFFT::NextPowerOf2(GetNumPoints());
+double CJPSKClockDetect::BinHz() const { return squaringRateHz_ / SpectrumSize(); }
+
+int CJPSKClockDetect::SpectrumSize() const {
+  const double factor = squaringRateHz_ / input_.GetSampleRate();
+  return CJFFT::NextPowerOf2(static_cast<int>(std::lround(factor)) * GetNumPoints());
 }
 
 float CJPSKClockDetect::LineThreshold(int numBins) {
   return static_cast<float>(std::log(numBins) + kPSKFalseLineLogOdds);
 }
 
+double CJPSKClockDetect::SquaringRate(double sampleRateHz, double topFrequencyHz) {
+  return topFrequencyHz > kPSKLineBandShare * sampleRateHz ? 2.0 * sampleRateHz : sampleRateHz;
+}
+
 void CJPSKClockDetect::ComputeLineSpectrum() {
   if (!fft_) fft_ = std::make_unique<CJFFT>();
-  const int n = GetNumPoints();
+  std::span<const CJComplex> samples = input_.GetSamples();
+  if (squaringRateHz_ > input_.GetSampleRate()) {
+    if (!interpolator_) {
+      interpolator_ = std::make_unique<CJCInterpolate>();
+      interpolator_->SetInterpolationRate(2);
+    }
+    interpolator_->Compute(samples.data(), GetNumPoints(), input_.GetSampleRate());
+    const CJCArrayTD& doubled = *interpolator_->GetOutput();
+    samples = {doubled.GetData(), static_cast<std::size_t>(doubled.GetNumPoints())};
+  }
+  const int n = static_cast<int>(samples.size());
   // The squared magnitude of the block at unit RMS, so the threshold does not depend on level.
-  const float rms = CJArrayMath::CalcRMSAverage(input_.GetSamples().data(), n);
+  const float rms = CJArrayMath::CalcRMSAverage(samples.data(), n);
   magSqr_.resize(static_cast<std::size_t>(n));
-  CJArrayMath::MagSqr(input_.GetSamples().data(), magSqr_.data(), n);
+  CJArrayMath::MagSqr(samples.data(), magSqr_.data(), n);
   if (rms > 0.0f) CJArrayMath::ArrayScalarMult(magSqr_.data(), 1.0f / (rms * rms), n);
   ClockSpectrum(*fft_, magSqr_, lineSpectrum_);
 }
 
-CJPSKClockDetect::Line CJPSKClockDetect::StrongestLine(int lo, int hi) {
+CJPSKClockDetect::Line CJPSKClockDetect::StrongestLine(int lo, int hi, float threshold) {
   const int half = static_cast<int>(lineSpectrum_.size()) / 2;
   // Only the searched bins and the neighbourhoods round them are needed (a moving average per
   // bin costs its window's length): each searched bin's window lies wholly within them, so its
@@ -135,18 +159,38 @@ CJPSKClockDetect::Line CJPSKClockDetect::StrongestLine(int lo, int hi) {
   CJArrayMath::MagSqr(lineSpectrum_.data() + first, power_.data(), count);
   neighbourhood_.resize(power_.size());
   CJArrayMath::Smooth(power_.data(), neighbourhood_.data(), count, kPSKNeighbourhoodPoints);
-  Line best{lo, -1.0f};
+  // The ratio to a neighbourhood that holds the line itself is at most 41: lines far apart, such
+  // as those of repeating symbols, all come near it, so the ratio only says which bins are lines
+  // and their power says which is the clock. A line where the signal is expected needs only the
+  // evidence that a known rate asks: noise stands that high in one of two bins about as seldom as
+  // in one of all the others at the search's threshold.
+  const int known = KnownRateBin();
+  const float knownThreshold = std::min(threshold, LineThreshold(2));
+  Line highest{lo, -1.0f, false};
+  Line strongest{lo, -1.0f, false};
+  float strongestPower = -1.0f;
   for (int i = lo; i <= hi; ++i) {
-    const float ratio = power_[i - first] / (neighbourhood_[i - first] + kNeighbourhoodFloor);
-    if (ratio > best.ratio) best = Line{i, ratio};
+    const float power = power_[i - first];
+    const float ratio = power / (neighbourhood_[i - first] + kNeighbourhoodFloor);
+    if (ratio > highest.ratio) highest = Line{i, ratio, false};
+    const bool expected = i == known || i == known + 1;
+    if (ratio > (expected ? knownThreshold : threshold) && power > strongestPower) {
+      strongest = Line{i, ratio, true};
+      strongestPower = power;
+    }
   }
-  return best;
+  return strongest.qualifies ? strongest : highest;
+}
+
+int CJPSKClockDetect::KnownRateBin() const {
+  if (!(knownRateHz_ > 0.0)) return -2;
+  return std::clamp(static_cast<int>(knownRateHz_ / BinHz()), 0, SpectrumSize() / 2);
 }
 
 void CJPSKClockDetect::Zoom() {
   if (!zoom_) zoom_ = std::make_unique<CJZoomDFT>();
   const ClockLine line =
-      ZoomClockLine(*zoom_, magSqr_, input_.GetSampleRate(), symbolRateHz_, kPSKZoomPoints);
+      ZoomClockLine(*zoom_, magSqr_, squaringRateHz_, symbolRateHz_, kPSKZoomPoints);
   symbolRateHz_ = line.rateHz;
   timingOffsetSec_ = line.timingSec;
 }

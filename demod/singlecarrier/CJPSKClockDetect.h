@@ -7,6 +7,7 @@
 #include "demod/singlecarrier/SampleCopy.h"
 
 class CJCArrayTD;
+class CJCInterpolate;
 class CJZoomDFT;
 class CJDFT;
 class CJFFT;
@@ -14,9 +15,14 @@ class CJFFT;
 // Finds the symbol clock of a filtered single-carrier block: the squared magnitude of a
 // band-limited PSK/QAM signal carries a spectral line at the symbol rate, whose phase gives the
 // timing of the symbol instants. With the rate known, DoSingleFreq only measures that line;
-// DoSearch looks for the strongest line against its smoothed neighbourhood (optionally between a
-// minimum and maximum frequency) and refines it with a 101-point zoom (CJZoomDFT) over +-2.5 fs / N,
-// then between the zoom's outputs (see FindZoomLine).
+// DoSearch takes, of the lines that stand above their smoothed neighbourhood (optionally between a
+// minimum and maximum frequency), the strongest, and refines it with a 101-point zoom (CJZoomDFT)
+// over +-2.5 fs / N, then between the zoom's outputs (see FindZoomLine). Symbols that repeat every
+// P symbols put lines every Rs / P beside the clock line; each stands as far above its
+// neighbourhood, but the clock line, which every symbol feeds, is the strongest of them.
+// A line above 0.4 fs lies so near its image about fs / 2 that the two meet (at 2 samples a symbol
+// it lies on fs / 2, where only its cosine part is left and a timing of a quarter symbol cancels
+// it): the block is then squared at twice its rate (CJCInterpolate).
 //
 // The timing offset is the phase of the line / (2 pi) / symbol rate: used as the delay of a
 // resampler whose output starts at -delay, it puts sample 0 on a symbol instant (modulo one
@@ -38,7 +44,7 @@ class CJPSKClockDetect {
   // The caller's choice between DoSingleFreq and DoSearch; the detector only keeps it.
   void SetUseExactRate(bool useExactRate) { useExactRate_ = useExactRate; }
   [[nodiscard]] bool GetUseExactRate() const { return useExactRate_; }
-  // The symbol rate in Hz that DoSingleFreq measures.
+  // The symbol rate in Hz that DoSingleFreq measures and DoSearch expects (0: none expected).
   void SetKnownRate(double knownRateHz) { knownRateHz_ = knownRateHz; }
 
   // Copies numPoints samples taken at sampleRateHz. Checks: "Null pointer to input data.",
@@ -54,7 +60,8 @@ class CJPSKClockDetect {
   // <= 0), with "CJPSKClockDetect::DoSingleFreq" on the trail.
   void DoSingleFreq();
   // Searches the line; found when it stands above its smoothed neighbourhood by more than
-  // LineThreshold of the number of bins searched. Unconstrained it never looks below fs / 64.
+  // LineThreshold of the number of bins searched, or, in the two bins round a known rate, by as
+  // much as DoSingleFreq asks there. Unconstrained it never looks below fs / 64.
   // Errors: "Null pointer to input data.", "Invalid frequency constraints for clock detection."
   // (constrained with minimum < 0, maximum <= 0 or minimum >= maximum), with
   // "CJPSKClockDetect::DoSearch" on the trail.
@@ -73,19 +80,31 @@ class CJPSKClockDetect {
   // at: ln(numBins) + 7, so that noise passes in about one block of a thousand however wide the
   // search.
   [[nodiscard]] static float LineThreshold(int numBins);
+  // The rate a block taken at sampleRateHz is squared at when lines up to topFrequencyHz are
+  // looked for: twice sampleRateHz when topFrequencyHz lies above 0.4 of it, else sampleRateHz.
+  [[nodiscard]] static double SquaringRate(double sampleRateHz, double topFrequencyHz);
 
  private:
-  // A bin of the line spectrum and how many times it stands above its smoothed neighbourhood.
+  // A bin of the line spectrum, how many times it stands above its smoothed neighbourhood and
+  // whether that is enough for a line.
   struct Line {
     int bin;
     float ratio;
+    bool qualifies;
   };
   // Bin spacing of the line spectrum, Hz.
   [[nodiscard]] double BinHz() const;
-  // magSqr_ := |x|^2 at unit RMS, lineSpectrum_ := its spectrum (ClockSpectrum).
+  // Number of bins of the line spectrum of the input squared at squaringRateHz_.
+  [[nodiscard]] int SpectrumSize() const;
+  // magSqr_ := |x|^2 at unit RMS taken at squaringRateHz_, lineSpectrum_ := its spectrum
+  // (ClockSpectrum).
   void ComputeLineSpectrum();
-  // The strongest bin of lo .. hi against its 41-point neighbourhood.
-  Line StrongestLine(int lo, int hi);
+  // Of the bins lo .. hi that stand above their 41-point neighbourhood more than threshold times
+  // (LineThreshold(2) in the two bins round the known rate, when lower), the strongest; without
+  // one, the bin that stands highest.
+  Line StrongestLine(int lo, int hi, float threshold);
+  // The bin at or below the known rate; -2 (no bin) without a known rate.
+  [[nodiscard]] int KnownRateBin() const;
   // "Null pointer to input data." without an input copy.
   void CheckInput() const;
   // Rate and timing of the strongest output of a zoom around symbolRateHz_ over the squared
@@ -100,7 +119,9 @@ class CJPSKClockDetect {
   double minFrequencyHz_ = 0.0;
   double maxFrequencyHz_ = 0.0;
   double knownRateHz_ = 0.0;
+  double squaringRateHz_ = 0.0;  // the rate of magSqr_
   SampleCopy input_;
+  std::unique_ptr<CJCInterpolate> interpolator_;  // made on first use
   std::unique_ptr<CJZoomDFT> zoom_;  // made on first use
   std::unique_ptr<CJFFT> fft_;
   std::unique_ptr<CJDFT> dft_;

@@ -1,5 +1,6 @@
 #include "demod/singlecarrier/CJSingleCarrierChain.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "core/CJError.h"
@@ -21,6 +22,7 @@ void CJSingleCarrierChain::Configure(int symbolType, double symbolRateHz, bool e
                                      int filterType, float rollOff, double clockSearchSpan) {
   symbolType_ = symbolType;
   symbolRateHz_ = symbolRateHz;
+  clockTopHz_ = exactRate ? symbolRateHz : (1.0 + clockSearchSpan) * symbolRateHz;
   exactRate_ = exactRate;
   filterType_ = filterType;
   clock_.SetUseExactRate(exactRate);
@@ -48,8 +50,9 @@ void CJSingleCarrierChain::Clear() {
 
 void CJSingleCarrierChain::KeepStretchWithin(double highestRateHz, int maxPoints) {
   const double rateHz = working_.GetSampleRate();
-  const bool raised = highestRateHz > rateHz;
-  const double kept = SamplesWithinOutput(rateHz, raised ? highestRateHz : rateHz, maxPoints, raised);
+  const double highestHz = CJPSKClockDetect::SquaringRate(highestRateHz, clockTopHz_);
+  const bool raised = highestHz > rateHz;
+  const double kept = SamplesWithinOutput(rateHz, raised ? highestHz : rateHz, maxPoints, raised);
   if (!(kept >= 1.0)) throw CJError("Invalid input sample rate.", "CJSingleCarrierChain::KeepStretchWithin");
   if (kept < working_.GetNumPoints()) working_.LimitToNumPoints(static_cast<int>(kept));
 }
@@ -67,21 +70,41 @@ void CJSingleCarrierChain::ResampleTo(double outputRateHz, double delaySec) {
   working_.Set(resampler_.GetOutput());
 }
 
-int CJSingleCarrierChain::ReceiveFilter() {
-  filter_.SetOversampleRate(0);
-  filter_.SetSymbolRate(symbolRateHz_);
+int CJSingleCarrierChain::RunFilter(int oversample, double symbolRateHz) {
+  filter_.SetOversampleRate(oversample);
+  filter_.SetSymbolRate(symbolRateHz);
   filter_.SetInput(&working_);
   filter_.Compute();
-  const double fs = working_.GetSampleRate();
-  working_.Set(filter_.GetOutput());
   if (filterType_ == CJRecvFilter::kFilterNone) return 0;
-  const int dropped = RoundToInt(2.0 * fs / symbolRateHz_);
+  return RoundToInt(2.0 * working_.GetSampleRate() / symbolRateHz);
+}
+
+int CJSingleCarrierChain::FilterWorking(int oversample, double symbolRateHz) {
+  const int dropped = RunFilter(oversample, symbolRateHz);
+  working_.Set(filter_.GetOutput());
   working_.RemoveData(dropped, dropped);
   return dropped;
 }
 
+int CJSingleCarrierChain::ReceiveFilter() { return FilterWorking(0, symbolRateHz_); }
+
+void CJSingleCarrierChain::FilterAtDetectedRate() { FilterWorking(ovs_, detectedRateHz_); }
+
 bool CJSingleCarrierChain::DetectClock(CJPSKMeasResults& results, double ovsRateHz) {
   clock_.SetInput(&working_);
+  return FindClock(results, ovsRateHz > 0.0 ? ovsRateHz : working_.GetSampleRate(), 0.0);
+}
+
+bool CJSingleCarrierChain::DetectClockThroughFilter(CJPSKMeasResults& results) {
+  const int wrapped = RunFilter(0, symbolRateHz_);
+  const CJCArrayTD& filtered = *filter_.GetOutput();
+  const double fs = filtered.GetSampleRate();
+  clock_.SetInput(filtered.GetData() + wrapped, filtered.GetNumPoints() - 2 * wrapped, fs);
+  return FindClock(results, fs, wrapped / fs);
+}
+
+bool CJSingleCarrierChain::FindClock(CJPSKMeasResults& results, double ovsRateHz,
+                                     double inputStartSec) {
   if (exactRate_) {
     clock_.DoSingleFreq();
   } else {
@@ -90,9 +113,9 @@ bool CJSingleCarrierChain::DetectClock(CJPSKMeasResults& results, double ovsRate
   results.clockFound = clock_.IsFound();
   if (!results.clockFound) return false;
   detectedRateHz_ = clock_.GetSymbolRate();
-  timingOffsetSec_ = clock_.GetTimingOffset();
-  const double rateHz = ovsRateHz > 0.0 ? ovsRateHz : working_.GetSampleRate();
-  ovs_ = static_cast<int>(rateHz / detectedRateHz_ + 0.01);
+  const double symbolSec = 1.0 / detectedRateHz_;
+  timingOffsetSec_ = std::remainder(clock_.GetTimingOffset() - inputStartSec, symbolSec);
+  ovs_ = static_cast<int>(ovsRateHz / detectedRateHz_ + 0.01);
   results.symbolRateSps = detectedRateHz_;
   results.timingOffsetSec = timingOffsetSec_;
   return true;
@@ -104,19 +127,27 @@ void CJSingleCarrierChain::Resample() {
 }
 
 void CJSingleCarrierChain::RecoverCarrier(CJPSKMeasResults& results) {
+  RecoverCarrierFrom(working_, results);
+}
+
+void CJSingleCarrierChain::RecoverCarrierThroughFilter(CJPSKMeasResults& results) {
+  RunFilter(ovs_, detectedRateHz_);
+  RecoverCarrierFrom(*filter_.GetOutput(), results);
+}
+
+void CJSingleCarrierChain::RecoverCarrierFrom(const CJCArrayTD& block, CJPSKMeasResults& results) {
   carrierDetect_.SetOversample(ovs_);
-  carrierDetect_.SetInput(&working_);
+  carrierDetect_.SetInput(&block);
   carrierDetect_.Compute();
-  if (carrierDetect_.IsFound()) {
-    results.carrierFreqHz += carrierDetect_.GetFrequencyOffset();
-    results.carrierPhaseDeg = carrierDetect_.GetPhase();
-    results.carrierFound = true;
-    carrierCorrect_.SetFrequencyShift(-carrierDetect_.GetFrequencyOffset());
-    carrierCorrect_.SetPhase(-carrierDetect_.GetPhase());
-    carrierCorrect_.SetInput(&working_);
-    carrierCorrect_.Compute();
-    working_.Set(carrierCorrect_.GetOutput());
-  }
+  if (!carrierDetect_.IsFound()) return;
+  results.carrierFreqHz += carrierDetect_.GetFrequencyOffset();
+  results.carrierPhaseDeg = carrierDetect_.GetPhase();
+  results.carrierFound = true;
+  carrierCorrect_.SetFrequencyShift(-carrierDetect_.GetFrequencyOffset());
+  carrierCorrect_.SetPhase(-carrierDetect_.GetPhase());
+  carrierCorrect_.SetInput(&working_);
+  carrierCorrect_.Compute();
+  working_.Set(carrierCorrect_.GetOutput());
 }
 
 void CJSingleCarrierChain::Slice() {

@@ -18,6 +18,10 @@
 // receiver can step through them, skip the ones its settings switch off and show the block between
 // them: receive filter, symbol clock, resampling to a whole number of samples per symbol, carrier
 // recovery, slicing, adaptive equalisation, zero-IF IQ correction and the symbol measurement.
+// A receiver may instead filter last (DetectClockThroughFilter, Resample,
+// RecoverCarrierThroughFilter, FilterAtDetectedRate): the filter that shapes the symbols is then
+// made for the rate found rather than the rate set, and meets the signal with its carrier removed,
+// whose offset would otherwise move the signal's edge into the filter's slope.
 class CJSingleCarrierChain {
  public:
   // Share of the nominal symbol rate the clock search may stray by default.
@@ -38,9 +42,10 @@ class CJSingleCarrierChain {
   [[nodiscard]] const CJCArrayTD& GetWorking() const { return working_; }
 
   // Keeps no more of the working block's first samples than become maxPoints at highestRateHz, the
-  // highest rate a later stage brings them to (the block's own rate when none raises it), so that no
-  // stage holds more than maxPoints. A rate so low that one sample would become more fails with
-  // "Invalid input sample rate.".
+  // highest rate a later stage brings them to (the block's own rate when none raises it), or at
+  // twice that rate when the clock search squares the block there (CJPSKClockDetect::SquaringRate),
+  // so that no stage holds more than maxPoints. A rate so low that one sample would become more
+  // fails with "Invalid input sample rate.".
   void KeepStretchWithin(double highestRateHz, int maxPoints);
   // Decimates the working block by rate (a product of 2, 3, 5 and 7).
   void Decimate(int rate);
@@ -55,11 +60,21 @@ class CJSingleCarrierChain {
   // The samples per symbol are those of ovsRateHz at the detected rate (0: the working block's
   // rate), since a receiver that brought its block to another rate may count them from its input.
   bool DetectClock(CJPSKMeasResults& results, double ovsRateHz = 0.0);
+  // DetectClock on the working block as the receive filter made for the nominal rate leaves it (its
+  // wrapped ends left out), the working block staying unfiltered; the timing is that of the working
+  // block's own samples.
+  bool DetectClockThroughFilter(CJPSKMeasResults& results);
   // Resamples to ovs samples per detected symbol with the clock timing as delay and drops 2 ovs
   // samples from each end.
   void Resample();
   // Detects and removes the carrier offset and phase; results get them when found.
   void RecoverCarrier(CJPSKMeasResults& results);
+  // After Resample of an unfiltered block: the carrier detected on the block as the receive filter
+  // made for the detected rate leaves it, and removed from the unfiltered block.
+  void RecoverCarrierThroughFilter(CJPSKMeasResults& results);
+  // Filters the resampled working block with the receive filter made for the detected rate and
+  // drops the 2 ovs samples of each end that the circular filter wraps.
+  void FilterAtDetectedRate();
   // Decides the symbols: measured and ideal symbols, and the scaled block as working block.
   void Slice();
   // After Slice: follows the carrier the line estimate left along the block (a few hertz of a
@@ -84,8 +99,23 @@ class CJSingleCarrierChain {
   [[nodiscard]] const CJCArrayTD& GetIdealSymbols() const { return idealSymbols_; }
 
  private:
+  // Runs the receive filter, made for symbolRateHz at oversample samples per symbol (0: derived
+  // from the rate), on the working block into its own output; returns the samples of each end that
+  // the circular filter wraps, round(2 fs / symbolRateHz) (0 without a filter).
+  int RunFilter(int oversample, double symbolRateHz);
+  // RunFilter, then the output less its wrapped ends becomes the working block; returns the number
+  // dropped from each end.
+  int FilterWorking(int oversample, double symbolRateHz);
+  // The clock of the block the detector was given, which starts inputStartSec into the working
+  // block; ovs counts the samples of ovsRateHz in a symbol.
+  bool FindClock(CJPSKMeasResults& results, double ovsRateHz, double inputStartSec);
+  // Detects the carrier on block, which lines up with the working block, and removes it from the
+  // working block.
+  void RecoverCarrierFrom(const CJCArrayTD& block, CJPSKMeasResults& results);
+
   int symbolType_ = 0;
   double symbolRateHz_ = 0.0;
+  double clockTopHz_ = 0.0;  // the highest rate the clock stage looks at
   bool exactRate_ = false;
   int filterType_ = CJRecvFilter::kFilterNone;
   int ovs_ = 0;

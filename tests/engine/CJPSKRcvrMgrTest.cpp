@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "core/CJError.h"
 #include "dsp/CJSymbol.h"
 #include "support/ShapedWaveform.h"
+#include "support/SymbolMapper.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -248,6 +251,174 @@ INSTANTIATE_TEST_SUITE_P(
                     EVMCase{"QAM64x4sps8000", SYMBOL_64QAM, 4.0, 8000, 0.0},
                     EVMCase{"APSK16x4sps2000", SYMBOL_16APSK, 4.0, 2000, 300.0, 20.0}),
     [](const testing::TestParamInfo<EVMCase>& info) { return std::string(info.param.name); });
+
+// Captures that the receiver once measured on a wrong clock, at the rate set rather than the rate
+// found, or with its carrier offset pushing the signal into the receive filter's slope, at Es/No
+// 30 dB: the rate within 0.1 % of the true one and the MER within 1 dB of the noise's own.
+// - Symbols that repeat every period symbols (a generator playing a short sequence) put lines every
+//   Rs / period beside the clock line; over a long block they lie far enough apart to stand each as
+//   high above its neighbourhood as the clock line does.
+// - At 2 samples a symbol the clock line lies on fs / 2, where a quarter-symbol timing cancels it.
+// - The rate set 3 or 5 % off the true one, inside the clock search.
+// - Roll-off 0.2 with the carrier at 80 or 90 % of the carrier search range +-Rs / (8 M).
+struct ClockCase {
+  const char* name;
+  int type = SYMBOL_QPSK;
+  double sps = 4.0;  // samples per symbol
+  double delay = 0.3;  // symbols
+  int period = 0;  // 0: no repetition
+  std::uint32_t seed = 1;
+  int numSymbols = 2000;
+  double setRateShare = 1.0;  // the receiver's rate over the capture's
+  double rollOff = 0.35;
+  double carrierShare = 0.0;  // the carrier offset over the carrier search range
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
+class CJPSKRcvrMgrClock : public testing::TestWithParam<ClockCase> {
+ protected:
+  static constexpr double kEsNodB = 30.0;
+
+  [[nodiscard]] static WaveformSettings Capture(const ClockCase& c) {
+    WaveformSettings w;
+    w.symbolType = c.type;
+    w.numSymbols = c.numSymbols;
+    w.samplesPerSymbol = c.sps;
+    w.rollOff = c.rollOff;
+    w.delaySymbols = c.delay;
+    w.esNodB = kEsNodB;
+    w.seed = c.seed;
+    const int power = c.type == SYMBOL_BPSK ? 2 : 4;
+    w.carrierOffsetHz = c.carrierShare * w.symbolRateHz / (8.0 * power);
+    w.carrierPhaseDeg = 20.0;
+    return w;
+  }
+
+  // The capture of c: its own random symbols, or a random sequence of c.period symbols played over
+  // and over.
+  [[nodiscard]] static CJSnapshot<CJCArrayTD> Block(const ClockCase& c) {
+    const WaveformSettings w = Capture(c);
+    if (c.period == 0) return Shaped(w);
+    const std::vector<CJComplex> sequence = SymbolMapper(c.type).RandomSymbols(c.period, c.seed);
+    std::vector<CJComplex> symbols(static_cast<std::size_t>(c.numSymbols));
+    for (std::size_t k = 0; k < symbols.size(); ++k) symbols[k] = sequence[k % sequence.size()];
+    return Snapshot(ShapedWaveform(w, std::move(symbols)).block);
+  }
+};
+
+TEST_P(CJPSKRcvrMgrClock, MeasuresTheSymbolClockWithAFilterThatFits) {
+  const ClockCase& c = GetParam();
+  const WaveformSettings w = Capture(c);
+  CJPSKRcvrMgr mgr;
+  CJPSKRcvrMgrSettings s = PSKTestReceiver(c.type);
+  s.symbolRateSps = c.setRateShare * w.symbolRateHz;
+  s.receiveFilterParameter = static_cast<float>(c.rollOff);
+  mgr.SetSettings(s);
+  const CJPSKMeasResults& r = MeasureBlock(mgr, Block(c));
+  ASSERT_TRUE(r.IsDemodulated()) << r.MakeResultsString();
+  EXPECT_NEAR(r.symbolRateSps, w.symbolRateHz, 1e-3 * w.symbolRateHz);
+  EXPECT_NEAR(MERAboveNoisedB(r, kEsNodB), 0.0, 1.0) << r.merPercent;
+}
+
+const ClockCase kClockCases[] = {
+    {.name = "Period127a", .period = 127, .seed = 1},
+    {.name = "Period127b", .period = 127, .seed = 2},
+    {.name = "Period127c", .period = 127, .seed = 3},
+    {.name = "Period255a", .period = 255, .seed = 1},
+    {.name = "Period255b", .period = 255, .seed = 2},
+    {.name = "Period255c", .period = 255, .seed = 3},
+    {.name = "Period511a", .period = 511, .seed = 1},
+    {.name = "Period511b", .period = 511, .seed = 2},
+    {.name = "Period511c", .period = 511, .seed = 3},
+    {.name = "Period1023a", .period = 1023, .seed = 1},
+    {.name = "Period1023b", .period = 1023, .seed = 2},
+    {.name = "Period1023c", .period = 1023, .seed = 3},
+    {.name = "Period127Over4000b", .period = 127, .seed = 2, .numSymbols = 4000},
+    {.name = "Period127Over4000c", .period = 127, .seed = 3, .numSymbols = 4000},
+    {.name = "Period255Over8000c", .period = 255, .seed = 3, .numSymbols = 8000},
+    {.name = "TwoSpsQPSKAt0", .sps = 2.0, .delay = 0.0},
+    {.name = "TwoSpsQPSKAtQuarter", .sps = 2.0, .delay = 0.25},
+    {.name = "TwoSpsQPSKAtHalf", .sps = 2.0, .delay = 0.5},
+    {.name = "TwoSpsQPSKAtThreeQuarters", .sps = 2.0, .delay = 0.75},
+    {.name = "TwoSps16QAMAt0", .type = SYMBOL_16QAM, .sps = 2.0, .delay = 0.0},
+    {.name = "TwoSps16QAMAtQuarter", .type = SYMBOL_16QAM, .sps = 2.0, .delay = 0.25},
+    {.name = "TwoSps16QAMAtHalf", .type = SYMBOL_16QAM, .sps = 2.0, .delay = 0.5},
+    {.name = "TwoSps16QAMAtThreeQuarters", .type = SYMBOL_16QAM, .sps = 2.0, .delay = 0.75},
+    {.name = "RateSet3PercentHigh", .setRateShare = 1.03},
+    {.name = "RateSet3PercentLow", .setRateShare = 0.97},
+    {.name = "RateSet5PercentHigh", .setRateShare = 1.05},
+    {.name = "RateSet5PercentLow", .setRateShare = 1.0 / 1.047},
+    {.name = "BPSKCarrierAt80Percent", .type = SYMBOL_BPSK, .rollOff = 0.2, .carrierShare = 0.8},
+    {.name = "BPSKCarrierAt90Percent", .type = SYMBOL_BPSK, .rollOff = 0.2, .carrierShare = 0.9},
+    {.name = "QPSKCarrierAt80Percent", .rollOff = 0.2, .carrierShare = 0.8},
+    {.name = "QPSKCarrierAtMinus90Percent", .rollOff = 0.2, .carrierShare = -0.9},
+};
+
+INSTANTIATE_TEST_SUITE_P(Captures, CJPSKRcvrMgrClock, testing::ValuesIn(kClockCases),
+                         [](const testing::TestParamInfo<ClockCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Real signals at Es/No 10 dB that a stricter clock test once turned away: BPSK and QPSK of 500
+// symbols at roll-off 0.2, whose clock line stands only 8 to 15 times above its neighbourhood, and
+// 2 samples a symbol at any timing. Each is demodulated at its rate and carrier, with the exact
+// rate and with the clock searched.
+struct LowEsNoCase {
+  const char* name;
+  int symbolType;
+  double samplesPerSymbol;
+  double delaySymbols;
+  std::uint32_t seed;
+  int numSymbols = 500;
+  double rollOff = 0.2;
+};
+
+void PrintTo(const LowEsNoCase& c, std::ostream* os) { *os << c.name; }
+
+class CJPSKRcvrMgrLowEsNo : public testing::TestWithParam<LowEsNoCase> {};
+
+TEST_P(CJPSKRcvrMgrLowEsNo, DemodulatesRealSignalsAtTenDecibels) {
+  const LowEsNoCase& c = GetParam();
+  WaveformSettings w;
+  w.symbolType = c.symbolType;
+  w.numSymbols = c.numSymbols;
+  w.samplesPerSymbol = c.samplesPerSymbol;
+  w.rollOff = c.rollOff;
+  w.delaySymbols = c.delaySymbols;
+  w.esNodB = 10.0;
+  w.seed = c.seed;
+  w.carrierOffsetHz = 2000.0;
+  w.carrierPhaseDeg = 20.0;
+  const CJSnapshot<CJCArrayTD> block = Shaped(w);
+  for (const bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact rate" : "clock search");
+    CJPSKRcvrMgr mgr;
+    CJPSKRcvrMgrSettings s = PSKTestReceiver(c.symbolType);
+    s.receiveFilterParameter = static_cast<float>(c.rollOff);
+    s.useExactSymbolRate = exact;
+    mgr.SetSettings(s);
+    const CJPSKMeasResults& r = MeasureBlock(mgr, block);
+    ASSERT_TRUE(r.IsDemodulated());
+    EXPECT_NEAR(r.symbolRateSps, w.symbolRateHz, 1e-3 * w.symbolRateHz);
+    EXPECT_NEAR(r.carrierFreqHz, w.carrierOffsetHz, 200.0);
+    EXPECT_NEAR(MERAboveNoisedB(r, w.esNodB), 0.0, 1.0) << r.merPercent;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, CJPSKRcvrMgrLowEsNo,
+    testing::Values(LowEsNoCase{"BPSK4sps500a", SYMBOL_BPSK, 4.0, 0.588, 1027},
+                    LowEsNoCase{"BPSK4sps500b", SYMBOL_BPSK, 4.0, 0.882, 1032},
+                    LowEsNoCase{"BPSK4sps500c", SYMBOL_BPSK, 4.0, 0.647, 1062},
+                    LowEsNoCase{"BPSK8sps500", SYMBOL_BPSK, 8.0, 0.471, 1059},
+                    LowEsNoCase{"QPSK4sps500", SYMBOL_QPSK, 4.0, 0.3, 1003},
+                    LowEsNoCase{"BPSK2spsAt0", SYMBOL_BPSK, 2.0, 0.0, 7, 2000, 0.35},
+                    LowEsNoCase{"BPSK2spsAtQuarter", SYMBOL_BPSK, 2.0, 0.25, 7, 2000, 0.35},
+                    LowEsNoCase{"QPSK2spsAtHalf", SYMBOL_QPSK, 2.0, 0.5, 7, 2000, 0.35},
+                    LowEsNoCase{"QPSK2spsAtThreeQuarters", SYMBOL_QPSK, 2.0, 0.75, 7, 2000, 0.35},
+                    LowEsNoCase{"QPSK2sps500", SYMBOL_QPSK, 2.0, 0.294, 1005}),
+    [](const testing::TestParamInfo<LowEsNoCase>& info) { return std::string(info.param.name); });
 
 // Capture A, then B of another length and symbol rate whose resampled rate lies within a hertz of
 // A's, then A again, in one receiver: A measures the same both times, and B as in a receiver of its

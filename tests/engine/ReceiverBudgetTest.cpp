@@ -65,14 +65,22 @@ void SetMeasurableSettings(CJEngineReceiver& receiver, const ReceiverRow& row) {
 
 }  // namespace
 
-// A block longer than the stretch, at the 61.44 MS/s of a board: PSK/QAM measures its start.
+// A block longer than the stretch: PSK/QAM measures its start, at the 61.44 MS/s of a board, and
+// the half of it that the clock search squares at twice the rate at 2 samples a symbol.
 TEST(ReceiverBudget, PskMeasuresNoMoreThanTheStretchOfALongBlock) {
-  CJPSKRcvrMgr mgr;
-  mgr.SetSettings(PSKTestReceiver());
-  mgr.SetInputData(ToneBlock(kStretch + 4096, 61.44e6));
-  // Set-up, start and the input stage.
-  for (int step = 0; step < 3; ++step) ASSERT_TRUE(mgr.ComputeIncremental());
-  EXPECT_EQ(mgr.GetProcessed().GetNumPoints(), kStretch);
+  struct Case {
+    double rateHz;
+    int kept;
+  };
+  for (const Case c : {Case{61.44e6, kStretch}, Case{2.0e6, kStretch / 2 - 1}}) {
+    SCOPED_TRACE(c.rateHz);
+    CJPSKRcvrMgr mgr;
+    mgr.SetSettings(PSKTestReceiver());
+    mgr.SetInputData(ToneBlock(kStretch + 4096, c.rateHz));
+    // Set-up, start and the input stage.
+    for (int step = 0; step < 3; ++step) ASSERT_TRUE(mgr.ComputeIncremental());
+    EXPECT_EQ(mgr.GetProcessed().GetNumPoints(), c.kept);
+  }
 }
 
 // 100 kS/s and 1 MS/s captures are far below DOCSIS's filter rate (three samples per symbol, 15.2

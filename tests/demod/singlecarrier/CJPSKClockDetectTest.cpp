@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -54,8 +56,11 @@ struct FilteredWave {
   }
 };
 
+// At 2 and 2.5 samples a symbol the block is squared at twice its rate: at 2 the line lies on
+// fs / 2, where a quarter-symbol timing would cancel it.
 const ClockCase kClockCases[] = {
-    {SYMBOL_QPSK, 2.0, 0.0, 0.35},   {SYMBOL_QPSK, 2.5, 0.3, 0.35},
+    {SYMBOL_QPSK, 2.0, 0.0, 0.35},   {SYMBOL_QPSK, 2.0, 0.25, 0.35},
+    {SYMBOL_16QAM, 2.0, 0.75, 0.25}, {SYMBOL_QPSK, 2.5, 0.3, 0.35},
     {SYMBOL_16QAM, 3.0, 0.77, 0.25}, {SYMBOL_8PSK, 4.0, 0.5, 0.35},
     {SYMBOL_64QAM, 5.3, 0.13, 0.35}, {SYMBOL_256QAM, 8.0, 0.91, 0.25},
 };
@@ -210,5 +215,85 @@ TEST(CJPSKClockDetect, FindsTheLineBetweenTheZoomOutputs) {
     ASSERT_TRUE(detector.IsFound());
     EXPECT_NEAR(detector.GetSymbolRate(), f, step / 10.0);
     EXPECT_NEAR(std::remainder(detector.GetTimingOffset() * f + 0.3, 1.0), 0.0, 0.002);
+  }
+}
+
+namespace {
+
+constexpr int kLineBlockPoints = 4096;
+constexpr double kLineBlockRateHz = 4.0e6;
+// The bin spacing of a 4096-point block at 4 MS/s; bin 1024 is 1 MHz.
+constexpr double kLineBlockBinHz = kLineBlockRateHz / kLineBlockPoints;
+
+// A block whose squared magnitude is 1 plus a cosine of the given amplitude and phase on each given
+// bin: a line spectrum laid out bin by bin.
+struct BinLine {
+  int bin;
+  double amplitude;
+  double phaseRad = 0.0;
+};
+
+std::vector<CJComplex> BlockOfLines(const std::vector<BinLine>& lines) {
+  std::vector<CJComplex> x(kLineBlockPoints);
+  for (int i = 0; i < kLineBlockPoints; ++i) {
+    double m = 1.0;
+    for (const BinLine& line : lines) {
+      const double turns = static_cast<double>(line.bin) * i / kLineBlockPoints;
+      m += line.amplitude * std::cos(2.0 * std::numbers::pi * turns + line.phaseRad);
+    }
+    x[i].Set(std::sqrt(std::max(m, 0.0)), 0.0);
+  }
+  return x;
+}
+
+// Searches the block between 0.95 and 1.05 MHz.
+void SearchAround1MHz(CJPSKClockDetect& detector, const std::vector<CJComplex>& block) {
+  detector.SetConstrained(true);
+  detector.SetMinFrequency(0.95e6);
+  detector.SetMaxFrequency(1.05e6);
+  detector.SetInput(block.data(), kLineBlockPoints, kLineBlockRateHz);
+  detector.DoSearch();
+}
+
+}  // namespace
+
+// Symbols repeating every P symbols put lines every Rs / P beside the clock line. A lone one stands
+// as high above its neighbourhood (41 times, all of which it is) as any isolated line, higher than
+// the clock line with a neighbour 12 bins off; the clock line, strongest of all, is the one taken.
+TEST(CJPSKClockDetect, TakesTheStrongestOfTheLinesThatStandOut) {
+  const std::vector<CJComplex> x =
+      BlockOfLines({{1024, 0.2}, {1036, 0.15}, {994, 0.05}});
+  CJPSKClockDetect detector;
+  SearchAround1MHz(detector, x);
+  ASSERT_TRUE(detector.IsFound());
+  EXPECT_NEAR(detector.GetSymbolRate(), 1.0e6, 0.05 * kLineBlockBinHz);
+  EXPECT_NEAR(detector.GetTimingOffset() * 1.0e6, 0.0, 0.01);
+}
+
+// A line 9.5 times above its neighbourhood: too little for a line anywhere in a search of 104 bins
+// (ln 104 + 7 = 11.6), enough at the known rate (ln 2 + 7 = 7.7, as DoSingleFreq asks). Every other
+// bin holds a cosine of a fifth of its amplitude at a random phase.
+TEST(CJPSKClockDetect, ALineAtTheKnownRateNeedsTheEvidenceOfTheKnownRate) {
+  std::vector<BinLine> lines{{1024, 0.0347}};
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<double> phase(0.0, 2.0 * std::numbers::pi);
+  for (int bin = 900; bin <= 1150; ++bin) {
+    if (bin != 1024) lines.push_back({bin, 0.01, phase(gen)});
+  }
+  const std::vector<CJComplex> x = BlockOfLines(lines);
+  struct Case {
+    double knownRateHz;
+    bool found;
+  };
+  for (const Case c : {Case{1.0e6, true}, Case{0.0, false}, Case{0.97e6, false}}) {
+    SCOPED_TRACE(c.knownRateHz);
+    CJPSKClockDetect detector;
+    detector.SetKnownRate(c.knownRateHz);
+    SearchAround1MHz(detector, x);
+    EXPECT_EQ(detector.IsFound(), c.found);
+    // The zoom meets the floor's cosines in the bins beside the line.
+    if (c.found) {
+      EXPECT_NEAR(detector.GetSymbolRate(), 1.0e6, 0.5 * kLineBlockBinHz);
+    }
   }
 }
