@@ -383,8 +383,8 @@ void CWPlot2D::PaintAxesLabels(CWDrawSurface& surface) {
           [&](const std::string& text) { return surface.MeasureText(text, textFont).width; });
       for (int j = 0; j <= 10; j += ticks.step) {
         const auto k = static_cast<std::size_t>(j / ticks.step);
-        const int x = static_cast<int>(std::round(a.left + j * (a.right - a.left - 1) / 10.0)) + ticks.offsetsPx[k];
-        surface.DrawText({x, labelTop}, ticks.labels[k], textFont, hanging, color);
+        const int x = static_cast<int>(std::round(a.left + j * (a.right - a.left - 1) / 10.0));
+        surface.DrawText({x + ticks.offsetsPx[k], labelTop}, ticks.labels[k], textFont, hanging, color);
       }
     }
     if (xAxisTitle) surface.DrawText({(a.left + a.right) / 2, a.bottom + kXTitleGapPx}, *xAxisTitle, textFont, hanging, color);

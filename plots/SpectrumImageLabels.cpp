@@ -33,7 +33,8 @@ void DrawSpectrumImageFreqAxis(CWDrawSurface& surface, const CJRect& image, cons
                    title.text, kSpectrumImageFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
   if (std::abs(faHz) > kSpectrumImageMaxTickFreqHz || std::abs(fbHz) > kSpectrumImageMaxTickFreqHz) return;
   const int w = image.Width();
-  const CJTickAxis axis{w, SpectrumImageTickStep(w, 100, 300, 500), image.left - labels.left, labels.right - image.right};
+  const CJTickAxis axis{w, SpectrumImageTickStep(w, 100, 300, 500), image.left - labels.left,
+                        labels.right - image.right};
   const CJTickLabels ticks = CJAxisScale::FitTickLabels(
       faHz, fbHz, title.divisor, axis,
       [&](int count) { return CJAxisScale::GetNumDecimals(faHz / title.divisor, fbHz / title.divisor, count); },
