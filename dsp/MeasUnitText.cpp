@@ -11,8 +11,8 @@ constexpr int kDigitsOfAThousand = 4;
 
 // Whether a figure written with "%.*f" reads 1000 or more: four whole digits or more, no sign.
 bool ReadsAThousandOrMore(const std::string& figure) {
-  const auto wholeEnd =
-      std::find_if(figure.begin(), figure.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) == 0; });
+  const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  const auto wholeEnd = std::find_if_not(figure.begin(), figure.end(), isDigit);
   return wholeEnd - figure.begin() >= kDigitsOfAThousand;
 }
 
