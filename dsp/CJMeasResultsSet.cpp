@@ -5,6 +5,7 @@
 #include "core/CJError.h"
 #include "core/NumberText.h"
 #include "dsp/CJSymbol.h"
+#include "dsp/MeasUnitText.h"
 
 namespace {
 
@@ -24,19 +25,9 @@ std::unique_ptr<Record> CopyIfPresent(const std::unique_ptr<Record>& source) {
 // Remote clients parse these texts with '.' as decimal point, whatever the process locale.
 void AppendFixed(std::string& text, double value, int decimals) { text += FormatFixed(value, decimals); }
 
-struct ScaledUnit {
-  double scale;
-  const char* unit;
-  int decimals;
-};
-
-// Writes value in the first unit whose threshold it exceeds, e.g. "2.500000 Msps, ".
-void AppendScaled(std::string& text, double value, const ScaledUnit (&units)[4]) {
-  constexpr double kThresholds[3] = {1e9, 1e6, 1e3};
-  std::size_t i = 0;
-  while (i < 3 && !(value > kThresholds[i])) ++i;
-  AppendFixed(text, value / units[i].scale, units[i].decimals);
-  text += units[i].unit;
+// Writes value in the largest unit that keeps its figure below 1000, e.g. "2.500000 Msps, ".
+void AppendScaled(std::string& text, double value, const MeasUnit (&units)[4]) {
+  text += FormatInMeasUnits(value, units);
 }
 
 }  // namespace
@@ -79,15 +70,15 @@ std::string CJSpectrumMeasResults::MakeResultsString() const {
   text += " dB-Hz, Carrier power ";
   AppendFixed(text, carrierPowerdBm, 1);
   text += " dBm, Occ BW ";
-  static constexpr ScaledUnit kUnits[4] = {{1e9, " GHz", 3}, {1e6, " MHz", 3}, {1e3, " kHz", 3}, {1.0, " Hz", 1}};
+  static constexpr MeasUnit kUnits[4] = {{1e9, " GHz", 3}, {1e6, " MHz", 3}, {1e3, " kHz", 3}, {1.0, " Hz", 1}};
   AppendScaled(text, occupiedBWHz, kUnits);
   return text;
 }
 
 std::string CJPSKMeasResults::MakeResultsString() const {
-  static constexpr ScaledUnit kRateUnits[4] = {
+  static constexpr MeasUnit kRateUnits[4] = {
       {1e9, " Gsps, ", 6}, {1e6, " Msps, ", 6}, {1e3, " ksps, ", 3}, {1.0, " sps, ", 1}};
-  static constexpr ScaledUnit kFreqUnits[4] = {
+  static constexpr MeasUnit kFreqUnits[4] = {
       {1e9, " GHz, ", 6}, {1e6, " MHz, ", 6}, {1e3, " kHz, ", 3}, {1.0, " Hz, ", 1}};
   // A client that reads a field of a block that was not demodulated must not read a perfect 0.00 %.
   if (!IsDemodulated()) return "Status No Demod";

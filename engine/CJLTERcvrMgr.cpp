@@ -123,7 +123,10 @@ void CJLTERcvrMgr::Measure() {
   r.modulationCode = settings_.modulationType;
   r.avgEVMPercent = rcvr.GetEVMPercent();
   r.carrierFreqHz = working.GetCenterFreq();
-  if (!r.refSeqFound) {
+  // No slot fits in a block shorter than one, whatever it holds: it is too short, not undemodulated.
+  if (working.GetNumPoints() < lte_->GetSlotLength()) {
+    r.status = kLTENoSlot;
+  } else if (!r.refSeqFound) {
     r.status = kLTENoReference;
   } else {
     r.status = r.numSlots == 0                   ? kLTENoSlot

@@ -224,6 +224,9 @@ void CWKroEngine::PrepareFileInput() {
   // The range, segment and interval are clamped to this file for this run only: the user's times
   // stay as set, so the next file, shorter or longer, is read by them and not by this one's limits.
   startSample_ = RoundSample((useFileStartTime_ ? fileStartTimeSec_ : 0.0) * r);
+  // Clamped to the last sample, such a range would read one sample, which no measurement takes: the
+  // user is told where the range lies instead of what failed on it.
+  if (n > 0 && startSample_ >= n) throw CJError(kFileStartPastEndMessage, kExecute);
   if (startSample_ < 0) startSample_ = 0;
   if (startSample_ >= n) startSample_ = n > 0 ? n - 1 : 0;
   stopSample_ =

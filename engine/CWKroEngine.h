@@ -38,6 +38,7 @@ inline constexpr char kInvalidSegmentIntervalMessage[] = "Invalid repeat segment
 inline constexpr char kInvalidRepeatTypeMessage[] = "Invalid repeat type.";
 inline constexpr char kInvalidEngineStateMessage[] = "Invalid engine state.";
 inline constexpr char kInvalidSampleRateMessage[] = "Invalid sample rate.";
+inline constexpr char kFileStartPastEndMessage[] = "The file start time lies past the end of the file.";
 inline constexpr char kUserMathInitializeMessage[] =
     "The call to Initialize() in the user math, did not succeed.";
 inline constexpr char kUserMathIterateMessage[] = "The call to Iterate() in the user math, did not succeed.";

@@ -1,7 +1,8 @@
 #include "platform/CWHostInfo.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -13,19 +14,29 @@ std::optional<std::string> CWHostInfo::GetHostName() {
   return std::string(name);
 }
 
-CWHostInfo::Lookup CWHostInfo::GetFirstIPv4Address(const std::string& hostName, std::string& address) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_CANONNAME;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(hostName.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
-    return Lookup::NotResolved;
+std::vector<CWNetworkAddress> CWHostInfo::GetIPv4Addresses() {
+  std::vector<CWNetworkAddress> addresses;
+  ifaddrs* first = nullptr;
+  if (::getifaddrs(&first) != 0) return addresses;
+  const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> owned(first, &::freeifaddrs);
+  for (const ifaddrs* i = first; i != nullptr; i = i->ifa_next) {
+    if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+    char text[INET_ADDRSTRLEN] = {};
+    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
+    // An address that cannot be written is one the user could not give anyone.
+    if (::inet_ntop(AF_INET, &ipv4->sin_addr, text, sizeof text) == nullptr) continue;
+    addresses.push_back({i->ifa_name != nullptr ? i->ifa_name : "", text, (i->ifa_flags & IFF_UP) != 0,
+                         (i->ifa_flags & IFF_LOOPBACK) != 0});
   }
-  const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, &::freeaddrinfo);
-  char text[INET_ADDRSTRLEN] = {};
-  const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(addresses->ai_addr);
-  if (::inet_ntop(AF_INET, &ipv4->sin_addr, text, sizeof text) == nullptr) return Lookup::NotPrintable;
-  address = text;
-  return Lookup::Found;
+  return addresses;
+}
+
+std::vector<std::string> CWHostInfo::ReachableAddresses(std::span<const CWNetworkAddress> addresses) {
+  std::vector<std::string> reachable;
+  std::vector<std::string> loopback;
+  for (const CWNetworkAddress& a : addresses) {
+    if (!a.up) continue;
+    (a.loopback ? loopback : reachable).push_back(a.address);
+  }
+  return reachable.empty() ? loopback : reachable;
 }

@@ -99,6 +99,30 @@ bool NeighboursReadAlike(std::span<const double> values, const std::vector<std::
   return false;
 }
 
+// The steps of labelled ticks in tenths of an axis, finest first.
+constexpr int kTickSteps[] = {1, 2, 5, 10};
+
+// Offsets that move the first and last label inwards as far as they would reach past the room at the
+// axis' ends; the others stay centred on their ticks.
+std::vector<int> EndOffsets(const std::vector<int>& widths, const CJTickAxis& axis) {
+  std::vector<int> offsets(widths.size(), 0);
+  if (widths.empty()) return offsets;
+  offsets.front() = std::max(widths.front() / 2 - axis.roomBeforePx, 0);
+  offsets.back() = -std::max(widths.back() - widths.back() / 2 - axis.roomAfterPx, 0);
+  return offsets;
+}
+
+// Whether labels drawn at their offsets from ticks spacingPx apart leave the gap between every two
+// neighbours.
+bool LabelsFit(const std::vector<int>& widths, const std::vector<int>& offsets, double spacingPx) {
+  for (std::size_t i = 1; i < widths.size(); ++i) {
+    const double leftEnd = (i - 1) * spacingPx + offsets[i - 1] + (widths[i - 1] - widths[i - 1] / 2);
+    const double rightStart = i * spacingPx + offsets[i] - widths[i] / 2;
+    if (rightStart - leftEnd < CJAxisScale::kTickLabelGapPx) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CJAxisLabel CJAxisScale::MakeAxisLabel(AXIS_TYPE type, double a, double b) {
@@ -155,4 +179,20 @@ std::vector<std::string> CJAxisScale::MakeTickLabels(std::span<const double> val
     for (std::size_t i = 0; i < values.size(); ++i) labels[i] = FormatFixed(values[i], decimals);
     if (decimals >= kMostTickLabelDecimals || !NeighboursReadAlike(values, labels)) return labels;
   }
+}
+
+CJTickLabels CJAxisScale::FitTickLabels(double first, double last, double divisor, const CJTickAxis& axis,
+                                        const std::function<int(int count)>& decimalsOf,
+                                        const std::function<int(const std::string&)>& widthOf) {
+  CJTickLabels ticks;
+  for (const int step : kTickSteps) {
+    if (step < axis.firstStep) continue;
+    ticks.step = step;
+    ticks.labels = MakeTickLabels(TickValues(first, last, divisor, step), decimalsOf(10 / step + 1));
+    std::vector<int> widths;
+    for (const std::string& label : ticks.labels) widths.push_back(widthOf(label));
+    ticks.offsetsPx = EndOffsets(widths, axis);
+    if (LabelsFit(widths, ticks.offsetsPx, (axis.lengthPx - 1) * step / 10.0)) break;
+  }
+  return ticks;
 }

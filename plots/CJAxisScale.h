@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,23 @@ struct CJAxisLabel {
   double divisor = 1.0;
 };
 
+// A horizontal axis whose ticks are to be labelled: its length, the finest step its length allows and
+// the room beyond its ends that labels may take (up to the edge of the drawing).
+struct CJTickAxis {
+  int lengthPx = 0;
+  int firstStep = 1;  // tenths of the axis
+  int roomBeforePx = 0;
+  int roomAfterPx = 0;
+};
+
+// The labelled ticks of a horizontal axis: every step tenths of it (1, 2, 5 or 10), one label each,
+// drawn offsetPx from its tick (end labels move inwards to stay within the room at the axis' ends).
+struct CJTickLabels {
+  int step = 10;
+  std::vector<std::string> labels;
+  std::vector<int> offsetsPx;
+};
+
 // Axis titles, read-out labels and label decimals; no state. Errors carry "CJAxisScale::<Function>".
 class CJAxisScale {
  public:
@@ -61,4 +79,16 @@ class CJAxisScale {
   // make each label differ from its neighbours' where their values differ: a narrow span far from 0
   // (100 kHz at 2.4 GHz, shown in GHz) needs more decimals than the span alone asks for.
   [[nodiscard]] static std::vector<std::string> MakeTickLabels(std::span<const double> values, int decimals);
+  // The tick labels of a horizontal axis from first to last (in the unit of divisor) at the finest
+  // step, from the axis' first step on, whose labels, centred on their ticks and kept within the room
+  // at the ends, leave kTickLabelGapPx between neighbours: a narrow span far from 0 needs long labels
+  // to tell its ticks apart, and so gets fewer ticks; step 10 when no finer one fits. decimalsOf gives
+  // the decimals for a number of ticks (MakeTickLabels adds any that tell neighbours apart); widthOf
+  // measures a label in pixels.
+  [[nodiscard]] static CJTickLabels FitTickLabels(double first, double last, double divisor, const CJTickAxis& axis,
+                                                  const std::function<int(int count)>& decimalsOf,
+                                                  const std::function<int(const std::string&)>& widthOf);
+
+  // Pixels left free at least between two neighbouring labels of a horizontal axis.
+  static constexpr int kTickLabelGapPx = 8;
 };

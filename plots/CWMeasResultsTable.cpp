@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/WindowParamIds.h"
 #include "dsp/CJSymbol.h"
+#include "dsp/MeasUnitText.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ std::string Tab(const std::string& value) {
   return text;
 }
 
-// "\t" and a value in the largest unit below it; decimals for GHz/MHz, kHz and the base unit.
+// "\t" and a value in the largest unit that keeps its figure below 1000; decimals for GHz/MHz, kHz and
+// the base unit.
 std::string Stepped(double value, const char* base, const char* kilo, const char* mega, const char* giga,
                     int bigDecimals, int kiloDecimals, int baseDecimals) {
-  if (value > 1e9) return Tab(FormatFixed(value / 1e9, bigDecimals)) + giga;
-  if (value > 1e6) return Tab(FormatFixed(value / 1e6, bigDecimals)) + mega;
-  if (value > 1000.0) return Tab(FormatFixed(value / 1000.0, kiloDecimals)) + kilo;
-  return Tab(FormatFixed(value, baseDecimals)) + base;
+  const MeasUnit units[] = {{1e9, giga, bigDecimals}, {1e6, mega, bigDecimals}, {1000.0, kilo, kiloDecimals},
+                            {1.0, base, baseDecimals}};
+  return Tab(FormatInMeasUnits(value, units));
 }
 // Carrier frequency, frequency error, estimated centre frequency.
 std::string FrequencyA(double hz) { return Stepped(hz, " Hz", " kHz", " MHz", " GHz", 6, 3, 1); }
@@ -49,6 +50,8 @@ bool IsFskSymbol(int type) { return type >= 15 && type <= 17; }
 
 // The status of a set whose receiver did not demodulate it.
 constexpr const char* kNoDemod = "No Demod";
+// The status of an OFDM set whose reference sequence was found in a block too short for a whole slot.
+constexpr const char* kNotEnoughData = "Not Enough Data";
 
 // Whether a record holds the figure of a row. A row is written only when one of the records shown
 // holds its figure, and each cell only when its own record holds it: a figure a set did not measure is
@@ -59,8 +62,12 @@ bool Always(const MeasResultsDisplay& /*r*/) { return true; }
 bool Written(const MeasResultsDisplay& r) { return r.measuredBy != MeasResultsKind::None; }
 bool SpectrumMeasured(const MeasResultsDisplay& r) { return r.spectrumMeasured; }
 bool Demodulated(const MeasResultsDisplay& r) { return r.demodulated; }
-// A peak to average of 0 is one the set did not measure.
-bool PeakToAverageMeasured(const MeasResultsDisplay& r) { return r.peakToAveragedB != 0.0F; }
+constexpr int kPeakToAverageDecimals = 1;
+// A peak to average of 0 is one the set did not measure; one that reads 0.0 dB is a constant
+// envelope's (a tone), which has no peak above its average to show either.
+bool PeakToAverageMeasured(const MeasResultsDisplay& r) {
+  return FormatFixed(r.peakToAveragedB, kPeakToAverageDecimals) != FormatFixed(0.0, kPeakToAverageDecimals);
+}
 // A MER of 0 is one the receiver did not measure.
 bool MerMeasured(const MeasResultsDisplay& r) { return r.demodulated && r.merPercent != 0.0F; }
 bool BitErrorsCounted(const MeasResultsDisplay& r) { return r.berValid; }
@@ -100,7 +107,9 @@ class RowWriter {
     Compared(label, [](const auto& r) { return FrequencyB(r.occupiedBWHz); }, SpectrumMeasured);
   }
   void PeakToAverage() {
-    Compared("Peak to Avg", [](const auto& r) { return Fixed(r.peakToAveragedB, 1, " dB"); }, PeakToAverageMeasured);
+    Compared(
+        "Peak to Avg", [](const auto& r) { return Fixed(r.peakToAveragedB, kPeakToAverageDecimals, " dB"); },
+        PeakToAverageMeasured);
   }
   void CN() { Compared("C/N", [](const auto& r) { return Fixed(r.cnRatiodB, 1, " dB"); }, SpectrumMeasured); }
   void CNo() { Compared("C/No", [](const auto& r) { return Fixed(r.cnoRatiodBHz, 1, " dB-Hz"); }, SpectrumMeasured); }
@@ -118,7 +127,7 @@ class RowWriter {
 };
 
 // A set whose receiver did not demodulate it (a PSK/QAM clock not found, FSK, GSM or Bluetooth symbols
-// not decided, no NR reference sequence) says so; a record no receiver wrote yet has nothing to say.
+// not decided, no whole NR slot measured) says so; a record no receiver wrote yet has nothing to say.
 bool ShowsNoDemod(const MeasResultsDisplay& r) { return Written(r) && !r.demodulated; }
 
 // What the FSK and GSM receivers measure beyond the spectrum.
@@ -236,7 +245,7 @@ void LteRows(RowWriter& w) {
   static constexpr std::array<const char*, 7> kBandwidths{nullptr,  "1.4 MHz", "3 MHz", "5 MHz",
                                                           "10 MHz", "15 MHz",  "20 MHz"};
   static constexpr std::array<const char*, 6> kModulations{nullptr, "BPSK", "QPSK", "16-QAM", "64-QAM", "256-QAM"};
-  static constexpr std::array<const char*, 4> kStatus{kNoDemod, "Not Enough Data", "Good Demod",
+  static constexpr std::array<const char*, 4> kStatus{kNoDemod, kNotEnoughData, "Good Demod",
                                                       "Modulation Mismatch"};
   w.Compared("LTE", [](const auto& r) { return Link(r.lteLink); }, Always);
   if (Written(w.Current())) w.Plain("Status" + Named(w.Current().lteStatus, kStatus));
@@ -257,8 +266,15 @@ void NrRows(RowWriter& w) {
   static constexpr std::array<const char*, 7> kModulations{nullptr,  nullptr,  "BPSK",   "QPSK",
                                                            "16-QAM", "64-QAM", "256-QAM"};
   w.Compared("NR", [](const auto& r) { return Link(r.nrLink); }, Always);
-  // The NR receiver has no status of its own: a slot without its reference sequence is not demodulated.
-  if (ShowsNoDemod(w.Current())) w.NoDemodStatus();
+  // The NR receiver has no status of its own: a block without its reference sequence is not
+  // demodulated, and one with it but without a whole slot holds too little to measure (LTE's status 1).
+  if (ShowsNoDemod(w.Current())) {
+    if (w.Current().nrRefSeqFound) {
+      w.Plain(std::string("Status\t") + kNotEnoughData);
+    } else {
+      w.NoDemodStatus();
+    }
+  }
   w.Compared("Ref seq found", [](const auto& r) { return YesNo(r.nrRefSeqFound); }, Written);
   w.Compared("Subcarrier spacing", [](const auto& r) { return Named(r.nrScsCode, kSpacings); }, Demodulated);
   w.Compared("Modulation", [](const auto& r) { return Named(r.nrModulationCode, kModulations); }, Demodulated);

@@ -370,17 +370,21 @@ void CWPlot2D::PaintAxesLabels(CWDrawSurface& surface) {
       }
       surface.DrawSegments(segments_, {color, 0});
     } else {
-      const int step = LabelStep(a.right - a.left, 100, 300, 500);
-      const int decimals =
-          xAxisType == AXIS_TYPE::PowerAboveAverage
-              ? 2
-              : std::min(CJAxisScale::GetNumDecimals(xMin / xUnitDivisor, xMax / xUnitDivisor, 10 / step + 1),
-                         kMostXLabelDecimals);
-      const std::vector<std::string> labels =
-          CJAxisScale::MakeTickLabels(CJAxisScale::TickValues(xMin, xMax, xUnitDivisor, step), decimals);
-      for (int j = 0; j <= 10; j += step) {
+      const CJTickAxis axis{a.right - a.left, LabelStep(a.right - a.left, 100, 300, 500), a.left - drawRect.left,
+                            drawRect.right - a.right};
+      const CJTickLabels ticks = CJAxisScale::FitTickLabels(
+          xMin, xMax, xUnitDivisor, axis,
+          [this](int count) {
+            return xAxisType == AXIS_TYPE::PowerAboveAverage
+                       ? 2
+                       : std::min(CJAxisScale::GetNumDecimals(xMin / xUnitDivisor, xMax / xUnitDivisor, count),
+                                  kMostXLabelDecimals);
+          },
+          [&](const std::string& text) { return surface.MeasureText(text, textFont).width; });
+      for (int j = 0; j <= 10; j += ticks.step) {
+        const auto k = static_cast<std::size_t>(j / ticks.step);
         const int x = static_cast<int>(std::round(a.left + j * (a.right - a.left - 1) / 10.0));
-        surface.DrawText({x, labelTop}, labels[static_cast<std::size_t>(j / step)], textFont, hanging, color);
+        surface.DrawText({x + ticks.offsetsPx[k], labelTop}, ticks.labels[k], textFont, hanging, color);
       }
     }
     if (xAxisTitle) surface.DrawText({(a.left + a.right) / 2, a.bottom + kXTitleGapPx}, *xAxisTitle, textFont, hanging, color);

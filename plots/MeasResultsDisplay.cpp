@@ -108,5 +108,6 @@ void MeasResultsDisplay::CopyRecord(const CJNRMeasResults& r, const CJMeasResult
   esNodB = r.esNodB;
   ebNodB = r.ebNodB;
   evmPercent = r.avgEVMPercent;
-  demodulated = r.refSeqFound;
+  // A reference found in a block without a whole slot measured no symbol.
+  demodulated = r.refSeqFound && r.numSlots > 0;
 }

@@ -58,7 +58,8 @@ struct MeasResultsDisplay {
   MeasResultsKind measuredBy = MeasResultsKind::None;
   // Whether that receiver demodulated the block: the PSK/QAM family found its symbol clock and carrier, the FSK
   // family (FSK, GSM, Bluetooth) decided symbols, 802.11a found a frame, LTE demodulated slots ("Good
-  // Demod"; decisions that do not fit the set modulation are none), NR found its reference sequence.
+  // Demod"; decisions that do not fit the set modulation are none), NR found its reference sequence and
+  // measured a slot.
   // A record without it holds no symbol figures, nor a carrier frequency (the receiver leaves the
   // block's centre there), nor the settings it would have demodulated with.
   bool demodulated = false;

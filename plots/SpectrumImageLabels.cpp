@@ -33,14 +33,17 @@ void DrawSpectrumImageFreqAxis(CWDrawSurface& surface, const CJRect& image, cons
                    title.text, kSpectrumImageFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
   if (std::abs(faHz) > kSpectrumImageMaxTickFreqHz || std::abs(fbHz) > kSpectrumImageMaxTickFreqHz) return;
   const int w = image.Width();
-  const int step = SpectrumImageTickStep(w, 100, 300, 500);
-  const int decimals = CJAxisScale::GetNumDecimals(faHz / title.divisor, fbHz / title.divisor, 10 / step + 1);
-  const std::vector<std::string> values =
-      CJAxisScale::MakeTickLabels(CJAxisScale::TickValues(faHz, fbHz, title.divisor, step), decimals);
-  for (int k = 0; k <= 10; k += step) {
+  const CJTickAxis axis{w, SpectrumImageTickStep(w, 100, 300, 500), image.left - labels.left,
+                        labels.right - image.right};
+  const CJTickLabels ticks = CJAxisScale::FitTickLabels(
+      faHz, fbHz, title.divisor, axis,
+      [&](int count) { return CJAxisScale::GetNumDecimals(faHz / title.divisor, fbHz / title.divisor, count); },
+      [&](const std::string& label) { return surface.MeasureText(label, kSpectrumImageFont).width; });
+  for (int k = 0; k <= 10; k += ticks.step) {
     const int x = image.left + RoundToInt(k * w / 10.0);
+    const auto i = static_cast<std::size_t>(k / ticks.step);
     if (grid) surface.DrawLine(CWPoint{x, image.bottom}, CWPoint{x, image.top}, kSpectrumImageGridPen);
-    surface.DrawText(CWPoint{x, image.bottom + kSpectrumImageFreqLabelGap}, values[static_cast<std::size_t>(k / step)],
+    surface.DrawText(CWPoint{x + ticks.offsetsPx[i], image.bottom + kSpectrumImageFreqLabelGap}, ticks.labels[i],
                      kSpectrumImageFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
   }
 }

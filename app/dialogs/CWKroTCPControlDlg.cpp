@@ -8,6 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Room for the edit's frame and cursor beside the text.
+constexpr int kAddressPaddingPx = 16;
+
+}  // namespace
+
 CWKroTCPControlDlg::CWKroTCPControlDlg(QWidget* mainWindow, std::function<void()> raiseMainWindow,
                                        std::unique_ptr<CJTCPControlForm> form)
     : CWResidentDialog(std::move(form), mainWindow, std::move(raiseMainWindow)) {
@@ -26,4 +33,14 @@ CWKroTCPControlDlg::CWKroTCPControlDlg(QWidget* mainWindow, std::function<void()
   layout->addWidget(allowBox);
   layout->addWidget(group);
   layout->addLayout(ButtonsAtRight({applyButton}));
+}
+
+void CWKroTCPControlDlg::PlaceOnShow() {
+  // A machine with several interfaces lists several addresses: the field grows to show them all before
+  // the dialog takes its size.
+  const QString shown = QString::fromStdString(Form().State().GetText(CJTCPControlForm::kAddress));
+  const QMargins margins = address->textMargins();
+  address->setMinimumWidth(address->fontMetrics().horizontalAdvance(shown) + margins.left() + margins.right() +
+                           kAddressPaddingPx);
+  CWResidentDialog::PlaceOnShow();
 }

@@ -22,4 +22,7 @@ class CWKroTCPControlDlg : public CWResidentDialog {
   QLineEdit* address = nullptr;
   QLineEdit* port = nullptr;
   QPushButton* applyButton = nullptr;
+
+ protected:
+  void PlaceOnShow() override;
 };

@@ -21,8 +21,9 @@ constexpr int kDvbGammaDecimals = 3;
 constexpr char kDvbUnusedGamma[] = "1.0";
 
 // The record's fields in the order Apply checks them; a list without a selection keeps the record's
-// default. A standard the dialog does not offer shows unset: shown as "DVB-S", it would hide the
-// setting that Start refuses.
+// default. A standard or a symbol type the dialog does not offer shows unset: shown as "DVB-S" or
+// "QPSK" (the new record holds no symbol type, which remote control reads as "None"), it would hide
+// the setting that Start refuses.
 const CJFormBinding<CJDvbRcvrMgrSettings>& DvbRecordBinding() {
   using Binding = CJFormBinding<CJDvbRcvrMgrSettings>;
   using Row = Binding::Row;
@@ -32,7 +33,7 @@ const CJFormBinding<CJDvbRcvrMgrSettings>& DvbRecordBinding() {
   static const Binding kBinding = [] {
     std::vector<Row> rows = {
         Row::Choice(F::kStandard, &R::standard, F::Standards(), Missing::ShowUnset),
-        Row::Choice(F::kSymbolType, &R::symbolType, F::SymbolTypes(), Missing::SelectFirst),
+        Row::Choice(F::kSymbolType, &R::symbolType, F::SymbolTypes(), Missing::ShowUnset),
         Row::WithUnits(F::kSymbolRate, F::kRateUnits, &R::symbolRateSps, 3),
     };
     for (std::size_t k = 0; k < F::kGammas.size(); ++k) {

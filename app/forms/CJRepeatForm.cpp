@@ -1,5 +1,7 @@
 #include "app/forms/CJRepeatForm.h"
 
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "app/forms/CJChoiceCodes.h"
@@ -28,8 +30,24 @@ bool RepeatTypePaces(const CWKroEngineSettings& settings) {
   return settings.repeatType == REPEAT_TYPE_CONTINUOUS_PACED;
 }
 
-// The engine record's repeat group: the count is read only for the counted types, the pace only for
-// the paced one (the other keeps what the record held); a type without an item shows "Single".
+// A field that only some repeat types use: under those a text that is no number is refused; under the
+// others a number typed there is kept all the same, so the dialog shows it next time, and any other text
+// keeps what the record held.
+template <typename Value>
+CJFormBinding<CWKroEngineSettings>::Reader ReadWhereUsedOrTyped(int editId, Value CWKroEngineSettings::*field,
+                                                                bool (*used)(const CWKroEngineSettings&)) {
+  return [=](const CJFormState& state, CWKroEngineSettings& settings) {
+    if constexpr (std::is_integral_v<Value>) {
+      const std::optional<int> typed = used(settings) ? state.ReadInt(editId) : state.TryReadInt(editId);
+      if (typed) settings.*field = *typed;
+    } else {
+      const std::optional<double> typed = used(settings) ? state.ReadDouble(editId) : state.TryReadDouble(editId);
+      if (typed) settings.*field = static_cast<Value>(*typed);
+    }
+  };
+}
+
+// The engine record's repeat group; a type without an item shows "Single".
 const CJFormBinding<CWKroEngineSettings>& RepeatGroupBinding() {
   using Binding = CJFormBinding<CWKroEngineSettings>;
   using Row = Binding::Row;
@@ -38,8 +56,9 @@ const CJFormBinding<CWKroEngineSettings>& RepeatGroupBinding() {
   static const Binding kBinding = {
       Row::Choice(F::kRepeatType, &R::repeatType, RepeatTypes(), CJChoiceCodes::Missing::SelectFirst,
                   REPEAT_TYPE_SINGLE),
-      Row::Whole(F::kNumRepeats, &R::repeatNumber).OnlyWhen(RepeatTypeCounts),
-      Row::Number(F::kPace, &R::paceSec, 3).OnlyWhen(RepeatTypePaces),
+      Row::Whole(F::kNumRepeats, &R::repeatNumber)
+          .ReadBy(ReadWhereUsedOrTyped(F::kNumRepeats, &R::repeatNumber, RepeatTypeCounts)),
+      Row::Number(F::kPace, &R::paceSec, 3).ReadBy(ReadWhereUsedOrTyped(F::kPace, &R::paceSec, RepeatTypePaces)),
       Row::WithUnits(F::kSegmentDuration, F::kDurationUnits, &R::segmentDurationSec, CJFormDecimals::OfTime()),
       Row::WithUnits(F::kSegmentInterval, F::kIntervalUnits, &R::segmentIntervalSec, CJFormDecimals::OfTime()),
   };
@@ -47,7 +66,7 @@ const CJFormBinding<CWKroEngineSettings>& RepeatGroupBinding() {
 }
 
 // The record Apply fills: the dialog's defaults, with the count and the pace the engine holds, so that
-// the field the chosen type does not read keeps the value set under another type.
+// a field the chosen type does not use and that holds no number keeps the value set before.
 CWKroEngineSettings RecordKeepingStoredRepeats(CWUIThread* engine) {
   CWKroEngineSettings settings = EngineDialogRecord();
   if (engine == nullptr) return settings;

@@ -5,8 +5,8 @@
 #include "remote/CWKroTCPControl.h"
 #include "remote/CWKroTCPControlThread.h"
 
-CJTCPControlForm::CJTCPControlForm(HostNameLookup hostName, AddressLookup address)
-    : CJFormModel("CWKroTCPControlDlg"), hostName_(std::move(hostName)), address_(std::move(address)) {
+CJTCPControlForm::CJTCPControlForm(HostNameLookup hostName, AddressList addresses)
+    : CJFormModel("CWKroTCPControlDlg"), hostName_(std::move(hostName)), addresses_(std::move(addresses)) {
   CJFormState& state = State();
   state.AddCheck(kAllow, "Allow remote connections");
   state.AddText(kHostName, " ");
@@ -27,20 +27,15 @@ void CJTCPControlForm::Load() {
 }
 
 void CJTCPControlForm::ShowHost() {
-  const std::optional<std::string> name = hostName_();
-  if (!name) return;
-  State().SetText(kHostName, *name);
-  std::string address;
-  switch (address_(*name, address)) {
-    case CWHostInfo::Lookup::Found:
-      State().SetText(kAddress, address);
-      break;
-    case CWHostInfo::Lookup::NotPrintable:
-      State().SetText(kAddress, "unknown");
-      break;
-    case CWHostInfo::Lookup::NotResolved:
-      break;
-  }
+  if (const std::optional<std::string> name = hostName_()) State().SetText(kHostName, *name);
+  // The host name may resolve to the loopback only: a client on another computer needs the addresses
+  // of the interfaces themselves.
+  const std::vector<CWNetworkAddress> all = addresses_();
+  const std::vector<std::string> reachable = CWHostInfo::ReachableAddresses(all);
+  if (reachable.empty()) return;
+  std::string shown = reachable.front();
+  for (std::size_t i = 1; i < reachable.size(); ++i) shown += ", " + reachable[i];
+  State().SetText(kAddress, shown);
 }
 
 void CJTCPControlForm::Apply() {

@@ -28,9 +28,9 @@ class CJLTEPDSCHRcvr : public CJLTESlotRcvr {
   // empties the per-subcarrier statistics.
   void Initialize();
   // Measures the input block: "Null pointer to input data.", "Invalid number of input points.",
-  // "Invalid input sample rate." (more than 1 Hz off 30.72e6); a block shorter than the PSS symbol
-  // raises the correlator's error. A block without the PSS is no error and measures nothing; nor
-  // does a block shorter than one slot, though its PSS is found.
+  // "Invalid input sample rate." (more than 1 Hz off 30.72e6). A block without the PSS (one shorter
+  // than the PSS symbol among them) is no error and measures nothing; nor does a block shorter than
+  // one slot, though its PSS is found.
   void Compute();
 
   using CJOFDMSlotRcvr::GetSignalToErrordB;

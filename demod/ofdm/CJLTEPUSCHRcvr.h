@@ -52,10 +52,9 @@ class CJLTEPUSCHRcvr : public CJLTESlotRcvr {
   void Initialize();
   // Measures every complete slot of the input block whose own reference it finds (the block is not
   // changed): "Null pointer to input data.", "Invalid number
-  // of input points.", "Invalid input sample rate." (more than 1 Hz off 30.72e6); a block shorter
-  // than the reference symbol raises the correlator's error. A block without a peak of
-  // CJReferenceSearch::kPeakThreshold, or without a complete slot, is no error: nothing is
-  // measured.
+  // of input points.", "Invalid input sample rate." (more than 1 Hz off 30.72e6). A block without a
+  // peak of CJReferenceSearch::kPeakThreshold (one shorter than the reference symbol among them), or
+  // without a complete slot, is no error: nothing is measured.
   void Compute();
 
   // The RMS error of the measured slots' reference symbols after their own equaliser, % of the

@@ -52,14 +52,14 @@ void CJOFDMSlotRcvr::BeginMeasurement() {
 
 bool CJOFDMSlotRcvr::SearchReference(const CJComplex* samples, int count,
                                      const CJComplex* reference, int referenceLength) {
-  referenceFound_ = search_.Search(samples, count, reference, referenceLength);
+  referenceFound_ = count >= referenceLength && search_.Search(samples, count, reference, referenceLength);
   return referenceFound_;
 }
 
 bool CJOFDMSlotRcvr::SearchReferences(const CJComplex* samples, int count,
                                       std::span<const CJComplex* const> references,
                                       int referenceLength) {
-  referenceFound_ = search_.SearchEach(samples, count, references, referenceLength);
+  referenceFound_ = count >= referenceLength && search_.SearchEach(samples, count, references, referenceLength);
   return referenceFound_;
 }
 

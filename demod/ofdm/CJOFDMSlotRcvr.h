@@ -52,11 +52,13 @@ class CJOFDMSlotRcvr {
   // Forgets the last measurement: no reference, no slots, figures 0, empty symbol lists. The
   // per-subcarrier statistics stay.
   void BeginMeasurement();
-  // Searches count samples for the reference (CJReferenceSearch::Search); sets reference found.
+  // Searches count samples for the reference (CJReferenceSearch::Search); sets reference found. A
+  // block shorter than the reference holds none: it is too short to measure, which the managers
+  // answer with a status, not an error of the correlator.
   bool SearchReference(const CJComplex* samples, int count, const CJComplex* reference,
                        int referenceLength);
   // Searches count samples for any of references (CJReferenceSearch::SearchEach); sets reference
-  // found.
+  // found. A block shorter than the references holds none.
   bool SearchReferences(const CJComplex* samples, int count,
                         std::span<const CJComplex* const> references, int referenceLength);
   // Not const: the lags of a SearchEach are correlated as they are read.

@@ -55,24 +55,24 @@ struct TextCase {
 const TextCase kTextCases[] = {
     {CJSpectrumMeasResults{}, ""},
     {Spectrum(12.34F, 72.06F, -10.25F, 1e6),
-     "C/N 12.3 dB, C/No 72.1 dB-Hz, Carrier power -10.2 dBm, Occ BW 1000.000 kHz"},
+     "C/N 12.3 dB, C/No 72.1 dB-Hz, Carrier power -10.2 dBm, Occ BW 1.000 MHz"},
     {Spectrum(0.05F, -0.05F, 0.25F, 999.0),
      "C/N 0.1 dB, C/No -0.1 dB-Hz, Carrier power 0.2 dBm, Occ BW 999.0 Hz"},
     {Spectrum(-3.35F, 60.0F, 23.45F, 1e9),
-     "C/N -3.3 dB, C/No 60.0 dB-Hz, Carrier power 23.5 dBm, Occ BW 1000.000 MHz"},
+     "C/N -3.3 dB, C/No 60.0 dB-Hz, Carrier power 23.5 dBm, Occ BW 1.000 GHz"},
     {Spectrum(1, 2, 3, 1e9 + 1), "C/N 1.0 dB, C/No 2.0 dB-Hz, Carrier power 3.0 dBm, Occ BW 1.000 GHz"},
-    {Spectrum(1, 2, 3, 1000.0), "C/N 1.0 dB, C/No 2.0 dB-Hz, Carrier power 3.0 dBm, Occ BW 1000.0 Hz"},
+    {Spectrum(1, 2, 3, 1000.0), "C/N 1.0 dB, C/No 2.0 dB-Hz, Carrier power 3.0 dBm, Occ BW 1.000 kHz"},
     {Spectrum(1, 2, 3, 1500.0), "C/N 1.0 dB, C/No 2.0 dB-Hz, Carrier power 3.0 dBm, Occ BW 1.500 kHz"},
     {Spectrum(1, 2, 3, 2.4e9), "C/N 1.0 dB, C/No 2.0 dB-Hz, Carrier power 3.0 dBm, Occ BW 2.400 GHz"},
     {Spectrum(1, 2, 3, 0.0), "C/N 1.0 dB, C/No 2.0 dB-Hz, Carrier power 3.0 dBm, Occ BW 0.0 Hz"},
     // A power just below 0 dBm rounds to zero and reads without a sign.
     {Spectrum(-0.04F, 2, -0.04F, 0.0), "C/N 0.0 dB, C/No 2.0 dB-Hz, Carrier power 0.0 dBm, Occ BW 0.0 Hz"},
     {PSK({12, 1e6, 2.4e9, 20.0F, 13.9794F, 1.0F, -40.0F, 0.0F, -35.1234F, 0.0456F, -0.5F}),
-     "Symbol type 16-QAM, Symbol rate 1000.000 ksps, Carrier freq 2.400000 GHz, Es/No 20.0 dB, "
+     "Symbol type 16-QAM, Symbol rate 1.000000 Msps, Carrier freq 2.400000 GHz, Es/No 20.0 dB, "
      "Eb/No 14.0 dB, EVM 1.00 %, 40.0 dB, IQ DC offset -35.123 dB, IQ imbalance 0.046 dB, "
      "Quadrature error -0.500 Deg"},
     {PSK({21, 2.5e6, 1e6, 10.05F, 10.05F, 3.456F, -29.23F, 2.5F, -40.0F, 0.0F, 0.0F}),
-     "Symbol type DVB-S Pi/2-BPSK, Symbol rate 2.500000 Msps, Carrier freq 1000.000 kHz, Es/No 10.1 dB, "
+     "Symbol type DVB-S Pi/2-BPSK, Symbol rate 2.500000 Msps, Carrier freq 1.000000 MHz, Es/No 10.1 dB, "
      "Eb/No 10.1 dB, EVM 3.46 %, 29.2 dB, MER 2.50 %, IQ DC offset -40.000 dB, IQ imbalance 0.000 dB, "
      "Quadrature error 0.000 Deg"},
     // Without its clock the receiver measured none of the fields: not a perfect 0.00 % EVM; nor
@@ -82,7 +82,7 @@ const TextCase kTextCases[] = {
      "Status No Demod"},
     {CJPSKMeasResults{}, "Status No Demod"},
     {PSK({2, 1e9, -1.5e6, -1.0F, 0.0F, 100.0F, 0.0F, -1.0F, 1.0F, 2.0F, 3.0F}),
-     "Symbol type QPSK, Symbol rate 1000.000000 Msps, Carrier freq -1500000.0 Hz, Es/No -1.0 dB, "
+     "Symbol type QPSK, Symbol rate 1.000000 Gsps, Carrier freq -1500000.0 Hz, Es/No -1.0 dB, "
      "Eb/No 0.0 dB, EVM 100.00 %, 0.0 dB, MER -1.00 %, IQ DC offset 1.000 dB, IQ imbalance 2.000 dB, "
      "Quadrature error 3.000 Deg"},
     {PSK({5, 3e9, 1e9 + 0.5, 5.0F, 0.2F, 0.125F, -58.0618F, 0.001F, 0.0005F, 0.0015F, -0.0005F}),
@@ -90,7 +90,7 @@ const TextCase kTextCases[] = {
      "Eb/No 0.2 dB, EVM 0.12 %, 58.1 dB, MER 0.00 %, IQ DC offset 0.001 dB, IQ imbalance 0.002 dB, "
      "Quadrature error -0.001 Deg"},
     {PSK({2, 999.0, 1000.0, 0, 0, 0, 0, 0, 0, 0, 0}),
-     "Symbol type QPSK, Symbol rate 999.0 sps, Carrier freq 1000.0 Hz, Es/No 0.0 dB, Eb/No 0.0 dB, "
+     "Symbol type QPSK, Symbol rate 999.0 sps, Carrier freq 1.000 kHz, Es/No 0.0 dB, Eb/No 0.0 dB, "
      "EVM 0.00 %, 0.0 dB, IQ DC offset 0.000 dB, IQ imbalance 0.000 dB, Quadrature error 0.000 Deg"},
 };
 

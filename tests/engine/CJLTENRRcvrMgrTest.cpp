@@ -95,6 +95,38 @@ TEST(CJLTERcvrMgr, MeasuresTheDownlinkSettingAsUplink) {
   EXPECT_EQ(mgr.GetResults(), CJLTEMeasResults{});
 }
 
+// A block shorter than a slot (15,360 samples at 30.72 MS/s) holds too little to demodulate: the status
+// says "Not Enough Data" whether the block is shorter than the reference symbol (2,048 samples, which
+// the correlator cannot search) or holds the reference without a whole slot; no error. NR likewise
+// answers without an error, its reference not found in a block shorter than it.
+TEST(CJLTERcvrMgr, ABlockShorterThanASlotIsNotEnoughData) {
+  const CJLTERcvrMgrSettings s = LTETestSettings();
+  const auto capture = LTECapture(s, 2);
+  struct Case {
+    int count;
+    bool refSeqFound;
+  };
+  for (const Case c : {Case{100, false}, Case{2047, false}, Case{10000, true}}) {
+    auto part = std::make_unique<CJCArrayTD>();
+    part->Set(capture->GetData(), c.count, capture->GetSampleRate(), capture->GetCenterFreq());
+    CJLTERcvrMgr mgr;
+    mgr.SetSettings(s);
+    const CJSnapshot<CJCArrayTD> block = MakeSnapshot(std::move(part));
+    mgr.SetInputData(block);
+    EXPECT_NO_THROW(mgr.ComputeAll()) << c.count;
+    EXPECT_EQ(mgr.GetResults().status, 1) << c.count;
+    EXPECT_EQ(mgr.GetResults().refSeqFound, c.refSeqFound) << c.count;
+    EXPECT_EQ(mgr.GetResults().numSlots, 0) << c.count;
+  }
+
+  CJNRRcvrMgr nr;
+  nr.SetSettings(NRTestSettings());
+  nr.SetInputData(Silence(100, 30.72e6));
+  EXPECT_NO_THROW(nr.ComputeAll());
+  EXPECT_FALSE(nr.GetResults().refSeqFound);
+  EXPECT_EQ(nr.GetResults().numSlots, 0);
+}
+
 // 262,144 samples at 1 MS/s would be 8M samples at 30.72 MS/s: only as much as a block at the
 // receiver's own rate can hold, the engine's largest block, is resampled.
 TEST(CJLTERcvrMgr, CutsALongLowRateBlockBeforeResampling) {

@@ -33,6 +33,7 @@
 #include "dsp/CJSymbol.h"
 #include "engine/CJDocsisRcvrMgrSettings.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
+#include "engine/CWKroEngine.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
@@ -602,4 +603,35 @@ TEST(EngineFile, AShortCaptureDoesNotRewriteTheRepeatSettingsOfTheNextCapture) {
   ASSERT_GE(moved.size(), tiny + 2);
   EXPECT_EQ(moved[tiny]->GetData()[0].re, 0.0F);
   EXPECT_EQ(moved[tiny + 1]->GetData()[0].re, 1.0F);
+}
+
+// A range that starts at or past the file's end (a start time of 0.5 s in a capture of 0.1 s) reads
+// nothing of the file: the run says so in words, whatever the repeat type, and measures nothing.
+TEST(EngineFile, ARangeThatStartsPastTheEndOfTheFileSaysSo) {
+  TempFolder folder;
+  CaptureRig run(folder);
+  EngineRig& rig = run.rig;
+  run.SetFile(0, *CountingCapture(100000, 1e6));
+  for (const double startSec : {0.5, 0.1}) {
+    for (const int repeatType : {REPEAT_TYPE_SINGLE, REPEAT_TYPE_CONTINUOUS}) {
+      SCOPED_TRACE(std::to_string(startSec) + " s, repeat type " + std::to_string(repeatType));
+      CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+      s.repeatValid = s.fileValid = true;
+      s.repeatType = repeatType;
+      s.segmentDurationSec = s.segmentIntervalSec = 0.01;
+      s.useFileStartTime = true;
+      s.fileStartTimeSec = startSec;
+      s.useFileStopTime = false;
+      rig.engine->SetParam(kEngineSettings, s);
+      rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+      const std::size_t reports = rig.engine->Reports().size();
+      const std::size_t blocks = rig.Window(WindowId::InputWaveform).Blocks().size();
+      rig.RunToIdle();
+      ASSERT_TRUE(rig.engine->WaitForReports(reports + 1));
+      const auto all = rig.engine->Reports();
+      ASSERT_EQ(all.size(), reports + 1);
+      EXPECT_EQ(all.back().GetMessage(), kFileStartPastEndMessage);
+      EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().size(), blocks);
+    }
+  }
 }

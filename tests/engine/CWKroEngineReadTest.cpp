@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SingleRange", 100, 10.0, true, 1.0, true, 2.0, REPEAT_TYPE_SINGLE, 1, 0, 0, {"read 10 11"}},
         ReadCase{"NegativeStartAndHalfRoundsUp", 100, 10.0, true, -5.0, true, 0.45, REPEAT_TYPE_SINGLE, 1, 0,
                  0, {"read 0 6"}},
-        ReadCase{"StartBeyondTheEnd", 100, 10.0, true, 50.0, false, 0, REPEAT_TYPE_SINGLE, 1, 0, 0,
+        // A start at or past the end of the file is refused at set-up (EngineFile's test of it).
+        ReadCase{"StartAtTheLastSample", 100, 10.0, true, 9.9, false, 0, REPEAT_TYPE_SINGLE, 1, 0, 0,
                  {"read 99 1"}},
         ReadCase{"StopBeforeStartIsEmpty", 100, 10.0, true, 2.0, true, 1.0, REPEAT_TYPE_SINGLE, 1, 0, 0,
                  {"read 20 0"}},

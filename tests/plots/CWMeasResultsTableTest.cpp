@@ -53,7 +53,7 @@ std::vector<std::string> CheckTables() {
   std::string text = TableText(MEAS_RESULTS_SINGLE_CARRIER, wide);
   expect(HasRowStarting(text, "Carrier freq\t2.412000 GHz\n"), "carrier frequency in GHz with 6 decimals");
   expect(HasRowStarting(text, "Occupied BW\t2.412 GHz\n"), "occupied bandwidth in GHz with 3 decimals");
-  expect(HasRowStarting(text, "Symbol rate\t1000.0 sps\n"), "1000 sps stays in sps");
+  expect(HasRowStarting(text, "Symbol rate\t1.000 ksps\n"), "1000 sps reads 1.000 ksps, as 1000.04 sps does");
   wide.occupiedBWHz = 16.6e6;
   expect(HasRowStarting(TableText(MEAS_RESULTS_SINGLE_CARRIER, wide), "Occupied BW\t16.600 MHz\n"), "16.6 MHz");
 
@@ -576,7 +576,7 @@ TEST(CWMeasResultsTableTest, AStoredFigureShowsWhateverTheCurrentSetMeasured) {
             "\tCurrent\tMemory\n"
             "Status\tNo Demod\n"
             "Symbol type\t\tQPSK\n"
-            "Symbol rate\t\t1000.000 ksps\n"
+            "Symbol rate\t\t1.000000 Msps\n"
             "Carrier freq\t\t101.250000 MHz\n"
             "Carrier power\t-30.0 dBm\t-7.5 dBm\n"
             "Occupied BW\t200.000 kHz\t123.000 kHz\n"
@@ -608,3 +608,75 @@ TEST(CWMeasResultsTableTest, TheOFDMTablesLeaveOutWhatTheReadmeSaysTheyDo) {
 }
 
 }  // namespace
+
+// An NR block whose reference sequence was found but that holds no whole slot measured nothing past the
+// reference: it says so, and shows neither an EVM of 0.00 % nor the settings it would have used.
+TEST(MeasResultsDisplayTest, AnNRBlockWithoutAWholeSlotShowsNotEnoughData) {
+  CJMeasResultsSet nr;
+  auto& record = nr.record.emplace<CJNRMeasResults>();
+  record.refSeqFound = true;
+  record.link = 1;
+  record.scsCode = 2;
+  record.modulationCode = 3;
+  record.carrierFreqHz = 2.4e9;
+  MeasResultsDisplay display;
+  display.CopyFrom(nr);
+  const std::string text = TableText(MEAS_RESULTS_NR, display);
+  EXPECT_TRUE(HasRowStarting(text, "Status\tNot Enough Data\n")) << text;
+  EXPECT_TRUE(HasRowStarting(text, "Ref seq found\tYes\n")) << text;
+  EXPECT_TRUE(HasRowStarting(text, "Num slots\t0\n")) << text;
+  for (const char* row : {"Average EVM", "Carrier freq", "Subcarrier spacing", "Modulation", "Precoding"}) {
+    EXPECT_FALSE(HasRowStarting(text, row)) << row << " in\n" << text;
+  }
+
+  record.numSlots = 1;
+  record.avgEVMPercent = 1.25F;
+  display.CopyFrom(nr);
+  const std::string measured = TableText(MEAS_RESULTS_NR, display);
+  EXPECT_FALSE(HasRowStarting(measured, "Status")) << measured;
+  EXPECT_TRUE(HasRowStarting(measured, "Average EVM\t1.25 %\n")) << measured;
+}
+
+// A value is written in one unit whatever its last digit: a figure that would read 1000 or more of a
+// unit is written in the next one up, in the table and in the remote reply alike.
+TEST(CWMeasResultsTableTest, AValueNearAUnitStepTakesOneUnit) {
+  struct Case {
+    double carrierHz;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {999999999.7, "1.000000 GHz"}, {1e9, "1.000000 GHz"},      {1e9 + 3e3, "1.000003 GHz"},
+      {999999997.0, "999.999997 MHz"}, {999999.9996, "1.000000 MHz"}, {999.96, "1.000 kHz"},
+      {999.94, "999.9 Hz"},
+  };
+  MeasResultsDisplay display;
+  display.measuredBy = MeasResultsKind::PSK;
+  display.demodulated = true;
+  CJPSKMeasResults psk;
+  psk.clockFound = true;
+  psk.carrierFound = true;
+  for (const Case& c : cases) {
+    display.carrierFreqHz = c.carrierHz;
+    EXPECT_TRUE(HasRowStarting(TableText(MEAS_RESULTS_SINGLE_CARRIER, display),
+                               std::string("Carrier freq\t") + c.shown + "\n"))
+        << c.carrierHz;
+    psk.carrierFreqHz = c.carrierHz;
+    EXPECT_NE(psk.MakeResultsString().find(std::string("Carrier freq ") + c.shown + ", "), std::string::npos)
+        << psk.MakeResultsString();
+  }
+}
+
+// A constant envelope (a tone) has a peak to average that reads 0.0 dB: the table shows no such row,
+// as for a block that was not measured; 0.05 dB and more are shown.
+TEST(CWMeasResultsTableTest, APeakToAverageThatReadsZeroHasNoRow) {
+  MeasResultsDisplay display;
+  display.measuredBy = MeasResultsKind::PSK;
+  display.spectrumMeasured = true;
+  const std::pair<float, bool> cases[] = {{0.0F, false}, {1.5e-6F, false}, {0.049F, false}, {0.051F, true}};
+  for (const auto& [peakToAveragedB, shown] : cases) {
+    display.peakToAveragedB = peakToAveragedB;
+    for (const int kind : {MEAS_RESULTS_SPECTRUM, MEAS_RESULTS_SINGLE_CARRIER, MEAS_RESULTS_LTE, MEAS_RESULTS_NR}) {
+      EXPECT_EQ(HasRowStarting(TableText(kind, display), "Peak to Avg"), shown) << peakToAveragedB << " kind " << kind;
+    }
+  }
+}

@@ -377,7 +377,8 @@ TEST(SpectrumImageAxis, NeighbouringLabelsOfANarrowSpanDiffer) {
     for (const int width : {250, 600}) {
       SCOPED_TRACE(std::string(span.name) + ", " + std::to_string(width) + " pixels");
       CWRecordingSurface surface;
-      DrawSpectrumImageFreqAxis(surface, {50, 10, 50 + width, 310}, {50, 310, 50 + width, 350}, span.faHz,
+      // The label area reaches 50 pixels past the image on either side, as in the windows.
+      DrawSpectrumImageFreqAxis(surface, {50, 10, 50 + width, 310}, {0, 310, 100 + width, 350}, span.faHz,
                                 span.fbHz, false, MakeColorRef(0, 0, 0));
       std::vector<std::string> labels;
       for (const CWRecordedText& t : surface.CallsOf<CWRecordedText>()) {
@@ -388,6 +389,79 @@ TEST(SpectrumImageAxis, NeighbouringLabelsOfANarrowSpanDiffer) {
         EXPECT_NE(labels[i], labels[i - 1]) << ::testing::PrintToString(labels);
       }
     }
+  }
+}
+
+namespace {
+
+// Labels centred at their ticks, in drawing order, with the span each covers on the recording
+// surface's font: the labels of a horizontal axis must not run into one another.
+struct PlacedLabel {
+  std::string text;
+  int left;
+  int right;
+};
+
+// Labels that run into their neighbour, or past the drawing's edges left and right.
+std::vector<std::string> OverlapsOf(const std::vector<PlacedLabel>& labels, int left, int right) {
+  // A space of at least this many pixels keeps two labels apart to the eye.
+  constexpr int kSeparatingPx = 4;
+  std::vector<std::string> overlaps;
+  for (const PlacedLabel& label : labels) {
+    if (label.left < left || label.right > right) overlaps.push_back(label.text + " past an edge");
+  }
+  for (std::size_t i = 1; i < labels.size(); ++i) {
+    if (labels[i].text == labels[i - 1].text || labels[i].left - labels[i - 1].right < kSeparatingPx) {
+      overlaps.push_back(labels[i - 1].text + " | " + labels[i].text);
+    }
+  }
+  return overlaps;
+}
+
+PlacedLabel Placed(CWRecordingSurface& surface, const CWRecordedText& t) {
+  const int width = surface.MeasureText(t.text, t.font).width;
+  return {t.text, t.at.x - width / 2, t.at.x + width - width / 2};
+}
+
+}  // namespace
+
+// A narrow span far from 0 on a 600-pixel axis: the labels both differ and fit, between each other and
+// within the drawing, on the plots' x axis and on the frequency axis of the spectrum images.
+TEST_F(PlotAxes, LabelsOfANarrowSpanFitTheirAxis) {
+  plot.autoScaleX = plot.autoScaleY = false;
+  SetY({0.5f});
+  plot.xAxisType = AXIS_TYPE::Frequency;
+  plot.drawRect = {0, 0, 697, 300};  // plot area 600 pixels wide
+  const struct {
+    const char* name;
+    double min;
+    double max;
+  } spans[] = {{"1 Hz at 5.8 GHz", 5.8e9, 5.8e9 + 1.0},
+               {"1 Hz at 5.80001 GHz", 5.80001e9 - 0.5, 5.80001e9 + 0.5},
+               {"100 kHz at 2.4 GHz", 2.4e9 - 50e3, 2.4e9 + 50e3}};
+  for (const auto& span : spans) {
+    SCOPED_TRACE(span.name);
+    plot.xMin = span.min;
+    plot.xMax = span.max;
+    CWRecordingSurface surface = Draw();
+    std::vector<PlacedLabel> xLabels;
+    for (const CWRecordedText& t : surface.CallsOf<CWRecordedText>()) {
+      if (t.align.vertical == CWVAlign::Top && t.text.find('(') == std::string::npos) {
+        xLabels.push_back(Placed(surface, t));
+      }
+    }
+    EXPECT_GE(xLabels.size(), 3u);
+    EXPECT_EQ(OverlapsOf(xLabels, 0, 697), std::vector<std::string>{});
+
+    CWRecordingSurface image;
+    DrawSpectrumImageFreqAxis(image, {50, 10, 650, 310}, {0, 310, 700, 350}, span.min, span.max, false,
+                              MakeColorRef(0, 0, 0));
+    std::vector<PlacedLabel> imageLabels;
+    for (const CWRecordedText& t : image.CallsOf<CWRecordedText>()) {
+      if (t.text.find('(') == std::string::npos) imageLabels.push_back(Placed(image, t));
+    }
+    EXPECT_GE(imageLabels.size(), 3u);
+    EXPECT_EQ(OverlapsOf(imageLabels, 0, 700), std::vector<std::string>{});
   }
 }
 

@@ -532,7 +532,8 @@ const std::vector<UnchangedApplyCase>& UnchangedApplyCases() {
       {Dialog::PSK, "PSK/QAM", {{"PSKRcvr:Symbol type", "1"}}},
       {Dialog::PSK, "Engine", {}},
       {Dialog::Docsis, "DOCSIS", {}},
-      {Dialog::Dvb, "DVB", {{"DVBRcvr:Symbol type", "2"}}},
+      // The DVB dialog shows a record without a symbol type unset, and Apply keeps it so.
+      {Dialog::Dvb, "DVB", {}},
       {Dialog::WLAN, "802.11a", {}},
       {Dialog::LTE, "LTE", {}},
       // The prerequisite of the NR dialog: the minimum of resource blocks.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -25,18 +26,23 @@ TEST(CWKroTCPControlDlg, ShowsTheSettingsAndAppliesThem) {
   mainWindow.show();
   int raises = 0;
   CWKroTCPControlDlg dialog(&mainWindow, [&] { ++raises; },
-                            std::make_unique<CJTCPControlForm>([] { return std::optional<std::string>("lab-pc"); },
-                                                               [](const std::string&, std::string& address) {
-                                                                 address = "10.1.2.3";
-                                                                 return CWHostInfo::Lookup::Found;
-                                                               }));
+                            std::make_unique<CJTCPControlForm>(
+                                [] { return std::optional<std::string>("lab-pc"); },
+                                [] {
+                                  return std::vector<CWNetworkAddress>{{"lo", "127.0.0.1", true, true},
+                                                                       {"eth0", "10.1.2.3", true, false},
+                                                                       {"wlan0", "192.168.17.140", true, false}};
+                                }));
   dialog.ShowResident();
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.windowTitle(), "Remote Connection");
   EXPECT_EQ(dialog.allowBox->text(), "Allow remote connections");
   EXPECT_FALSE(dialog.allowBox->isChecked());
   EXPECT_EQ(dialog.hostName->text(), "lab-pc");
-  EXPECT_EQ(dialog.address->text(), "10.1.2.3");
+  EXPECT_EQ(dialog.address->text(), "10.1.2.3, 192.168.17.140");
+  // Every address in view: the field is as wide as its text, and the dialog holds the whole field.
+  EXPECT_GE(dialog.address->width(), dialog.address->fontMetrics().horizontalAdvance(dialog.address->text()));
+  EXPECT_LE(dialog.address->mapTo(&dialog, QPoint(dialog.address->width(), 0)).x(), dialog.width());
   EXPECT_TRUE(dialog.hostName->isReadOnly());
   EXPECT_EQ(dialog.port->text(), "5025");
   SaveShotIfAsked(dialog, "RemoteConnection");

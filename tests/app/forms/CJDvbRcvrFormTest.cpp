@@ -41,7 +41,8 @@ class DvbRcvrForm : public ::testing::Test {
 }  // namespace
 
 // Each list in its dialog order, and what a code without an item selects on show: a standard of 0
-// (which Start refuses) shows unset, not as "DVB-S".
+// or a symbol type the dialog does not offer (both of which Start refuses) shows unset, not as "DVB-S"
+// or "QPSK".
 TEST_F(DvbRcvrForm, ListsPairItemsWithCodesBothWays) {
   struct Case {
     int id;
@@ -55,7 +56,7 @@ TEST_F(DvbRcvrForm, ListsPairItemsWithCodesBothWays) {
       {CJDvbRcvrForm::kStandard, CJDvbRcvrForm::Standards(), {"DVB-S", "DVB-S2X", "DVB-RCS2"}, {1, 3, 2}, 0, -1},
       {CJDvbRcvrForm::kSymbolType, CJDvbRcvrForm::SymbolTypes(),
        {"QPSK", "8-PSK", "8-PSK (RCS2)", "16-APSK", "16-QAM (RCS2)", "32-APSK", "64-APSK (S2X)", "256-APSK (S2X)"},
-       {2, 5, 7, 8, 12, 9, 10, 11}, 1, 0},
+       {2, 5, 7, 8, 12, 9, 10, 11}, 1, -1},
       {CJDvbRcvrForm::kFilterType, CJDvbRcvrForm::FilterTypes(), {"Root Raised Cosine", "Raised Cosine", "None"},
        {2, 1, 0}, 3, 2},
       {CJDvbRcvrForm::kRollOff, CJDvbRcvrForm::RollOffs(),
@@ -73,8 +74,8 @@ TEST_F(DvbRcvrForm, ListsPairItemsWithCodesBothWays) {
       EXPECT_EQ(c.codes.IndexOf(c.values[k]), static_cast<int>(k)) << c.id;
     }
   }
-  // A show of a record whose codes have no item: the standard shows unset, the filter lists keep their
-  // selection, the others select their first item.
+  // A show of a record whose codes have no item: the standard and the symbol type show unset, the
+  // filter lists keep their selection, the others select their first item.
   for (const Case& c : cases) state_.SetIndex(c.id, 2);
   CJDvbRcvrMgrSettings held;
   held.standard = cases[0].missingCode;
@@ -108,6 +109,17 @@ TEST_F(DvbRcvrForm, ShowThenApplyRoundTripsTheRecordAndSelectsTheReceiver) {
   EXPECT_EQ(rig_.EngineSets(), (std::vector<std::string>{"engine set 8", "engine nowait 14"}));
   EXPECT_EQ(rig_.engine.Stored<int>(ENGINE_PARAM_RCVR_TYPE), RCVR_TYPE_DVB);
   EXPECT_EQ(rig_.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_DVB});
+}
+
+// A new record holds no symbol type, which remote control reads as "None": the dialog shows none
+// either, and Apply without a choice sends none (Start then refuses it), never a QPSK the user did not
+// choose.
+TEST_F(DvbRcvrForm, TheDefaultRecordShowsNoSymbolType) {
+  Show(CJDvbRcvrMgrSettings{});
+  EXPECT_EQ(state_.GetIndex(CJDvbRcvrForm::kStandard), 0);
+  EXPECT_EQ(state_.GetIndex(CJDvbRcvrForm::kSymbolType), -1);
+  EXPECT_EQ(Applied().symbolType, SYMBOL_NONE);
+  EXPECT_EQ(CJSymbol::TypeToString(SYMBOL_NONE), "None");
 }
 
 // Roll-off codes 0 and 7 have no item: the previous selection stays and Apply sends its code.

@@ -46,8 +46,8 @@ TEST_F(RepeatForm, StartsSingleWithOneMillisecondSegments) {
 }
 
 // The count is read only for the two fixed types and the pace only for the paced type: the other
-// types send what the engine holds (1 and 1.0 s before it holds a repeat group) whatever the edits
-// hold, even text that is no number.
+// types send what the engine holds (1 and 1.0 s before it holds a repeat group) when the edits hold
+// text that is no number.
 TEST_F(RepeatForm, ReadsCountAndPaceOnlyWhereTheTypeUsesThem) {
   struct Case {
     int index;
@@ -132,4 +132,29 @@ TEST_F(RepeatForm, ANonNumberIsRefusedBeforeSending) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].GetMessage(), "Invalid number in the field \"Segment duration\".");
   EXPECT_EQ(errors[0].GetCallStack(), "CWKroRepeatDlg::OnApplyButton\n");
+}
+
+// A count typed while "Continuous Paced" is chosen, or a pace typed under "Fixed Number", is the one the
+// dialog shows next time: the type does not use it, but the user wrote it.
+TEST_F(RepeatForm, ACountOrPaceTypedUnderAnotherTypeIsKept) {
+  CWKroEngineSettings held;
+  held.repeatValid = true;
+  held.repeatType = REPEAT_TYPE_CONTINUOUS_PACED;
+  held.repeatNumber = 1000;
+  held.paceSec = 2.0F;
+  engine_.Preset(ENGINE_PARAM_SETTINGS, held);
+  form_.OnShow();
+  EXPECT_EQ(state_.GetText(CJRepeatForm::kNumRepeats), "1000");
+  state_.SetText(CJRepeatForm::kNumRepeats, "7");
+  CWKroEngineSettings sent = Applied();
+  EXPECT_EQ(sent.repeatType, REPEAT_TYPE_CONTINUOUS_PACED);
+  EXPECT_EQ(sent.repeatNumber, 7);
+  form_.OnShow();
+  EXPECT_EQ(state_.GetText(CJRepeatForm::kNumRepeats), "7");
+
+  state_.SetIndex(CJRepeatForm::kRepeatType, 1);  // "Fixed Number"
+  state_.SetText(CJRepeatForm::kPace, "0.5");
+  sent = Applied();
+  EXPECT_EQ(sent.repeatNumber, 7);
+  EXPECT_EQ(sent.paceSec, 0.5F);
 }

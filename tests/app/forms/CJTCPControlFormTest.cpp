@@ -28,13 +28,9 @@ class TCPControlForm : public RemoteTest {
     RemoteTest::TearDown();
   }
 
-  static CJTCPControlForm MakeForm(std::optional<std::string> hostName, CWHostInfo::Lookup lookup,
-                                   std::string address = {}) {
-    return CJTCPControlForm([hostName] { return hostName; },
-                            [lookup, address](const std::string&, std::string& out) {
-                              if (lookup == CWHostInfo::Lookup::Found) out = address;
-                              return lookup;
-                            });
+  static CJTCPControlForm MakeForm(std::optional<std::string> hostName,
+                                   std::vector<CWNetworkAddress> interfaces = {{"eth0", "10.0.0.1", true, false}}) {
+    return CJTCPControlForm([hostName] { return hostName; }, [interfaces] { return interfaces; });
   }
 
   RecordingWindowPort mainWindow_;
@@ -43,22 +39,29 @@ class TCPControlForm : public RemoteTest {
 
 }  // namespace
 
+// The address field lists what a client on another computer can reach, from the interfaces' own
+// addresses: the host name of a machine at 192.0.2.2 may resolve to 127.0.0.1 alone.
 TEST_F(TCPControlForm, ShowsTheSettingsAndThisHost) {
   struct Case {
     const char* what;
     std::optional<std::string> hostName;
-    CWHostInfo::Lookup lookup;
+    std::vector<CWNetworkAddress> interfaces;
     std::string hostShown;
     std::string addressShown;
   };
+  const CWNetworkAddress lo{"lo", "127.0.0.1", true, true};
+  const CWNetworkAddress eth0{"eth0", "192.0.2.2", true, false};
+  const CWNetworkAddress wlan0{"wlan0", "198.51.100.7", true, false};
+  const CWNetworkAddress down{"eth1", "203.0.113.9", false, false};
   const Case cases[] = {
-      {"found", "lab-pc", CWHostInfo::Lookup::Found, "lab-pc", "192.168.1.20"},
-      {"address not printable", "lab-pc", CWHostInfo::Lookup::NotPrintable, "lab-pc", "unknown"},
-      {"name does not resolve", "lab-pc", CWHostInfo::Lookup::NotResolved, "lab-pc", ""},
-      {"no host name", std::nullopt, CWHostInfo::Lookup::Found, " ", ""},
+      {"loopback listed first", "vm", {lo, eth0}, "vm", "192.0.2.2"},
+      {"two interfaces up, one down", "lab-pc", {lo, eth0, down, wlan0}, "lab-pc", "192.0.2.2, 198.51.100.7"},
+      {"only the loopback", "lab-pc", {lo, down}, "lab-pc", "127.0.0.1"},
+      {"no address", "lab-pc", {}, "lab-pc", ""},
+      {"no host name", std::nullopt, {lo, eth0}, " ", "192.0.2.2"},
   };
   for (const Case& c : cases) {
-    CJTCPControlForm form = MakeForm(c.hostName, c.lookup, "192.168.1.20");
+    CJTCPControlForm form = MakeForm(c.hostName, c.interfaces);
     EXPECT_EQ(form.State().GetText(CJTCPControlForm::kPort), "0") << c.what;
     form.OnShow();
     EXPECT_FALSE(form.State().IsChecked(CJTCPControlForm::kAllow)) << c.what;
@@ -69,12 +72,13 @@ TEST_F(TCPControlForm, ShowsTheSettingsAndThisHost) {
   CJTCPControlForm real;
   real.OnShow();
   EXPECT_NE(real.State().GetText(CJTCPControlForm::kHostName), " ") << "this machine has a name";
+  EXPECT_FALSE(real.State().GetText(CJTCPControlForm::kAddress).empty()) << "this machine has an address";
   EXPECT_TRUE(presenter_->Errors().empty());
 }
 
 TEST_F(TCPControlForm, ApplySendsThePortAndThenEnables) {
   const std::uint16_t port = ProbeFreePort();
-  CJTCPControlForm form = MakeForm("lab-pc", CWHostInfo::Lookup::Found, "10.0.0.1");
+  CJTCPControlForm form = MakeForm("lab-pc");
   form.OnShow();
   form.State().SetText(CJTCPControlForm::kPort, " " + std::to_string(port));
   form.State().SetChecked(CJTCPControlForm::kAllow, true);
@@ -110,7 +114,7 @@ TEST_F(TCPControlForm, ApplySendsThePortAndThenEnables) {
 
 TEST_F(TCPControlForm, WithoutTheRemoteControlThreadNothingHappens) {
   gTCPControlThread = nullptr;
-  CJTCPControlForm form = MakeForm("lab-pc", CWHostInfo::Lookup::Found, "10.0.0.1");
+  CJTCPControlForm form = MakeForm("lab-pc");
   form.OnShow();
   EXPECT_EQ(form.State().GetText(CJTCPControlForm::kPort), "0");
   EXPECT_EQ(form.State().GetText(CJTCPControlForm::kHostName), " ");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
@@ -24,14 +23,6 @@ const char* ClassName<CJLTEPDSCHRcvr>() {
   return "CJLTEPDSCHRcvr";
 }
 
-// The correlator's computation that refuses a block: the uplink receiver searches for the
-// references of every slot number at once.
-template <typename Rcvr>
-const char* SearchTrail() {
-  return std::is_same_v<Rcvr, CJLTEPUSCHRcvr> ? "CJCorrelate::ComputeBestOfReferences\n"
-                                              : "CJCorrelate::ComputeWithNormalization\n";
-}
-
 template <typename Rcvr>
 class LTERcvrRefusals : public testing::Test {};
 
@@ -40,8 +31,8 @@ TYPED_TEST_SUITE(LTERcvrRefusals, LTEReceivers);
 
 }  // namespace
 
-// Both LTE receivers refuse a missing or blank record, a missing block, a block at another rate and
-// one shorter than their reference symbol, with their own trail.
+// Both LTE receivers refuse a missing or blank record, a missing block and a block at another rate,
+// with their own trail.
 TYPED_TEST(LTERcvrRefusals, RefusesBadSettingsAndInput) {
   TypeParam unconfigured;
   const CJLTE blank;
@@ -54,8 +45,6 @@ TYPED_TEST(LTERcvrRefusals, RefusesBadSettingsAndInput) {
   const std::vector<CJComplex> samples(2047);
   CJCArrayTD wrongRate;
   wrongRate.Set(samples.data(), 2047, CJLTE::kSampleRateHz + 2.0, 0.0);
-  CJCArrayTD shortBlock;
-  shortBlock.Set(samples.data(), 2047, CJLTE::kSampleRateHz, 0.0);
   const std::string init = std::string(ClassName<TypeParam>()) + "::Initialize\n";
   const std::string compute = std::string(ClassName<TypeParam>()) + "::Compute\n";
   const ExpectedError cases[] = {
@@ -66,9 +55,22 @@ TYPED_TEST(LTERcvrRefusals, RefusesBadSettingsAndInput) {
        "Null pointer to input data.", compute},
       {"wrong rate", [&] { rcvr.SetInput(&wrongRate), rcvr.Compute(); }, 0,
        "Invalid input sample rate.", compute},
-      {"shorter than the reference", [&] { rcvr.SetInput(&shortBlock), rcvr.Compute(); }, 0,
-       "Invalid number of time correlation points.",
-       SearchTrail<TypeParam>() + compute},
   };
   ExpectErrors(cases);
+}
+
+// A block shorter than the reference symbol holds no reference: it is too short to measure, which the
+// manager answers with its status, not an error.
+TYPED_TEST(LTERcvrRefusals, ABlockShorterThanTheReferenceHoldsNone) {
+  CJLTE lte;
+  lte.Initialize(LTE_SIGNAL_PUSCH, LTE_BW_1_4MHZ, CP_NORMAL, LTE_MOD_QPSK);
+  TypeParam rcvr;
+  rcvr.SetLTE(&lte);
+  const std::vector<CJComplex> samples(2047, CJComplex(1.0F, 0.0F));
+  CJCArrayTD shortBlock;
+  shortBlock.Set(samples.data(), 2047, CJLTE::kSampleRateHz, 0.0);
+  rcvr.SetInput(&shortBlock);
+  EXPECT_NO_THROW(rcvr.Compute());
+  EXPECT_FALSE(rcvr.GetReferenceFound());
+  EXPECT_EQ(rcvr.GetNumSlotsMeasured(), 0);
 }
