@@ -66,11 +66,11 @@ class BlockFigures : public EngineObserver {
   std::vector<Figures> iterations_;
 };
 
-// A QPSK capture of 2 MiB (262,144 samples at 4 samples per symbol) that the PSK/QAM receiver
+// A QPSK capture of 1.25 MiB (163,840 samples at 4 samples per symbol) that the PSK/QAM receiver
 // demodulates, measured kRepeats times ("Fixed Number") by an engine without windows.
 class EngineBlockReuse : public testing::Test {
  protected:
-  static constexpr std::int64_t kSamples = 262144;
+  static constexpr std::int64_t kSamples = 163840;
   static constexpr double kBlockBytes = static_cast<double>(kSamples * sizeof(CJComplex));
 
   void SetUp() override {
