@@ -28,9 +28,10 @@ struct EngineLinks {
   // what turns into it. Tests give fewer, so that a capture many blocks long stays small.
   std::int64_t keptBlockSamples = MAX_BLOCK_SAMPLES;
   // While a run goes on, the large blocks its work frees are kept for its next blocks as long as the
-  // process's resident memory stays within this: the 512 MB budget of a measurement less room for
-  // what the work takes besides (CWLargeBlockReserve).
-  std::size_t residentCeilingBytes = std::size_t{384} << 20;
+  // process's resident memory stays within this (CWLargeBlockReserve): the 448 MB that a measurement
+  // may take on a shared machine less 128 MB for what the work and the windows take besides the
+  // reserve between two of its checks.
+  std::size_t residentCeilingBytes = std::size_t{320} << 20;
 
   [[nodiscard]] CWUIThread* Window(WindowId id) const {
     return windows[static_cast<std::size_t>(id)];
