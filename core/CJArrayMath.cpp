@@ -12,6 +12,7 @@
 #include <volk/volk.h>
 
 #include "core/ArrayMathChecks.h"
+#include "platform/CWLargeBlockReserve.h"
 
 using namespace arraymath;
 
@@ -36,7 +37,7 @@ T* AllocAligned(int n, const char* context) {
   // aligned_alloc wants a size that is a multiple of the alignment.
   const std::size_t bytes = (static_cast<std::size_t>(n) * sizeof(T) + align - 1) / align * align;
   RecordAllocation(bytes);
-  void* const p = std::aligned_alloc(align, bytes);
+  void* const p = CWLargeBlockReserve::Process().Allocate(align, bytes);
   if (p == nullptr) throw CJError(QERR_ALLOC, context);
   return static_cast<T*>(p);
 }
@@ -170,7 +171,7 @@ CJIComplex* CJArrayMath::AllocIComplex(int n) {
 CJArrayMath::Byte* CJArrayMath::AllocChar(int n) {
   return AllocAligned<Byte>(n, "CJArrayMath::AllocChar");
 }
-void CJArrayMath::Free(void* p) { std::free(p); }
+void CJArrayMath::Free(void* p) { CWLargeBlockReserve::Process().Free(p); }
 
 std::size_t CJArrayMath::GetLargestAllocationBytes() {
   return gLargestAllocationBytes.load(std::memory_order_relaxed);

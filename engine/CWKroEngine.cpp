@@ -23,6 +23,7 @@
 #include "engine/Clock.h"
 #include "engine/EngineObserver.h"
 #include "instruments/CJInstrADI.h"
+#include "platform/CWLargeBlockReserve.h"
 #include "platform/CWProcessHeap.h"
 #include "platform/CWWindowPort.h"
 
@@ -186,6 +187,7 @@ bool CWKroEngine::Prepare() {
       break;
   }
   if (userMathOn_) PrepareUserMath();
+  CWLargeBlockReserve::Process().StartKeeping(links_.residentCeilingBytes);
   Enter(ENGINE_STATE_RUN);
   step_ = FirstStep();
   return true;
@@ -288,6 +290,7 @@ bool CWKroEngine::StopRun() {
   sampleRateMgr_.LetGoOfWork();
   recycler_.StopKeepingSpares();
   publisher_.StopKeepingSpares();
+  CWLargeBlockReserve::Process().StopKeeping();
   CWProcessHeap::GiveBackFreePages();
   Enter(ENGINE_STATE_IDLE);
   step_ = ENGINE_STEP_NONE;
@@ -303,6 +306,7 @@ void CWKroEngine::AbandonRun() {
     // is the one to report.
   }
   inputOpen_ = false;
+  CWLargeBlockReserve::Process().StopKeeping();
   step_ = ENGINE_STEP_NONE;
   Enter(ENGINE_STATE_IDLE);
 }
@@ -658,6 +662,8 @@ bool CWKroEngine::EndOfIteration() {
       return true;
     }
   }
+  // What the block's work freed and its next block did not take again is not worth keeping.
+  CWLargeBlockReserve::Process().EndOfBlock();
   if (sweepMode_ == 2 && AdvanceSweep()) return true;
   ++iterationCount_;
   if (links_.observer != nullptr) links_.observer->OnIterationEnded(iterationCount_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/WindowParamIds.h"
@@ -26,6 +27,11 @@ struct EngineLinks {
   // The most samples the engine keeps of a block, at most MAX_BLOCK_SAMPLES; its reads are held to
   // what turns into it. Tests give fewer, so that a capture many blocks long stays small.
   std::int64_t keptBlockSamples = MAX_BLOCK_SAMPLES;
+  // While a run goes on, the large blocks its work frees are kept for its next blocks as long as the
+  // process's resident memory stays within this (CWLargeBlockReserve): the 448 MB that a measurement
+  // may take on a shared machine less 128 MB for what the work and the windows take besides the
+  // reserve between two of its checks.
+  std::size_t residentCeilingBytes = std::size_t{320} << 20;
 
   [[nodiscard]] CWUIThread* Window(WindowId id) const {
     return windows[static_cast<std::size_t>(id)];
