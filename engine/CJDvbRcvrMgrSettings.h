@@ -29,6 +29,11 @@ class CJDvbRcvrMgrSettings : public CJSettingsRecord<CJDvbRcvrMgrSettings> {
   bool adaptiveEqOn = false;
   bool avgEvmOn = false;
 
+  // Refuses a symbol rate that differs from current's and that the receiver cannot measure with
+  // (SingleCarrierSettingChecks.h); an unchanged one passes, as for PSK/QAM. The roll-off, frame and
+  // waveform codes are checked against the standard when a run sets up.
+  void CheckChangesFrom(const CJDvbRcvrMgrSettings& current) const;
+
   // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists, each
   // with the tolerance of the receiver's copy-in and, where remote control reaches it, its command.
   static constexpr char kSettingsSection[] = "DVBRcvr:";

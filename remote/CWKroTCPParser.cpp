@@ -286,9 +286,16 @@ void CWKroTCPParser::SendReply(std::span<const char> bytes) {
   CJ_RETHROW_WITH("CWKroTCPParser::SendReply")
 }
 
-void CWKroTCPParser::ThrowParseError() const {
+void CWKroTCPParser::ThrowParseError() const { throw CJError(ParseErrorText()); }
+
+void CWKroTCPParser::ThrowRefusedArgument(std::size_t argumentAt, const CJError& reason) {
+  position_ = argumentAt;
+  throw CJError(ParseErrorText() + "\r\n" + reason.GetMessage());
+}
+
+std::string CWKroTCPParser::ParseErrorText() const {
   const std::string_view line = std::string_view(raw_).substr(0, lineLength_);
   const std::size_t location = std::min(position_, line.size());
-  throw CJError("Error parsing TCP command: \r\n\"" + Quote(line) + "\"\r\nError at location " +
-                std::to_string(location) + ": " + Quote(line.substr(location)));
+  return "Error parsing TCP command: \r\n\"" + Quote(line) + "\"\r\nError at location " + std::to_string(location) +
+         ": " + Quote(line.substr(location));
 }
