@@ -55,8 +55,8 @@ void CJDvbRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
     visit("DVBRcvr:Gamma " + std::to_string(i + 1), r.gammas[i], CopyTolerance::Float);
   }
   visit("DVBRcvr:Symbol rate", r.symbolRateSps, CopyTolerance::Hz,
-        RemoteField{"SYMBOLRATE", RemoteFormat::Number, "<rate>", "number, error when unreadable",
-                    "symbol rate, three decimals", "%.3f"});
+        RemoteField{"SYMBOLRATE", RemoteFormat::Number, "<rate>", "as for PSK/QAM", "symbol rate, three decimals",
+                    "%.3f"});
   visit("DVBRcvr:Use exact symbol rate", r.useExactSymbolRate,
         RemoteField{"USEEXACTSYMRATE", RemoteFormat::OnOff, "<ON or OFF>", "use the symbol rate exactly as given",
                     "`ON` or `OFF`"});
