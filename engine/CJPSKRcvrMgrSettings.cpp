@@ -6,7 +6,9 @@
 void CJPSKRcvrMgrSettings::CheckChangesFrom(const CJPSKRcvrMgrSettings& current) const {
   // Compared exactly: a NaN differs from everything and is checked.
   if (symbolRateSps != current.symbolRateSps) CheckSymbolRateSetting(symbolRateSps);
-  if (receiveFilterParameter != current.receiveFilterParameter || receiveFilterType != current.receiveFilterType) {
+  // Only a roll-off being set: a filter type switched on before its roll-off (the order in which a
+  // client sets them) is taken, and a run without a usable roll-off says so when it starts.
+  if (receiveFilterParameter != current.receiveFilterParameter) {
     CheckRollOffSetting(receiveFilterType, receiveFilterParameter);
   }
 }

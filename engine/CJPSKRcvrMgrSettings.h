@@ -26,9 +26,9 @@ class CJPSKRcvrMgrSettings : public CJSettingsRecord<CJPSKRcvrMgrSettings> {
   // key keeps 0.
   static constexpr float kManagerRollOff = 0.5F;
 
-  // Refuses a symbol rate, or a roll-off that the receive filter uses, that differs from current's
-  // and that the receiver cannot measure with (SingleCarrierSettingChecks.h). A value left as it was
-  // passes, so the unset rate of a new receiver can still be saved and recalled.
+  // Refuses a symbol rate, or a roll-off set for a receive filter that uses it, that differs from
+  // current's and that the receiver cannot measure with (SingleCarrierSettingChecks.h). A value left
+  // as it was passes, so the unset rate of a new receiver can still be saved and recalled.
   void CheckChangesFrom(const CJPSKRcvrMgrSettings& current) const;
 
   // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists, each

@@ -77,6 +77,8 @@ int CJSingleCarrierChain::ReceiveFilter() {
   working_.Set(filter_.GetOutput());
   if (filterType_ == CJRecvFilter::kFilterNone) return 0;
   const int dropped = RoundToInt(2.0 * fs / symbolRateHz_);
+  // A symbol rate far below the block's rate leaves nothing between the wrapped ends.
+  if (2.0 * dropped >= working_.GetNumPoints()) throw CJError("Too few symbols to process.");
   working_.RemoveData(dropped, dropped);
   return dropped;
 }

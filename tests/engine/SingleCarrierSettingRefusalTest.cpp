@@ -90,14 +90,15 @@ TEST(SingleCarrierSettingRefusal, PskRefusesRatesAndRollOffsItCannotMeasureWith)
     s.receiveFilterParameter = r.rollOff;
     EXPECT_EQ(RefusalOf(before, s, mgr), r.taken ? "" : rollOffRefused) << r.filterType << " " << r.rollOff;
   }
-  // A filter switched on under a roll-off it cannot shape with is refused as well.
+  // A filter switched on before its roll-off, as a client sets them one by one, is taken: the
+  // roll-off is checked when it is set.
   CJPSKRcvrMgrSettings unfiltered = before;
   unfiltered.receiveFilterType = CJRecvFilter::kFilterNone;
   unfiltered.receiveFilterParameter = 0.0F;
   CJPSKRcvrMgrSettings filtered = unfiltered;
   filtered.receiveFilterType = CJRecvFilter::kFilterRootRaisedCosine;
   CJPSKRcvrMgr mgr;
-  EXPECT_EQ(RefusalOf(unfiltered, filtered, mgr), rollOffRefused);
+  EXPECT_EQ(RefusalOf(unfiltered, filtered, mgr), "");
 }
 
 // The unset rate of a new receiver passes as long as it is left as it is, so that its settings can
@@ -131,6 +132,17 @@ TEST(SingleCarrierSettingRefusal, DvbRefusesRatesItCannotMeasureWith) {
     s.symbolRateSps = rate;
     EXPECT_EQ(RefusalOf(before, s, mgr), "") << rate;
   }
+}
+
+// The lowest rate that can be set, on a block whose rate makes it 47,619 samples a symbol: the
+// filter's wrapped ends are the whole block, and the run says so instead of passing an empty block on.
+TEST(SingleCarrierSettingRefusal, PskWithTooFewSymbolsInTheBlockSaysSo) {
+  CJPSKRcvrMgrSettings s = PSKTestReceiver();
+  s.symbolRateSps = 21.0;
+  CJPSKRcvrMgr mgr;
+  mgr.SetSettings(s);
+  mgr.SetInputData(ConstantBlock(1 << 16, 1e6));
+  EXPECT_EQ(CatchCJError([&mgr] { mgr.ComputeAll(); }).GetMessage(), "Too few symbols to process.");
 }
 
 // Symbol rates 1 and 2 on a 1 MS/s block, a million and half a million samples per symbol, made a

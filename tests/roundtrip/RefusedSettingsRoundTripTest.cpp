@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,10 +29,21 @@ namespace {
 
 class RefusedSettings : public ::testing::Test {
  protected:
-  // The problems reported since the last call, expected to be exactly one that holds every part.
+  // Remote set commands, each of which the receiver takes without a reply.
+  static void SetAll(RoundTripRig& rig, std::initializer_list<const char*> commands) {
+    for (const char* command : commands) EXPECT_EQ(rig.Remote(command), "") << command;
+  }
+  // The problems reported since the last call, expected to be exactly one that holds every part. A
+  // thread of the settings chain reports its error after it has handed the chain on, so the first
+  // one is waited for.
   static void ExpectOneProblemHolding(RoundTripRig& rig, const std::vector<std::string>& parts,
                                       const std::string& what) {
-    const std::vector<std::string> problems = rig.TakeProblems();
+    std::vector<std::string> problems = rig.TakeProblems();
+    const auto end = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
+    while (problems.empty() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::yield();
+      problems = rig.TakeProblems();
+    }
     ASSERT_EQ(problems.size(), 1U) << what;
     for (const std::string& part : parts) EXPECT_NE(problems[0].find(part), std::string::npos) << what << ": " << problems[0];
   }
@@ -78,7 +90,7 @@ TEST_F(RefusedSettings, RemoteSetsTheReceiversCannotMeasureWithAreRefusedAndLogg
                      kInvalidRollOffSettingMessage});
   }
   RoundTripRig rig;
-  EXPECT_EQ(rig.Remote("RCVR:PROC:PSKQAM:FILTERTYPE RRC"), "");
+  SetAll(rig, {"RCVR:PROC:PSKQAM:FILTERTYPE RRC"});
   for (const RemoteRefusal& c : cases) {
     EXPECT_EQ(rig.Remote(c.valid), "") << c.valid;
     EXPECT_EQ(rig.Remote(c.refused), "") << c.refused;
@@ -96,8 +108,7 @@ TEST_F(RefusedSettings, RemoteSetsTheReceiversCannotMeasureWithAreRefusedAndLogg
 // what it had.
 TEST_F(RefusedSettings, DialogsApplyingARateTheReceiverCannotMeasureWithStayOpen) {
   RoundTripRig rig;
-  EXPECT_EQ(rig.Remote("RCVR:PROC:PSKQAM:SYMBOLRATE 2500000"), "");
-  EXPECT_EQ(rig.Remote("RCVR:PROC:DVB:SYMBOLRATE 2500000"), "");
+  SetAll(rig, {"RCVR:PROC:PSKQAM:SYMBOLRATE 2500000", "RCVR:PROC:DVB:SYMBOLRATE 2500000"});
   struct DialogRate {
     RoundTripDialog dialog;
     int rate;
@@ -122,8 +133,7 @@ TEST_F(RefusedSettings, DialogsApplyingARateTheReceiverCannotMeasureWithStayOpen
 TEST_F(RefusedSettings, ARecalledRateTheReceiverCannotMeasureWithKeepsTheRateAndTheRestIsRecalled) {
   {
     RoundTripRig rig;
-    EXPECT_EQ(rig.Remote("RCVR:PROC:PSKQAM:SYMBOLRATE 16000"), "");
-    EXPECT_EQ(rig.Remote("RCVR:PROC:DVB:SYMBOLRATE 3000000"), "");
+    SetAll(rig, {"RCVR:PROC:PSKQAM:SYMBOLRATE 16000", "RCVR:PROC:DVB:SYMBOLRATE 3000000"});
     rig.SaveStartupSettings();
     EXPECT_TRUE(rig.TakeProblems().empty());
   }
@@ -137,7 +147,7 @@ TEST_F(RefusedSettings, ARecalledRateTheReceiverCannotMeasureWithKeepsTheRateAnd
   std::ofstream(file) << contents;
 
   RoundTripRig fresh;
-  EXPECT_EQ(fresh.Remote("RCVR:PROC:PSKQAM:SYMBOLRATE 2500000"), "");
+  SetAll(fresh, {"RCVR:PROC:PSKQAM:SYMBOLRATE 2500000"});
   fresh.RecallStartupSettings();
   ExpectOneProblemHolding(fresh, {kInvalidSymbolRateSettingMessage, "CJPSKRcvrMgr::SetSettings"}, "recall");
   EXPECT_EQ(Psk(fresh).symbolRateSps, 2.5e6);
@@ -149,10 +159,8 @@ TEST_F(RefusedSettings, ARecalledRateTheReceiverCannotMeasureWithKeepsTheRateAnd
 // empty stops; the next start takes it back.
 TEST_F(RefusedSettings, AFailedStartAnswersTheResultsQueriesWithItsStatus) {
   RoundTripRig rig;
-  EXPECT_EQ(rig.Remote("RCVR:PROC:TYPE PSKQAM"), "");
-  EXPECT_EQ(rig.Remote("RCVR:PROC:REPEAT:TYPE SINGLE"), "");
-  EXPECT_EQ(rig.Remote("RCVR:PROC:PSKQAM:SYMBOLRATE 100000"), "");
-  EXPECT_EQ(rig.Remote("RCVR:PROC:START"), "");
+  SetAll(rig, {"RCVR:PROC:TYPE PSKQAM", "RCVR:PROC:REPEAT:TYPE SINGLE", "RCVR:PROC:PSKQAM:SYMBOLRATE 100000",
+               "RCVR:PROC:START"});
   std::string reply;
   const auto end = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
   while (reply.empty() && std::chrono::steady_clock::now() < end) {
@@ -166,7 +174,7 @@ TEST_F(RefusedSettings, AFailedStartAnswersTheResultsQueriesWithItsStatus) {
   ASSERT_EQ(problems.size(), 1U);
   EXPECT_TRUE(problems[0].starts_with("Invalid symbol type.")) << problems[0];
 
-  EXPECT_EQ(rig.Remote("RCVR:PROC:PSKQAM:SYMBOLTYPE QPSK"), "");
+  SetAll(rig, {"RCVR:PROC:PSKQAM:SYMBOLTYPE QPSK"});
   rig.RunOnce(RCVR_TYPE_PSK);
   EXPECT_TRUE(rig.Remote("RCVR:PROC:MEAS:PSKQAM?").starts_with("Symbol type QPSK"));
   EXPECT_TRUE(rig.TakeProblems().empty());
