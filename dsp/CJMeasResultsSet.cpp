@@ -132,6 +132,7 @@ void CJMeasResultsSet::Set(const CJMeasResultsSet* other) {
   copy.spectrum = CopyIfPresent(other->spectrum);
   copy.ber = CopyIfPresent(other->ber);
   copy.td = CopyIfPresent(other->td);
+  copy.runFailure = other->runFailure;
   *this = std::move(copy);
 }
 
@@ -140,6 +141,11 @@ void CJMeasResultsSet::Clear() {
   spectrum.reset();
   ber.reset();
   td.reset();
+  runFailure.clear();
+}
+
+std::string CJMeasResultsSet::MakeFailureString() const {
+  return runFailure.empty() ? std::string() : "Status Failed: " + runFailure;
 }
 
 MeasResultsKind CJMeasResultsSet::Kind() const {

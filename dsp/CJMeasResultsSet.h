@@ -202,7 +202,7 @@ class CJMeasResultsSet {
   // other record it holds, so a record absent from other is absent here afterwards. Setting a set
   // from itself keeps it.
   void Set(const CJMeasResultsSet* other);
-  // Deletes every record; kind None.
+  // Deletes every record and the run's failure; kind None.
   void Clear();
 
   // The kind of the demodulation record.
@@ -212,8 +212,12 @@ class CJMeasResultsSet {
   [[nodiscard]] const Record* Get() const {
     return std::get_if<Record>(&record);
   }
+  // Remote-control text of a run that ended with an error before it measured: "Status Failed: "
+  // and the error's message; empty when the run did not fail.
+  [[nodiscard]] std::string MakeFailureString() const;
 
   MeasResultsRecord record;
+  std::string runFailure;  // the message of the error that ended the run; empty when none did
   std::unique_ptr<CJSpectrumMeasResults> spectrum;
   std::unique_ptr<CJBERMeasResults> ber;  // present only while bit-error testing is on
   std::unique_ptr<CJTDMeasResults> td;

@@ -101,6 +101,11 @@ void CJDvbRcvrMgr::DropBlockWork() {
 }
 
 void CJDvbRcvrMgr::SetSettings(const CJDvbRcvrMgrSettings& settings) {
+  // Refused before anything is copied, the averaging switch included.
+  try {
+    settings.CheckChangesFrom(settings_);
+  }
+  CJ_RETHROW_WITH("CJDvbRcvrMgr::SetSettings")
   if (settings.avgEvmOn && !settings_.avgEvmOn) evmAverage_.Restart();
   settings_.avgEvmOn = settings.avgEvmOn;
   if (CopyInSettings(settings_, settings)) Restart();

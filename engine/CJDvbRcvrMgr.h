@@ -33,7 +33,8 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
 
   // Copy-in: the symbol rate within 1.0 Hz and the gammas within 0.01 are no change; a real change
   // restarts the next computation from its set-up. "Avg EVM on" restarts nothing, and turning it on
-  // starts a new average at the next block.
+  // starts a new average at the next block. A new symbol rate that the receiver cannot measure with
+  // (CJDvbRcvrMgrSettings::CheckChangesFrom) is refused and nothing is taken.
   void SetSettings(const CJDvbRcvrMgrSettings& settings);
   // DVB-RCS2 shows the symbol type its waveform set.
   [[nodiscard]] const CJDvbRcvrMgrSettings& GetSettings() const { return settings_; }

@@ -29,6 +29,11 @@ class CJDvbRcvrMgrSettings : public CJSettingsRecord<CJDvbRcvrMgrSettings> {
   bool adaptiveEqOn = false;
   bool avgEvmOn = false;
 
+  // Refuses a symbol rate that differs from current's and that the receiver cannot measure with
+  // (SingleCarrierSettingChecks.h); an unchanged one passes, as for PSK/QAM. The roll-off, frame and
+  // waveform codes are checked against the standard when a run sets up.
+  void CheckChangesFrom(const CJDvbRcvrMgrSettings& current) const;
+
   // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists, each
   // with the tolerance of the receiver's copy-in and, where remote control reaches it, its command.
   static constexpr char kSettingsSection[] = "DVBRcvr:";
@@ -50,8 +55,8 @@ void CJDvbRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
     visit("DVBRcvr:Gamma " + std::to_string(i + 1), r.gammas[i], CopyTolerance::Float);
   }
   visit("DVBRcvr:Symbol rate", r.symbolRateSps, CopyTolerance::Hz,
-        RemoteField{"SYMBOLRATE", RemoteFormat::Number, "<rate>", "number, error when unreadable",
-                    "symbol rate, three decimals", "%.3f"});
+        RemoteField{"SYMBOLRATE", RemoteFormat::Number, "<rate>", "as for PSK/QAM", "symbol rate, three decimals",
+                    "%.3f"});
   visit("DVBRcvr:Use exact symbol rate", r.useExactSymbolRate,
         RemoteField{"USEEXACTSYMRATE", RemoteFormat::OnOff, "<ON or OFF>", "use the symbol rate exactly as given",
                     "`ON` or `OFF`"});

@@ -10,6 +10,12 @@ CJEnginePublisher::CJEnginePublisher(const EngineLinks& links)
 
 void CJEnginePublisher::ClearResults() { Publish(std::make_unique<CJMeasResultsSet>()); }
 
+void CJEnginePublisher::PublishFailure(const std::string& message) {
+  auto set = std::make_unique<CJMeasResultsSet>();
+  set->runFailure = message;
+  Publish(std::move(set));
+}
+
 void CJEnginePublisher::SetBlockFigures(const CJSpectrumMeasResults& spectrum, const CJTDMeasResults& timeDomain) {
   auto set = std::make_unique<CJMeasResultsSet>(*results_);
   set->spectrum = CJSpectrumMeasResults::MakeCopy(&spectrum);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/CJSnapshot.h"
@@ -26,6 +27,9 @@ class CJEnginePublisher {
   [[nodiscard]] const CJSnapshot<CJMeasResultsSet>& GetResults() const { return results_; }
   // An empty set, for a new run.
   void ClearResults();
+  // The run ended with an error: a set that holds only its message, which the results queries of
+  // remote control answer until the next run.
+  void PublishFailure(const std::string& message);
   // The block's spectrum and time-domain figures into the set; the rest of the set stays.
   void SetBlockFigures(const CJSpectrumMeasResults& spectrum, const CJTDMeasResults& timeDomain);
   // The set without a demodulation record to the Measured Results window (spectrum display), then

@@ -57,6 +57,11 @@ void CJPSKRcvrMgr::DropBlockWork() {
 }
 
 void CJPSKRcvrMgr::SetSettings(const CJPSKRcvrMgrSettings& settings) {
+  // Refused before anything is copied: the settings stay whole as they were.
+  try {
+    settings.CheckChangesFrom(settings_);
+  }
+  CJ_RETHROW_WITH("CJPSKRcvrMgr::SetSettings")
   if (CopyInSettings(settings_, settings)) Restart();
 }
 

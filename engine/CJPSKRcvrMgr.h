@@ -24,7 +24,9 @@ class CJPSKRcvrMgr : public CJRcvrStepMachine {
   void DropBlockWork();
 
   // Copy-in: rates and offsets within 1.0 Hz and the roll-off within 0.01 are no change; a real
-  // change restarts the next computation from its set-up.
+  // change restarts the next computation from its set-up. A new symbol rate or roll-off that the
+  // receiver cannot measure with (CJPSKRcvrMgrSettings::CheckChangesFrom) is refused and nothing is
+  // taken.
   void SetSettings(const CJPSKRcvrMgrSettings& settings);
   [[nodiscard]] const CJPSKRcvrMgrSettings& GetSettings() const { return settings_; }
   // The engine switches the offset stage off before every block; true when it was on.

@@ -26,6 +26,11 @@ class CJPSKRcvrMgrSettings : public CJSettingsRecord<CJPSKRcvrMgrSettings> {
   // key keeps 0.
   static constexpr float kManagerRollOff = 0.5F;
 
+  // Refuses a symbol rate, or a roll-off set for a receive filter that uses it, that differs from
+  // current's and that the receiver cannot measure with (SingleCarrierSettingChecks.h). A value left
+  // as it was passes, so the unset rate of a new receiver can still be saved and recalled.
+  void CheckChangesFrom(const CJPSKRcvrMgrSettings& current) const;
+
   // Saved and recalled by CJSettingsRecord under this section: the values VisitValues lists, each
   // with the tolerance of the receiver's copy-in and, where remote control reaches it, its command.
   static constexpr char kSettingsSection[] = "PSKRcvr:";
@@ -51,14 +56,17 @@ void CJPSKRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
                     "none is an error",
                     "the symbol type, for example `16-QAM`; `None` when none is set"});
   visit("PSKRcvr:Symbol rate", r.symbolRateSps, CopyTolerance::Hz,
-        RemoteField{"SYMBOLRATE", RemoteFormat::Number, "<rate>", "number, error when unreadable",
+        RemoteField{"SYMBOLRATE", RemoteFormat::Number, "<rate>",
+                    "number above 20 and at most 4.5e15; error when unreadable, refused otherwise (see \"Values "
+                    "that are refused\")",
                     "symbol rate in symbols/s, three decimals", "%.3f"});
   visit("PSKRcvr:Use exact symbol rate", r.useExactSymbolRate);
   visit("PSKRcvr:Receive filter type", r.receiveFilterType,
         RemoteField{"FILTERTYPE", RemoteFormat::FilterType, "<type>",
                     "`RC` (raised cosine), `RRC` (root raised cosine) or `NONE`", "`NONE`, `RC`, `RRC` or `unknown`"});
   visit("PSKRcvr:Receive filter parameter", r.receiveFilterParameter, CopyTolerance::Float,
-        RemoteField{"FILTERPARAM", RemoteFormat::Number, "<roll-off>", "number, error when unreadable",
+        RemoteField{"FILTERPARAM", RemoteFormat::Number, "<roll-off>",
+                    "number, error when unreadable; with filter type `RC` or `RRC` it must lie above 0 and at most 1",
                     "the filter roll-off, six decimals", "%.6f"});
   visit("PSKRcvr:IQ offset corxn on", r.iqOffsetCorrectionOn, kIqCorrection);
   visit("PSKRcvr:IQ imbalance corxn on", r.iqImbalanceCorrectionOn, kIqCorrection);

@@ -82,6 +82,8 @@ bool CWKroEngine::Execute() {
       // Shut-down raises the stop and ends the engine's data sources and windows, which the run may
       // still reach before the engine's own quit is served: that ends the run and is no error.
       if (IsStopFlagRaised() && error.GetMessage() == kThreadEndedMessage) return false;
+      // A client that polls the results after its start must learn that none will come.
+      publisher_.PublishFailure(error.GetMessage());
       throw;
     } catch (...) {
       AbandonRun();

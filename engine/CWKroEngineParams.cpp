@@ -253,16 +253,20 @@ void CWKroEngine::RecallSettings(CJAppSettings& store) {
     RecallSelections(store);
     CJSampleRateMgrSettings inputProcessing = CJSampleRateMgrSettings::RecallDefaults();
     inputProcessing.RecallSettings(store);
-    // A stored rate that the chain cannot run keeps the input processing as it was; the other
-    // records are still recalled before the refusal is reported.
+    // A stored rate that the chain cannot run keeps the input processing as it was, a stored value
+    // that a receiver cannot measure with that receiver's settings; the other records are still
+    // recalled before the first refusal is reported.
     std::optional<CJError> refused;
-    try {
-      sampleRateMgr_.SetSettings(inputProcessing);
-    } catch (const CJError& error) {
-      refused = error;
-    }
+    const auto recallOrKeep = [&refused](const auto& recall) {
+      try {
+        recall();
+      } catch (const CJError& error) {
+        if (!refused) refused = error;
+      }
+    };
+    recallOrKeep([&] { sampleRateMgr_.SetSettings(inputProcessing); });
     for (const std::unique_ptr<CJEngineReceiver>& receiver : receivers_) {
-      if (receiver) receiver->RecallSettings(store);
+      if (receiver) recallOrKeep([&] { receiver->RecallSettings(store); });
     }
     CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
     record.RecallSettings(store);

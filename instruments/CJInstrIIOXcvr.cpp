@@ -202,7 +202,11 @@ const CJInstrIIOXcvrSettings& CJInstrIIOXcvr::GetRcvrXmtrSettings() {
   return requested_;
 }
 
-void CJInstrIIOXcvr::SetSettings(const CJInstrIIOXcvrSettings& record) { requested_.ApplyChanged(record); }
+void CJInstrIIOXcvr::SetSettings(const CJInstrIIOXcvrSettings& record) {
+  // Refused before any part is taken: the requested settings stay whole as they were.
+  record.CheckCentreFrequencies();
+  requested_.ApplyChanged(record);
+}
 
 void CJInstrIIOXcvr::SetRefillCount(int count) {
   if (count > 0) refillCount_ = count;

@@ -30,6 +30,13 @@ void CJInstrIIOXcvrSettings::ApplyChanged(const CJInstrIIOXcvrSettings& source) 
   ApplyChangedPart(connection, source.connection);
 }
 
+void CJInstrIIOXcvrSettings::CheckCentreFrequencies() const {
+  const auto tunable = [](double hz) { return std::isfinite(hz) && hz >= 0.0; };
+  if ((rcvr.changed && !tunable(rcvr.centerFreqHz)) || (xmtr.changed && !tunable(xmtr.centerFreqHz))) {
+    throw CJError(kInvalidCentreFrequencyMessage, "CJInstrIIOXcvrSettings::CheckCentreFrequencies");
+  }
+}
+
 bool CJInstrIIOXcvrSettings::IsConnectionEqual(const CJInstrIIOXcvrSettings& other) const {
   if (connection.type != other.connection.type) return false;
   switch (connection.type) {

@@ -5,6 +5,9 @@
 
 #include <string>
 
+inline constexpr char kInvalidCentreFrequencyMessage[] =
+    "Invalid centre frequency: it must be a number of hertz from 0 up.";
+
 // Receive gain control of the IIO boards.
 enum InstrGainControlMode : int {
   GAIN_CONTROL_MANUAL = 1,
@@ -60,6 +63,10 @@ class CJInstrIIOXcvrSettings : public CJSettingsRecord<CJInstrIIOXcvrSettings> {
   void SetAllChanged(bool changed);
   // Takes over the parts that source marks as changed, all fields but the change flags.
   void ApplyChanged(const CJInstrIIOXcvrSettings& source);
+  // Refuses a receiver or transmitter part marked changed whose centre frequency is not a number of
+  // hertz from 0 up (NaN, an infinity, a negative value), which no board tunes to:
+  // kInvalidCentreFrequencyMessage.
+  void CheckCentreFrequencies() const;
 
   // Same type; for type 1 the same IP address, for type 2 the same USB name (exact, case-sensitive).
   [[nodiscard]] bool IsConnectionEqual(const CJInstrIIOXcvrSettings& other) const;

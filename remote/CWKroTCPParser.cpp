@@ -306,9 +306,16 @@ void CWKroTCPParser::SendReply(std::span<const char> bytes) {
   CJ_RETHROW_WITH("CWKroTCPParser::SendReply")
 }
 
-void CWKroTCPParser::ThrowParseError() const {
+void CWKroTCPParser::ThrowParseError() const { throw CJError(ParseErrorText()); }
+
+void CWKroTCPParser::ThrowRefusedArgument(std::size_t argumentAt, const CJError& reason) {
+  position_ = argumentAt;
+  throw CJError(ParseErrorText() + "\r\n" + reason.GetMessage());
+}
+
+std::string CWKroTCPParser::ParseErrorText() const {
   // A location beyond the text is in the line end added to it.
   const std::size_t location = std::min(position_, lineLength_);
-  throw CJError("Error parsing TCP command: \r\n\"" + Quote(line_) + "\"\r\nError at location " +
-                std::to_string(location) + ": " + Quote(line_.substr(location)));
+  return "Error parsing TCP command: \r\n\"" + Quote(line_) + "\"\r\nError at location " + std::to_string(location) +
+         ": " + Quote(line_.substr(location));
 }

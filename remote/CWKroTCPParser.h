@@ -16,6 +16,7 @@
 #include "remote/RemoteWords.h"
 
 class CJCArrayTD;
+class CJError;
 class CJFArrayFD;
 class CJMeasResultsSet;
 class CWKroTCPParser;
@@ -188,6 +189,9 @@ class CWKroTCPParser {
   void SendSpectrumRBW();
   void SendSpectrumResults();
   void SendPskResults();
+  // Answers a results query with the status line of a run that ended with an error; false when the
+  // last run did not.
+  bool SendRunFailure();
   // The receiver settings groups (CWKroTCPParserRcvr.cpp): the engine's record of key is read,
   // one command runs on it and a changed record is written back whole; no record sends "Error" and
   // raises noRecordMessage.
@@ -241,6 +245,11 @@ class CWKroTCPParser {
   // A reply that cannot leave ends the connection; one that stalled or failed is logged.
   void SendReply(std::span<const char> bytes);
   [[noreturn]] void ThrowParseError() const;
+  // The set form whose argument began at argumentAt was refused by the thread that owns the setting:
+  // the parse error of the line at the argument, with the thread's reason.
+  [[noreturn]] void ThrowRefusedArgument(std::size_t argumentAt, const CJError& reason);
+  // "Error parsing TCP command:", the line quoted and where parsing stopped.
+  [[nodiscard]] std::string ParseErrorText() const;
   // The code of an enumerated word; a word that none begins is a parse error.
   int MatchWordOrFail(std::string_view token, std::span<const RemoteWord> words) const;
   // "ON" or "OFF" (tested in this order); any other word is a parse error.

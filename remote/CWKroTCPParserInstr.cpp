@@ -152,7 +152,13 @@ void CWKroTCPParser::SendLOFrequency() {
 }
 
 void CWKroTCPParser::SetLOFrequency() {
-  if (const std::optional<double> frequencyHz = ReadDouble()) {
+  const std::size_t argumentAt = position_;
+  const std::optional<double> frequencyHz = ReadDouble();
+  if (!frequencyHz) return;
+  // The instrument refuses a frequency it cannot tune to; the line is logged as any refused argument.
+  try {
     IIOManager().SetParam(*frequencyHz, IIO_PARAM_RCVR_CENTER_FREQ);
+  } catch (const CJError& refusal) {
+    ThrowRefusedArgument(argumentAt, refusal);
   }
 }

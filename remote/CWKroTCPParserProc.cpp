@@ -218,10 +218,20 @@ void CWKroTCPParser::SendSpectrumRBW() {
 }
 
 void CWKroTCPParser::SendSpectrumResults() {
+  if (SendRunFailure()) return;
   SendText(results_->spectrum ? results_->spectrum->MakeResultsString() : std::string());
 }
 
 void CWKroTCPParser::SendPskResults() {
+  if (SendRunFailure()) return;
   const CJPSKMeasResults* psk = results_->Get<CJPSKMeasResults>();
   SendText(psk != nullptr ? psk->MakeResultsString() : std::string());
+}
+
+bool CWKroTCPParser::SendRunFailure() {
+  // A client that polls until the line is not empty stops at it.
+  const std::string failure = results_->MakeFailureString();
+  if (failure.empty()) return false;
+  SendText(failure);
+  return true;
 }

@@ -52,8 +52,16 @@ void CWKroTCPParser::ExecuteRcvrGroup(CWParamKey<Record> key, const char* noReco
     throw CJError(noRecordMessage);
   }
   bool changed = false;
-  if (!ExecuteRcvrField(ReadLastKeyword(), record, changed)) ThrowParseError();
-  if (changed) Engine().SetParam(key, record);
+  const std::string_view keyword = ReadLastKeyword();
+  const std::size_t argumentAt = position_;
+  if (!ExecuteRcvrField(keyword, record, changed)) ThrowParseError();
+  if (!changed) return;
+  // The receiver refuses a value it cannot measure with; the line is logged as any refused argument.
+  try {
+    Engine().SetParam(key, record);
+  } catch (const CJError& refusal) {
+    ThrowRefusedArgument(argumentAt, refusal);
+  }
 }
 
 void CWKroTCPParser::ExecutePskQam() {

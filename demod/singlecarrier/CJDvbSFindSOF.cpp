@@ -35,9 +35,14 @@ void CJDvbSFindSOF::Compute() {
     if (frameLength_ < DVB_FRAME_NORMAL || frameLength_ > DVB_FRAME_MEDIUM)
       throw CJError("Unsupported frame length.");
 
+    // A block that cannot hold the start of frame has none to find; and at a symbol rate far below
+    // the block's rate its reference would outgrow any block, so it is not made.
+    const double samplesPerSymbol = sampleRateHz / symbolRateHz_;
+    if (CJDvbSFrameSOFGen::kStartOfFrameSymbols * samplesPerSymbol > input_->GetNumPoints()) {
+      throw CJError(kBlockShorterThanSOFMessage);
+    }
     UpdateReference(sampleRateHz);
     const int dataSlots = CJDvb::DvbsNumSlotsPerFrame(frameLength_, symbolType_);
-    const double samplesPerSymbol = sampleRateHz / symbolRateHz_;
     const int window = RoundToInt(dataSlots * CJDvb::kSlotSymbols * samplesPerSymbol);
     const int extension = RoundToInt(SymbolsBeyondDataSlots(dataSlots) * samplesPerSymbol);
 

@@ -15,6 +15,8 @@ class CJDvbSFindSOF {
  public:
   // A correlation magnitude from which a frame start counts as found.
   static constexpr float kFoundThreshold = 0.9f;
+  // The block holds fewer samples than the 26 symbols of the start of frame at its rate.
+  static constexpr char kBlockShorterThanSOFMessage[] = "The block is shorter than a start of frame at this symbol rate.";
 
   // Symbols/s of the signal.
   void SetSymbolRate(double symbolRateHz) { symbolRateHz_ = symbolRateHz; }
@@ -30,8 +32,9 @@ class CJDvbSFindSOF {
   // Searches the input; an empty block finds nothing. Errors, each with "CJDvbSFindSOF::Compute"
   // on the trail, leave the search with nothing found: "Null pointer to input data.", "Invalid
   // input sample rate.", "Invalid symbol rate.", "Unsupported symbol type.", "Unsupported frame
-  // length.", the frame arithmetic's refusals, the reference's errors and "Invalid number of input
-  // points." (a block shorter than the reference, "CJArrayMath::FindMax" first on the trail).
+  // length.", kBlockShorterThanSOFMessage (before the reference is made), the frame arithmetic's
+  // refusals, the reference's errors and "Invalid number of input points." (a block shorter than the
+  // reference as rounded, "CJArrayMath::FindMax" first on the trail).
   // The reference is rebuilt only when the roll-off code changes or a rate moves by more than 1 Hz.
   void Compute();
 

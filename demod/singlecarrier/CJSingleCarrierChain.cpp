@@ -81,6 +81,8 @@ int CJSingleCarrierChain::RunFilter(int oversample, double symbolRateHz) {
 
 int CJSingleCarrierChain::FilterWorking(int oversample, double symbolRateHz) {
   const int dropped = RunFilter(oversample, symbolRateHz);
+  // A symbol rate far below the block's rate leaves nothing between the wrapped ends.
+  if (2.0 * dropped >= filter_.GetOutput()->GetNumPoints()) throw CJError("Too few symbols to process.");
   working_.Set(filter_.GetOutput());
   working_.RemoveData(dropped, dropped);
   return dropped;

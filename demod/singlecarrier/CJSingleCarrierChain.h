@@ -54,7 +54,7 @@ class CJSingleCarrierChain {
 
   // Filters the working block; after a real filter round(2 fs / Rs) samples are dropped from
   // each end, where the circular filter wraps, with the time origin left in place. Returns the
-  // number dropped from the front.
+  // number dropped from the front; "Too few symbols to process." when they are the whole block.
   int ReceiveFilter();
   // Finds the symbol clock; with it, results get the rate and timing. Sets results.clockFound.
   // The samples per symbol are those of ovsRateHz at the detected rate (0: the working block's

@@ -14,6 +14,7 @@
 #include "dsp/CJSymbol.h"
 #include "engine/EngineTypes.h"
 #include "instruments/CJInstrADI.h"
+#include "instruments/CJInstrIIOXcvrSettings.h"
 #include "instruments/CWInstrIIOXcvrMgrThread.h"
 #include "remote/CWKroTCPParser.h"
 #include "remote/CWTCPServerSocket.h"
@@ -617,4 +618,24 @@ TEST_F(InstrumentCommands, SettingsRoundTripThroughTheIIOManager) {
   std::vector<std::string> messages;
   for (const CJError& error : presenter_->Errors()) messages.push_back(error.GetMessage());
   EXPECT_EQ(messages, std::vector<std::string>{"Invalid USB name: it must begin with \"usb:\"."});
+}
+
+// A centre frequency that the IIO manager refuses is logged as the line's parse error, at its
+// argument and with the manager's reason, and the frequency keeps its value (the receivers' rates
+// and roll-offs go the same way, tests/roundtrip).
+TEST_F(InstrumentCommands, ACentreFrequencyNoBoardTunesToIsRefusedAndLoggedWithItsLine) {
+  ASSERT_EQ(Parse("RCVR:INSTR:RX:LOFREQ 2400000000\r\n"), "");
+  std::size_t logged = 0;
+  for (const std::string value : {"nan", "inf", "-inf", "-1", "-2400000000"}) {
+    const std::string line = "RCVR:INSTR:RX:LOFREQ " + value;
+    EXPECT_EQ(Parse(line + "\r\nRCVR:INSTR:RX:LOFREQ?\r\n"), "2400000000.00\r\n") << value;
+    const std::vector<CJError> errors = presenter_->Errors();
+    ASSERT_EQ(errors.size(), ++logged) << value;
+    // The line is quoted as received, its line end written as escapes.
+    EXPECT_EQ(errors.back().GetMessage(), "Error parsing TCP command: \r\n\"" + line +
+                                              "\\r\\n\"\r\nError at location 21: " + value + "\\r\\n\r\n" +
+                                              kInvalidCentreFrequencyMessage);
+  }
+  EXPECT_EQ(Parse("RCVR:INSTR:RX:LOFREQ 0\r\nRCVR:INSTR:RX:LOFREQ?\r\n"), "0.00\r\n");
+  EXPECT_EQ(presenter_->Errors().size(), logged);
 }

@@ -289,8 +289,9 @@ TEST(CJDvbSFindSOF, BadSettingsAndShortBlocksAreRefused) {
        "Unsupported symbol type for the frame length.", "CJDvb::DvbsNumSlotsPerFrame\n" + trail},
       {"short 64-APSK", run(&block, 1e6, SYMBOL_64APSK, DVB_FRAME_SHORT), 0,
        "Unsupported symbol type for the frame length.", "CJDvb::DvbsNumSlotsPerFrame\n" + trail},
-      {"shorter than the reference", run(&shortBlock, 1e6, 2, 1), 0,
-       "Invalid number of input points.", "CJArrayMath::FindMax\n" + trail},
+      {"shorter than the reference", run(&shortBlock, 1e6, 2, 1), 0, CJDvbSFindSOF::kBlockShorterThanSOFMessage, trail},
+      // 2 million samples a symbol: a reference of 52 million samples, refused before it is made.
+      {"a rate far below the block's", run(&block, 1.0, 2, 1), 0, CJDvbSFindSOF::kBlockShorterThanSOFMessage, trail},
   };
   ExpectErrors(cases);
   EXPECT_FALSE(search.sof.IsFound());
