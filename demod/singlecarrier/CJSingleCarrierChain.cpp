@@ -76,13 +76,14 @@ int CJSingleCarrierChain::RunFilter(int oversample, double symbolRateHz) {
   filter_.SetInput(&working_);
   filter_.Compute();
   if (filterType_ == CJRecvFilter::kFilterNone) return 0;
-  return RoundToInt(2.0 * working_.GetSampleRate() / symbolRateHz);
+  const int wrapped = RoundToInt(2.0 * working_.GetSampleRate() / symbolRateHz);
+  // A symbol rate far below the block's rate leaves nothing between the wrapped ends.
+  if (2.0 * wrapped >= filter_.GetOutput()->GetNumPoints()) throw CJError("Too few symbols to process.");
+  return wrapped;
 }
 
 int CJSingleCarrierChain::FilterWorking(int oversample, double symbolRateHz) {
   const int dropped = RunFilter(oversample, symbolRateHz);
-  // A symbol rate far below the block's rate leaves nothing between the wrapped ends.
-  if (2.0 * dropped >= filter_.GetOutput()->GetNumPoints()) throw CJError("Too few symbols to process.");
   working_.Set(filter_.GetOutput());
   working_.RemoveData(dropped, dropped);
   return dropped;

@@ -101,7 +101,8 @@ class CJSingleCarrierChain {
  private:
   // Runs the receive filter, made for symbolRateHz at oversample samples per symbol (0: derived
   // from the rate), on the working block into its own output; returns the samples of each end that
-  // the circular filter wraps, round(2 fs / symbolRateHz) (0 without a filter).
+  // the circular filter wraps, round(2 fs / symbolRateHz) (0 without a filter); "Too few symbols to
+  // process." when the wrapped ends are the whole block.
   int RunFilter(int oversample, double symbolRateHz);
   // RunFilter, then the output less its wrapped ends becomes the working block; returns the number
   // dropped from each end.
