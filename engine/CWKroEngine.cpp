@@ -231,8 +231,7 @@ void CWKroEngine::PrepareFileInput() {
   // Clamped to the last sample, such a range would read one sample, which no measurement takes: the
   // user is told where the range lies instead of what failed on it.
   if (n > 0 && startSample_ >= n) throw CJError(kFileStartPastEndMessage, kExecute);
-  if (startSample_ < 0) startSample_ = 0;
-  if (startSample_ >= n) startSample_ = n > 0 ? n - 1 : 0;
+  if (startSample_ < 0 || n <= 0) startSample_ = 0;
   stopSample_ =
       useFileStopTime_ ? RoundSample(fileStopTimeSec_ * r) : n - 1;
   if (stopSample_ < startSample_) stopSample_ = startSample_ - 1;
