@@ -87,38 +87,59 @@ const Rung& Climb(std::span<const Rung> ladder, double a, double b) {
 
 constexpr std::size_t kStripBufferChars = 64;
 constexpr int kMaxLabelDecimals = 6;
-// Twelve decimals tell a millihertz apart in GHz, and stay within a double's 15 significant digits for
-// values below 1000 of the unit shown.
-constexpr int kMostTickLabelDecimals = 12;
+// The mantissas of nice steps within a decade, finest first.
+constexpr int kNiceMantissas[] = {1, 2, 5};
+// A double holds integers exactly up to 2^53: a tick's multiple of its step stays well below.
+constexpr double kMostStepsFromZero = 1e15;
+// Slack for limits that are a multiple of the step but for rounding.
+constexpr double kStepSlack = 1e-9;
 
-// Whether a label reads as its neighbour's although their values differ.
-bool NeighboursReadAlike(std::span<const double> values, const std::vector<std::string>& labels) {
-  for (std::size_t i = 1; i < labels.size(); ++i) {
-    if (labels[i] == labels[i - 1] && values[i] != values[i - 1]) return true;
+// The next nice step above step.
+double NextNiceStep(double step) {
+  const double decade = std::pow(10.0, std::floor(std::log10(step) + kStepSlack));
+  for (const int mantissa : kNiceMantissas) {
+    if (mantissa * decade > step * (1.0 + kStepSlack)) return mantissa * decade;
   }
-  return false;
+  return 10.0 * decade;
 }
 
-// The steps of labelled ticks in tenths of an axis, finest first.
-constexpr int kTickSteps[] = {1, 2, 5, 10};
+// The next nice step below step.
+double NiceStepBelow(double step) {
+  const double decade = std::pow(10.0, std::floor(std::log10(step) + kStepSlack));
+  for (auto mantissa = std::rbegin(kNiceMantissas); mantissa != std::rend(kNiceMantissas); ++mantissa) {
+    if (*mantissa * decade < step * (1.0 - kStepSlack)) return *mantissa * decade;
+  }
+  return kNiceMantissas[std::size(kNiceMantissas) - 1] * decade / 10.0;
+}
 
-// Offsets that move the first and last label inwards as far as they would reach past the room at the
-// axis' ends; the others stay centred on their ticks.
-std::vector<int> EndOffsets(const std::vector<int>& widths, const CJTickAxis& axis) {
-  std::vector<int> offsets(widths.size(), 0);
-  if (widths.empty()) return offsets;
-  offsets.front() = std::max(widths.front() / 2 - axis.roomBeforePx, 0);
-  offsets.back() = -std::max(widths.back() - widths.back() / 2 - axis.roomAfterPx, 0);
+// Decimals that show every multiple of a nice step.
+int DecimalsOf(double step) { return std::max(0, static_cast<int>(std::ceil(-std::log10(step) - kStepSlack))); }
+
+// Offsets that move a label inwards as far as it would reach past the room at the axis' ends; the
+// others stay centred on their ticks.
+std::vector<int> EndOffsets(const std::vector<CJTick>& ticks, const std::vector<int>& lengths, const CJTickAxis& axis) {
+  std::vector<int> offsets(ticks.size(), 0);
+  const double last = axis.lengthPx - 1;
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    const double at = ticks[i].fraction * last;
+    const int before = lengths[i] / 2;
+    const int after = lengths[i] - before;
+    const double pastStart = before - (at + axis.roomBeforePx);
+    const double pastEnd = at + after - (last + axis.roomAfterPx);
+    if (pastStart > 0) offsets[i] = static_cast<int>(std::ceil(pastStart));
+    if (pastEnd > 0) offsets[i] = -static_cast<int>(std::ceil(pastEnd));
+  }
   return offsets;
 }
 
-// Whether labels drawn at their offsets from ticks spacingPx apart leave the gap between every two
-// neighbours.
-bool LabelsFit(const std::vector<int>& widths, const std::vector<int>& offsets, double spacingPx) {
-  for (std::size_t i = 1; i < widths.size(); ++i) {
-    const double leftEnd = (i - 1) * spacingPx + offsets[i - 1] + (widths[i - 1] - widths[i - 1] / 2);
-    const double rightStart = i * spacingPx + offsets[i] - widths[i] / 2;
-    if (rightStart - leftEnd < CJAxisScale::kTickLabelGapPx) return false;
+// Whether labels drawn at their offsets from their ticks leave the gap between every two neighbours.
+bool LabelsFit(const std::vector<CJTick>& ticks, const std::vector<int>& lengths, const std::vector<int>& offsets,
+               int lengthPx) {
+  const auto at = [&](std::size_t i) { return ticks[i].fraction * (lengthPx - 1) + offsets[i]; };
+  for (std::size_t i = 1; i < ticks.size(); ++i) {
+    const double previousEnd = at(i - 1) + (lengths[i - 1] - lengths[i - 1] / 2);
+    const double start = at(i) - lengths[i] / 2;
+    if (start - previousEnd < CJAxisScale::kTickLabelGapPx) return false;
   }
   return true;
 }
@@ -167,32 +188,70 @@ int CJAxisScale::GetNumDecimals(double first, double last, int count) {
   return std::clamp(result, 0, kMaxLabelDecimals);
 }
 
-std::vector<double> CJAxisScale::TickValues(double first, double last, double divisor, int step) {
-  std::vector<double> values;
-  for (int j = 0; j <= 10; j += step) values.push_back(((last - first) * j / 10.0 + first) / divisor);
-  return values;
+double CJAxisScale::NiceStep(double atLeast) {
+  const double finest = std::pow(10.0, -kMostTickLabelDecimals);
+  if (!(atLeast > finest)) return finest;
+  const double decade = std::pow(10.0, std::floor(std::log10(atLeast)));
+  for (const int mantissa : kNiceMantissas) {
+    if (mantissa * decade >= atLeast * (1.0 - kStepSlack)) return mantissa * decade;
+  }
+  return 10.0 * decade;
 }
 
-std::vector<std::string> CJAxisScale::MakeTickLabels(std::span<const double> values, int decimals) {
-  std::vector<std::string> labels(values.size());
-  for (;; ++decimals) {
-    for (std::size_t i = 0; i < values.size(); ++i) labels[i] = FormatFixed(values[i], decimals);
-    if (decimals >= kMostTickLabelDecimals || !NeighboursReadAlike(values, labels)) return labels;
+std::vector<CJTick> CJAxisScale::TicksAt(double first, double last, double divisor, double step, int minDecimals) {
+  std::vector<CJTick> ticks;
+  const double a = first / divisor;
+  const double b = last / divisor;
+  const double low = std::min(a, b);
+  const double high = std::max(a, b);
+  const int decimals = std::max(DecimalsOf(step), minDecimals);
+  const double firstMultiple = std::ceil(low / step - kStepSlack);
+  const double lastMultiple = std::floor(high / step + kStepSlack);
+  // Below 1 a multiple is the whole number of its last decimals over a power of ten, which gives the
+  // double nearest the decimal the label prints.
+  const double toDigits = std::pow(10.0, DecimalsOf(step));
+  for (double n = firstMultiple; n <= lastMultiple; ++n) {
+    // A multiple of zero is +0, never -0, which would print with a sign.
+    const double value = n == 0.0 ? 0.0 : std::round(n * step * toDigits) / toDigits;
+    ticks.push_back({value, b == a ? 0.0 : (value - a) / (b - a), FormatFixed(value, decimals)});
   }
+  if (a > b) std::reverse(ticks.begin(), ticks.end());
+  return ticks;
 }
 
 CJTickLabels CJAxisScale::FitTickLabels(double first, double last, double divisor, const CJTickAxis& axis,
-                                        const std::function<int(int count)>& decimalsOf,
-                                        const std::function<int(const std::string&)>& widthOf) {
-  CJTickLabels ticks;
-  for (const int step : kTickSteps) {
-    if (step < axis.firstStep) continue;
-    ticks.step = step;
-    ticks.labels = MakeTickLabels(TickValues(first, last, divisor, step), decimalsOf(10 / step + 1));
-    std::vector<int> widths;
-    for (const std::string& label : ticks.labels) widths.push_back(widthOf(label));
-    ticks.offsetsPx = EndOffsets(widths, axis);
-    if (LabelsFit(widths, ticks.offsetsPx, (axis.lengthPx - 1) * step / 10.0)) break;
+                                        const std::function<int(const std::string&)>& lengthOf) {
+  CJTickLabels fitted;
+  const double a = first / divisor;
+  const double b = last / divisor;
+  if (!std::isfinite(a) || !std::isfinite(b)) return fitted;
+  const auto place = [&](std::vector<CJTick> ticks) {
+    std::vector<int> lengths;
+    for (const CJTick& tick : ticks) lengths.push_back(lengthOf(tick.label));
+    fitted.offsetsPx = EndOffsets(ticks, lengths, axis);
+    fitted.ticks = std::move(ticks);
+    return LabelsFit(fitted.ticks, lengths, fitted.offsetsPx, axis.lengthPx);
+  };
+  if (a == b) {
+    place({{a, 0.0, FormatFixed(a, std::max(GetNumDecimals(a, a, 1), axis.minDecimals))}});
+    return fitted;
   }
-  return ticks;
+  const double span = std::fabs(b - a);
+  // Finer steps than a double resolves at these limits would label rounding noise.
+  const double finest = std::max(std::fabs(a), std::fabs(b)) / kMostStepsFromZero;
+  double step = NiceStep(std::max(span * axis.firstStep / 10.0, finest));
+  // A short axis whose step leaves fewer than two ticks inside the span takes finer steps, down to a
+  // tenth of the span, until two are; the labels then decide how many fit.
+  const double densest = NiceStep(std::max(span / 10.0, finest));
+  while (step > densest && TicksAt(first, last, divisor, step).size() < 2) step = NiceStepBelow(step);
+  for (;; step = NextNiceStep(step)) {
+    std::vector<CJTick> ticks = TicksAt(first, last, divisor, step, axis.minDecimals);
+    if (ticks.empty()) {
+      // A coarser step passed over the span: the middle tick of the finer one alone (none for a span
+      // narrower than the finest step at these limits).
+      if (!fitted.ticks.empty()) place({fitted.ticks[fitted.ticks.size() / 2]});
+      return fitted;
+    }
+    if (place(std::move(ticks))) return fitted;
+  }
 }

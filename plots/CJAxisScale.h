@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,20 +38,30 @@ struct CJAxisLabel {
   double divisor = 1.0;
 };
 
-// A horizontal axis whose ticks are to be labelled: its length, the finest step its length allows and
-// the room beyond its ends that labels may take (up to the edge of the drawing).
+// One labelled tick: its value in the unit of the axis' divisor, where it stands as a fraction of the
+// way from the axis' first limit to its last, and its label, which is the value to the digits printed.
+struct CJTick {
+  double value = 0.0;
+  double fraction = 0.0;
+  std::string label;
+};
+
+// An axis whose ticks are to be labelled: its length, the densest labelling its size allows (a label
+// at most every firstStep tenths of it), the room beyond its ends that labels may take (up to the edge
+// of the drawing, or of what stands there) and the fewest decimals of a label. Along a vertical axis
+// "before" is below its bottom end.
 struct CJTickAxis {
   int lengthPx = 0;
   int firstStep = 1;  // tenths of the axis
   int roomBeforePx = 0;
   int roomAfterPx = 0;
+  int minDecimals = 0;
 };
 
-// The labelled ticks of a horizontal axis: every step tenths of it (1, 2, 5 or 10), one label each,
-// drawn offsetPx from its tick (end labels move inwards to stay within the room at the axis' ends).
+// The labelled ticks of an axis and where their labels go: each drawn offsetPx from its tick along the
+// axis (a label at an end moves inwards to stay within the room there).
 struct CJTickLabels {
-  int step = 10;
-  std::vector<std::string> labels;
+  std::vector<CJTick> ticks;
   std::vector<int> offsetsPx;
 };
 
@@ -72,23 +81,26 @@ class CJAxisScale {
   [[nodiscard]] static std::string StripUnitsFromText(std::string_view text);
   // Decimals (0 to 6) that show count evenly spaced values from first to last; 1 for count <= 0.
   [[nodiscard]] static int GetNumDecimals(double first, double last, int count);
-  // The values of the ticks every step tenths of the way from first to last (step 1, 2, 5 or 10), in
-  // the unit of divisor.
-  [[nodiscard]] static std::vector<double> TickValues(double first, double last, double divisor, int step);
-  // The tick labels of these values ("%.*f"), with decimals decimals or as many more (at most 12) as
-  // make each label differ from its neighbours' where their values differ: a narrow span far from 0
-  // (100 kHz at 2.4 GHz, shown in GHz) needs more decimals than the span alone asks for.
-  [[nodiscard]] static std::vector<std::string> MakeTickLabels(std::span<const double> values, int decimals);
-  // The tick labels of a horizontal axis from first to last (in the unit of divisor) at the finest
-  // step, from the axis' first step on, whose labels, centred on their ticks and kept within the room
-  // at the ends, leave kTickLabelGapPx between neighbours: a narrow span far from 0 needs long labels
-  // to tell its ticks apart, and so gets fewer ticks; step 10 when no finer one fits. decimalsOf gives
-  // the decimals for a number of ticks (MakeTickLabels adds any that tell neighbours apart); widthOf
-  // measures a label in pixels.
+  // The smallest step of 1, 2 or 5 times a power of ten that is at least atLeast, and never below
+  // the finest step a label shows (kMostTickLabelDecimals decimals).
+  [[nodiscard]] static double NiceStep(double atLeast);
+  // The ticks at the multiples of step (a step of NiceStep) from first to last, in the unit of divisor:
+  // each label prints its value exactly, with the decimals of the step (at least minDecimals). Labels
+  // at round values read as what they mark: a tick at a tenth of an arbitrary span would need as many
+  // digits as the span's ends to be labelled exactly.
+  [[nodiscard]] static std::vector<CJTick> TicksAt(double first, double last, double divisor, double step,
+                                                   int minDecimals = 0);
+  // The labelled ticks of an axis from first to last (in the unit of divisor) at the finest nice step,
+  // from a tenth of the axis times its first step on, whose labels, centred on their ticks and kept
+  // within the room at the ends, leave kTickLabelGapPx between neighbours: a narrow span far from 0
+  // needs long labels, and so gets fewer ticks. lengthOf measures a label along the axis in pixels. A
+  // span of zero width gets one tick at its value; limits that are not finite get none.
   [[nodiscard]] static CJTickLabels FitTickLabels(double first, double last, double divisor, const CJTickAxis& axis,
-                                                  const std::function<int(int count)>& decimalsOf,
-                                                  const std::function<int(const std::string&)>& widthOf);
+                                                  const std::function<int(const std::string&)>& lengthOf);
 
   // Pixels left free at least between two neighbouring labels of a horizontal axis.
   static constexpr int kTickLabelGapPx = 8;
+  // Twelve decimals tell a millihertz apart in GHz, and stay within a double's 15 significant digits
+  // for values below 1000 of the unit shown.
+  static constexpr int kMostTickLabelDecimals = 12;
 };

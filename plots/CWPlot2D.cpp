@@ -35,6 +35,7 @@ std::vector<std::string_view> SplitPieces(std::string_view text) {
 }
 
 constexpr int kNotationLineStepPx = 12;
+constexpr int kNotationLeftPx = 2;
 
 // "%f" for single precision, "%.12lE" for double precision.
 std::string FormatForFile(double value, CWPlotDataset::Precision precision) {
@@ -292,7 +293,7 @@ void CWPlot2D::PaintNotations(CWDrawSurface& surface) {
       const auto pieces = SplitPieces(*topLeftNotation_);
       for (std::size_t j = 0; j < pieces.size(); ++j) {
         const int y = 2 + kNotationLineStepPx * static_cast<int>(j);
-        if (!pieces[j].empty()) surface.DrawText({2, y}, pieces[j], textFont, leftTop, color);
+        if (!pieces[j].empty()) surface.DrawText({kNotationLeftPx, y}, pieces[j], textFont, leftTop, color);
       }
     }
     if (bottomLeftNotationOn && bottomLeftNotation_) {
@@ -300,7 +301,7 @@ void CWPlot2D::PaintNotations(CWDrawSurface& surface) {
       const int first = drawRect.bottom - kNotationLineStepPx * static_cast<int>(pieces.size()) - 2;
       for (std::size_t j = 0; j < pieces.size(); ++j) {
         const int y = first + kNotationLineStepPx * static_cast<int>(j);
-        if (!pieces[j].empty()) surface.DrawText({2, y}, pieces[j], textFont, leftTop, color);
+        if (!pieces[j].empty()) surface.DrawText({kNotationLeftPx, y}, pieces[j], textFont, leftTop, color);
       }
     }
     int y = plotArea.top;
@@ -314,6 +315,15 @@ void CWPlot2D::PaintNotations(CWDrawSurface& surface) {
     }
   }
   CJ_RETHROW_WITH("CWPlot2D::PaintNotations")
+}
+
+int CWPlot2D::BottomLeftNotationRight(CWDrawSurface& surface) const {
+  if (!bottomLeftNotationOn || !bottomLeftNotation_) return 0;
+  int widest = 0;
+  for (const std::string_view piece : SplitPieces(*bottomLeftNotation_)) {
+    widest = std::max(widest, surface.MeasureText(piece, textFont).width);
+  }
+  return widest == 0 ? 0 : kNotationLeftPx + widest;
 }
 
 void CWPlot2D::PaintFrame(CWDrawSurface& surface) {

@@ -256,6 +256,9 @@ class CWPlot2D {
   template <typename XValues, typename Y>
   void DrawBars(CWDrawSurface& surface, const XValues& x, std::span<const Y> y, CWColorRef color);
   void FillBar(CWDrawSurface& surface, double left, double right, double y, CWColorRef color);
+  // Pixels the bottom-left notation takes from the drawing's left edge (0 when none is drawn): the
+  // x labels keep out of it.
+  [[nodiscard]] int BottomLeftNotationRight(CWDrawSurface& surface) const;
   // Decades of a logarithmic axis from min to max, as the grid and labels place them.
   [[nodiscard]] static std::vector<double> Decades(double min, double max);
   [[nodiscard]] int LogGridX(double decade) const;

@@ -25,10 +25,15 @@ constexpr int kTickMarkPx = 3;
 constexpr int kXLabelGapPx = 6;
 constexpr int kXTitleGapPx = 20;
 constexpr int kYLabelGapPx = 3;
-// Label decimals at most, on the x and the y axis.
+// Decimals of the finest step to which the limits of a flat dB trace are rounded, on the x and the y
+// axis.
 constexpr int kMostXLabelDecimals = 4;
 constexpr int kMostYLabelDecimals = 3;
 constexpr int kYTitleOffsetPx = 44;
+// Free pixels at least between the y labels and the y title.
+constexpr int kYTitleGapPx = 2;
+// The power-above-average axis of the CCDF labels its decibels to hundredths.
+constexpr int kPowerAboveAverageDecimals = 2;
 
 // The smallest and largest value; NaN is passed over, and a block of NaN gives +inf ... -inf. The
 // selects are written on 16-byte vectors (a GCC and Clang extension) in the shape of the processor's
@@ -127,8 +132,8 @@ void RoundAutoLimits(AXIS_TYPE type, bool xAxis, double& min, double& max) {
       break;
     case AXIS_TYPE::MagnitudedB:
     case AXIS_TYPE::MagnitudedBm: {
-      // A trace flatter than the labels' last decimal (a constant envelope) spans ten steps of that
-      // decimal, so that no two labels read the same.
+      // A trace flatter than a few decimals (a constant envelope) spans ten steps of the last of
+      // them, so that its axis has room for labels.
       const double finestStep = std::pow(10.0, -(xAxis ? kMostXLabelDecimals : kMostYLabelDecimals));
       const double spread = std::fabs(max - min);
       CWPlot2D::RoundAxisLimits(min, max, spread > 45.0 ? 10.0 : (spread < 10.0 * finestStep ? finestStep : -1.0));
@@ -370,50 +375,62 @@ void CWPlot2D::PaintAxesLabels(CWDrawSurface& surface) {
       }
       surface.DrawSegments(segments_, {color, 0});
     } else {
-      const CJTickAxis axis{a.right - a.left, LabelStep(a.right - a.left, 100, 300, 500), a.left - drawRect.left,
-                            drawRect.right - a.right};
+      // Labels keep clear of the bottom-left notation, which stands beside the first of them.
+      const int notationRight = BottomLeftNotationRight(surface);
+      const int roomBefore =
+          notationRight == 0 ? a.left - drawRect.left : a.left - notationRight - CJAxisScale::kTickLabelGapPx;
       const CJTickLabels ticks = CJAxisScale::FitTickLabels(
-          xMin, xMax, xUnitDivisor, axis,
-          [this](int count) {
-            return xAxisType == AXIS_TYPE::PowerAboveAverage
-                       ? 2
-                       : std::min(CJAxisScale::GetNumDecimals(xMin / xUnitDivisor, xMax / xUnitDivisor, count),
-                                  kMostXLabelDecimals);
-          },
+          xMin, xMax, xUnitDivisor,
+          {a.right - a.left, LabelStep(a.right - a.left, 100, 300, 500), roomBefore, drawRect.right - a.right,
+           xAxisType == AXIS_TYPE::PowerAboveAverage ? kPowerAboveAverageDecimals : 0},
           [&](const std::string& text) { return surface.MeasureText(text, textFont).width; });
-      for (int j = 0; j <= 10; j += ticks.step) {
-        const auto k = static_cast<std::size_t>(j / ticks.step);
-        const int x = static_cast<int>(std::round(a.left + j * (a.right - a.left - 1) / 10.0));
-        surface.DrawText({x + ticks.offsetsPx[k], labelTop}, ticks.labels[k], textFont, hanging, color);
+      // Round values need not fall on the grid: each label has a mark of its own.
+      segments_.clear();
+      for (const CJTick& tick : ticks.ticks) {
+        const int x = static_cast<int>(std::round(a.left + tick.fraction * (a.right - a.left - 1)));
+        segments_.push_back({{x, a.bottom}, {x, a.bottom + kTickMarkPx}});
+      }
+      surface.DrawSegments(segments_, {color, 0});
+      for (std::size_t k = 0; k < ticks.ticks.size(); ++k) {
+        surface.DrawText({segments_[k].from.x + ticks.offsetsPx[k], labelTop}, ticks.ticks[k].label, textFont,
+                         hanging, color);
       }
     }
     if (xAxisTitle) surface.DrawText({(a.left + a.right) / 2, a.bottom + kXTitleGapPx}, *xAxisTitle, textFont, hanging, color);
 
-    const int baselineShift = surface.GetFontMetrics(textFont).ascent / 2;
+    const CWFontMetrics metrics = surface.GetFontMetrics(textFont);
+    const int baselineShift = metrics.ascent / 2;
     const CWTextAlign rightBaseline{CWHAlign::Right, CWVAlign::Baseline};
     const int labelRight = a.left - kYLabelGapPx;
+    int widestYLabel = 0;
     if (logY) {
       for (const double d : Decades(yMin, yMax)) {
         const long exponent = std::lround(std::log10(d));
         const std::string text = exponent < 0 ? "1e" + std::to_string(exponent) : FormatFixed(std::round(d), 0);
         surface.DrawText({labelRight, LogGridY(d) + baselineShift}, text, textFont, rightBaseline, color);
+        widestYLabel = std::max(widestYLabel, surface.MeasureText(text, textFont).width);
       }
     } else {
-      const int step = LabelStep(a.bottom - a.top, 80, 130, 230);
-      const int decimals =
-          std::min(CJAxisScale::GetNumDecimals(yMin / yUnitDivisor, yMax / yUnitDivisor, 10 / step + 1),
-                   kMostYLabelDecimals);
-      const std::vector<std::string> labels =
-          CJAxisScale::MakeTickLabels(CJAxisScale::TickValues(yMin, yMax, yUnitDivisor, step), decimals);
-      for (int j = 0; j <= 10; j += step) {
-        const int y = static_cast<int>(std::round(a.bottom - j * (a.bottom - a.top - 1) / 10.0));
-        surface.DrawText({labelRight, y + baselineShift}, labels[static_cast<std::size_t>(j / step)], textFont,
+      const int lineHeight = metrics.Height();
+      const CJTickLabels ticks = CJAxisScale::FitTickLabels(
+          yMin, yMax, yUnitDivisor,
+          {a.bottom - a.top, LabelStep(a.bottom - a.top, 80, 130, 230), drawRect.bottom - a.bottom,
+           a.top - drawRect.top, 0},
+          [lineHeight](const std::string&) { return lineHeight; });
+      for (std::size_t k = 0; k < ticks.ticks.size(); ++k) {
+        const int y = static_cast<int>(std::round(a.bottom - ticks.ticks[k].fraction * (a.bottom - a.top - 1)));
+        surface.DrawText({labelRight, y - ticks.offsetsPx[k] + baselineShift}, ticks.ticks[k].label, textFont,
                          rightBaseline, color);
+        widestYLabel = std::max(widestYLabel, surface.MeasureText(ticks.ticks[k].label, textFont).width);
       }
     }
     if (yAxisTitle) {
-      surface.DrawText({a.left - kYTitleOffsetPx, (a.top + a.bottom) / 2}, *yAxisTitle, turnedFont,
-                       {CWHAlign::Center, CWVAlign::Bottom}, color);
+      // Wide labels push the title towards the drawing's edge rather than under it.
+      const int titleHeight = surface.GetFontMetrics(turnedFont).Height();
+      const int beside = labelRight - widestYLabel - kYTitleGapPx;
+      const int x = std::max(std::min(a.left - kYTitleOffsetPx, beside), drawRect.left + titleHeight);
+      surface.DrawText({x, (a.top + a.bottom) / 2}, *yAxisTitle, turnedFont, {CWHAlign::Center, CWVAlign::Bottom},
+                       color);
     }
   }
   CJ_RETHROW_WITH("CWPlot2D::PaintAxesLabels")

@@ -26,8 +26,6 @@ constexpr double kPersWideZoomStepdB = 10.0;
 // What counts as a change in the settings dialog.
 constexpr double kPersFreqTolHz = 1.0;
 constexpr double kPersPowerTolDb = 0.01;
-constexpr int kPersPowerLabelGap = 3;
-constexpr int kPersPowerLabelDecimals = 2;  // fewest: more where neighbouring labels would read alike
 constexpr int kPersFreqLabelMargin = 50;
 constexpr int kPersFreqLabelHeight = 40;
 constexpr int kPersPowerLabelWidth = 71;
@@ -181,7 +179,8 @@ void CWPlotPersSpecWndw::DrawAll(CWDrawSurface& surface) {
   const CWColorRef text = CWColors::GetRGBColor(TextColor());
   const CJRect& image = GetImageRect();
   if (plot_.IsDrawn()) plot_.Draw(surface, image.left, image.top);
-  DrawSpectrumImageFreqAxis(surface, image, GetFreqLabelRect(), centerFreqHz_ + plot_.GetStartFreq(),
+  DrawSpectrumImageFreqAxis(surface, image, GetFreqLabelRect(), std::max(ClientRect().right, image.right),
+                            centerFreqHz_ + plot_.GetStartFreq(),
                             centerFreqHz_ + plot_.GetStopFreq(), IsGridOn(), text);
   DrawPowerAxis(surface, text);
   DrawSpectrumImageTexts(surface, kRBWTextRect, kSpanTextRect, actualRBWHz_,
@@ -189,22 +188,8 @@ void CWPlotPersSpecWndw::DrawAll(CWDrawSurface& surface) {
 }
 
 void CWPlotPersSpecWndw::DrawPowerAxis(CWDrawSurface& surface, CWColorRef text) {
-  const CJAxisLabel title = CJAxisScale::MakeAxisLabel(AXIS_TYPE::MagnitudedBm, 0.0, 0.0);
-  surface.DrawText(CWPoint{powerLabelRect_.left, (powerLabelRect_.top + powerLabelRect_.bottom) / 2}, title.text,
-                   kSpectrumImageTurnedFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
-  const CJRect& image = GetImageRect();
-  const int h = image.Height();
-  const int step = SpectrumImageTickStep(h, 80, 130, 230);
-  const int halfAscent = surface.GetFontMetrics(kSpectrumImageFont).ascent / 2;
-  const std::vector<std::string> labels = CJAxisScale::MakeTickLabels(
-      CJAxisScale::TickValues(plot_.GetPowerMin(), plot_.GetPowerMax(), 1.0, step), kPersPowerLabelDecimals);
-  for (int k = 0; k <= 10; k += step) {
-    const int y = image.top + (10 - k) * h / 10;
-    if (IsGridOn()) surface.DrawLine(CWPoint{image.left, y}, CWPoint{image.right, y}, kSpectrumImageGridPen);
-    surface.DrawText(CWPoint{powerLabelRect_.right - kPersPowerLabelGap, y + halfAscent},
-                     labels[static_cast<std::size_t>(k / step)], kSpectrumImageFont,
-                     CWTextAlign{CWHAlign::Right, CWVAlign::Baseline}, text);
-  }
+  DrawSpectrumImageSideAxis(surface, GetImageRect(), powerLabelRect_, plot_.GetPowerMin(), plot_.GetPowerMax(),
+                            CJAxisScale::MakeAxisLabel(AXIS_TYPE::MagnitudedBm, 0.0, 0.0), IsGridOn(), text);
 }
 
 // ---- Menu and toolbar ---------------------------------------------------------------------------------

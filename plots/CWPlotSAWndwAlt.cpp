@@ -17,6 +17,8 @@ constexpr int kSpectrumDefaultNumFreqs = 501;
 constexpr int kSpectrumDefaultNumAvgs = 100;
 constexpr double kSpectrumDefaultYMindBm = -80.0;
 constexpr double kSpectrumDefaultYMaxdBm = 20.0;
+// A resolution bandwidth or span in Hz shows no finer digit than this.
+constexpr int kMostHzDecimals = 6;
 // Baselines of the three read-out lines, pixels above the bottom of the drawing rectangle.
 constexpr std::array<int, 3> kPiBLineRisePx{28, 16, 4};
 
@@ -27,7 +29,9 @@ std::string FormatSpectrumText(const char* format, Args... args) {
   return text.data();
 }
 
-// "<name>|<value>|<unit>" with GHz, MHz and kHz from their thresholds on, else Hz with no decimals.
+// "<name>|<value>|<unit>" with GHz, MHz and kHz from their thresholds on, else Hz; with decimals
+// decimals, and in Hz at least those of the value's first two digits, so that a resolution bandwidth
+// of 0.3 Hz does not read 0 Hz, nor a span of 12.5 Hz 12 Hz.
 std::string SpectrumNotation(const char* name, double hz, int decimals) {
   struct Step {
     double scale;
@@ -37,7 +41,8 @@ std::string SpectrumNotation(const char* name, double hz, int decimals) {
   for (const Step& step : kSteps) {
     if (hz >= step.scale) return FormatSpectrumText("%s|%.*lf|%s", name, decimals, hz / step.scale, step.unit);
   }
-  return FormatSpectrumText("%s|%.0lf|Hz", name, hz);
+  const int firstTwoDigits = hz > 0.0 ? 1 - static_cast<int>(std::floor(std::log10(hz))) : 0;
+  return FormatSpectrumText("%s|%.*lf|Hz", name, std::clamp(firstTwoDigits, decimals, kMostHzDecimals), hz);
 }
 
 std::string CenterFrequencyText(double hz) {

@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr int kSpgmScaleLabels = 6;
+// The colour scale labels at most every fifth of its bar.
+constexpr int kSpgmScaleLabelStep = 2;
 constexpr int kSpgmScaleBarWidth = 15;
 constexpr int kSpgmScaleBarHeight = 120;
-constexpr int kSpgmTimeLabelGap = 3;
 // A power scale narrower than this, or not finite, gives way to the default scale.
 constexpr float kSpgmMinScaleSpandB = 1.0F;
 constexpr float kSpgmDefaultScaleMindBm = -100.0F;
@@ -228,16 +228,15 @@ void CWPlotSpgmWndw::DrawColorScale(CWDrawSurface& surface, CWColorRef text) {
   const CJRect& bar = kColorBarRect;
   if (colorScale_) surface.DrawImage(bar, colorScale_->View());
   surface.FrameRect(CJRect{bar.left, bar.top - 1, bar.right, bar.bottom + 1}, CWColors::GetRGBColor(COLOR_BLACK));
-  const double low = values_.powerScaleMindBm;
-  const double high = values_.powerScaleMaxdBm;
-  std::array<double, kSpgmScaleLabels> values{};
-  for (int d = 0; d < kSpgmScaleLabels; ++d) values[d] = low + d * (high - low) / (kSpgmScaleLabels - 1);
-  const std::vector<std::string> labels =
-      CJAxisScale::MakeTickLabels(values, CJAxisScale::GetNumDecimals(low, high, kSpgmScaleLabels));
+  const int lineHeight = surface.GetFontMetrics(kSpectrumImageFont).Height();
+  const int barHeight = bar.bottom - bar.top;
+  const CJTickLabels ticks = CJAxisScale::FitTickLabels(values_.powerScaleMindBm, values_.powerScaleMaxdBm, 1.0,
+                                                        {barHeight + 1, kSpgmScaleLabelStep, lineHeight, lineHeight},
+                                                        [lineHeight](const std::string&) { return lineHeight; });
   const int halfAscent = surface.GetFontMetrics(kSpectrumImageFont).ascent / 2;
-  for (int d = 0; d < kSpgmScaleLabels; ++d) {
-    const int y = bar.bottom - d * (bar.bottom - bar.top) / (kSpgmScaleLabels - 1) + halfAscent;
-    surface.DrawText(CWPoint{bar.left - 4, y}, labels[d], kSpectrumImageFont,
+  for (std::size_t d = 0; d < ticks.ticks.size(); ++d) {
+    const int y = bar.bottom - RoundToInt(ticks.ticks[d].fraction * barHeight) - ticks.offsetsPx[d] + halfAscent;
+    surface.DrawText(CWPoint{bar.left - 4, y}, ticks.ticks[d].label, kSpectrumImageFont,
                      CWTextAlign{CWHAlign::Right, CWVAlign::Baseline}, text);
   }
   surface.DrawText(CWPoint{kColorTitleRect.left + 1, (bar.top + bar.bottom) / 2}, "Magnitude (dBm)", kSpectrumImageTurnedFont,
@@ -246,30 +245,17 @@ void CWPlotSpgmWndw::DrawColorScale(CWDrawSurface& surface, CWColorRef text) {
 
 void CWPlotSpgmWndw::DrawFreqAxis(CWDrawSurface& surface, CWColorRef text) {
   const double centre = builder_.GetCenterFreq();
-  DrawSpectrumImageFreqAxis(surface, GetImageRect(), GetFreqLabelRect(), centre + builder_.Settings().startFreqHz,
-                            centre + builder_.Settings().stopFreqHz, IsGridOn(), text);
+  const CJRect& image = GetImageRect();
+  DrawSpectrumImageFreqAxis(surface, image, GetFreqLabelRect(), std::max(ClientRect().right, image.right),
+                            centre + builder_.Settings().startFreqHz, centre + builder_.Settings().stopFreqHz,
+                            IsGridOn(), text);
 }
 
 void CWPlotSpgmWndw::DrawTimeAxis(CWDrawSurface& surface, CWColorRef text) {
   const double start = builder_.GetStartTime();
   const double stop = builder_.GetStopTime();
-  const CJAxisLabel title = CJAxisScale::MakeAxisLabel(AXIS_TYPE::Time, start, stop);
-  surface.DrawText(CWPoint{timeLabelRect_.left, (timeLabelRect_.top + timeLabelRect_.bottom) / 2}, title.text,
-                   kSpectrumImageTurnedFont, CWTextAlign{CWHAlign::Center, CWVAlign::Top}, text);
-  const int decimals = std::clamp(RoundToInt(std::log10(title.divisor / 1e-6)) + 2, 1, 3);
-  const CJRect& image = GetImageRect();
-  const int h = image.Height();
-  const int step = SpectrumImageTickStep(h, 80, 130, 230);
-  const std::vector<std::string> labels =
-      CJAxisScale::MakeTickLabels(CJAxisScale::TickValues(start, stop, title.divisor, step), decimals);
-  const int halfAscent = surface.GetFontMetrics(kSpectrumImageFont).ascent / 2;
-  for (int k = 0; k <= 10; k += step) {
-    const int y = image.top + (10 - k) * h / 10;
-    if (IsGridOn()) surface.DrawLine(CWPoint{image.left, y}, CWPoint{image.right, y}, kSpectrumImageGridPen);
-    surface.DrawText(CWPoint{timeLabelRect_.right - kSpgmTimeLabelGap, y + halfAscent},
-                     labels[static_cast<std::size_t>(k / step)], kSpectrumImageFont,
-                     CWTextAlign{CWHAlign::Right, CWVAlign::Baseline}, text);
-  }
+  DrawSpectrumImageSideAxis(surface, GetImageRect(), timeLabelRect_, start, stop,
+                            CJAxisScale::MakeAxisLabel(AXIS_TYPE::Time, start, stop), IsGridOn(), text);
 }
 
 void CWPlotSpgmWndw::DrawTexts(CWDrawSurface& surface, CWColorRef text) {

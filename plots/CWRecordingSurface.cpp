@@ -42,10 +42,12 @@ void CWRecordingSurface::DrawText(CWPoint at, std::string_view text, const CWFon
 }
 
 CWTextExtent CWRecordingSurface::MeasureText(std::string_view text, const CWFont& font) {
+  if (measuring_ != nullptr) return measuring_->MeasureText(text, font);
   return {CodePoints(text) * (font.heightPx / 2), font.heightPx};
 }
 
 CWFontMetrics CWRecordingSurface::GetFontMetrics(const CWFont& font) {
+  if (measuring_ != nullptr) return measuring_->GetFontMetrics(font);
   const int ascent = font.heightPx * 4 / 5;
   return {ascent, font.heightPx - ascent, font.heightPx / 2};
 }

@@ -73,9 +73,13 @@ using CWDrawCall = std::variant<CWRecordedFill, CWRecordedHatch, CWRecordedFrame
 
 // A surface that paints nothing and records every call, so that tests assert a layout exactly. Its
 // font metrics are fixed and independent of any installed font: for a cell height h the ascent is
-// 4h/5 (integer division), the descent the rest, and every character (UTF-8 code point) h/2 wide.
+// 4h/5 (integer division), the descent the rest, and every character (UTF-8 code point) h/2 wide;
+// or, given a surface that measures, that surface's, so that a layout is checked with real fonts.
 class CWRecordingSurface final : public CWDrawSurface {
  public:
+  CWRecordingSurface() = default;
+  explicit CWRecordingSurface(CWDrawSurface& measuring) : measuring_(&measuring) {}
+
   void FillRect(const CJRect& rect, CWColorRef color) override;
   void FillHatchedRect(const CJRect& rect, CWHatch hatch, CWColorRef color) override;
   void FrameRect(const CJRect& rect, CWColorRef color) override;
@@ -104,5 +108,6 @@ class CWRecordingSurface final : public CWDrawSurface {
   void ClearCalls() { calls_.clear(); }
 
  private:
+  CWDrawSurface* measuring_ = nullptr;
   std::vector<CWDrawCall> calls_;
 };

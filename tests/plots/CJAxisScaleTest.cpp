@@ -127,25 +127,84 @@ TEST(CJAxisScale, LabelDecimalsShowEveryTickValue) {
   }
 }
 
-// Labels take the decimals asked for, and more where neighbouring labels of different values would
-// read alike: a narrow span far from 0 in a large unit.
-TEST(CJAxisScale, TickLabelsTellNeighboursApart) {
+// Steps of 1, 2 or 5 times a power of ten, never finer than the labels' last decimal.
+TEST(CJAxisScale, NiceStepsAreOneTwoOrFiveTimesAPowerOfTen) {
+  const std::pair<double, double> cases[] = {{0.08, 0.1},   {0.1, 0.1},       {0.11, 0.2},   {0.3, 0.5},
+                                             {0.5, 0.5},    {7.0, 10.0},      {160.0, 200.0}, {2.5e-6, 5e-6},
+                                             {1e-15, 1e-12}, {0.0, 1e-12},    {-3.0, 1e-12}, {std::nan(""), 1e-12}};
+  for (const auto& [atLeast, step] : cases) EXPECT_DOUBLE_EQ(CJAxisScale::NiceStep(atLeast), step) << atLeast;
+}
+
+// Ticks at the multiples of the step inside the limits, each labelled with its exact value and placed
+// as a fraction of the way from the first limit: a narrow span far from 0 in a large unit, limits that
+// are not multiples, negative values (zero without a sign), limits given in reverse, fewest decimals.
+TEST(CJAxisScale, TicksStandAtMultiplesOfTheStepWithTheirExactValues) {
   struct Case {
     const char* name;
-    std::vector<double> values;
-    int decimals;
+    std::vector<CJTick> ticks;
     std::vector<std::string> labels;
+    std::vector<double> fractions;
   };
   const Case cases[] = {
-      {"100 kHz at 2.4 GHz, in GHz", CJAxisScale::TickValues(2.39995e9, 2.40005e9, 1e9, 2), 4,
-       {"2.39995", "2.39997", "2.39999", "2.40001", "2.40003", "2.40005"}},
-      {"1 Hz at 5.8 GHz, in GHz", CJAxisScale::TickValues(5.8e9, 5.8e9 + 1.0, 1e9, 5), 4,
-       {"5.8000000000", "5.8000000005", "5.8000000010"}},
-      {"already apart", CJAxisScale::TickValues(0.0, 1.0, 1.0, 5), 1, {"0.0", "0.5", "1.0"}},
-      {"equal values stay as asked", {3.0, 3.0, 3.0}, 2, {"3.00", "3.00", "3.00"}},
-      {"no more than 12 decimals", {1.0, 1.0 + 1e-14}, 0, {"1.000000000000", "1.000000000000"}},
+      {"100 kHz at 2.4 GHz, in GHz", CJAxisScale::TicksAt(2.39995e9, 2.40005e9, 1e9, 2e-5),
+       {"2.39996", "2.39998", "2.40000", "2.40002", "2.40004"}, {0.1, 0.3, 0.5, 0.7, 0.9}},
+      {"1.25 Hz at 5.8 GHz, in GHz", CJAxisScale::TicksAt(5.8e9 - 0.625, 5.8e9 + 0.625, 1e9, 5e-10),
+       {"5.7999999995", "5.8000000000", "5.8000000005"}, {0.1, 0.5, 0.9}},
+      {"0 ... 0.73", CJAxisScale::TicksAt(0.0, 0.73, 1.0, 0.2), {"0.0", "0.2", "0.4", "0.6"},
+       {0.0, 0.2 / 0.73, 0.4 / 0.73, 0.6 / 0.73}},
+      {"-1.2 ... 3.4", CJAxisScale::TicksAt(-1.2, 3.4, 1.0, 2.0), {"0", "2"}, {1.2 / 4.6, 3.2 / 4.6}},
+      {"-0.3 ... 0.3 in tenths", CJAxisScale::TicksAt(-0.3, 0.3, 1.0, 0.1),
+       {"-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2", "0.3"}, {0.0, 1.0 / 6, 2.0 / 6, 0.5, 4.0 / 6, 5.0 / 6, 1.0}},
+      {"reversed", CJAxisScale::TicksAt(1.0, 0.0, 1.0, 0.5), {"1.0", "0.5", "0.0"}, {0.0, 0.5, 1.0}},
+      {"two decimals at least", CJAxisScale::TicksAt(0.0, 10.0, 1.0, 5.0, 2), {"0.00", "5.00", "10.00"},
+       {0.0, 0.5, 1.0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CJAxisScale::MakeTickLabels(c.values, c.decimals), c.labels) << c.name;
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> labels;
+    for (const CJTick& tick : c.ticks) labels.push_back(tick.label);
+    EXPECT_EQ(labels, c.labels);
+    ASSERT_EQ(c.ticks.size(), c.fractions.size());
+    for (std::size_t i = 0; i < c.ticks.size(); ++i) {
+      EXPECT_NEAR(c.ticks[i].fraction, c.fractions[i], 1e-6) << c.ticks[i].label;
+      EXPECT_EQ(c.ticks[i].value, std::stod(c.ticks[i].label)) << c.ticks[i].label;
+    }
   }
+}
+
+// The finest step whose labels fit: labels every tenth of a long axis, fewer where they are long or
+// the axis short, one at a span of zero width, the ends kept within the room beside the axis, none for
+// limits that are not finite.
+TEST(CJAxisScale, FittedTicksTakeTheFinestStepWhoseLabelsFit) {
+  const auto sevenPerCharacter = [](const std::string& label) { return 7 * static_cast<int>(label.size()); };
+  struct Case {
+    const char* name;
+    double first;
+    double last;
+    CJTickAxis axis;
+    std::vector<std::string> labels;
+    std::vector<int> offsetsPx;
+  };
+  const Case cases[] = {
+      {"0 ... 1 on 600 pixels", 0.0, 1.0, {600, 1, 30, 30},
+       {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0"}, std::vector<int>(11, 0)},
+      {"0 ... 1 on 300 pixels, every fifth at most", 0.0, 1.0, {300, 5, 30, 30}, {"0.0", "0.5", "1.0"}, {0, 0, 0}},
+      {"8 kHz at 1 GHz on 300 pixels", 0.999996e9, 1.000004e9, {300, 2, 30, 30},
+       {"0.999996", "0.999998", "1.000000", "1.000002", "1.000004"}, {0, 0, 0, 0, 0}},
+      {"8 kHz at 1 GHz on 400 pixels with no room at the ends", 0.999996e9, 1.000004e9, {400, 2, 0, 0},
+       {"0.999996", "0.999998", "1.000000", "1.000002", "1.000004"}, {28, 0, 0, 0, -28}},
+      {"1 s waveform in msec", 0.0, 999.999, {600, 1, 30, 30},
+       {"0", "100", "200", "300", "400", "500", "600", "700", "800", "900"}, std::vector<int>(10, 0)},
+      {"zero width", 2.5, 2.5, {600, 1, 30, 30}, {"2.5"}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CJTickLabels fitted = CJAxisScale::FitTickLabels(c.first, c.last, c.first > 1e6 ? 1e9 : 1.0, c.axis,
+                                                           sevenPerCharacter);
+    std::vector<std::string> labels;
+    for (const CJTick& tick : fitted.ticks) labels.push_back(tick.label);
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(fitted.offsetsPx, c.offsetsPx);
+  }
+  EXPECT_TRUE(CJAxisScale::FitTickLabels(0.0, std::nan(""), 1.0, {600, 1, 0, 0}, sevenPerCharacter).ticks.empty());
 }

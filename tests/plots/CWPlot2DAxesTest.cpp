@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "plots/CWColors.h"
+#include "plots/CJAxisScale.h"
+#include "plots/CWPainterSurface.h"
 #include "plots/CWPlot2D.h"
 #include "plots/CWRecordingSurface.h"
+#include "core/NumberText.h"
 #include "plots/SpectrumImageLabels.h"
 
 namespace {
@@ -331,137 +337,232 @@ TEST_F(PlotAxes, UnitsAndDecimalsOfTheLabels) {
   EXPECT_EQ(texts[1], "2.00");
 }
 
-// A narrow span far from 0 shown in a large unit: every label differs from its neighbours, on the x
-// and the y axis, at every label step.
-TEST_F(PlotAxes, NeighbouringLabelsOfANarrowSpanDiffer) {
-  plot.autoScaleX = plot.autoScaleY = false;
-  SetY({0.5f});
-  plot.xAxisType = plot.yAxisType = AXIS_TYPE::Frequency;
-  const struct {
-    const char* name;
-    double min;
-    double max;
-  } spans[] = {{"100 kHz at 2.4 GHz", 2.4e9 - 50e3, 2.4e9 + 50e3}, {"1 Hz at 5.8 GHz", 5.8e9, 5.8e9 + 1.0}};
-  // Plot areas up to 300 and over 500 pixels: labels every 5 and every 1 tenth.
-  const CJRect drawRects[] = {{0, 0, 397, 230}, {0, 0, 700, 400}};
-  for (const auto& span : spans) {
-    for (const CJRect& drawRect : drawRects) {
-      SCOPED_TRACE(std::string(span.name) + ", " + std::to_string(drawRect.right) + " pixels");
-      plot.xMin = plot.yMin = span.min;
-      plot.xMax = plot.yMax = span.max;
-      plot.drawRect = drawRect;
-      std::vector<std::string> xLabels;
-      std::vector<std::string> yLabels;
-      for (const CWRecordedText& t : DrawTexts()) {
-        if (t.align.vertical == CWVAlign::Top && t.text.find('(') == std::string::npos) xLabels.push_back(t.text);
-        if (t.align.vertical == CWVAlign::Baseline) yLabels.push_back(t.text);
-      }
-      for (const auto* labels : {&xLabels, &yLabels}) {
-        ASSERT_GE(labels->size(), 3u);
-        for (std::size_t i = 1; i < labels->size(); ++i) {
-          EXPECT_NE((*labels)[i], (*labels)[i - 1]) << ::testing::PrintToString(*labels);
-        }
-      }
-    }
-  }
-}
-
-// The frequency axis of the spectrogram and persistence windows likewise.
-TEST(SpectrumImageAxis, NeighbouringLabelsOfANarrowSpanDiffer) {
-  const struct {
-    const char* name;
-    double faHz;
-    double fbHz;
-  } spans[] = {{"100 kHz at 2.4 GHz", 2.4e9 - 50e3, 2.4e9 + 50e3}, {"1 Hz at 5.8 GHz", 5.8e9, 5.8e9 + 1.0}};
-  for (const auto& span : spans) {
-    for (const int width : {250, 600}) {
-      SCOPED_TRACE(std::string(span.name) + ", " + std::to_string(width) + " pixels");
-      CWRecordingSurface surface;
-      // The label area reaches 50 pixels past the image on either side, as in the windows.
-      DrawSpectrumImageFreqAxis(surface, {50, 10, 50 + width, 310}, {0, 310, 100 + width, 350}, span.faHz,
-                                span.fbHz, false, MakeColorRef(0, 0, 0));
-      std::vector<std::string> labels;
-      for (const CWRecordedText& t : surface.CallsOf<CWRecordedText>()) {
-        if (t.text.find('(') == std::string::npos) labels.push_back(t.text);
-      }
-      ASSERT_GE(labels.size(), 3u);
-      for (std::size_t i = 1; i < labels.size(); ++i) {
-        EXPECT_NE(labels[i], labels[i - 1]) << ::testing::PrintToString(labels);
-      }
-    }
-  }
-}
-
 namespace {
 
-// Labels centred at their ticks, in drawing order, with the span each covers on the recording
-// surface's font: the labels of a horizontal axis must not run into one another.
-struct PlacedLabel {
+// A label as drawn with real fonts: its text, its box on the drawing and the pixel of its tick.
+struct DrawnLabel {
   std::string text;
-  int left;
-  int right;
+  CJRect box;
+  int tickPx = 0;
 };
 
-// Labels that run into their neighbour, or past the drawing's edges left and right.
-std::vector<std::string> OverlapsOf(const std::vector<PlacedLabel>& labels, int left, int right) {
-  // A space of at least this many pixels keeps two labels apart to the eye.
-  constexpr int kSeparatingPx = 4;
-  std::vector<std::string> overlaps;
-  for (const PlacedLabel& label : labels) {
-    if (label.left < left || label.right > right) overlaps.push_back(label.text + " past an edge");
-  }
-  for (std::size_t i = 1; i < labels.size(); ++i) {
-    if (labels[i].text == labels[i - 1].text || labels[i].left - labels[i - 1].right < kSeparatingPx) {
-      overlaps.push_back(labels[i - 1].text + " | " + labels[i].text);
-    }
-  }
-  return overlaps;
+CJRect BoxOf(CWDrawSurface& measuring, const CWRecordedText& t) {
+  const CWTextExtent extent = measuring.MeasureText(t.text, t.font);
+  const int left = t.align.horizontal == CWHAlign::Center  ? t.at.x - extent.width / 2
+                   : t.align.horizontal == CWHAlign::Right ? t.at.x - extent.width
+                                                           : t.at.x;
+  return {left, t.at.y, left + extent.width, t.at.y + extent.height};
 }
 
-PlacedLabel Placed(CWRecordingSurface& surface, const CWRecordedText& t) {
-  const int width = surface.MeasureText(t.text, t.font).width;
-  return {t.text, t.at.x - width / 2, t.at.x + width - width / 2};
+bool Overlap(const CJRect& a, const CJRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
+
+// What is wrong with the labels of a horizontal axis from first to last (in the unit of divisor) whose
+// ticks lie from axisLeft to axisRight: a label that is not the value at its tick (within the half
+// pixel the tick is rounded by), labels whose values are not a round step apart, neighbours closer
+// than kSeparatingPx, a label past the drawing's edges or over another text (titles, notations).
+std::vector<std::string> FaultsOf(const std::vector<DrawnLabel>& labels, double first, double last, double divisor,
+                                  int axisLeft, int axisRight, int drawLeft, int drawRight,
+                                  const std::vector<CJRect>& others) {
+  constexpr int kSeparatingPx = 4;
+  std::vector<std::string> faults;
+  const double perPixel = (last - first) / (axisRight - axisLeft);
+  for (const DrawnLabel& label : labels) {
+    const double shown = std::stod(label.text) * divisor;
+    const double atTick = first + (label.tickPx - axisLeft) * perPixel;
+    if (std::fabs(shown - atTick) > 0.5 * std::fabs(perPixel) + 1e-9 * std::fabs(atTick)) {
+      faults.push_back(label.text + " marks " + FormatFixed(atTick / divisor, 12));
+    }
+    if (label.box.left < drawLeft || label.box.right > drawRight) faults.push_back(label.text + " past an edge");
+    for (const CJRect& other : others) {
+      if (Overlap(label.box, other)) faults.push_back(label.text + " over another text");
+    }
+  }
+  // The labels' values in units of their last digit, exactly.
+  std::vector<long long> digits;
+  for (const DrawnLabel& label : labels) {
+    std::string whole = label.text;
+    whole.erase(std::remove(whole.begin(), whole.end(), '.'), whole.end());
+    digits.push_back(std::stoll(whole));
+  }
+  for (std::size_t i = 1; i < labels.size(); ++i) {
+    if (labels[i].box.left - labels[i - 1].box.right < kSeparatingPx) {
+      faults.push_back(labels[i - 1].text + " | " + labels[i].text);
+    }
+    long long step = digits[i] - digits[i - 1];
+    while (step > 0 && step % 10 == 0) step /= 10;
+    if ((step != 1 && step != 2 && step != 5) || (i > 1 && digits[i] - digits[i - 1] != digits[i - 1] - digits[i - 2])) {
+      faults.push_back(labels[i - 1].text + " to " + labels[i].text + " is not a round step");
+    }
+  }
+  return faults;
+}
+
+struct AxisSpan {
+  const char* name;
+  double first;
+  double last;
+};
+
+// Spectra of 1.25 Hz to 20 MHz around 0 Hz, 1, 2.4 and 5.8 GHz, and waveforms of 1 ms to 1 s (their
+// last sample one sample before the end).
+std::vector<AxisSpan> FrequencySpans() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const char* centre : {"0 Hz", "1 GHz", "2.4 GHz", "5.8 GHz"}) {
+      for (const char* span : {"1.25 Hz", "12.5 Hz", "8 kHz", "240 kHz", "1 MHz", "20 MHz"}) {
+        n.push_back(std::string(span) + " at " + centre);
+      }
+    }
+    return n;
+  }();
+  std::vector<AxisSpan> spans;
+  std::size_t i = 0;
+  for (const double centre : {0.0, 1e9, 2.4e9, 5.8e9}) {
+    for (const double span : {1.25, 12.5, 8e3, 240e3, 1e6, 20e6}) {
+      spans.push_back({names[i++].c_str(), centre - span / 2, centre + span / 2});
+    }
+  }
+  return spans;
+}
+
+class AxisLabels : public ::testing::Test {
+ protected:
+  QImage canvas_{8, 8, QImage::Format_RGB32};
+  CWPainterSurface measuring_{canvas_};
+};
 
 }  // namespace
 
-// A narrow span far from 0 on a 600-pixel axis: the labels both differ and fit, between each other and
-// within the drawing, on the plots' x axis and on the frequency axis of the spectrum images.
-TEST_F(PlotAxes, LabelsOfANarrowSpanFitTheirAxis) {
-  plot.autoScaleX = plot.autoScaleY = false;
-  SetY({0.5f});
-  plot.xAxisType = AXIS_TYPE::Frequency;
-  plot.drawRect = {0, 0, 697, 300};  // plot area 600 pixels wide
+// The x axis of the plots, with the spectrum window's "Span" notation beside its first label, at four
+// window widths: every label reads the value at its tick, the labels a round step apart, none over
+// another or a title, none past the window.
+TEST_F(AxisLabels, PlotLabelsReadTheValuesAtTheirTicks) {
+  std::vector<AxisSpan> spans = FrequencySpans();
+  for (const double seconds : {1e-3, 1e-2, 0.1, 1.0}) spans.push_back({"waveform", 0.0, seconds * (1.0 - 1e-6)});
+  for (const AxisSpan& span : spans) {
+    for (const int width : {397, 700, 1000, 1600}) {
+      SCOPED_TRACE(std::string(span.name) + " " + std::to_string(span.last - span.first) + ", " +
+                   std::to_string(width) + " pixels");
+      CWPlot2D plot;
+      plot.autoScaleX = plot.autoScaleY = false;
+      const std::vector<float> x{0.0f, 1.0f};
+      const std::vector<float> y{-50.0f, -40.0f};
+      plot.SetDatasetData(x.data(), y.data(), 2, 1);
+      plot.xAxisType = std::string(span.name) == "waveform" ? AXIS_TYPE::Time : AXIS_TYPE::Frequency;
+      plot.yAxisType = AXIS_TYPE::MagnitudedBm;
+      plot.xMin = span.first;
+      plot.xMax = span.last;
+      plot.yMin = -80.0;
+      plot.yMax = 20.0;
+      plot.bottomLeftNotationOn = true;
+      plot.SetBottomLeftNotation("Span|240.00|kHz");
+      plot.drawRect = {0, 0, width, width * 7 / 10};
+      CWRecordingSurface surface(measuring_);
+      plot.DrawAll(surface, false);
+      const CJRect& a = plot.plotArea;
+
+      std::vector<int> ticks;
+      for (const CWRecordedSegments& s : surface.CallsOf<CWRecordedSegments>()) {
+        if (!s.segments.empty() && s.segments.front().from.y == a.bottom && s.segments.front().to.y == a.bottom + 3) {
+          for (const CWSegment& tick : s.segments) ticks.push_back(tick.from.x);
+        }
+      }
+      std::vector<DrawnLabel> labels;
+      std::vector<CJRect> others;
+      for (const CWRecordedText& t : surface.CallsOf<CWRecordedText>()) {
+        const CJRect box = BoxOf(measuring_, t);
+        if (t.align.vertical == CWVAlign::Top && t.at.y == a.bottom + 6) {
+          labels.push_back({t.text, box, labels.size() < ticks.size() ? ticks[labels.size()] : -1});
+        } else if (t.align.vertical != CWVAlign::Baseline) {
+          others.push_back(box);  // the x title and the notation's lines
+        }
+      }
+      ASSERT_EQ(labels.size(), ticks.size());
+      // A short axis may have room for one long label only.
+      EXPECT_GE(labels.size(), width > 397 ? 2u : 1u);
+      EXPECT_EQ(FaultsOf(labels, span.first, span.last, plot.xUnitDivisor, a.left, a.right - 1, plot.drawRect.left,
+                         plot.drawRect.right, others),
+                std::vector<std::string>{});
+    }
+  }
+}
+
+// The frequency axis of the spectrogram and persistence images, whose window ends 30 pixels past the
+// image while the label area reaches 50 (the width of their saved pictures).
+TEST_F(AxisLabels, SpectrumImageLabelsReadTheValuesAtTheirTicks) {
+  for (const AxisSpan& span : FrequencySpans()) {
+    for (const int width : {250, 600, 841, 1441}) {
+      SCOPED_TRACE(std::string(span.name) + ", " + std::to_string(width) + " pixels");
+      const CJRect image{129, 10, 129 + width, 310};
+      const CJRect area{image.left - 50, image.bottom, image.right + 50, image.bottom + 40};
+      const int windowRight = image.right + 30;
+      CWRecordingSurface surface(measuring_);
+      DrawSpectrumImageFreqAxis(surface, image, area, windowRight, span.first, span.last, true, MakeColorRef(0, 0, 0));
+      std::vector<int> ticks;
+      for (const CWRecordedLine& line : surface.CallsOf<CWRecordedLine>()) ticks.push_back(line.from.x);
+      std::vector<DrawnLabel> labels;
+      std::vector<CJRect> others;
+      for (const CWRecordedText& t : surface.CallsOf<CWRecordedText>()) {
+        if (t.at.y == image.bottom + 5) {
+          labels.push_back({t.text, BoxOf(measuring_, t), labels.size() < ticks.size() ? ticks[labels.size()] : -1});
+        } else {
+          others.push_back(BoxOf(measuring_, t));
+        }
+      }
+      ASSERT_EQ(labels.size(), ticks.size());
+      EXPECT_GE(labels.size(), width > 250 ? 2u : 1u);
+      const double divisor = CJAxisScale::MakeAxisLabel(AXIS_TYPE::Frequency, span.first, span.last).divisor;
+      EXPECT_EQ(FaultsOf(labels, span.first, span.last, divisor, image.left, image.right, area.left, windowRight,
+                         others),
+                std::vector<std::string>{});
+    }
+  }
+}
+
+// The side axes of the images (the spectrogram's time, the persistence's power): every label is a
+// tick's value a round step from its neighbours, and none runs under the turned title beside it.
+TEST_F(AxisLabels, SpectrumImageSideLabelsLeaveTheirTitleFree) {
   const struct {
     const char* name;
-    double min;
-    double max;
-  } spans[] = {{"1 Hz at 5.8 GHz", 5.8e9, 5.8e9 + 1.0},
-               {"1 Hz at 5.80001 GHz", 5.80001e9 - 0.5, 5.80001e9 + 0.5},
-               {"100 kHz at 2.4 GHz", 2.4e9 - 50e3, 2.4e9 + 50e3}};
-  for (const auto& span : spans) {
-    SCOPED_TRACE(span.name);
-    plot.xMin = span.min;
-    plot.xMax = span.max;
-    CWRecordingSurface surface = Draw();
-    std::vector<PlacedLabel> xLabels;
-    for (const CWRecordedText& t : surface.CallsOf<CWRecordedText>()) {
-      if (t.align.vertical == CWVAlign::Top && t.text.find('(') == std::string::npos) {
-        xLabels.push_back(Placed(surface, t));
+    double first;
+    double last;
+    AXIS_TYPE type;
+    std::size_t fewestLabels;  // on 300 pixels and more
+  } axes[] = {{"1 ms", 2.5e-4, 1.25e-3, AXIS_TYPE::Time, 2},
+              {"1 s", 0.0, 0.999999, AXIS_TYPE::Time, 2},
+              {"3,200 s", 1.6, 3115.2, AXIS_TYPE::Time, 2},
+              // "10.0005" and its like are all too wide to leave the title free: no label at all.
+              {"1 ms at 10 s", 10.0, 10.001, AXIS_TYPE::Time, 0},
+              {"-100 ... 0 dBm", -100.0, 0.0, AXIS_TYPE::MagnitudedBm, 2},
+              {"-97.3 ... 3.9 dBm", -97.3, 3.9, AXIS_TYPE::MagnitudedBm, 2}};
+  for (const auto& axis : axes) {
+    for (const int height : {100, 300, 650, 950}) {
+      SCOPED_TRACE(std::string(axis.name) + ", " + std::to_string(height) + " pixels");
+      const CJRect image{129, 10, 829, 10 + height};
+      const CJRect area{image.left - 61, image.top, image.left - 1, image.bottom};
+      const CJAxisLabel title = CJAxisScale::MakeAxisLabel(axis.type, axis.first, axis.last);
+      CWRecordingSurface surface(measuring_);
+      DrawSpectrumImageSideAxis(surface, image, area, axis.first, axis.last, title, true, MakeColorRef(0, 0, 0));
+      const CWFontMetrics metrics = measuring_.GetFontMetrics(kSpectrumImageFont);
+      const int titleRight = area.left + measuring_.GetFontMetrics(kSpectrumImageTurnedFont).Height();
+      std::vector<double> values;
+      for (const CWRecordedText& t : surface.CallsOf<CWRecordedText>()) {
+        if (t.text == title.text) continue;
+        const CJRect box = BoxOf(measuring_, t);
+        EXPECT_GT(box.left, titleRight) << t.text;
+        EXPECT_LE(box.right, area.right) << t.text;
+        values.push_back(std::stod(t.text));
+        EXPECT_GE(values.back() * title.divisor, std::min(axis.first, axis.last) - 1e-9) << t.text;
+        EXPECT_LE(values.back() * title.divisor, std::max(axis.first, axis.last) + 1e-9) << t.text;
+        EXPECT_GE(t.at.y - metrics.ascent, image.top - metrics.Height()) << t.text;
+      }
+      EXPECT_GE(values.size(), height >= 300 ? axis.fewestLabels : std::min<std::size_t>(axis.fewestLabels, 1));
+      for (std::size_t i = 2; i < values.size(); ++i) {
+        EXPECT_NEAR(values[i] - values[i - 1], values[i - 1] - values[i - 2], 1e-9 * std::fabs(values[i])) << i;
       }
     }
-    EXPECT_GE(xLabels.size(), 3u);
-    EXPECT_EQ(OverlapsOf(xLabels, 0, 697), std::vector<std::string>{});
-
-    CWRecordingSurface image;
-    DrawSpectrumImageFreqAxis(image, {50, 10, 650, 310}, {0, 310, 700, 350}, span.min, span.max, false,
-                              MakeColorRef(0, 0, 0));
-    std::vector<PlacedLabel> imageLabels;
-    for (const CWRecordedText& t : image.CallsOf<CWRecordedText>()) {
-      if (t.text.find('(') == std::string::npos) imageLabels.push_back(Placed(image, t));
-    }
-    EXPECT_GE(imageLabels.size(), 3u);
-    EXPECT_EQ(OverlapsOf(imageLabels, 0, 700), std::vector<std::string>{});
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -36,6 +37,17 @@ class Plot : public ::testing::Test {
     CWRecordingSurface surface;
     plot.DrawAll(surface, printer);
     return surface;
+  }
+  // The segments drawn but the marks of the x labels below the plot area.
+  std::vector<CWRecordedSegments> DataSegments(const CWRecordingSurface& surface) const {
+    std::vector<CWRecordedSegments> data;
+    for (const CWRecordedSegments& call : surface.CallsOf<CWRecordedSegments>()) {
+      const bool marks = std::all_of(call.segments.begin(), call.segments.end(), [this](const CWSegment& s) {
+        return s.from.y == plot.plotArea.bottom && s.to.y == plot.plotArea.bottom + 3 && s.from.x == s.to.x;
+      });
+      if (!marks || call.segments.empty()) data.push_back(call);
+    }
+    return data;
   }
 
   CWPlot2D plot;
@@ -172,7 +184,7 @@ TEST_F(Plot, LinesSymbolsAndBarsLandOnTheirPixelsInDrawingOrder) {
             (std::vector<CWRecordedPolyline>{{{{67, 10}, {370, 260}}, {CWColors::GetRGBColor(COLOR_ORANGE), 1}},
                                              {{{67, 260}, {218, 135}, {370, 10}}, {kYellow, 1}}}));
   // Then the plus signs, always thin.
-  EXPECT_EQ(surface.CallsOf<CWRecordedSegments>(),
+  EXPECT_EQ(DataSegments(surface),
             (std::vector<CWRecordedSegments>{
                 {{{{125, 160}, {131, 160}}, {{128, 157}, {128, 163}}}, {CWColors::GetRGBColor(COLOR_RED), 0}}}));
   const std::vector<std::size_t> order = KindSequence(surface);
@@ -209,7 +221,7 @@ TEST_F(Plot, MemoryTracesFollowTheFlagsOfTheirDataset) {
   EXPECT_EQ(Draw().CallsOf<CWRecordedPolyline>().size(), 1u);
   plot.symbolOn[1] = true;
   const CWRecordingSurface surface = Draw();
-  const auto symbols = surface.CallsOf<CWRecordedSegments>();
+  const auto symbols = DataSegments(surface);
   ASSERT_EQ(symbols.size(), 2u);
   EXPECT_EQ(symbols[0].pen.color, CWColors::GetRGBColor(COLOR_LIGHT_BLUE));
 }
@@ -303,7 +315,7 @@ TEST_F(Plot, LongTracesDrawInUnjoinedPiecesOf16000Points) {
   plot.symbolOn[0] = plot.barOn[0] = true;
   const CWRecordingSurface surface = Draw();
   EXPECT_TRUE(surface.CallsOf<CWRecordedPolyline>().empty());
-  EXPECT_EQ(surface.CallsOf<CWRecordedSegments>().size(), 1u);
+  EXPECT_EQ(DataSegments(surface).size(), 1u);
   EXPECT_EQ(surface.CallsOf<CWRecordedFill>().size(), 2u);
 }
 

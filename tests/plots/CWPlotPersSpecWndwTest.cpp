@@ -315,7 +315,7 @@ TEST_F(PersWindow, AutomaticLimitsReadBackAsTheImageSpansThem) {
   EXPECT_DOUBLE_EQ(savedValue("PlotPersSpec:Freq max"), kPersWndwFs / 2);
 }
 
-TEST_F(PersWindow, PowerLabelsHaveTwoDecimalsAndTextsNameRBWAndSpan) {
+TEST_F(PersWindow, PowerLabelsAreRoundValuesAndTextsNameRBWAndSpan) {
   SizeImage(201, 101);
   Load(PersWndwBlock(20000));
   CWRecordingSurface surface;
@@ -324,7 +324,7 @@ TEST_F(PersWindow, PowerLabelsHaveTwoDecimalsAndTextsNameRBWAndSpan) {
   for (const CWDrawCall& call : surface.Calls()) {
     if (const auto* text = std::get_if<CWRecordedText>(&call)) texts.push_back(text->text);
   }
-  for (const char* expected : {"-100.00", "-50.00", "0.00", "Magnitude (dBm)", "RBW", "Span"}) {
+  for (const char* expected : {"-100", "-50", "0", "Magnitude (dBm)", "RBW", "Span"}) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
   }
 }

@@ -150,7 +150,8 @@ TEST_F(SpectrumWindow, NotationsTakeTheLargerUnitFromItsThresholdOn) {
     const char* rbw;
     const char* span;
   };
-  const Case cases[] = {{1e3, "RBW|3|Hz", "Span|1.00|kHz"},
+  const Case cases[] = {{1e3, "RBW|2.5|Hz", "Span|1.00|kHz"},
+                        {12.5, "RBW|0.031|Hz", "Span|12.50|Hz"},
                         {1e6, "RBW|2.5|kHz", "Span|1.00|MHz"},
                         {1e9, "RBW|2.5|MHz", "Span|1.00|GHz"}};
   for (const Case& c : cases) {
