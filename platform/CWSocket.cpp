@@ -257,6 +257,16 @@ SocketStatus CWSocket::WaitReadable(Milliseconds wait, const CWWakeEvent* wake) 
   return SocketStatus::Failed;
 }
 
+bool CWSocket::HasPeerClosed() const {
+  if (descriptor_ < 0) return true;
+  // POLLRDHUP tells a received FIN apart from data that waits, which POLLIN alone does not.
+  pollfd fd{descriptor_, POLLRDHUP, 0};
+  while (::poll(&fd, 1, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return (fd.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 void CWSocket::Close() {
   connected_ = false;
   peerAddress_.clear();

@@ -60,6 +60,9 @@ class CWSocket {
   // Waits up to `wait` until data, a close or a reset is waiting (DataWaiting; the next Receive tells
   // which) or the wake event is signalled (TimedOut).
   SocketStatus WaitReadable(Milliseconds wait, const CWWakeEvent* wake = nullptr);
+  // The peer has closed its side or reset the connection, though data it sent before may still wait;
+  // at once, without waiting. A socket without descriptor has no peer left.
+  [[nodiscard]] bool HasPeerClosed() const;
 
   // Closes the descriptor; a failing close throws Step::Close (the descriptor is gone all the same).
   void Close();

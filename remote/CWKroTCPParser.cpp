@@ -119,6 +119,12 @@ void CWKroTCPParser::RefuseLine(std::string_view start, std::size_t maxLineLengt
                       "CWKroTCPParser::RefuseLine"));
 }
 
+void CWKroTCPParser::RefuseDepartedClient(std::string_view start, std::size_t byteCount) const {
+  ReportError(CJError("A remote client closed its connection while it waited for its turn; the " +
+                          std::to_string(byteCount) + " bytes it sent were not run: \r\n\"" + Quote(start) + "\"",
+                      "CWKroTCPParser::RefuseDepartedClient"));
+}
+
 void CWKroTCPParser::ParseMessage(std::string_view line) {
   try {
     try {

@@ -109,6 +109,9 @@ class CWKroTCPParser {
   [[nodiscard]] bool IsCloseRequested() const { return closeRequested_; }
   // The client has gone: its close request and what it counted last are not the next one's.
   void ForgetClient();
+  // A client that closed its connection while it waited for its turn sent byteCount bytes, which begin
+  // with start: they are logged, quoting their start, and not run.
+  void RefuseDepartedClient(std::string_view start, std::size_t byteCount) const;
 
   // The tokenizer. Copies the characters from position up to the first delimiter into token; true when
   // a delimiter ended it, and position then moves past it and every delimiter that follows directly.

@@ -53,6 +53,8 @@ class CWTCPServerSocket : public CWKroTCPReplyChannel {
 
   [[nodiscard]] bool IsOpen() const { return socket_.IsOpen(); }
   [[nodiscard]] bool IsConnected() const { return socket_.IsConnected(); }
+  // A client that has closed or reset its connection (what it sent may still wait to be received).
+  [[nodiscard]] bool HasPeerClosed() const { return socket_.HasPeerClosed(); }
   // The listener's port (0 for a client or before Create).
   [[nodiscard]] std::uint16_t GetPort() const { return port_; }
   [[nodiscard]] const std::string& GetPeerAddress() const { return socket_.GetPeerAddress(); }
