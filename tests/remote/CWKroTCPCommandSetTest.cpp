@@ -46,6 +46,27 @@ CJSnapshot<CJFArrayFD> MakeSpectrum() {
   return MakeSnapshot(std::move(spectrum));
 }
 
+// A number argument of a command: whether it is an integer, how to set what it writes to a known value
+// and what it wrote.
+struct NumberArgument {
+  std::string command;
+  bool integer;
+  std::function<void()> reset;
+  std::function<double()> stored;
+};
+
+// The symbol rate of a receiver record that the scripted engine holds.
+template <class Record>
+NumberArgument SymbolRateArgument(std::string command, FakeRemoteThread& engine, int paramId, double untouched) {
+  return {std::move(command), false,
+          [&engine, paramId, untouched] {
+            Record record;
+            record.symbolRateSps = untouched;
+            engine.Put(paramId, record);
+          },
+          [&engine, paramId] { return engine.Stored<Record>(paramId).symbolRateSps; }};
+}
+
 class CommandSet : public RemoteTest {
  protected:
   void SetUp() override {
@@ -479,33 +500,15 @@ TEST_F(CommandSet, NumberArgumentsAreReadWholeOrRefusedWithTheReason) {
       {"1e999", outOfRange, outOfRange},
       {"+42", taken(42.0), taken(42.0)},
   };
-  struct Argument {
-    std::string command;
-    bool integer;
-    std::function<void()> reset;
-    std::function<double()> stored;
-  };
-  const Argument arguments[] = {
+  const NumberArgument arguments[] = {
       {"RCVR:INSTR:RX:SAMPLES", true, [this] { iioManager_.Put(IIO_PARAM_RCVR_NUM_SAMPLES, 7); },
        [this] { return double(iioManager_.Stored<int>(IIO_PARAM_RCVR_NUM_SAMPLES)); }},
       {"RCVR:INSTR:RX:LOFREQ", false, [this] { iioManager_.Put(IIO_PARAM_RCVR_CENTER_FREQ, kUntouched); },
        [this] { return iioManager_.Stored<double>(IIO_PARAM_RCVR_CENTER_FREQ); }},
-      {"RCVR:PROC:PSKQAM:SYMBOLRATE", false,
-       [this] {
-         CJPSKRcvrMgrSettings psk;
-         psk.symbolRateSps = kUntouched;
-         engine_.Put(ENGINE_PARAM_PSK, psk);
-       },
-       [this] { return engine_.Stored<CJPSKRcvrMgrSettings>(ENGINE_PARAM_PSK).symbolRateSps; }},
-      {"RCVR:PROC:DVB:SYMBOLRATE", false,
-       [this] {
-         CJDvbRcvrMgrSettings dvb;
-         dvb.symbolRateSps = kUntouched;
-         engine_.Put(ENGINE_PARAM_DVB, dvb);
-       },
-       [this] { return engine_.Stored<CJDvbRcvrMgrSettings>(ENGINE_PARAM_DVB).symbolRateSps; }},
+      SymbolRateArgument<CJPSKRcvrMgrSettings>("RCVR:PROC:PSKQAM:SYMBOLRATE", engine_, ENGINE_PARAM_PSK, kUntouched),
+      SymbolRateArgument<CJDvbRcvrMgrSettings>("RCVR:PROC:DVB:SYMBOLRATE", engine_, ENGINE_PARAM_DVB, kUntouched),
   };
-  for (const Argument& argument : arguments) {
+  for (const NumberArgument& argument : arguments) {
     for (const Form& form : forms) {
       const Reading& expected = argument.integer ? form.asInteger : form.asReal;
       const std::string line = argument.command + " " + form.typed;
@@ -755,45 +758,45 @@ TEST_F(InstrumentCommands, SettingsRoundTripThroughTheIIOManager) {
   EXPECT_EQ(messages, std::vector<std::string>{"Invalid USB name: it must begin with \"usb:\"."});
 }
 
-// A centre frequency that the IIO manager refuses is logged as the line's parse error, at its
-// argument and with the manager's reason, and the frequency keeps its value (the receivers' rates
-// and roll-offs go the same way, tests/roundtrip).
-TEST_F(InstrumentCommands, ACentreFrequencyNoBoardTunesToIsRefusedAndLoggedWithItsLine) {
-  ASSERT_EQ(Parse("RCVR:INSTR:RX:LOFREQ 2400000000\r\n"), "");
+// A value that the IIO manager refuses (a centre frequency that no board tunes to, a number of samples
+// that no board's receive buffer takes) is logged as the line's parse error, at its argument and with
+// the manager's reason, and the setting keeps its value; the values next to them are taken, and their
+// queries answer them whole. A count that only a smaller board's buffer cannot take is kept, for the
+// board to clamp when it receives. (The receivers' rates and roll-offs go the same way, tests/roundtrip.)
+TEST_F(InstrumentCommands, AValueNoBoardCanUseIsRefusedAndLoggedWithItsLine) {
+  struct Setting {
+    std::string command;
+    std::string kept;        // set first, in an exponent form where the value has one
+    std::string keptAnswer;  // what the query answers while the refused values are sent
+    std::vector<std::string> refused;
+    std::string_view reason;
+    std::vector<std::pair<std::string, std::string>> taken;  // a value and its query's answer
+  };
+  const Setting settings[] = {
+      {"RCVR:INSTR:RX:LOFREQ", "2400000000", "2400000000.00",
+       {"nan", "inf", "-inf", "-1", "-2400000000", "1e308", "4.6e15"}, kInvalidCentreFrequencyMessage,
+       {{"0", "0.00"}, {"-0", "0.00"}, {"4.5e15", "4500000000000000.00"}}},
+      {"RCVR:INSTR:RX:SAMPLES", "1e+06", "1000000", {"0", "-1", "8388609", "2147483647"}, kInvalidSampleCountMessage,
+       {{"1", "1"}, {"3000000", "3000000"}, {"8388608", "8388608"}}},
+  };
+  ASSERT_EQ(Parse("RCVR:INSTR:MODEL PLUTO\r\n"), "");
   std::size_t logged = 0;
-  for (const std::string value : {"nan", "inf", "-inf", "-1", "-2400000000", "1e308", "4.6e15"}) {
-    const std::string line = "RCVR:INSTR:RX:LOFREQ " + value;
-    EXPECT_EQ(Parse(line + "\r\nRCVR:INSTR:RX:LOFREQ?\r\n"), "2400000000.00\r\n") << value;
-    const std::vector<CJError> errors = presenter_->Errors();
-    ASSERT_EQ(errors.size(), ++logged) << value;
-    // The line is quoted as received, its line end written as escapes.
-    EXPECT_EQ(errors.back().GetMessage(), "Error parsing TCP command: \r\n\"" + line +
-                                              "\\r\\n\"\r\nError at location 21: " + value + "\\r\\n\r\n" +
-                                              kInvalidCentreFrequencyMessage);
-  }
-  EXPECT_EQ(Parse("RCVR:INSTR:RX:LOFREQ 0\r\nRCVR:INSTR:RX:LOFREQ?\r\n"), "0.00\r\n");
-  EXPECT_EQ(Parse("RCVR:INSTR:RX:LOFREQ -0\r\nRCVR:INSTR:RX:LOFREQ?\r\n"), "0.00\r\n");
-  EXPECT_EQ(Parse("RCVR:INSTR:RX:LOFREQ 4.5e15\r\nRCVR:INSTR:RX:LOFREQ?\r\n"), "4500000000000000.00\r\n");
-  EXPECT_EQ(presenter_->Errors().size(), logged);
-}
-
-// A number of samples that no board's receive buffer takes is refused at its argument; one that only
-// a smaller board's buffer cannot take is kept, for the board to clamp when it receives.
-TEST_F(InstrumentCommands, ASampleCountNoBoardTakesIsRefusedAndLoggedWithItsLine) {
-  ASSERT_EQ(Parse("RCVR:INSTR:MODEL PLUTO\r\nRCVR:INSTR:RX:SAMPLES 1e+06\r\nRCVR:INSTR:RX:SAMPLES?\r\n"),
-            "1000000\r\n");
-  std::size_t logged = 0;
-  for (const std::string value : {"0", "-1", "8388609", "2147483647"}) {
-    const std::string line = "RCVR:INSTR:RX:SAMPLES " + value;
-    EXPECT_EQ(Parse(line + "\r\nRCVR:INSTR:RX:SAMPLES?\r\n"), "1000000\r\n") << value;
-    const std::vector<CJError> errors = presenter_->Errors();
-    ASSERT_EQ(errors.size(), ++logged) << value;
-    EXPECT_EQ(errors.back().GetMessage(), "Error parsing TCP command: \r\n\"" + line +
-                                              "\\r\\n\"\r\nError at location 22: " + value + "\\r\\n\r\n" +
-                                              kInvalidSampleCountMessage);
-  }
-  for (const std::string value : {"1", "3000000", "8388608"}) {
-    EXPECT_EQ(Parse("RCVR:INSTR:RX:SAMPLES " + value + "\r\nRCVR:INSTR:RX:SAMPLES?\r\n"), value + "\r\n");
+  for (const Setting& setting : settings) {
+    const std::string query = setting.command + "?\r\n";
+    ASSERT_EQ(Parse(setting.command + " " + setting.kept + "\r\n" + query), setting.keptAnswer + "\r\n");
+    for (const std::string& value : setting.refused) {
+      const std::string line = setting.command + " " + value;
+      EXPECT_EQ(Parse(line + "\r\n" + query), setting.keptAnswer + "\r\n") << line;
+      const std::vector<CJError> errors = presenter_->Errors();
+      ASSERT_EQ(errors.size(), ++logged) << line;
+      // The line is quoted as received, its line end written as escapes.
+      EXPECT_EQ(errors.back().GetMessage(), "Error parsing TCP command: \r\n\"" + line + "\\r\\n\"\r\nError at location " +
+                                                std::to_string(setting.command.size() + 1) + ": " + value +
+                                                "\\r\\n\r\n" + std::string(setting.reason));
+    }
+    for (const auto& [value, answer] : setting.taken) {
+      EXPECT_EQ(Parse(setting.command + " " + value + "\r\n" + query), answer + "\r\n") << value;
+    }
   }
   EXPECT_EQ(presenter_->Errors().size(), logged);
 }
