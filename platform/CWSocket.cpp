@@ -3,8 +3,10 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -265,6 +267,12 @@ bool CWSocket::HasPeerClosed() const {
     if (errno != EINTR) return false;
   }
   return (fd.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+std::size_t CWSocket::UnacknowledgedBytes() const {
+  int queued = 0;
+  if (descriptor_ < 0 || ::ioctl(descriptor_, SIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  return static_cast<std::size_t>(queued);
 }
 
 void CWSocket::Close() {

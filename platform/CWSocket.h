@@ -63,6 +63,9 @@ class CWSocket {
   // The peer has closed its side or reset the connection, though data it sent before may still wait;
   // at once, without waiting. A socket without descriptor has no peer left.
   [[nodiscard]] bool HasPeerClosed() const;
+  // Bytes sent that the peer's system has not acknowledged yet (this side's send queue); 0 when the
+  // system does not tell.
+  [[nodiscard]] std::size_t UnacknowledgedBytes() const;
 
   // Closes the descriptor; a failing close throws Step::Close (the descriptor is gone all the same).
   void Close();

@@ -19,6 +19,9 @@ constexpr std::chrono::milliseconds kUntilWoken{std::chrono::hours(1)};
 
 constexpr char kRunContext[] = "CWKroTCPControlChildThread::OnIdle";
 
+// How often the thread looks whether the client still takes a reply while it waits for its pause.
+constexpr std::chrono::milliseconds kReplyProgressPoll{10};
+
 }  // namespace
 
 CWKroTCPControlChildThread::CWKroTCPControlChildThread(Milliseconds sendTimeBase, Milliseconds sendTimePerMiB,
@@ -159,10 +162,20 @@ void CWKroTCPControlChildThread::DropDepartedClient() {
 }
 
 void CWKroTCPControlChildThread::ServeClient() {
-  const Clock::time_point pauseEnd = lastActivityTime_ + tailSilence_;
   // A line that waits for its end, and a client that asked for the close, wait for the client's pause.
-  const Milliseconds wait = assembler_.HasTail() || parser_.IsCloseRequested()
-                                ? std::chrono::ceil<Milliseconds>(pauseEnd - now_())
+  const bool awaitingPause = assembler_.HasTail() || parser_.IsCloseRequested();
+  // A client whose system still takes a reply is not pausing. Nothing signals the moment the last byte
+  // has reached it, so the thread looks now and then.
+  if (awaitingPause) {
+    const std::size_t inFlight = client_->ReplyBytesInFlight();
+    if (inFlight != replyBytesInFlight_) {
+      replyBytesInFlight_ = inFlight;
+      pauseStart_ = std::max(pauseStart_, now_());
+    }
+  }
+  const Clock::time_point pauseEnd = pauseStart_ + tailSilence_;
+  const Milliseconds wait = awaitingPause
+                                ? std::min(std::chrono::ceil<Milliseconds>(pauseEnd - now_()), kReplyProgressPoll)
                                 : kUntilWoken;
   switch (client_->CheckForData(std::max(wait, Milliseconds(0)), &wake_)) {
     case SocketStatus::DataWaiting:
@@ -181,14 +194,17 @@ void CWKroTCPControlChildThread::ServeClient() {
 void CWKroTCPControlChildThread::ReceiveFromClient() {
   std::size_t received = 0;
   switch (client_->Receive(receiveBuffer_, received)) {
-    case SocketStatus::Done:
-      lastActivityTime_ = now_();
+    case SocketStatus::Done: {
+      pauseStart_ = now_();
+      const std::uint64_t sentBefore = client_->BytesSent();
       assembler_.Append(std::span<const char>(receiveBuffer_.data(), received));
       parser_.HandleReceived(assembler_, *client_);
-      // A client reading a long reply is not pausing: its pause begins once the reply has left.
-      lastActivityTime_ = now_();
+      // A client reading a long reply is not pausing: its pause begins once it can have read it.
+      const auto replyMiB = static_cast<double>(client_->BytesSent() - sentBefore) / (1 << 20);
+      pauseStart_ = now_() + std::chrono::ceil<Milliseconds>(replyMiB * kReplyReadTimePerMiB);
       if (!client_->IsOpen()) LoseClient();
       break;
+    }
     case SocketStatus::TimedOut:
       break;
     default:
@@ -203,6 +219,7 @@ void CWKroTCPControlChildThread::EndSending(bool clientGone) {
 
 void CWKroTCPControlChildThread::DropClient() {
   assembler_.Clear();
+  replyBytesInFlight_ = 0;
   parser_.ForgetClient();
   if (!client_) return;
   connected_ = false;

@@ -19,8 +19,10 @@
 // runs the command parser on them. Text that ends with the connection is a last line and runs. A
 // client that sent RCVR:REMOTE:CLOSE is closed once it pauses (kTailSilence) or goes, so that
 // whatever it sent with the close, however the network split it, runs first; its pause runs from the
-// later of its last byte received and the end of the run of what it sent (the last reply sent), so
-// that the time a long reply takes to leave is not taken for a pause. A client that closed or reset
+// later of its last byte received and the moment it can have read its last reply: the reply has
+// reached its system, and a further kReplyReadTimePerMiB for each MiB of it has passed (its system may
+// hold all of it at once, while its program reads it), so that the time a long reply takes to leave
+// and to be read is not taken for a pause. A client that closed or reset
 // its connection while it waited for its turn has given up: what it sent is logged, not run.
 // While a client is connected, errors of every thread go to the error log (gRemoteClientConnected).
 //
@@ -39,6 +41,9 @@ class CWKroTCPControlChildThread {
   // A tail without line end is parsed, and a client that asked for the close is closed, once the
   // client has been silent this long.
   static constexpr Milliseconds kTailSilence{200};
+  // The time a client is given to read each MiB of a reply from its own system (which may hold all of
+  // it at once) before its silence counts as its pause: a slow script reads 10 MiB/s.
+  static constexpr Milliseconds kReplyReadTimePerMiB{100};
   // After a failure (a port in use elsewhere) the listener is tried again this often, quietly.
   static constexpr Milliseconds kRetryInterval{2000};
 
@@ -107,8 +112,10 @@ class CWKroTCPControlChildThread {
   std::vector<char> receiveBuffer_;
   std::string tail_;
   std::string departedSent_;
-  // The last byte received, or the end of the run of what was received (its replies sent).
-  Clock::time_point lastActivityTime_;
+  // When the client's pause may begin: its last byte received, the time it needs to read the replies
+  // to it, or the last time its system was seen taking a reply.
+  Clock::time_point pauseStart_;
+  std::size_t replyBytesInFlight_ = 0;
   // The next client accepted was waiting while another was served.
   bool nextClientWaited_ = false;
 };

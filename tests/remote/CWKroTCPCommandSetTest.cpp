@@ -25,6 +25,7 @@
 #include "remote/CWKroTCPParser.h"
 #include "remote/CWTCPServerSocket.h"
 #include "support/RecordingWindowPort.h"
+#include "support/ScopedLocale.h"
 
 namespace {
 
@@ -574,6 +575,22 @@ TEST_F(CommandSet, EveryQueryIsAnsweredWholeHoweverLongItsNumber) {
       EXPECT_NE(number.front(), '-') << c.command << ": a zero has no sign";
     }
   }
+  EXPECT_EQ(ErrorMessages(), std::vector<std::string>{});
+}
+
+// The program runs in the user's locale, whose decimal comma must neither cut "2.4e9" to 2 nor answer
+// with a comma.
+TEST_F(CommandSet, NumbersAreReadAndAnsweredAlikeInEveryLocale) {
+  const ScopedLocale german("de_DE.UTF-8");
+  if (!german.Installed()) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  CJPSKRcvrMgrSettings psk;
+  engine_.Put(ENGINE_PARAM_PSK, psk);
+  EXPECT_EQ(Parse("RCVR:INSTR:RX:LOFREQ 2.4e9\r\nRCVR:PROC:PSKQAM:SYMBOLRATE 2.5e6\r\n"
+                  "RCVR:PROC:PSKQAM:FILTERPARAM 0.25\r\n"),
+            "");
+  EXPECT_EQ(iioManager_.Stored<double>(IIO_PARAM_RCVR_CENTER_FREQ), 2.4e9);
+  EXPECT_EQ(Parse("RCVR:INSTR:RX:LOFREQ?\r\nRCVR:PROC:PSKQAM:SYMBOLRATE?\r\nRCVR:PROC:PSKQAM:FILTERPARAM?\r\n"),
+            "2400000000.00\r\n2500000.000\r\n0.250000\r\n");
   EXPECT_EQ(ErrorMessages(), std::vector<std::string>{});
 }
 

@@ -109,6 +109,7 @@ class SlowBlockEngine : public FakeRemoteThread {
  public:
   SlowBlockEngine() : FakeRemoteThread("CWKroEngineThread") {}
   CWKroTCPControlChildThread::Clock::time_point Now() const { return Clock::now() + std::chrono::hours(hoursPassed_); }
+  void PassHours(int hours) { hoursPassed_ += hours; }
 
  protected:
   void OnMsgGetParam(CWGetSetData& request) override {
@@ -124,7 +125,8 @@ class SlowBlockEngine : public FakeRemoteThread {
 
 // After a close, a client reads a long reply and sends its next line at once: the line runs, for
 // the client has not paused. The server waits for a pause as long as the tests wait for a reply, on a
-// clock that the reply moves on by an hour.
+// clock that the reply moves on by an hour; once the client then stays silent for longer, the server
+// closes the connection.
 TEST_F(RemoteTest, AfterACloseTheTimeALongReplyTakesIsNoPauseOfTheClient) {
   constexpr int kSamples = 1 << 16;
   RecordingWindowPort mainWindow;
@@ -142,6 +144,8 @@ TEST_F(RemoteTest, AfterACloseTheTimeALongReplyTakesIsNoPauseOfTheClient) {
   EXPECT_EQ(client->Read(std::size_t{8} * kSamples).size(), std::size_t{8} * kSamples);
   client->Send("RCVR:REMOTE:ECHO\tread at once\r\n");
   EXPECT_EQ(client->Read(14), "read at once\r\n") << "the line after the reply runs, its text after the tab";
+  engine.PassHours(2);
+  EXPECT_TRUE(client->WaitClosed());
   client.reset();
   server.Quit();
   EXPECT_EQ(Count(ReadLog(), "Time: "), 0u) << "nothing was logged";
