@@ -157,7 +157,8 @@ void CWKroTCPControlChildThread::DropDepartedClient() {
     byteCount += received;
     departedSent_.append(receiveBuffer_.data(), std::min(received, kKept - std::min(departedSent_.size(), kKept)));
   }
-  parser_.RefuseDepartedClient(departedSent_, byteCount);
+  // One that sent nothing (a probe of the port) has nothing to tell.
+  if (byteCount > 0) parser_.RefuseDepartedClient(departedSent_, byteCount);
   LoseClient();
 }
 

@@ -74,7 +74,8 @@ class CWKroTCPControlChildThread {
   // False (the failure reported once per enabling) when no listener could be made.
   bool CreateListener();
   void AcceptClient();
-  // The accepted client closed before its turn: what it sent is read and logged, and it is let go.
+  // The accepted client closed before its turn: what it sent is read and logged (when it sent
+  // anything), and it is let go.
   void DropDepartedClient();
   void ServeClient();
   void ReceiveFromClient();
