@@ -56,7 +56,7 @@ void CJDvbRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
   }
   visit("DVBRcvr:Symbol rate", r.symbolRateSps, CopyTolerance::Hz,
         RemoteField{"SYMBOLRATE", RemoteFormat::Number, "<rate>", "as for PSK/QAM", "symbol rate, three decimals",
-                    "%.3f"});
+                    3});
   visit("DVBRcvr:Use exact symbol rate", r.useExactSymbolRate,
         RemoteField{"USEEXACTSYMRATE", RemoteFormat::OnOff, "<ON or OFF>", "use the symbol rate exactly as given",
                     "`ON` or `OFF`"});

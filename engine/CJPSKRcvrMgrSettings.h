@@ -59,7 +59,7 @@ void CJPSKRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
         RemoteField{"SYMBOLRATE", RemoteFormat::Number, "<rate>",
                     "number above 20 and at most 4.5e15; error when unreadable, refused otherwise (see \"Values "
                     "that are refused\")",
-                    "symbol rate in symbols/s, three decimals", "%.3f"});
+                    "symbol rate in symbols/s, three decimals", 3});
   visit("PSKRcvr:Use exact symbol rate", r.useExactSymbolRate);
   visit("PSKRcvr:Receive filter type", r.receiveFilterType,
         RemoteField{"FILTERTYPE", RemoteFormat::FilterType, "<type>",
@@ -67,7 +67,7 @@ void CJPSKRcvrMgrSettings::VisitValues(Self& r, Visit&& visit) {
   visit("PSKRcvr:Receive filter parameter", r.receiveFilterParameter, CopyTolerance::Float,
         RemoteField{"FILTERPARAM", RemoteFormat::Number, "<roll-off>",
                     "number, error when unreadable; with filter type `RC` or `RRC` it must lie above 0 and at most 1",
-                    "the filter roll-off, six decimals", "%.6f"});
+                    "the filter roll-off, six decimals", 6});
   visit("PSKRcvr:IQ offset corxn on", r.iqOffsetCorrectionOn, kIqCorrection);
   visit("PSKRcvr:IQ imbalance corxn on", r.iqImbalanceCorrectionOn, kIqCorrection);
   visit("PSKRcvr:Adaptive eq on", r.adaptiveEqOn);

@@ -8,7 +8,7 @@
 // How remote control reads a field of a receiver record and answers for it.
 enum class RemoteFormat {
   OnOff,        // "ON" or "OFF"; any other word is an error
-  Number,       // printed with RemoteField::numberFormat; an unreadable number is an error
+  Number,       // printed with RemoteField::decimals; an unreadable number is an error
   Integer,      // printed whole; an unreadable one leaves the field and the record as they were
   SymbolType,   // a symbol type name; a word that contains none is an error
   FilterType,   // "RC", "RRC" or "NONE" (a receive filter code)
@@ -25,7 +25,7 @@ struct RemoteField {
   std::string_view placeholder;   // the set form's argument in the help: "<rate>"
   std::string_view argumentHelp;  // the help's argument cell of the set form
   std::string_view replyHelp;     // the help's reply cell of the query
-  const char* numberFormat = "";  // RemoteFormat::Number: "%.3f"
+  int decimals = 0;               // RemoteFormat::Number: decimals of its fixed-point answer
 };
 
 // The remote commands of Record's visit list in its order, each keyword once (the first field that

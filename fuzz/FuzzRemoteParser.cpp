@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes from a remote client through the line reassembly and the command parser, split
 // into reads of varying sizes as a network would deliver them; the first byte picks the split. The
 // commands drive scripted engine, data-manager and IIO-manager threads that hold a block, a spectrum,
-// results and receiver settings. Any crash, sanitizer report, hang, or reply that is neither a text
-// of at most 259 bytes ending in CR LF nor the bytes of the block or the spectrum is a finding.
+// results and receiver settings. Any crash, sanitizer report, hang, or reply that is neither one text
+// line ending in CR LF (whole, however long its number) nor the bytes of the block or the spectrum is
+// a finding.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -106,7 +107,8 @@ class CheckingChannel : public CWKroTCPReplyChannel {
   explicit CheckingChannel(const FuzzRemoteThreads& threads) : threads_(threads) {}
   SocketStatus SendBytes(std::span<const char> bytes) override {
     const std::string_view reply(bytes.data(), bytes.size());
-    const bool text = reply.size() <= CWKroTCPParser::kMaxReplyPayload + 2 && reply.ends_with("\r\n");
+    const bool text =
+        reply.ends_with("\r\n") && reply.find_first_of("\r\n") == reply.size() - 2;
     if (!text && !threads_.IsBinaryReply(reply)) std::abort();
     return SocketStatus::Done;
   }

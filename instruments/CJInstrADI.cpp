@@ -199,6 +199,12 @@ int CJInstrADI::GetMaxRcvrSamples(int model) {
   return entry == nullptr ? 0 : entry->maxRcvrSamples;
 }
 
+int CJInstrADI::GetLargestRcvrSamples() {
+  static const int largest =
+      std::ranges::max(kModels, {}, &ModelEntry::maxRcvrSamples).maxRcvrSamples;
+  return largest;
+}
+
 int CJInstrADI::GetMaxXmtrSamples(int model) {
   const ModelEntry* entry = FindModel(model);
   return entry == nullptr ? 0 : entry->maxXmtrSamples;

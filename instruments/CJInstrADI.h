@@ -104,6 +104,8 @@ class CJInstrADI {
   static int GetMaxRcvrSamples(int model);
   // Largest number of samples of one transmit buffer; 0 for unknown models and those that do not transmit.
   static int GetMaxXmtrSamples(int model);
+  // The largest receive limit of all models: no board receives more samples at once.
+  static int GetLargestRcvrSamples();
   // Peak voltage that the largest ADC code stands for; rcvrPort (1 or 2) matters only for BytePipe.
   // An unknown model scales by 1.
   static float GetFullScale(int model, int rcvrPort);

@@ -205,6 +205,7 @@ const CJInstrIIOXcvrSettings& CJInstrIIOXcvr::GetRcvrXmtrSettings() {
 void CJInstrIIOXcvr::SetSettings(const CJInstrIIOXcvrSettings& record) {
   // Refused before any part is taken: the requested settings stay whole as they were.
   record.CheckCentreFrequencies();
+  record.CheckSampleCount();
   requested_.ApplyChanged(record);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/CJError.h"
 #include "core/SettingsRecord.h"
+#include "instruments/CJInstrADI.h"
 
 #include <cmath>
 
@@ -31,9 +32,15 @@ void CJInstrIIOXcvrSettings::ApplyChanged(const CJInstrIIOXcvrSettings& source) 
 }
 
 void CJInstrIIOXcvrSettings::CheckCentreFrequencies() const {
-  const auto tunable = [](double hz) { return std::isfinite(hz) && hz >= 0.0; };
+  const auto tunable = [](double hz) { return hz >= 0.0 && hz <= kMaxCentreFreqHz; };
   if ((rcvr.changed && !tunable(rcvr.centerFreqHz)) || (xmtr.changed && !tunable(xmtr.centerFreqHz))) {
     throw CJError(kInvalidCentreFrequencyMessage, "CJInstrIIOXcvrSettings::CheckCentreFrequencies");
+  }
+}
+
+void CJInstrIIOXcvrSettings::CheckSampleCount() const {
+  if (rcvr.changed && (rcvr.numSamples < 1 || rcvr.numSamples > CJInstrADI::GetLargestRcvrSamples())) {
+    throw CJError(kInvalidSampleCountMessage, "CJInstrIIOXcvrSettings::CheckSampleCount");
   }
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 
 inline constexpr char kInvalidCentreFrequencyMessage[] =
-    "Invalid centre frequency: it must be a number of hertz from 0 up.";
+    "Invalid centre frequency: it must be a number of hertz from 0 up to 4.5e15.";
+inline constexpr char kInvalidSampleCountMessage[] =
+    "Invalid number of samples: it must be from 1 to 8388608, the largest receive buffer of any board.";
 
 // Receive gain control of the IIO boards.
 enum InstrGainControlMode : int {
@@ -63,10 +65,17 @@ class CJInstrIIOXcvrSettings : public CJSettingsRecord<CJInstrIIOXcvrSettings> {
   void SetAllChanged(bool changed);
   // Takes over the parts that source marks as changed, all fields but the change flags.
   void ApplyChanged(const CJInstrIIOXcvrSettings& source);
+  // The highest centre frequency taken: the records compare centres to 1 Hz, which a double no longer
+  // resolves above 2^52 Hz (4.5e15), and no board tunes anywhere near it.
+  static constexpr double kMaxCentreFreqHz = 4.5e15;
   // Refuses a receiver or transmitter part marked changed whose centre frequency is not a number of
-  // hertz from 0 up (NaN, an infinity, a negative value), which no board tunes to:
-  // kInvalidCentreFrequencyMessage.
+  // hertz from 0 to kMaxCentreFreqHz (NaN, an infinity, a negative value, 1e308), which no board tunes
+  // to: kInvalidCentreFrequencyMessage.
   void CheckCentreFrequencies() const;
+  // Refuses a receiver part marked changed whose number of samples no board's receive buffer can take
+  // (below 1, above the largest of CJInstrADI's receive limits): kInvalidSampleCountMessage. Counts
+  // within it that the board's own buffer cannot take are clamped when it receives.
+  void CheckSampleCount() const;
 
   // Same type; for type 1 the same IP address, for type 2 the same USB name (exact, case-sensitive).
   [[nodiscard]] bool IsConnectionEqual(const CJInstrIIOXcvrSettings& other) const;

@@ -3,8 +3,10 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -255,6 +257,22 @@ SocketStatus CWSocket::WaitReadable(Milliseconds wait, const CWWakeEvent* wake) 
       break;
   }
   return SocketStatus::Failed;
+}
+
+bool CWSocket::HasPeerClosed() const {
+  if (descriptor_ < 0) return true;
+  // POLLRDHUP tells a received FIN apart from data that waits, which POLLIN alone does not.
+  pollfd fd{descriptor_, POLLRDHUP, 0};
+  while (::poll(&fd, 1, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return (fd.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+std::size_t CWSocket::UnacknowledgedBytes() const {
+  int queued = 0;
+  if (descriptor_ < 0 || ::ioctl(descriptor_, SIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  return static_cast<std::size_t>(queued);
 }
 
 void CWSocket::Close() {

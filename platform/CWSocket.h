@@ -60,6 +60,12 @@ class CWSocket {
   // Waits up to `wait` until data, a close or a reset is waiting (DataWaiting; the next Receive tells
   // which) or the wake event is signalled (TimedOut).
   SocketStatus WaitReadable(Milliseconds wait, const CWWakeEvent* wake = nullptr);
+  // The peer has closed its side or reset the connection, though data it sent before may still wait;
+  // at once, without waiting. A socket without descriptor has no peer left.
+  [[nodiscard]] bool HasPeerClosed() const;
+  // Bytes sent that the peer's system has not acknowledged yet (this side's send queue); 0 when the
+  // system does not tell.
+  [[nodiscard]] std::size_t UnacknowledgedBytes() const;
 
   // Closes the descriptor; a failing close throws Step::Close (the descriptor is gone all the same).
   void Close();

@@ -13,21 +13,23 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The thread waits this long when nothing can happen before it is woken (a change of the settings,
 // quit); each pass checks the flags again anyway.
 constexpr std::chrono::milliseconds kUntilWoken{std::chrono::hours(1)};
 
 constexpr char kRunContext[] = "CWKroTCPControlChildThread::OnIdle";
 
+// How often the thread looks whether the client still takes a reply while it waits for its pause.
+constexpr std::chrono::milliseconds kReplyProgressPoll{10};
+
 }  // namespace
 
 CWKroTCPControlChildThread::CWKroTCPControlChildThread(Milliseconds sendTimeBase, Milliseconds sendTimePerMiB,
-                                                       RemoteLinksSource links, Milliseconds tailSilence)
+                                                       RemoteLinksSource links, Milliseconds tailSilence, Now now)
     : sendTimeBase_(sendTimeBase),
       sendTimePerMiB_(sendTimePerMiB),
       tailSilence_(tailSilence),
+      now_(std::move(now)),
       parser_(std::move(links)) {}
 
 CWKroTCPControlChildThread::~CWKroTCPControlChildThread() { Quit(); }
@@ -139,13 +141,42 @@ void CWKroTCPControlChildThread::AcceptClient() {
   acceptRequested_ = false;
   connected_ = true;
   gRemoteClientConnected = true;
+  // Only a client that waited behind another can have closed before its turn: one accepted at once
+  // that closed after a last line has had its turn, and that line runs.
+  if (std::exchange(nextClientWaited_, false) && client_->HasPeerClosed()) DropDepartedClient();
+}
+
+void CWKroTCPControlChildThread::DropDepartedClient() {
+  // One byte beyond what the log quotes, so that the quote shows it was cut.
+  constexpr std::size_t kKept = CWKroTCPParser::kMaxQuotedBytes + 1;
+  departedSent_.clear();
+  std::size_t byteCount = 0;
+  std::size_t received = 0;
+  // The peer has closed: what it sent is there to read, and the reads end at the close.
+  while (client_->Receive(receiveBuffer_, received) == SocketStatus::Done) {
+    byteCount += received;
+    departedSent_.append(receiveBuffer_.data(), std::min(received, kKept - std::min(departedSent_.size(), kKept)));
+  }
+  // One that sent nothing (a probe of the port) has nothing to tell.
+  if (byteCount > 0) parser_.RefuseDepartedClient(departedSent_, byteCount);
+  LoseClient();
 }
 
 void CWKroTCPControlChildThread::ServeClient() {
-  const Clock::time_point pauseEnd = lastDataTime_ + tailSilence_;
   // A line that waits for its end, and a client that asked for the close, wait for the client's pause.
-  const Milliseconds wait = assembler_.HasTail() || parser_.IsCloseRequested()
-                                ? std::chrono::ceil<Milliseconds>(pauseEnd - Clock::now())
+  const bool awaitingPause = assembler_.HasTail() || parser_.IsCloseRequested();
+  // A client whose system still takes a reply is not pausing. Nothing signals the moment the last byte
+  // has reached it, so the thread looks now and then.
+  if (awaitingPause) {
+    const std::size_t inFlight = client_->ReplyBytesInFlight();
+    if (inFlight != replyBytesInFlight_) {
+      replyBytesInFlight_ = inFlight;
+      pauseStart_ = std::max(pauseStart_, now_());
+    }
+  }
+  const Clock::time_point pauseEnd = pauseStart_ + tailSilence_;
+  const Milliseconds wait = awaitingPause
+                                ? std::min(std::chrono::ceil<Milliseconds>(pauseEnd - now_()), kReplyProgressPoll)
                                 : kUntilWoken;
   switch (client_->CheckForData(std::max(wait, Milliseconds(0)), &wake_)) {
     case SocketStatus::DataWaiting:
@@ -154,7 +185,7 @@ void CWKroTCPControlChildThread::ServeClient() {
       if (allowed_) ReceiveFromClient();
       break;
     case SocketStatus::TimedOut:
-      if (Clock::now() >= pauseEnd) EndSending(false);
+      if (now_() >= pauseEnd) EndSending(false);
       break;
     default:
       EndSending(true);
@@ -164,12 +195,17 @@ void CWKroTCPControlChildThread::ServeClient() {
 void CWKroTCPControlChildThread::ReceiveFromClient() {
   std::size_t received = 0;
   switch (client_->Receive(receiveBuffer_, received)) {
-    case SocketStatus::Done:
-      lastDataTime_ = Clock::now();
+    case SocketStatus::Done: {
+      pauseStart_ = now_();
+      const std::uint64_t sentBefore = client_->BytesSent();
       assembler_.Append(std::span<const char>(receiveBuffer_.data(), received));
       parser_.HandleReceived(assembler_, *client_);
+      // A client reading a long reply is not pausing: its pause begins once it can have read it.
+      const auto replyMiB = static_cast<double>(client_->BytesSent() - sentBefore) / (1 << 20);
+      pauseStart_ = now_() + std::chrono::ceil<Milliseconds>(replyMiB * kReplyReadTimePerMiB);
       if (!client_->IsOpen()) LoseClient();
       break;
+    }
     case SocketStatus::TimedOut:
       break;
     default:
@@ -184,6 +220,7 @@ void CWKroTCPControlChildThread::EndSending(bool clientGone) {
 
 void CWKroTCPControlChildThread::DropClient() {
   assembler_.Clear();
+  replyBytesInFlight_ = 0;
   parser_.ForgetClient();
   if (!client_) return;
   connected_ = false;
@@ -194,6 +231,9 @@ void CWKroTCPControlChildThread::DropClient() {
 }
 
 void CWKroTCPControlChildThread::LoseClient() {
+  // Looked at before the client is dropped, so that one who connects after it has gone is not taken
+  // for one who waited.
+  nextClientWaited_ = listener_->CheckForData(Milliseconds(0), nullptr) == SocketStatus::DataWaiting;
   DropClient();
   acceptRequested_ = allowed_.load();
 }

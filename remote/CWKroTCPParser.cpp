@@ -1,20 +1,19 @@
 #include "remote/CWKroTCPParser.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 #include "core/CJError.h"
 #include "core/CWUIThread.h"
 #include "core/ReportError.h"
+#include "remote/CJRemoteNumberReader.h"
 #include "remote/CWKroTCPReplyChannel.h"
 
 namespace {
 
-constexpr char kReplyCutMessage[] = "A reply longer than 257 characters was cut to its first 257 characters.";
+constexpr char kEchoCutMessage[] = "A reply longer than 257 characters was cut to its first 257 characters.";
 constexpr char kReplyTimedOutMessage[] =
     "The remote client did not take the reply in time; the connection was closed.";
 constexpr char kReplyFailedMessage[] = "The reply could not be sent to the remote client; the connection was closed.";
@@ -46,6 +45,9 @@ std::string Quote(std::string_view text) {
 }
 
 constexpr std::string_view kParserBlanks = " \t";
+// What ends the ECHO keyword: the level's delimiters, and a tab as a space (a tab does not end a
+// keyword elsewhere, so the keyword token may run on past it).
+constexpr std::string_view kEchoKeywordEnds = " \t:\r\n";
 
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kParserBlanks);
@@ -115,6 +117,12 @@ void CWKroTCPParser::RefuseLine(std::string_view start, std::size_t maxLineLengt
   ReportError(CJError("Error parsing TCP command: \r\n\"" + Quote(start) + "\"\r\nThe line is longer than " +
                           std::to_string(maxLineLength) + " bytes and was not run.",
                       "CWKroTCPParser::RefuseLine"));
+}
+
+void CWKroTCPParser::RefuseDepartedClient(std::string_view start, std::size_t byteCount) const {
+  ReportError(CJError("A remote client closed its connection while it waited for its turn; the " +
+                          std::to_string(byteCount) + " bytes it sent were not run: \r\n\"" + Quote(start) + "\"",
+                      "CWKroTCPParser::RefuseDepartedClient"));
 }
 
 void CWKroTCPParser::ParseMessage(std::string_view line) {
@@ -203,20 +211,26 @@ void CWKroTCPParser::Close() { closeRequested_ = true; }
 
 void CWKroTCPParser::SendVersion() { SendText(kVersion); }
 
-// The text begins after the one delimiter that ended the keyword, its spaces kept; the reading of the
-// keyword passed every delimiter after it. The text may be longer than a token: it is answered cut to
-// what a reply holds.
+// The text begins after the one space, tab or colon that ends the keyword, its blanks kept; the
+// reading of the keyword passed every delimiter after it. The text may be longer than a token: it is
+// answered cut to kMaxReplyPayload, so that a client's text is not sent back to it many times larger.
 void CWKroTCPParser::Echo() {
-  const std::size_t start = std::min(raw_.find_last_not_of(kLevelDelimiters, position_ - 1) + 2, raw_.size());
+  const std::size_t keywordEnd = std::min(raw_.find_first_of(kEchoKeywordEnds, tokenStart_), raw_.size());
+  const std::size_t start = std::min(keywordEnd + 1, raw_.size());
   const std::size_t end = std::min(raw_.find_first_of(kLineDelimiters, start), raw_.size());
-  const std::string_view text = std::string_view(raw_).substr(start, end - start);
+  std::string_view text = std::string_view(raw_).substr(start, end - start);
   position_ = raw_.size();
+  if (text.size() > kMaxReplyPayload) {
+    ReportError(CJError(kEchoCutMessage, "CWKroTCPParser::Echo"));
+    text = text.substr(0, kMaxReplyPayload);
+  }
   SendText(text);
 }
 
 std::string_view CWKroTCPParser::ReadToken(std::string_view delimiters) { return ReadFrom(upper_, delimiters); }
 
 std::string_view CWKroTCPParser::ReadFrom(const std::string& text, std::string_view delimiters) {
+  tokenStart_ = position_;
   // Every line ends in a line end, which each delimiter set holds: a token that none ended was cut.
   if (!GetToken(text, delimiters, token_, position_) && !token_.empty()) ThrowParseError();
   return token_;
@@ -235,25 +249,27 @@ std::string_view CWKroTCPParser::ReadRawName(std::string_view delimiters) {
 }
 
 template <class T>
-std::optional<T> CWKroTCPParser::ReadNumber(T (*convert)(const char*, char**)) {
-  const std::string word(ReadWord());
-  char* end = nullptr;
-  errno = 0;
-  const T value = convert(word.c_str(), &end);
-  if (end == word.c_str() || errno == ERANGE) return std::nullopt;
-  return value;
+std::optional<T> CWKroTCPParser::ReadNumber() {
+  static_assert(std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, double>);
+  constexpr RemoteNumberKind kKind = std::is_same_v<T, int>     ? RemoteNumberKind::Integer
+                                     : std::is_same_v<T, float> ? RemoteNumberKind::Single
+                                                                : RemoteNumberKind::Double;
+  const std::size_t argumentAt = position_;
+  const RemoteNumberReading reading = CJRemoteNumberReader::Read(ReadWord(), kKind);
+  switch (reading.outcome) {
+    case RemoteNumberReading::Outcome::Number:
+      return static_cast<T>(reading.value);
+    case RemoteNumberReading::Outcome::Refused:
+      ThrowRefusedArgument(argumentAt, CJError(std::string(reading.reason)));
+    case RemoteNumberReading::Outcome::NoNumber:
+      break;
+  }
+  return std::nullopt;
 }
 
-std::optional<int> CWKroTCPParser::ReadInt() {
-  const std::optional<long> value =
-      ReadNumber<long>([](const char* text, char** end) { return std::strtol(text, end, 10); });
-  if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;
-  return static_cast<int>(*value);
-}
-
-std::optional<double> CWKroTCPParser::ReadDouble() { return ReadNumber<double>(std::strtod); }
-
-std::optional<float> CWKroTCPParser::ReadFloat() { return ReadNumber<float>(std::strtof); }
+template std::optional<int> CWKroTCPParser::ReadNumber<int>();
+template std::optional<float> CWKroTCPParser::ReadNumber<float>();
+template std::optional<double> CWKroTCPParser::ReadNumber<double>();
 
 int CWKroTCPParser::MatchWordOrFail(std::string_view token, std::span<const RemoteWord> words) const {
   const std::optional<int> code = MatchRemoteWord(token, words);
@@ -286,10 +302,6 @@ void CWKroTCPParser::SendTextParam(CWUIThread& thread, int paramId, int index) {
 }
 
 void CWKroTCPParser::SendText(std::string_view payload) {
-  if (payload.size() > kMaxReplyPayload) {
-    ReportError(CJError(kReplyCutMessage, "CWKroTCPParser::SendText"));
-    payload = payload.substr(0, kMaxReplyPayload);
-  }
   reply_.assign(payload).append("\r\n");
   SendReply(reply_);
 }

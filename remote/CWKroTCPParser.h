@@ -64,8 +64,9 @@ struct RemoteCountedData {
 // and deeper keywords joined by colons, a query ending in '?', a set form with an argument after a
 // space (further commands may follow on the line, each opened by "RCVR"). Keywords match by prefix on
 // an upper-cased copy, so they are case-insensitive; the RCVR:REMOTE:ECHO text alone keeps its case.
-// Keywords and arguments are at most kMaxTokenLength characters. Text replies end in CR LF and are at
-// most kMaxReplyPayload characters before it. A line that cannot be parsed, or whose argument is
+// Keywords and arguments are at most kMaxTokenLength characters. A number argument is read whole
+// (CJRemoteNumberReader). Text replies end in CR LF and are sent whole, however long; only an ECHO
+// text is cut, to kMaxReplyPayload characters. A line that cannot be parsed, or whose argument is
 // refused, costs only itself: the rest of it is skipped, nothing is sent for it, the error, quoting
 // the line and where parsing stopped, goes to ReportError (the error log while a client is
 // connected), and the next line runs. Runs on the connection thread only.
@@ -79,7 +80,7 @@ class CWKroTCPParser {
  public:
   // Characters of a keyword or an argument at most; a longer one is refused, except the ECHO text.
   static constexpr std::size_t kMaxTokenLength = 259;
-  // Characters of a text reply before its CR LF; longer replies are cut (and the cut is logged).
+  // Characters of an ECHO reply before its CR LF; a longer text is cut (and the cut is logged).
   static constexpr std::size_t kMaxReplyPayload = 257;
   // Bytes of a line that a parse error quotes.
   static constexpr std::size_t kMaxQuotedBytes = 256;
@@ -108,6 +109,9 @@ class CWKroTCPParser {
   [[nodiscard]] bool IsCloseRequested() const { return closeRequested_; }
   // The client has gone: its close request and what it counted last are not the next one's.
   void ForgetClient();
+  // A client that closed its connection while it waited for its turn sent byteCount bytes, which begin
+  // with start: they are logged, quoting their start, and not run.
+  void RefuseDepartedClient(std::string_view start, std::size_t byteCount) const;
 
   // The tokenizer. Copies the characters from position up to the first delimiter into token; true when
   // a delimiter ended it, and position then moves past it and every delimiter that follows directly.
@@ -148,14 +152,14 @@ class CWKroTCPParser {
   void SendUsbName();
   void SetUsbName();
   void SetUsbAuto();
-  // An integer of the IIO manager's receiver: its query, and its set form, which leaves an unreadable
-  // number unapplied.
+  // An integer of the IIO manager's receiver: its query.
   template <int paramId>
   void SendRxInt();
-  template <int paramId>
-  void SetRxInt();
   void SendLOFrequency();
-  void SetLOFrequency();
+  // A number of the IIO manager's receiver, set: an unreadable number leaves it unapplied; one the
+  // manager refuses is logged at the argument.
+  template <class T, int paramId>
+  void SetRxNumber();
   // The PROC group (CWKroTCPParserProc.cpp).
   static const RemoteLevel& ProcCommands();
   static const RemoteLevel& ProcInputCommands();
@@ -231,13 +235,11 @@ class CWKroTCPParser {
   // file name with the line set). A name longer than kMaxTokenLength is a parse error, never a
   // shorter name.
   std::string_view ReadRawName(std::string_view delimiters);
-  // A number read as "%d", "%lf" or "%f" would read it from the start of the next word: none when the
-  // word does not begin with one or it lies outside the type's range.
-  std::optional<int> ReadInt();
+  // The next word as a number of type T, read whole: none when the word holds no number at all (the
+  // command decides whether that is an error); a word that is not one number of T's kind as a whole
+  // is refused at the argument with CJRemoteNumberReader's reason.
   template <class T>
-  std::optional<T> ReadNumber(T (*convert)(const char*, char**));
-  std::optional<double> ReadDouble();
-  std::optional<float> ReadFloat();
+  std::optional<T> ReadNumber();
   // Sends payload and CR LF.
   void SendText(std::string_view payload);
   // Sends the text of a thread's parameter; the empty line when the thread holds none.
@@ -264,6 +266,7 @@ class CWKroTCPParser {
   std::string upper_;      // the text with ASCII letters upper-cased
   std::size_t lineLength_ = 0;  // bytes of the text, without the line end added to it
   std::size_t position_ = 0;
+  std::size_t tokenStart_ = 0;  // where the last token read began
   std::string token_;
   std::string reply_;
   CWKroTCPReplyChannel* client_ = nullptr;  // during HandleMessage only

@@ -56,10 +56,19 @@ void CWKroTCPParser::SendRxInt() {
   SendText(std::to_string(value));
 }
 
-template <int paramId>
-void CWKroTCPParser::SetRxInt() {
+template <class T, int paramId>
+void CWKroTCPParser::SetRxNumber() {
+  CWUIThread& manager = IIOManager();
+  const std::size_t argumentAt = position_;
   // An unreadable number leaves the setting as it is; the block goes on.
-  if (const std::optional<int> value = ReadInt()) IIOManager().SetParam(*value, paramId);
+  const std::optional<T> value = ReadNumber<T>();
+  if (!value) return;
+  // The manager refuses a value no board can use; the line is logged as any refused argument.
+  try {
+    manager.SetParam(*value, paramId);
+  } catch (const CJError& refusal) {
+    ThrowRefusedArgument(argumentAt, refusal);
+  }
 }
 
 const RemoteLevel& CWKroTCPParser::InstrCommands() {
@@ -88,13 +97,13 @@ const RemoteLevel& CWKroTCPParser::InstrConnCommands() {
 const RemoteLevel& CWKroTCPParser::InstrRxCommands() {
   static constexpr RemoteKeyword kCommands[] = {
       {"CHANNEL?", &CWKroTCPParser::SendRxInt<IIO_PARAM_RCVR_CHANNEL>},
-      {"CHANNEL", &CWKroTCPParser::SetRxInt<IIO_PARAM_RCVR_CHANNEL>},
+      {"CHANNEL", &CWKroTCPParser::SetRxNumber<int, IIO_PARAM_RCVR_CHANNEL>},
       {"SAMPLES?", &CWKroTCPParser::SendRxInt<IIO_PARAM_RCVR_NUM_SAMPLES>},
-      {"SAMPLES", &CWKroTCPParser::SetRxInt<IIO_PARAM_RCVR_NUM_SAMPLES>},
+      {"SAMPLES", &CWKroTCPParser::SetRxNumber<int, IIO_PARAM_RCVR_NUM_SAMPLES>},
       {"GAIN?", &CWKroTCPParser::SendRxInt<IIO_PARAM_RCVR_GAIN_DB>},
-      {"GAIN", &CWKroTCPParser::SetRxInt<IIO_PARAM_RCVR_GAIN_DB>},
+      {"GAIN", &CWKroTCPParser::SetRxNumber<int, IIO_PARAM_RCVR_GAIN_DB>},
       {"LOFREQ?", &CWKroTCPParser::SendLOFrequency},
-      {"LOFREQ", &CWKroTCPParser::SetLOFrequency},
+      {"LOFREQ", &CWKroTCPParser::SetRxNumber<double, IIO_PARAM_RCVR_CENTER_FREQ>},
   };
   static constexpr RemoteLevel kLevel{kCommands, kLevelDelimiters};
   return kLevel;
@@ -148,17 +157,5 @@ void CWKroTCPParser::SetUsbAuto() {
 void CWKroTCPParser::SendLOFrequency() {
   double frequencyHz = 0.0;
   IIOManager().GetParam(frequencyHz, IIO_PARAM_RCVR_CENTER_FREQ);
-  SendText(RemoteNumberText("%.2f", frequencyHz));
-}
-
-void CWKroTCPParser::SetLOFrequency() {
-  const std::size_t argumentAt = position_;
-  const std::optional<double> frequencyHz = ReadDouble();
-  if (!frequencyHz) return;
-  // The instrument refuses a frequency it cannot tune to; the line is logged as any refused argument.
-  try {
-    IIOManager().SetParam(*frequencyHz, IIO_PARAM_RCVR_CENTER_FREQ);
-  } catch (const CJError& refusal) {
-    ThrowRefusedArgument(argumentAt, refusal);
-  }
+  SendText(RemoteNumberText(2, frequencyHz));
 }

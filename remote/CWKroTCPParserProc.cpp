@@ -181,11 +181,11 @@ void CWKroTCPParser::SendBlockBinary() {
 }
 
 void CWKroTCPParser::SendBlockSampleRate() {
-  SendText(RemoteNumberText("%.1f", block_ ? block_->GetSampleRate() : 0.0));
+  SendText(RemoteNumberText(1, block_ ? block_->GetSampleRate() : 0.0));
 }
 
 void CWKroTCPParser::SendBlockCenterFreq() {
-  SendText(RemoteNumberText("%.1f", block_ ? block_->GetCenterFreq() : 0.0));
+  SendText(RemoteNumberText(1, block_ ? block_->GetCenterFreq() : 0.0));
 }
 
 void CWKroTCPParser::SendBlockNumSamples() {
@@ -201,11 +201,11 @@ void CWKroTCPParser::SendSpectrumBinary() {
 }
 
 void CWKroTCPParser::SendSpectrumStartFreq() {
-  SendText(RemoteNumberText("%.1f", spectrum_ ? spectrum_->GetStartFreq() : 0.0));
+  SendText(RemoteNumberText(1, spectrum_ ? spectrum_->GetStartFreq() : 0.0));
 }
 
 void CWKroTCPParser::SendSpectrumDeltaFreq() {
-  SendText(RemoteNumberText("%.1f", spectrum_ ? spectrum_->GetFreqStep() : 0.0));
+  SendText(RemoteNumberText(1, spectrum_ ? spectrum_->GetFreqStep() : 0.0));
 }
 
 void CWKroTCPParser::SendSpectrumNumFreqs() {
@@ -214,7 +214,7 @@ void CWKroTCPParser::SendSpectrumNumFreqs() {
 }
 
 void CWKroTCPParser::SendSpectrumRBW() {
-  SendText(RemoteNumberText("%.1f", spectrum_ ? spectrum_->GetResolutionBW() : 0.0));
+  SendText(RemoteNumberText(1, spectrum_ ? spectrum_->GetResolutionBW() : 0.0));
 }
 
 void CWKroTCPParser::SendSpectrumResults() {

@@ -138,7 +138,7 @@ std::string CWKroTCPParser::RcvrFieldText(const RemoteField& remote, T value) co
         break;
     }
   }
-  return RemoteNumberText(remote.numberFormat, static_cast<double>(value));
+  return RemoteNumberText(remote.decimals, static_cast<double>(value));
 }
 
 template <class T>
@@ -148,18 +148,14 @@ std::optional<T> CWKroTCPParser::ReadRcvrField(const RemoteField& remote) {
       return static_cast<T>(ReadOnOff());
     case RemoteFormat::Number: {
       // A float field reads as a float would, not as a double cut to one.
-      std::optional<double> number;
-      if constexpr (std::is_same_v<T, float>) {
-        if (const std::optional<float> single = ReadFloat()) number = *single;
-      } else {
-        number = ReadDouble();
-      }
+      using Number = std::conditional_t<std::is_same_v<T, float>, float, double>;
+      const std::optional<Number> number = ReadNumber<Number>();
       if (!number) ThrowParseError();
       return static_cast<T>(*number);
     }
     case RemoteFormat::Integer: {
       // An unreadable id leaves the record unwritten.
-      const std::optional<int> integer = ReadInt();
+      const std::optional<int> integer = ReadNumber<int>();
       if (!integer) return std::nullopt;
       return static_cast<T>(*integer);
     }
@@ -175,7 +171,7 @@ std::optional<T> CWKroTCPParser::ReadRcvrField(const RemoteField& remote) {
     case RemoteFormat::DvbRollOff:
       break;
   }
-  const std::optional<float> typed = ReadFloat();
+  const std::optional<float> typed = ReadNumber<float>();
   const DvbRollOff* match = nullptr;
   for (const DvbRollOff& rollOff : kRcvrDvbRollOffs) {
     if (typed && match == nullptr && std::fabs(*typed - rollOff.rollOff) < kRcvrDvbRollOffTolerance) match = &rollOff;

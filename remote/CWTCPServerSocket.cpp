@@ -78,7 +78,9 @@ SocketStatus CWTCPServerSocket::SendBytes(std::span<const char> bytes) {
   try {
     RequireSocket();
     const auto mebibytes = static_cast<long long>(bytes.size() >> 20);
-    return socket_.Send(bytes, sendTimeBase_ + mebibytes * sendTimePerMiB_);
+    const SocketStatus status = socket_.Send(bytes, sendTimeBase_ + mebibytes * sendTimePerMiB_);
+    if (status == SocketStatus::Done) bytesSent_ += bytes.size();
+    return status;
   }
   CJ_RETHROW_WITH("CWTCPServerSocket::Send")
 }

@@ -53,6 +53,12 @@ class CWTCPServerSocket : public CWKroTCPReplyChannel {
 
   [[nodiscard]] bool IsOpen() const { return socket_.IsOpen(); }
   [[nodiscard]] bool IsConnected() const { return socket_.IsConnected(); }
+  // A client that has closed or reset its connection (what it sent may still wait to be received).
+  [[nodiscard]] bool HasPeerClosed() const { return socket_.HasPeerClosed(); }
+  // Bytes of the replies sent that have not reached the client's system yet.
+  [[nodiscard]] std::size_t ReplyBytesInFlight() const { return socket_.UnacknowledgedBytes(); }
+  // Bytes sent whole since the socket was made.
+  [[nodiscard]] std::uint64_t BytesSent() const { return bytesSent_; }
   // The listener's port (0 for a client or before Create).
   [[nodiscard]] std::uint16_t GetPort() const { return port_; }
   [[nodiscard]] const std::string& GetPeerAddress() const { return socket_.GetPeerAddress(); }
@@ -65,4 +71,5 @@ class CWTCPServerSocket : public CWKroTCPReplyChannel {
   std::uint16_t port_ = 0;
   Milliseconds sendTimeBase_ = kSendTimeBase;
   Milliseconds sendTimePerMiB_ = kSendTimePerMiB;
+  std::uint64_t bytesSent_ = 0;
 };

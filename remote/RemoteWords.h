@@ -1,10 +1,11 @@
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "core/NumberText.h"
 
 // One enumerated word of a remote command and the code it stands for.
 struct RemoteWord {
@@ -32,9 +33,6 @@ inline std::string_view RemoteWordOf(int code, std::span<const RemoteWord> words
   return fallback;
 }
 
-// A number as a reply formats it ("%.2f", "%.1f", ...); room for the widest double.
-inline std::string RemoteNumberText(const char* format, double value) {
-  char text[400];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
+// A number as a reply gives it: fixed point with the decimals, whole however long ("%.1f" of 1e300 has
+// 302 characters), in no locale's form, and never "-0.0".
+inline std::string RemoteNumberText(int decimals, double value) { return FormatFixed(value, decimals); }

@@ -22,7 +22,7 @@ struct CopyInSample {
   template <typename Self, typename Visit>
   static void VisitValues(Self& r, Visit&& visit) {
     visit("Sample:Rate", r.rateHz, CopyTolerance::Hz,
-          RemoteField{"RATE", RemoteFormat::Number, "<rate>", "", "", "%.1f"});
+          RemoteField{"RATE", RemoteFormat::Number, "<rate>", "", "", 1});
     if constexpr (std::is_const_v<Self>) visit("Sample:Saved only", r.savedOnly);
     visit("Sample:Gain", r.gain, CopyTolerance::Float);
     visit("Sample:Mode", r.mode, FilterMode);

@@ -1,8 +1,13 @@
 // The remote command set against scripted engine, data-manager and IIO-manager threads.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +21,11 @@
 #include "instruments/CJInstrADI.h"
 #include "instruments/CJInstrIIOXcvrSettings.h"
 #include "instruments/CWInstrIIOXcvrMgrThread.h"
+#include "remote/CJRemoteNumberReader.h"
 #include "remote/CWKroTCPParser.h"
 #include "remote/CWTCPServerSocket.h"
 #include "support/RecordingWindowPort.h"
+#include "support/ScopedLocale.h"
 
 namespace {
 
@@ -38,6 +45,27 @@ CJSnapshot<CJFArrayFD> MakeSpectrum() {
   spectrum->Set(values, 4, -5e6, 2.5e6);
   spectrum->SetResolutionBW(1250.5);
   return MakeSnapshot(std::move(spectrum));
+}
+
+// A number argument of a command: whether it is an integer, how to set what it writes to a known value
+// and what it wrote.
+struct NumberArgument {
+  std::string command;
+  bool integer;
+  std::function<void()> reset;
+  std::function<double()> stored;
+};
+
+// The symbol rate of a receiver record that the scripted engine holds.
+template <class Record>
+NumberArgument SymbolRateArgument(std::string command, FakeRemoteThread& engine, int paramId, double untouched) {
+  return {std::move(command), false,
+          [&engine, paramId, untouched] {
+            Record record;
+            record.symbolRateSps = untouched;
+            engine.Put(paramId, record);
+          },
+          [&engine, paramId] { return engine.Stored<Record>(paramId).symbolRateSps; }};
 }
 
 class CommandSet : public RemoteTest {
@@ -239,7 +267,7 @@ TEST_F(CommandSet, SetFormsSendTheirIdsAndValues) {
       {"RCVR:INSTR:MODEL FMCOMMS3", iio, {{MSG_SET_PARAM, IIO_PARAM_MODEL, 0, 12}}},
       {"RCVR:INSTR:RX:CHANNEL 1", iio, {{MSG_SET_PARAM, IIO_PARAM_RCVR_CHANNEL, 0, 1}}},
       {"RCVR:INSTR:RX:SAMPLES 4096", iio, {{MSG_SET_PARAM, IIO_PARAM_RCVR_NUM_SAMPLES, 0, 4096}}},
-      {"RCVR:INSTR:RX:GAIN 20dB", iio, {{MSG_SET_PARAM, IIO_PARAM_RCVR_GAIN_DB, 0, 20}}},
+      {"RCVR:INSTR:RX:GAIN 20", iio, {{MSG_SET_PARAM, IIO_PARAM_RCVR_GAIN_DB, 0, 20}}},
       {"RCVR:INSTR:RX:LOFREQ 2.4e9", iio, {{MSG_SET_PARAM, IIO_PARAM_RCVR_CENTER_FREQ, 0, 2.4e9}}},
       {"RCVR:PROC:INPUT:TYPE INSTR", engine, {{MSG_SET_PARAM_NO_WAIT, ENGINE_PARAM_INPUT_TYPE, 0, 2}}},
       {"RCVR:PROC:INPUT:TYPE file", engine, {{MSG_SET_PARAM_NO_WAIT, ENGINE_PARAM_INPUT_TYPE, 0, 1}}},
@@ -431,11 +459,138 @@ TEST_F(CommandSet, ResultsNotThereYetAreTheEmptyLineAndNothingIsLogged) {
 TEST_F(CommandSet, UnreadableNumbersAreIgnoredWhereTheCommandAllowsIt) {
   iioManager_.Put(IIO_PARAM_RCVR_GAIN_DB, 10);
   EXPECT_EQ(Parse("RCVR:INSTR:RX:GAIN abc\r\nRCVR:INSTR:RX:GAIN?\r\n"), "10\r\n");
-  EXPECT_EQ(Parse("RCVR:INSTR:RX:GAIN 99999999999\r\nRCVR:INSTR:RX:SAMPLES -\r\nRCVR:INSTR:RX:CHANNEL x\r\n"
-                  "RCVR:INSTR:RX:LOFREQ 1e999\r\nRCVR:INSTR:RX:GAIN?\r\n"),
+  EXPECT_EQ(Parse("RCVR:INSTR:RX:GAIN\r\nRCVR:INSTR:RX:SAMPLES -\r\nRCVR:INSTR:RX:CHANNEL x\r\n"
+                  "RCVR:INSTR:RX:LOFREQ +\r\nRCVR:INSTR:RX:GAIN?\r\n"),
             "10\r\n")
-      << "numbers outside their type's range are unreadable";
+      << "words that hold no number";
   EXPECT_EQ(Sets(iioManager_).size(), 0u);
+  EXPECT_EQ(ErrorMessages(), std::vector<std::string>{});
+}
+
+// A number argument is read whole, whatever its command: a form that is one number (an exponent form
+// too, for an integer when its value is whole) gives that number, and any other form is refused at the
+// argument with the reason and writes nothing. No form is read as its start.
+TEST_F(CommandSet, NumberArgumentsAreReadWholeOrRefusedWithTheReason) {
+  static constexpr double kUntouched = 7.0;
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Reading {
+    std::optional<double> value;  // none: refused with reason
+    std::string_view reason;
+  };
+  const auto taken = [](double value) { return Reading{value, {}}; };
+  const auto refused = [](std::string_view reason) { return Reading{std::nullopt, reason}; };
+  const Reading notOne = refused(CJRemoteNumberReader::kNotOneNumberMessage);
+  const Reading notWhole = refused(CJRemoteNumberReader::kNotWholeMessage);
+  const Reading outOfRange = refused(CJRemoteNumberReader::kOutOfRangeMessage);
+  struct Form {
+    std::string typed;
+    Reading asInteger;
+    Reading asReal;
+  };
+  const Form forms[] = {
+      {"1e+06", taken(1e6), taken(1e6)},
+      {"1E6", taken(1e6), taken(1e6)},
+      {"100,000", notOne, notOne},
+      {"0X186A0", notOne, notOne},
+      {"12abc", notOne, notOne},
+      {"20dB", notOne, notOne},
+      {"1e308", notWhole, taken(1e308)},
+      {"nan", notWhole, taken(kNaN)},
+      {"2.5", notWhole, taken(2.5)},
+      {"99999999999", notWhole, taken(99999999999.0)},
+      {"1e999", outOfRange, outOfRange},
+      {"+42", taken(42.0), taken(42.0)},
+  };
+  const NumberArgument arguments[] = {
+      {"RCVR:INSTR:RX:SAMPLES", true, [this] { iioManager_.Put(IIO_PARAM_RCVR_NUM_SAMPLES, 7); },
+       [this] { return double(iioManager_.Stored<int>(IIO_PARAM_RCVR_NUM_SAMPLES)); }},
+      {"RCVR:INSTR:RX:LOFREQ", false, [this] { iioManager_.Put(IIO_PARAM_RCVR_CENTER_FREQ, kUntouched); },
+       [this] { return iioManager_.Stored<double>(IIO_PARAM_RCVR_CENTER_FREQ); }},
+      SymbolRateArgument<CJPSKRcvrMgrSettings>("RCVR:PROC:PSKQAM:SYMBOLRATE", engine_, ENGINE_PARAM_PSK, kUntouched),
+      SymbolRateArgument<CJDvbRcvrMgrSettings>("RCVR:PROC:DVB:SYMBOLRATE", engine_, ENGINE_PARAM_DVB, kUntouched),
+  };
+  for (const NumberArgument& argument : arguments) {
+    for (const Form& form : forms) {
+      const Reading& expected = argument.integer ? form.asInteger : form.asReal;
+      const std::string line = argument.command + " " + form.typed;
+      argument.reset();
+      const std::size_t errorsBefore = presenter_->Errors().size();
+      EXPECT_EQ(Parse(line + "\r\nRCVR:REMOTE:VER?\r\n"), "0.1\r\n") << line;
+      const std::vector<std::string> messages = ErrorMessages();
+      if (expected.value) {
+        const double stored = argument.stored();
+        EXPECT_TRUE(std::isnan(*expected.value) ? std::isnan(stored) : stored == *expected.value) << line << ": " << stored;
+        EXPECT_EQ(messages.size(), errorsBefore) << line;
+      } else {
+        EXPECT_EQ(argument.stored(), kUntouched) << line << ": nothing written";
+        ASSERT_EQ(messages.size(), errorsBefore + 1) << line;
+        EXPECT_EQ(messages.back(), "Error parsing TCP command: \r\n\"" + line + "\\r\\n\"\r\nError at location " +
+                                       std::to_string(argument.command.size() + 1) + ": " + form.typed +
+                                       "\\r\\n\r\n" + std::string(expected.reason))
+            << line;
+      }
+    }
+  }
+}
+
+// A reply is never cut, however long its number: each reads back as the value it answers for.
+TEST_F(CommandSet, EveryQueryIsAnsweredWholeHoweverLongItsNumber) {
+  CJPSKRcvrMgrSettings psk;
+  psk.symbolRateSps = 1e300;
+  psk.receiveFilterParameter = std::numeric_limits<float>::max();
+  auto block = MakeBlock(1);
+  block->SetSampleRate(1e300);
+  block->SetCenterFreq(-0.0);
+  auto spectrum = std::make_unique<CJFArrayFD>();
+  const float values[] = {1.0F};
+  spectrum->Set(values, 1, -1e300, 1e300);
+  struct Case {
+    FakeRemoteThread* thread;
+    int paramId;
+    int index;
+    Value value;
+    std::string command;
+    double answered;
+    int decimals;
+  };
+  const CJSnapshot<CJCArrayTD> blockSnapshot = MakeSnapshot(std::move(block));
+  const Case cases[] = {
+      {&iioManager_, IIO_PARAM_RCVR_CENTER_FREQ, 0, 1e308, "RCVR:INSTR:RX:LOFREQ?", 1e308, 2},
+      {&engine_, ENGINE_PARAM_PSK, 0, psk, "RCVR:PROC:PSKQAM:SYMBOLRATE?", 1e300, 3},
+      {&engine_, ENGINE_PARAM_PSK, 0, psk, "RCVR:PROC:PSKQAM:FILTERPARAM?", std::numeric_limits<float>::max(), 6},
+      {&engine_, ENGINE_PARAM_CURRENT_DATA, 1, blockSnapshot, "RCVR:PROC:DATA:ACQ:SAMPLERATE?", 1e300, 1},
+      {&engine_, ENGINE_PARAM_CURRENT_DATA, 1, blockSnapshot, "RCVR:PROC:DATA:ACQ:CENTERFREQ?", 0.0, 1},
+      {&engine_, ENGINE_PARAM_CURRENT_DATA, 2, MakeSnapshot(std::move(spectrum)), "RCVR:PROC:DATA:SPECTRUM:STARTFREQ?",
+       -1e300, 1},
+  };
+  for (const Case& c : cases) {
+    ResetAll();
+    c.thread->Put(c.paramId, c.value, c.index);
+    const std::string reply = Parse(c.command + "\r\n");
+    ASSERT_TRUE(reply.ends_with("\r\n")) << c.command;
+    const std::string number = reply.substr(0, reply.size() - 2);
+    EXPECT_EQ(std::strtod(number.c_str(), nullptr), c.answered) << c.command << ": " << number;
+    EXPECT_EQ(number.size() - number.find('.') - 1, std::size_t(c.decimals)) << c.command << ": " << number;
+    if (c.answered == 0.0) {
+      EXPECT_NE(number.front(), '-') << c.command << ": a zero has no sign";
+    }
+  }
+  EXPECT_EQ(ErrorMessages(), std::vector<std::string>{});
+}
+
+// The program runs in the user's locale, whose decimal comma must neither cut "2.4e9" to 2 nor answer
+// with a comma.
+TEST_F(CommandSet, NumbersAreReadAndAnsweredAlikeInEveryLocale) {
+  const ScopedLocale german("de_DE.UTF-8");
+  if (!german.Installed()) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  CJPSKRcvrMgrSettings psk;
+  engine_.Put(ENGINE_PARAM_PSK, psk);
+  EXPECT_EQ(Parse("RCVR:INSTR:RX:LOFREQ 2.4e9\r\nRCVR:PROC:PSKQAM:SYMBOLRATE 2.5e6\r\n"
+                  "RCVR:PROC:PSKQAM:FILTERPARAM 0.25\r\n"),
+            "");
+  EXPECT_EQ(iioManager_.Stored<double>(IIO_PARAM_RCVR_CENTER_FREQ), 2.4e9);
+  EXPECT_EQ(Parse("RCVR:INSTR:RX:LOFREQ?\r\nRCVR:PROC:PSKQAM:SYMBOLRATE?\r\nRCVR:PROC:PSKQAM:FILTERPARAM?\r\n"),
+            "2400000000.00\r\n2500000.000\r\n0.250000\r\n");
   EXPECT_EQ(ErrorMessages(), std::vector<std::string>{});
 }
 
@@ -620,22 +775,45 @@ TEST_F(InstrumentCommands, SettingsRoundTripThroughTheIIOManager) {
   EXPECT_EQ(messages, std::vector<std::string>{"Invalid USB name: it must begin with \"usb:\"."});
 }
 
-// A centre frequency that the IIO manager refuses is logged as the line's parse error, at its
-// argument and with the manager's reason, and the frequency keeps its value (the receivers' rates
-// and roll-offs go the same way, tests/roundtrip).
-TEST_F(InstrumentCommands, ACentreFrequencyNoBoardTunesToIsRefusedAndLoggedWithItsLine) {
-  ASSERT_EQ(Parse("RCVR:INSTR:RX:LOFREQ 2400000000\r\n"), "");
+// A value that the IIO manager refuses (a centre frequency that no board tunes to, a number of samples
+// that no board's receive buffer takes) is logged as the line's parse error, at its argument and with
+// the manager's reason, and the setting keeps its value; the values next to them are taken, and their
+// queries answer them whole. A count that only a smaller board's buffer cannot take is kept, for the
+// board to clamp when it receives. (The receivers' rates and roll-offs go the same way, tests/roundtrip.)
+TEST_F(InstrumentCommands, AValueNoBoardCanUseIsRefusedAndLoggedWithItsLine) {
+  struct Setting {
+    std::string command;
+    std::string kept;        // set first, in an exponent form where the value has one
+    std::string keptAnswer;  // what the query answers while the refused values are sent
+    std::vector<std::string> refused;
+    std::string_view reason;
+    std::vector<std::pair<std::string, std::string>> taken;  // a value and its query's answer
+  };
+  const Setting settings[] = {
+      {"RCVR:INSTR:RX:LOFREQ", "2400000000", "2400000000.00",
+       {"nan", "inf", "-inf", "-1", "-2400000000", "1e308", "4.6e15"}, kInvalidCentreFrequencyMessage,
+       {{"0", "0.00"}, {"-0", "0.00"}, {"4.5e15", "4500000000000000.00"}}},
+      {"RCVR:INSTR:RX:SAMPLES", "1e+06", "1000000", {"0", "-1", "8388609", "2147483647"}, kInvalidSampleCountMessage,
+       {{"1", "1"}, {"3000000", "3000000"}, {"8388608", "8388608"}}},
+  };
+  ASSERT_EQ(Parse("RCVR:INSTR:MODEL PLUTO\r\n"), "");
   std::size_t logged = 0;
-  for (const std::string value : {"nan", "inf", "-inf", "-1", "-2400000000"}) {
-    const std::string line = "RCVR:INSTR:RX:LOFREQ " + value;
-    EXPECT_EQ(Parse(line + "\r\nRCVR:INSTR:RX:LOFREQ?\r\n"), "2400000000.00\r\n") << value;
-    const std::vector<CJError> errors = presenter_->Errors();
-    ASSERT_EQ(errors.size(), ++logged) << value;
-    // The line is quoted as received, its line end written as escapes.
-    EXPECT_EQ(errors.back().GetMessage(), "Error parsing TCP command: \r\n\"" + line +
-                                              "\\r\\n\"\r\nError at location 21: " + value + "\\r\\n\r\n" +
-                                              kInvalidCentreFrequencyMessage);
+  for (const Setting& setting : settings) {
+    const std::string query = setting.command + "?\r\n";
+    ASSERT_EQ(Parse(setting.command + " " + setting.kept + "\r\n" + query), setting.keptAnswer + "\r\n");
+    for (const std::string& value : setting.refused) {
+      const std::string line = setting.command + " " + value;
+      EXPECT_EQ(Parse(line + "\r\n" + query), setting.keptAnswer + "\r\n") << line;
+      const std::vector<CJError> errors = presenter_->Errors();
+      ASSERT_EQ(errors.size(), ++logged) << line;
+      // The line is quoted as received, its line end written as escapes.
+      EXPECT_EQ(errors.back().GetMessage(), "Error parsing TCP command: \r\n\"" + line + "\\r\\n\"\r\nError at location " +
+                                                std::to_string(setting.command.size() + 1) + ": " + value +
+                                                "\\r\\n\r\n" + std::string(setting.reason));
+    }
+    for (const auto& [value, answer] : setting.taken) {
+      EXPECT_EQ(Parse(setting.command + " " + value + "\r\n" + query), answer + "\r\n") << value;
+    }
   }
-  EXPECT_EQ(Parse("RCVR:INSTR:RX:LOFREQ 0\r\nRCVR:INSTR:RX:LOFREQ?\r\n"), "0.00\r\n");
   EXPECT_EQ(presenter_->Errors().size(), logged);
 }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <functional>
 #include <chrono>
 #include <memory>
@@ -9,6 +15,7 @@
 #include "FakeRemoteThread.h"
 #include "RemoteTestSupport.h"
 #include "core/ThreadMessages.h"
+#include "engine/EngineTypes.h"
 #include "remote/CWKroTCPControl.h"
 #include "remote/CWKroTCPControlChildThread.h"
 #include "remote/CWTCPServerSocket.h"
@@ -78,7 +85,105 @@ class ServingAnEngine : public RemoteTest {
   CWKroTCPControl control_{300ms, 0ms, [this] { return RemoteLinks{&engine_, nullptr, nullptr}; }, 1s};
 };
 
+// Connects, sends text and leaves: with a close (FIN), or with a reset (RST), as a client that is
+// killed does.
+void SendAndLeave(std::uint16_t port, const std::string& text, bool reset) {
+  const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(descriptor, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(::send(descriptor, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
+  if (reset) {
+    const linger abortive{1, 0};
+    EXPECT_EQ(::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive), 0);
+  }
+  ::close(descriptor);
+}
+
+// A scripted engine whose sample block takes an hour of the server's clock to fetch, as a long reply
+// takes seconds to leave: the time a reply takes is the server's, not a pause of the client's.
+class SlowBlockEngine : public FakeRemoteThread {
+ public:
+  SlowBlockEngine() : FakeRemoteThread("CWKroEngineThread") {}
+  CWKroTCPControlChildThread::Clock::time_point Now() const { return Clock::now() + std::chrono::hours(hoursPassed_); }
+  void PassHours(int hours) { hoursPassed_ += hours; }
+
+ protected:
+  void OnMsgGetParam(CWGetSetData& request) override {
+    if (request.GetParamId() == ENGINE_PARAM_CURRENT_DATA) ++hoursPassed_;
+    FakeRemoteThread::OnMsgGetParam(request);
+  }
+
+ private:
+  std::atomic<int> hoursPassed_{0};
+};
+
 }  // namespace
+
+// After a close, a client reads a long reply and sends its next line at once: the line runs, for
+// the client has not paused. The server waits for a pause as long as the tests wait for a reply, on a
+// clock that the reply moves on by an hour; once the client then stays silent for longer, the server
+// closes the connection.
+TEST_F(RemoteTest, AfterACloseTheTimeALongReplyTakesIsNoPauseOfTheClient) {
+  constexpr int kSamples = 1 << 16;
+  RecordingWindowPort mainWindow;
+  SlowBlockEngine engine;
+  engine.Start(mainWindow);
+  auto block = std::make_unique<CJCArrayTD>(kSamples);
+  engine.Put(ENGINE_PARAM_CURRENT_DATA, MakeSnapshot(std::move(block)), 1);
+  const std::uint16_t port = ProbeFreePort();
+  CWKroTCPControlChildThread server(300ms, 0ms, [&engine] { return RemoteLinks{&engine, nullptr, nullptr}; },
+                                    kRemoteWaitLimit, [&engine] { return engine.Now(); });
+  server.Start();
+  server.Allow(port);
+  std::unique_ptr<TestClient> client = ConnectWhenListening(port);
+  client->Send("RCVR:REMOTE:CLOSE\r\nRCVR:PROC:DATA:ACQ:BINARY?\r\n");
+  EXPECT_EQ(client->Read(std::size_t{8} * kSamples).size(), std::size_t{8} * kSamples);
+  client->Send("RCVR:REMOTE:ECHO\tread at once\r\n");
+  EXPECT_EQ(client->Read(14), "read at once\r\n") << "the line after the reply runs, its text after the tab";
+  engine.PassHours(2);
+  EXPECT_TRUE(client->WaitClosed());
+  client.reset();
+  server.Quit();
+  EXPECT_EQ(Count(ReadLog(), "Time: "), 0u) << "nothing was logged";
+}
+
+// A client that gave up while another held the server, by a close, a reset, or a close after a line
+// without its end, has nothing run when its turn would have come; what it sent is logged.
+TEST_F(ServingAnEngine, AWaitingClientThatLeftHasNothingRunAndItsLinesLogged) {
+  struct Case {
+    const char* what;
+    std::string write;
+    bool reset;
+  };
+  const Case cases[] = {
+      {"a close", "RCVR:PROC:START\r\n", false},
+      {"a reset", "RCVR:PROC:START\r\n", true},
+      {"a close after a line without its end", "RCVR:PROC:START", false},
+  };
+  for (const Case& c : cases) {
+    engine_.Reset();
+    std::unique_ptr<TestClient> holder = ConnectWhenListening(port_);
+    holder->Send("RCVR:REMOTE:VER?\r\n");
+    ASSERT_EQ(holder->Read(5), "0.1\r\n") << c.what;
+    SendAndLeave(port_, c.write, c.reset);
+    holder.reset();
+    // Served once the one that left has been dealt with: connected later, it waits behind it.
+    std::unique_ptr<TestClient> next = ConnectWhenListening(port_);
+    next->Send("RCVR:REMOTE:VER?\r\n");
+    EXPECT_EQ(next->Read(5), "0.1\r\n") << c.what;
+    EXPECT_FALSE(EngineStarted()) << c.what;
+    next.reset();
+    ASSERT_TRUE(WaitUntil([] { return !gRemoteClientConnected; })) << c.what;
+  }
+  const std::string log = ReadLog();
+  EXPECT_EQ(Count(log, "A remote client closed its connection while it waited for its turn; the "), 3u) << log;
+  EXPECT_EQ(Count(log, "bytes it sent were not run: \r\n\"RCVR:PROC:START"), 3u) << log;
+  EXPECT_TRUE(presenter_->Errors().empty());
+}
 
 // Text that ends with the connection is a last line: it runs whether the client closes its side or
 // asked for the close before it, and a close request lets everything the client sent behind it run.

@@ -88,6 +88,10 @@ TEST_F(Parsing, BlocksGiveByteExactReplies) {
       {"echo after a colon", "RCVR:REMOTE:ECHO:a:b\r\n", "a:b\r\n", false},
       {"echo of a space", "RCVR:REMOTE:ECHO  \r\n", " \r\n", false},
       {"echo of nothing", "RCVR:REMOTE:ECHO\r\nRCVR:REMOTE:VER?\r\n", "\r\n0.1\r\n", false},
+      {"a tab after echo is its one blank", "RCVR:REMOTE:ECHO\tHello\r\n", "Hello\r\n", false},
+      {"echo keeps every tab after its one", "RCVR:REMOTE:ECHO\t\tx\t\r\n", "\tx\t\r\n", false},
+      {"echo of tabs after its space", "RCVR:REMOTE:ECHO \t\t\r\n", "\t\t\r\n", false},
+      {"echo of a tab after its tab", "RCVR:REMOTE:ECHO\t\t\r\nRCVR:REMOTE:VER?\r\n", "\t\r\n0.1\r\n", false},
       {"trailing token costs its line", "RCVR:REMOTE:VER? trailing\r\nRCVR:REMOTE:VER?\r\n", "0.1\r\n0.1\r\n",
        true},
       {"commands after others on their line", "RCVR:REMOTE:VER? RCVR:REMOTE:ECHO a b\r\n", "0.1\r\na b\r\n", false},
@@ -251,12 +255,12 @@ TEST_F(Parsing, LinesBehindACloseStillRun) {
   EXPECT_TRUE(lines.HasTail()) << "the line without its end waits for the client's pause or close";
 }
 
-TEST_F(Parsing, LongRepliesAreCutAndTheCutLogged) {
+TEST_F(Parsing, LongEchoTextsAreCutAndTheCutLogged) {
   Parse("RCVR:REMOTE:ECHO " + Repeat('a', 258) + "\r\n");
   ASSERT_EQ(presenter_->Errors().size(), 1u);
   EXPECT_EQ(presenter_->Errors()[0].GetMessage(),
             "A reply longer than 257 characters was cut to its first 257 characters.");
-  EXPECT_EQ(presenter_->Errors()[0].GetCallStack(), "CWKroTCPParser::SendText\n");
+  EXPECT_EQ(presenter_->Errors()[0].GetCallStack(), "CWKroTCPParser::Echo\n");
 }
 
 TEST_F(Parsing, AReplyThatCannotLeaveClosesTheClientAndEndsTheBlock) {
