@@ -17,15 +17,16 @@ namespace {
 enum DocsisRcvrStage : int {
   kDocsisInput = 1,
   kDocsisToFilterRate = 2,
-  kDocsisNoiseFilter = 3,
-  kDocsisReceiveFilter = 4,
-  kDocsisClock = 5,
-  kDocsisSymbolResample = 6,
-  kDocsisCarrier = 7,
-  kDocsisSlice = 8,
-  kDocsisCorrectIQ = 9,
-  kDocsisMeasure = 10,
-  kDocsisDone = 11,
+  kDocsisCentreCarrier = 3,
+  kDocsisNoiseFilter = 4,
+  kDocsisReceiveFilter = 5,
+  kDocsisClock = 6,
+  kDocsisSymbolResample = 7,
+  kDocsisCarrier = 8,
+  kDocsisSlice = 9,
+  kDocsisCorrectIQ = 10,
+  kDocsisMeasure = 11,
+  kDocsisDone = 12,
 };
 
 // The downstream modulations of J.83 Annex B.
@@ -43,6 +44,9 @@ constexpr DocsisModulation kDocsisModulations[] = {
 constexpr double kDocsisFilterSamplesPerSymbol = 3.0;
 // A block this close to the filter's rate is used as it is.
 constexpr double kDocsisRateToleranceHz = 1.0;
+// The carrier is first found on this many samples at the filters' rate, some 22,000 symbols: to a
+// few hertz, which the carrier stage after the clock refines over the whole block.
+constexpr int kDocsisCentringStretchPoints = 65536;
 
 }  // namespace
 
@@ -136,6 +140,12 @@ int CJDocsisRcvrMgr::RunStage(int stage) {
     }
     case kDocsisToFilterRate:
       BringToThreeSamplesPerSymbol();
+      return kDocsisCentreCarrier;
+    case kDocsisCentreCarrier:
+      // The noise and receive filters are made for the block's centre: a carrier a few percent of
+      // the symbol rate off would put one edge of the signal's band into their slopes (256-QAM
+      // 140 kHz off read 3.5 dB low).
+      chain.RemoveCarrierBeforeClock(kDocsisCentringStretchPoints, results_);
       return kDocsisNoiseFilter;
     case kDocsisNoiseFilter:
       FilterNoise();

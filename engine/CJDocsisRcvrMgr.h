@@ -11,10 +11,10 @@ class CJSingleCarrierChain;
 
 // The DOCSIS downstream receiver (J.83 Annex B): the modulation fixes the symbol rate and the
 // root-raised-cosine roll-off; the block is decimated towards two samples per symbol, resampled to
-// three, cleaned by the DOCSIS noise filter, and then runs the single-carrier chain without burst
-// search or equaliser, following the carrier along the block after its line estimate so that a
-// short block measures what a long one does. No clock line is not an error: the results stay
-// invalid.
+// three, has its carrier taken off (CJSingleCarrierChain::RemoveCarrierBeforeClock), is cleaned by
+// the DOCSIS noise filter, and then runs the single-carrier chain without burst search or
+// equaliser, following the carrier along the block after its line estimate so that a short block
+// measures what a long one does. No clock line is not an error: the results stay invalid.
 class CJDocsisRcvrMgr : public CJRcvrStepMachine {
  public:
   CJDocsisRcvrMgr();

@@ -67,6 +67,14 @@ class CJSingleCarrierChain {
   // Resamples to ovs samples per detected symbol with the clock timing as delay and drops 2 ovs
   // samples from each end.
   void Resample();
+  // Before the clock stage: the carrier found on the working block's first stretchPoints samples,
+  // each taken as a symbol (the line that the power M leaves stands at every timing of the
+  // symbols, where one sample a symbol would lose most of it between their instants), is removed
+  // from the whole block when it lies within the search of RecoverCarrier (+-Rs / (8 M)); results'
+  // carrier frequency takes it. Filters made for a fixed rate that meet the block before its clock
+  // is known so meet its signal centred. Nothing is marked found: RecoverCarrier decides that on
+  // the block left here.
+  void RemoveCarrierBeforeClock(int stretchPoints, CJPSKMeasResults& results);
   // Detects and removes the carrier offset and phase; results get them when found.
   void RecoverCarrier(CJPSKMeasResults& results);
   // After Resample of an unfiltered block: the carrier detected on the block as the receive filter
@@ -113,6 +121,8 @@ class CJSingleCarrierChain {
   // Detects the carrier on block, which lines up with the working block, and removes it from the
   // working block.
   void RecoverCarrierFrom(const CJCArrayTD& block, CJPSKMeasResults& results);
+  // Turns the working block by phaseDeg and shifts it by shiftHz.
+  void CorrectCarrier(double shiftHz, float phaseDeg);
 
   int symbolType_ = 0;
   double symbolRateHz_ = 0.0;
