@@ -28,7 +28,7 @@ constexpr double kDocsisBenchSymbolRate = 5360537.0;
 constexpr double kDocsisBenchSampleRate = 30.72e6;
 constexpr float kDocsisBenchRollOff = 0.12F;
 // The stretch on which the receiver centres the carrier before its filters.
-constexpr int kDocsisBenchCentringStretch = 65536;
+constexpr int kDocsisBenchCentringStretch = 16384;
 
 // Random 256-QAM impulses at six samples per symbol, shaped by a root-raised-cosine filter and
 // resampled to 30.72 MS/s.
@@ -113,13 +113,16 @@ void BM_DocsisToolsPlainLoop(benchmark::State& state) {
   chain.Configure(SYMBOL_256QAM, kDocsisBenchSymbolRate, false, CJRecvFilter::kFilterRootRaisedCosine,
                   kDocsisBenchRollOff);
   CJDocsisNoiseFilter noiseFilter;
+  CJDocsisNoiseFilter centringFilter;
   CJPSKMeasResults results;
   auto runBlock = [&] {
     CJCArrayTD& working = chain.GetWorking();
     working.Set(&input);
     chain.Decimate(2);
     chain.ResampleTo(3.0 * kDocsisBenchSymbolRate, 0.0);
-    chain.RemoveCarrierBeforeClock(kDocsisBenchCentringStretch, results);
+    centringFilter.Apply(working.GetData(), kDocsisBenchCentringStretch, working.GetSampleRate());
+    chain.RemoveCarrierBeforeClock(
+        {centringFilter.GetOutputData(), static_cast<std::size_t>(centringFilter.GetNumOutputPoints())}, results);
     noiseFilter.Apply(working.GetData(), working.GetNumPoints(), working.GetSampleRate());
     working.Set(noiseFilter.GetOutputData(), noiseFilter.GetNumOutputPoints(), working.GetSampleRate(), 0.0);
     chain.ReceiveFilter();

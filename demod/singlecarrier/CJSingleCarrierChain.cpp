@@ -1,6 +1,5 @@
 #include "demod/singlecarrier/CJSingleCarrierChain.h"
 
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -130,12 +129,12 @@ void CJSingleCarrierChain::Resample() {
   working_.RemoveData(2 * ovs_, 2 * ovs_);
 }
 
-void CJSingleCarrierChain::RemoveCarrierBeforeClock(int stretchPoints, CJPSKMeasResults& results) {
-  const int n = std::min(stretchPoints, working_.GetNumPoints());
+void CJSingleCarrierChain::RemoveCarrierBeforeClock(std::span<const CJComplex> stretch,
+                                                    CJPSKMeasResults& results) {
   // The line's zoom needs two symbols; a block this short fails at the filters after it.
-  if (n < 2) return;
+  if (stretch.size() < 2) return;
   carrierDetect_.SetOversample(1);
-  carrierDetect_.SetInput(working_.GetData(), n, working_.GetSampleRate());
+  carrierDetect_.SetInput(stretch.data(), static_cast<int>(stretch.size()), working_.GetSampleRate());
   carrierDetect_.Compute();
   if (!carrierDetect_.IsFound()) return;
   const double offsetHz = carrierDetect_.GetFrequencyOffset();

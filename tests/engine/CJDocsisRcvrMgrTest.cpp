@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -223,6 +224,51 @@ INSTANTIATE_TEST_SUITE_P(
         J83CaptureCase{"QAM256At30M72On140kHz", SYMBOL_256QAM, kDocsis256Rate, 0.12, 30.72e6 / kDocsis256Rate, 140e3},
         J83CaptureCase{"QAM256At4BelowBy140kHz", SYMBOL_256QAM, kDocsis256Rate, 0.12, 4.0, -140e3}),
     [](const testing::TestParamInfo<J83CaptureCase>& info) { return std::string(info.param.name); });
+
+// A capture of one channel holds its neighbours, 6 MHz to either side and as strong as itself. They
+// must not hide the carrier from the centring before the filters (their power would bury its line
+// in the whole band), so a channel 140 kHz off beside them still reads the EVM of its own noise.
+TEST(CJDocsisRcvrMgr, CentresItsCarrierBesideItsNeighbours) {
+  struct Case {
+    const char* name;
+    int symbolType;
+    double symbolRateHz;
+    double rollOff;
+  };
+  for (const Case& c : {Case{"64-QAM", SYMBOL_64QAM, kDocsis64Rate, 0.18},
+                        Case{"256-QAM", SYMBOL_256QAM, kDocsis256Rate, 0.12}}) {
+    SCOPED_TRACE(c.name);
+    WaveformSettings w;
+    w.symbolRateHz = c.symbolRateHz;
+    w.samplesPerSymbol = 30.72e6 / c.symbolRateHz;
+    w.rollOff = c.rollOff;
+    w.delaySymbols = 0.3;
+    w.carrierOffsetHz = 140e3;
+    w.esNodB = kShortCaptureEsNodB;
+    J83AnnexBTransmitter transmitter(c.symbolType, 7);
+    const ShapedWaveform channel(w, transmitter.NextSymbols(kShortCaptureSymbols));
+    auto block = std::make_unique<CJCArrayTD>();
+    block->Set(&channel.block);
+    for (const double neighbourHz : {-6.0e6, 6.0e6}) {
+      WaveformSettings n = w;
+      n.carrierOffsetHz = neighbourHz;
+      n.esNodB = std::numeric_limits<double>::infinity();
+      J83AnnexBTransmitter other(c.symbolType, neighbourHz > 0.0 ? 21U : 22U);
+      const ShapedWaveform neighbour(n, other.NextSymbols(kShortCaptureSymbols));
+      ASSERT_EQ(neighbour.block.GetNumPoints(), block->GetNumPoints());
+      for (int i = 0; i < block->GetNumPoints(); ++i) block->GetData()[i] += neighbour.block.GetData()[i];
+    }
+    CJDocsisRcvrMgr mgr;
+    mgr.SetSettings(DownstreamReceiver(c.symbolType));
+    mgr.SetInputData(MakeSnapshot(std::move(block)));
+    mgr.ComputeAll();
+    const CJPSKMeasResults& r = mgr.GetResults();
+    ASSERT_TRUE(r.IsDemodulated());
+    const double truthPercent = 100.0 * std::pow(10.0, -kShortCaptureEsNodB / 20.0);
+    EXPECT_NEAR(20.0 * std::log10(r.evmPercent / truthPercent), 0.0, 0.5) << "EVM " << r.evmPercent << " %";
+    EXPECT_NEAR(r.esNodB, kShortCaptureEsNodB, 0.5);
+  }
+}
 
 // The reference stream is a fair test signal: every point of the constellation, on its grid, at
 // mean power 1 (the randomiser whitens even the interleaver's start, which holds zeros), and the
