@@ -18,8 +18,8 @@
 // Continuous DOCSIS 256-QAM blocks of 4M samples at 30.72 MS/s through the DOCSIS receiver: its
 // first block (plans and tables included) and its steady blocks, each beside the block's own
 // duration (real time at the usual capture rate), and the steady receiver beside the same
-// decimation, resampling, noise filter and single-carrier stages called in a plain loop (the
-// receiver's step machine should cost next to nothing); fastest passes.
+// decimation, resampling, carrier centring, noise filter and single-carrier stages called in a
+// plain loop (the receiver's step machine should cost next to nothing); fastest passes.
 
 namespace {
 
@@ -27,6 +27,8 @@ constexpr int kDocsisBenchSamples = 1 << 22;
 constexpr double kDocsisBenchSymbolRate = 5360537.0;
 constexpr double kDocsisBenchSampleRate = 30.72e6;
 constexpr float kDocsisBenchRollOff = 0.12F;
+// The stretch on which the receiver centres the carrier before its filters.
+constexpr int kDocsisBenchCentringStretch = 16384;
 
 // Random 256-QAM impulses at six samples per symbol, shaped by a root-raised-cosine filter and
 // resampled to 30.72 MS/s.
@@ -111,12 +113,16 @@ void BM_DocsisToolsPlainLoop(benchmark::State& state) {
   chain.Configure(SYMBOL_256QAM, kDocsisBenchSymbolRate, false, CJRecvFilter::kFilterRootRaisedCosine,
                   kDocsisBenchRollOff);
   CJDocsisNoiseFilter noiseFilter;
+  CJDocsisNoiseFilter centringFilter;
   CJPSKMeasResults results;
   auto runBlock = [&] {
     CJCArrayTD& working = chain.GetWorking();
     working.Set(&input);
     chain.Decimate(2);
     chain.ResampleTo(3.0 * kDocsisBenchSymbolRate, 0.0);
+    centringFilter.Apply(working.GetData(), kDocsisBenchCentringStretch, working.GetSampleRate());
+    chain.RemoveCarrierBeforeClock(
+        {centringFilter.GetOutputData(), static_cast<std::size_t>(centringFilter.GetNumOutputPoints())}, results);
     noiseFilter.Apply(working.GetData(), working.GetNumPoints(), working.GetSampleRate());
     working.Set(noiseFilter.GetOutputData(), noiseFilter.GetNumOutputPoints(), working.GetSampleRate(), 0.0);
     chain.ReceiveFilter();

@@ -81,6 +81,7 @@ std::string CJPSKMeasResults::MakeResultsString() const {
   static constexpr MeasUnit kFreqUnits[4] = {
       {1e9, " GHz, ", 6}, {1e6, " MHz, ", 6}, {1e3, " kHz, ", 3}, {1.0, " Hz, ", 1}};
   // A client that reads a field of a block that was not demodulated must not read a perfect 0.00 %.
+  if (modulationMismatch) return "Status Modulation Mismatch";
   if (!IsDemodulated()) return "Status No Demod";
   std::string text = "Symbol type ";
   text += CJSymbol::TypeToString(symbolType);

@@ -53,13 +53,16 @@ struct CJPSKMeasResults {
   float quadratureErrorDeg = 0.0F;
   double carrierFreqHz = 0.0;
   float carrierPhaseDeg = 0.0F;
+  // DVB: the frame's header names another modulation than the one set, so the frame was not
+  // demodulated against points that are not its own.
+  bool modulationMismatch = false;
 
   static std::unique_ptr<CJPSKMeasResults> MakeCopy(const CJPSKMeasResults* source);
   bool operator==(const CJPSKMeasResults&) const = default;
   // Symbol clock and carrier found: only then were the symbols decided on the signal itself.
   [[nodiscard]] bool IsDemodulated() const { return clockFound && carrierFound; }
   // Remote-control text, '.' as decimal point: every field whatever its value once demodulated,
-  // else "Status No Demod" alone, since nothing else was measured.
+  // else "Status Modulation Mismatch" or "Status No Demod" alone, since nothing else was measured.
   [[nodiscard]] std::string MakeResultsString() const;
 };
 

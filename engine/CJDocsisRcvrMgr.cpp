@@ -1,5 +1,6 @@
 #include "engine/CJDocsisRcvrMgr.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CJError.h"
@@ -17,15 +18,16 @@ namespace {
 enum DocsisRcvrStage : int {
   kDocsisInput = 1,
   kDocsisToFilterRate = 2,
-  kDocsisNoiseFilter = 3,
-  kDocsisReceiveFilter = 4,
-  kDocsisClock = 5,
-  kDocsisSymbolResample = 6,
-  kDocsisCarrier = 7,
-  kDocsisSlice = 8,
-  kDocsisCorrectIQ = 9,
-  kDocsisMeasure = 10,
-  kDocsisDone = 11,
+  kDocsisCentreCarrier = 3,
+  kDocsisNoiseFilter = 4,
+  kDocsisReceiveFilter = 5,
+  kDocsisClock = 6,
+  kDocsisSymbolResample = 7,
+  kDocsisCarrier = 8,
+  kDocsisSlice = 9,
+  kDocsisCorrectIQ = 10,
+  kDocsisMeasure = 11,
+  kDocsisDone = 12,
 };
 
 // The downstream modulations of J.83 Annex B.
@@ -43,6 +45,9 @@ constexpr DocsisModulation kDocsisModulations[] = {
 constexpr double kDocsisFilterSamplesPerSymbol = 3.0;
 // A block this close to the filter's rate is used as it is.
 constexpr double kDocsisRateToleranceHz = 1.0;
+// The carrier is first found on this many samples at the filters' rate, some 5,500 symbols: to tens
+// of hertz, which the carrier stage after the clock refines over the whole block.
+constexpr int kDocsisCentringStretchPoints = 16384;
 
 }  // namespace
 
@@ -61,6 +66,7 @@ void CJDocsisRcvrMgr::DropBlockWork() {
   ReleaseInput();
   chain_ = std::make_unique<CJSingleCarrierChain>();
   noiseFilter_.reset();
+  centringFilter_.reset();
 }
 
 void CJDocsisRcvrMgr::SetSettings(const CJDocsisRcvrMgrSettings& settings) {
@@ -72,7 +78,10 @@ const CJCArrayTD& CJDocsisRcvrMgr::GetSymbols() const { return chain_->GetSymbol
 int CJDocsisRcvrMgr::GetSamplesPerSymbol() const { return chain_->GetSamplesPerSymbol(); }
 
 void CJDocsisRcvrMgr::SetUp() {
-  if (!noiseFilter_) noiseFilter_ = std::make_unique<CJDocsisNoiseFilter>();
+  if (!noiseFilter_) {
+    noiseFilter_ = std::make_unique<CJDocsisNoiseFilter>();
+    centringFilter_ = std::make_unique<CJDocsisNoiseFilter>();
+  }
   chain_->Clear();
   results_ = CJPSKMeasResults{};
   decimationRate_ = 1;
@@ -111,6 +120,16 @@ void CJDocsisRcvrMgr::BringToThreeSamplesPerSymbol() {
   }
 }
 
+void CJDocsisRcvrMgr::CentreCarrier() {
+  const CJCArrayTD& working = chain_->GetWorking();
+  // The neighbours that a capture of one channel holds beside it would bury the carrier's line in
+  // the power of the whole band: the line is looked for on a stretch freed of them.
+  const int n = std::min(working.GetNumPoints(), kDocsisCentringStretchPoints);
+  centringFilter_->Apply(working.GetData(), n, working.GetSampleRate());
+  chain_->RemoveCarrierBeforeClock(
+      {centringFilter_->GetOutputData(), static_cast<std::size_t>(centringFilter_->GetNumOutputPoints())}, results_);
+}
+
 void CJDocsisRcvrMgr::FilterNoise() {
   CJCArrayTD& working = chain_->GetWorking();
   const double fs = working.GetSampleRate();
@@ -136,6 +155,12 @@ int CJDocsisRcvrMgr::RunStage(int stage) {
     }
     case kDocsisToFilterRate:
       BringToThreeSamplesPerSymbol();
+      return kDocsisCentreCarrier;
+    case kDocsisCentreCarrier:
+      // The noise and receive filters are made for the block's centre: a carrier a few percent of
+      // the symbol rate off would put one edge of the signal's band into their slopes (256-QAM
+      // 140 kHz off read 3.5 dB low).
+      CentreCarrier();
       return kDocsisNoiseFilter;
     case kDocsisNoiseFilter:
       FilterNoise();

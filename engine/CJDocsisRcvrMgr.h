@@ -11,10 +11,10 @@ class CJSingleCarrierChain;
 
 // The DOCSIS downstream receiver (J.83 Annex B): the modulation fixes the symbol rate and the
 // root-raised-cosine roll-off; the block is decimated towards two samples per symbol, resampled to
-// three, cleaned by the DOCSIS noise filter, and then runs the single-carrier chain without burst
-// search or equaliser, following the carrier along the block after its line estimate so that a
-// short block measures what a long one does. No clock line is not an error: the results stay
-// invalid.
+// three, has its carrier taken off (found on its start behind the noise filter), is cleaned by the
+// DOCSIS noise filter, and then runs the single-carrier chain without burst search or equaliser,
+// following the carrier along the block after its line estimate so that a short block measures
+// what a long one does. No clock line is not an error: the results stay invalid.
 class CJDocsisRcvrMgr : public CJRcvrStepMachine {
  public:
   CJDocsisRcvrMgr();
@@ -45,6 +45,8 @@ class CJDocsisRcvrMgr : public CJRcvrStepMachine {
   int RunStage(int stage);
   // Decimates and resamples the working block to three samples per symbol.
   void BringToThreeSamplesPerSymbol();
+  // Takes the carrier off the working block, found on its start behind the noise filter.
+  void CentreCarrier();
   void FilterNoise();
 
   CJDocsisRcvrMgrSettings settings_;
@@ -56,4 +58,5 @@ class CJDocsisRcvrMgr : public CJRcvrStepMachine {
   int noiseFilterNumPoints_ = 0;
   std::unique_ptr<CJSingleCarrierChain> chain_;
   std::unique_ptr<CJDocsisNoiseFilter> noiseFilter_;
+  std::unique_ptr<CJDocsisNoiseFilter> centringFilter_;  // the stretch CentreCarrier looks at
 };

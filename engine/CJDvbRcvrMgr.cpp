@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 
 #include "core/CJArrayMath.h"
 #include "core/CJError.h"
@@ -206,7 +207,15 @@ bool CJDvbRcvrMgr::ExtractPayload() {
   extract_->SetFrameStart(findSOF_->GetFrameStart());
   extract_->SetPhase(findSOF_->GetPhase());
   extract_->SetInput(&working);
-  if (!extract_->Compute()) return false;
+  const bool extracted = extract_->Compute();
+  // A frame of another modulation would be decided on points that are not its own, and its EVM
+  // read as a measurement.
+  if (const std::optional<DvbPlsCode>& header = extract_->GetHeader();
+      header && header->SymbolType() != settings_.symbolType) {
+    results_.modulationMismatch = true;
+    return false;
+  }
+  if (!extracted) return false;
   payload_.Set(&extract_->GetOutput());
   working.Set(&payload_);
   return true;

@@ -21,7 +21,8 @@ class CJSingleCarrierChain;
 // settings; an APSK frame's carrier, found from the line of its rings, is then followed over its
 // decided symbols), optional zero-IF correction and equaliser, the measurement and an optional
 // running EVM average. No frame, no clock line and no carrier are not errors: the results stay
-// invalid.
+// invalid. Nor is a DVB-S2/S2X frame whose header names another modulation than the one set: the
+// results say so (CJPSKMeasResults::modulationMismatch) and nothing of the frame is measured.
 class CJDvbRcvrMgr : public CJRcvrStepMachine {
  public:
   CJDvbRcvrMgr();
@@ -55,7 +56,8 @@ class CJDvbRcvrMgr : public CJRcvrStepMachine {
   int Configure();
   void CheckFrameSettings() const;
   int RunStage(int stage);
-  // True when a frame start was found and its payload cut out of the working block.
+  // True when a frame start was found, its header names the modulation set and its payload was cut
+  // out of the working block.
   bool ExtractPayload();
   // Slices the working block with the DVB slicer.
   void Slice();

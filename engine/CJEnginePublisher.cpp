@@ -4,11 +4,20 @@
 
 #include "core/CJCArrayTD.h"
 #include "core/CJOFDMEVMArray.h"
+#include "engine/EngineObserver.h"
 
 CJEnginePublisher::CJEnginePublisher(const EngineLinks& links)
     : links_(links), results_(MakeSnapshot(std::make_unique<CJMeasResultsSet>())) {}
 
-void CJEnginePublisher::ClearResults() { Publish(std::make_unique<CJMeasResultsSet>()); }
+void CJEnginePublisher::Publish(std::unique_ptr<CJMeasResultsSet> set) {
+  results_ = MakeSnapshot(std::move(set));
+  if (links_.observer != nullptr) links_.observer->OnResultsPublished(*results_);
+}
+
+void CJEnginePublisher::ClearResults() {
+  blockTD_.reset();
+  Publish(std::make_unique<CJMeasResultsSet>());
+}
 
 void CJEnginePublisher::PublishFailure(const std::string& message) {
   auto set = std::make_unique<CJMeasResultsSet>();
@@ -17,11 +26,14 @@ void CJEnginePublisher::PublishFailure(const std::string& message) {
 }
 
 void CJEnginePublisher::SetBlockFigures(const CJSpectrumMeasResults& spectrum, const CJTDMeasResults& timeDomain) {
+  KeepBlockFigures(timeDomain);
   auto set = std::make_unique<CJMeasResultsSet>(*results_);
   set->spectrum = CJSpectrumMeasResults::MakeCopy(&spectrum);
   set->td = CJTDMeasResults::MakeCopy(&timeDomain);
   Publish(std::move(set));
 }
+
+void CJEnginePublisher::KeepBlockFigures(const CJTDMeasResults& timeDomain) { blockTD_ = timeDomain; }
 
 void CJEnginePublisher::ShowSpectrumResults() {
   auto set = std::make_unique<CJMeasResultsSet>(*results_);
@@ -40,7 +52,7 @@ void CJEnginePublisher::ShowResults(MeasResultsRecord record, int displayKind) {
 
 void CJEnginePublisher::ShowResultsSet(const CJMeasResultsSet& receiverSet, int displayKind) {
   auto set = std::make_unique<CJMeasResultsSet>(receiverSet);
-  if (results_->td) set->td = CJTDMeasResults::MakeCopy(results_->td.get());
+  if (blockTD_) set->td = CJTDMeasResults::MakeCopy(&*blockTD_);
   Publish(std::move(set));
   SendResults(displayKind);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -30,8 +31,14 @@ class CJEnginePublisher {
   // The run ended with an error: a set that holds only its message, which the results queries of
   // remote control answer until the next run.
   void PublishFailure(const std::string& message);
-  // The block's spectrum and time-domain figures into the set; the rest of the set stays.
+  // The block's spectrum and time-domain figures into the set, published at once; the rest of the
+  // set stays.
   void SetBlockFigures(const CJSpectrumMeasResults& spectrum, const CJTDMeasResults& timeDomain);
+  // For a receiver that measures the spectrum itself (of its burst or its timeslots): the block's
+  // time-domain figures are kept for the receiver's set (ShowResultsSet) and nothing goes out
+  // before it, so that one block publishes one set of figures, never the whole block's beside the
+  // receiver's own.
+  void KeepBlockFigures(const CJTDMeasResults& timeDomain);
   // The set without a demodulation record to the Measured Results window (spectrum display), then
   // repainted.
   void ShowSpectrumResults();
@@ -39,7 +46,7 @@ class CJEnginePublisher {
   // Results window (not repainted).
   void ShowResults(MeasResultsRecord record, int displayKind);
   // As ShowResults, for a receiver that measures the spectrum itself: its set in place of the
-  // block's, which keeps only its time-domain figures.
+  // block's, with the block's time-domain figures.
   void ShowResultsSet(const CJMeasResultsSet& receiverSet, int displayKind);
   // Bit-error counts into the set, then the set to the Measured Results window, repainted.
   void ShowBitErrors(const CJBERMeasResults& counts);
@@ -67,10 +74,11 @@ class CJEnginePublisher {
   }
 
  private:
-  void Publish(std::unique_ptr<CJMeasResultsSet> set) { results_ = MakeSnapshot(std::move(set)); }
+  void Publish(std::unique_ptr<CJMeasResultsSet> set);
   void SendResults(int displayKind);
 
   const EngineLinks& links_;
   CJBlockRecycler outputs_;
   CJSnapshot<CJMeasResultsSet> results_;
+  std::optional<CJTDMeasResults> blockTD_;  // the time-domain figures of the block under way
 };

@@ -40,6 +40,9 @@ class CJEngineReceiver {
   // testing is on for this run; true when the block gave decisions to count, the counting step then
   // repaints the results.
   virtual bool Publish(CJEnginePublisher& publisher, bool countBitErrors) = 0;
+  // True for a receiver whose results set carries spectrum figures of its own (of its burst or its
+  // timeslots) in place of the block's.
+  [[nodiscard]] virtual bool MeasuresItsOwnSpectrum() const { return false; }
 
   // Bit-error testing: the reference file beside the input file (after its path and name), and the
   // last block's decisions handed to the counter.

@@ -14,6 +14,7 @@ class CJFSKFamilyReceiver : public CJManagedReceiver<Manager, Settings, use> {
   // displayKind: the Measured Results layout of its results.
   explicit CJFSKFamilyReceiver(int displayKind) : displayKind_(displayKind) {}
   bool Publish(CJEnginePublisher& publisher, bool countBitErrors) override;
+  [[nodiscard]] bool MeasuresItsOwnSpectrum() const override { return true; }
 
  private:
   const int displayKind_;

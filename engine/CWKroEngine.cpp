@@ -632,7 +632,11 @@ void CWKroEngine::MeasureSpectrum() {
   if (const int method = runRow_->bandwidthMethod; method != 0) mgr.bwMethod = method;
   mgr.SetInputData(block_);
   mgr.ComputeAll();
-  publisher_.SetBlockFigures(mgr.GetSpectrumResults(), mgr.GetTDResults());
+  if (runReceiver_ != nullptr && runReceiver_->MeasuresItsOwnSpectrum()) {
+    publisher_.KeepBlockFigures(mgr.GetTDResults());
+  } else {
+    publisher_.SetBlockFigures(mgr.GetSpectrumResults(), mgr.GetTDResults());
+  }
   auto spectrum = std::make_unique<CJFArrayFD>();
   spectrum->Set(&mgr.GetAvgSpectrum());
   spectrum_ = MakeSnapshot(std::move(spectrum));

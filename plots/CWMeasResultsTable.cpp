@@ -52,6 +52,9 @@ bool IsFskSymbol(int type) { return type >= 15 && type <= 17; }
 constexpr const char* kNoDemod = "No Demod";
 // The status of an OFDM set whose reference sequence was found in a block too short for a whole slot.
 constexpr const char* kNotEnoughData = "Not Enough Data";
+// The status of a set whose signal carried another modulation than the one set (LTE decisions that
+// do not fit it, a DVB frame whose header names another).
+constexpr const char* kModulationMismatch = "Modulation Mismatch";
 
 // Whether a record holds the figure of a row. A row is written only when one of the records shown
 // holds its figure, and each cell only when its own record holds it: a figure a set did not measure is
@@ -175,7 +178,11 @@ int DecidedSymbolType(const RowWriter& w) {
 }
 
 void SingleCarrierRows(RowWriter& w, bool dvb) {
-  if (ShowsNoDemod(w.Current())) w.NoDemodStatus();
+  if (w.Current().modulationMismatch) {
+    w.Plain(std::string("Status\t") + kModulationMismatch);
+  } else if (ShowsNoDemod(w.Current())) {
+    w.NoDemodStatus();
+  }
   w.Compared("Symbol type", [](const auto& r) { return SymbolName(r.symbolType); }, Demodulated);
   w.Compared("Symbol rate", [](const auto& r) { return SymbolRate(r.symbolRateSps); }, Demodulated);
   w.CarrierFreq();
@@ -246,7 +253,7 @@ void LteRows(RowWriter& w) {
                                                           "10 MHz", "15 MHz",  "20 MHz"};
   static constexpr std::array<const char*, 6> kModulations{nullptr, "BPSK", "QPSK", "16-QAM", "64-QAM", "256-QAM"};
   static constexpr std::array<const char*, 4> kStatus{kNoDemod, kNotEnoughData, "Good Demod",
-                                                      "Modulation Mismatch"};
+                                                      kModulationMismatch};
   w.Compared("LTE", [](const auto& r) { return Link(r.lteLink); }, Always);
   if (Written(w.Current())) w.Plain("Status" + Named(w.Current().lteStatus, kStatus));
   w.Compared("Ref seq found", [](const auto& r) { return YesNo(r.lteRefSeqFound); }, Written);

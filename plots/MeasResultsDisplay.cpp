@@ -14,6 +14,8 @@ void MeasResultsDisplay::CopyFrom(const CJMeasResultsSet& set) {
     occupiedBWHz = set.spectrum->occupiedBWHz;
   }
   peakToAveragedB = set.td && set.td->valid ? set.td->peakToAveragedB : 0.0F;
+  // A status, not a figure: only the set that says so shows it.
+  modulationMismatch = false;
   std::visit([this, &set](const auto& record) { CopyRecord(record, set); }, set.record);
   if (set.Kind() != MeasResultsKind::None) measuredBy = set.Kind();
 }
@@ -78,6 +80,7 @@ void MeasResultsDisplay::CopyRecord(const CJPSKMeasResults& r, const CJMeasResul
   quadratureErrorDeg = r.quadratureErrorDeg;
   // Without its clock or carrier the receiver measures nothing past the carrier frequency.
   demodulated = r.IsDemodulated();
+  modulationMismatch = r.modulationMismatch;
   berValid = set.ber != nullptr;
   if (const CJBERMeasResults* ber = set.ber.get()) {
     bitsCompared = ber->bitsCompared;

@@ -63,6 +63,9 @@ struct MeasResultsDisplay {
   // A record without it holds no symbol figures, nor a carrier frequency (the receiver leaves the
   // block's centre there), nor the settings it would have demodulated with.
   bool demodulated = false;
+  // A DVB set whose frame carried another modulation than the one set ("Modulation Mismatch" in
+  // place of "No Demod"); false after a set of any other record.
+  bool modulationMismatch = false;
   // The last set carried valid spectrum figures. A GSM or Bluetooth receiver that found no timeslots
   // or no burst measures none, nor does a block without power, and the figures kept are an earlier
   // set's.

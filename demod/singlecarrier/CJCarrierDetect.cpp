@@ -88,6 +88,11 @@ double PhaseFromLineAngle(double angleDeg, int power) {
 CJCarrierDetect::CJCarrierDetect() = default;
 CJCarrierDetect::~CJCarrierDetect() = default;
 
+double CJCarrierDetect::SearchHalfWidthHz(int symbolType, double symbolRateHz) {
+  const int power = LineSearchOf(symbolType).power;
+  return power > 0 ? symbolRateHz / (8.0 * power) : 0.0;
+}
+
 void CJCarrierDetect::SetInput(const CJComplex* data, int numPoints, double sampleRateHz) {
   input_.Set(data, numPoints, sampleRateHz, "CJCarrierDetect::SetInput");
 }

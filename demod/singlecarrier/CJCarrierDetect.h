@@ -55,6 +55,10 @@ class CJCarrierDetect {
   // Frees the input copy, the work buffers and the transforms' working memory.
   void FreeMemory();
 
+  // Half the span of carrier offsets that Compute searches for a symbol type at symbolRateHz
+  // symbols a second, Rs / (8 M); 0 for a type it refuses.
+  [[nodiscard]] static double SearchHalfWidthHz(int symbolType, double symbolRateHz);
+
   // A carrier line was found by the last Compute.
   [[nodiscard]] bool IsFound() const { return found_; }
   // Carrier offset of the input, Hz; the block is corrected by shifting it by minus this value.

@@ -1,5 +1,6 @@
 #include "demod/singlecarrier/CJDvbExtractPayload.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -45,24 +46,18 @@ void CJDvbExtractPayload::PayloadLayout(int& headerSymbols, int& payloadSymbols)
   payloadSymbols = (slots - 1) * CJDvb::kSlotSymbols;
 }
 
-bool CJDvbExtractPayload::ReadPilotFlag(int first, double samplesPerSymbol) const {
+DvbPlsCode CJDvbExtractPayload::ReadHeader(int first, double samplesPerSymbol) const {
   const CJComplex* x = input_->GetData();
   const double phaseRad = phaseDeg_ / kDegPerRad;
-  int complements = 0;
-  int previous = 0;
+  std::array<float, CJDvb::kPlsSymbols> softBits{};
   for (int k = 0; k < CJDvb::kPlsSymbols; ++k) {
     const int symbol = CJDvb::kStartOfFrameSymbols + k;
     const CJComplex v = x[first + RoundToInt(symbol * samplesPerSymbol)];
     // Pi/2-BPSK: bit 0 lies at 45 degrees, turned by a further 90 degrees on odd symbols.
     const double turn = phaseRad + (std::numbers::pi / 4.0) * (symbol % 2 == 0 ? 1.0 : 3.0);
-    const double re = v.re * std::cos(turn) + v.im * std::sin(turn);
-    const int scrambling = static_cast<int>((CJDvb::kPlsScrambling >> (CJDvb::kPlsSymbols - 1 - k)) & 1U);
-    const int bit = (re < 0.0 ? 1 : 0) ^ scrambling;
-    if (k % 2 == 1 && bit != previous) ++complements;
-    previous = bit;
+    softBits[static_cast<std::size_t>(k)] = static_cast<float>(v.re * std::cos(turn) + v.im * std::sin(turn));
   }
-  const int pairs = CJDvb::kPlsSymbols / 2;
-  return 2 * complements > pairs;
+  return DvbPlsCode::Decode(softBits);
 }
 
 int CJDvbExtractPayload::PilotBlocksWithin(int dataSymbols) {
@@ -79,6 +74,7 @@ bool CJDvbExtractPayload::IsPilotSymbol(int payloadSymbol) {
 bool CJDvbExtractPayload::Compute() {
   try {
     pilots_ = false;
+    header_.reset();
     if (input_ == nullptr) throw CJError("Null pointer to input data.");
     const int n = input_->GetNumPoints();
     if (n == 0) return false;
@@ -95,7 +91,8 @@ bool CJDvbExtractPayload::Compute() {
     const int header = RoundToInt(headerSymbols * samplesPerSymbol);
     // A start before the block would read samples the block does not have.
     if (frameStart_ < 0 || header >= n - frameStart_) return false;
-    const bool pilots = standard_ != DVB_STANDARD_RCS2 && ReadPilotFlag(frameStart_, samplesPerSymbol);
+    if (standard_ != DVB_STANDARD_RCS2) header_ = ReadHeader(frameStart_, samplesPerSymbol);
+    const bool pilots = header_ && header_->HasPilots();
     // With pilots the cut reaches over the pilot blocks to the last of its data symbols; the pilot
     // symbols are taken out once the symbols are decided (IsPilotSymbol).
     const int payload = RoundToInt(

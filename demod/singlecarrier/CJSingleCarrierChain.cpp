@@ -129,6 +129,20 @@ void CJSingleCarrierChain::Resample() {
   working_.RemoveData(2 * ovs_, 2 * ovs_);
 }
 
+void CJSingleCarrierChain::RemoveCarrierBeforeClock(std::span<const CJComplex> stretch,
+                                                    CJPSKMeasResults& results) {
+  // The line's zoom needs two symbols; a block this short fails at the filters after it.
+  if (stretch.size() < 2) return;
+  carrierDetect_.SetOversample(1);
+  carrierDetect_.SetInput(stretch.data(), static_cast<int>(stretch.size()), working_.GetSampleRate());
+  carrierDetect_.Compute();
+  if (!carrierDetect_.IsFound()) return;
+  const double offsetHz = carrierDetect_.GetFrequencyOffset();
+  if (std::fabs(offsetHz) > CJCarrierDetect::SearchHalfWidthHz(symbolType_, symbolRateHz_)) return;
+  results.carrierFreqHz += offsetHz;
+  CorrectCarrier(-offsetHz, 0.0F);
+}
+
 void CJSingleCarrierChain::RecoverCarrier(CJPSKMeasResults& results) {
   RecoverCarrierFrom(working_, results);
 }
@@ -146,8 +160,12 @@ void CJSingleCarrierChain::RecoverCarrierFrom(const CJCArrayTD& block, CJPSKMeas
   results.carrierFreqHz += carrierDetect_.GetFrequencyOffset();
   results.carrierPhaseDeg = carrierDetect_.GetPhase();
   results.carrierFound = true;
-  carrierCorrect_.SetFrequencyShift(-carrierDetect_.GetFrequencyOffset());
-  carrierCorrect_.SetPhase(-carrierDetect_.GetPhase());
+  CorrectCarrier(-carrierDetect_.GetFrequencyOffset(), -carrierDetect_.GetPhase());
+}
+
+void CJSingleCarrierChain::CorrectCarrier(double shiftHz, float phaseDeg) {
+  carrierCorrect_.SetFrequencyShift(shiftHz);
+  carrierCorrect_.SetPhase(phaseDeg);
   carrierCorrect_.SetInput(&working_);
   carrierCorrect_.Compute();
   working_.Set(carrierCorrect_.GetOutput());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "core/CJCArrayTD.h"
 #include "demod/singlecarrier/CJAdaptiveEQ.h"
 #include "demod/singlecarrier/CJCarrierCorrect.h"
@@ -67,6 +69,14 @@ class CJSingleCarrierChain {
   // Resamples to ovs samples per detected symbol with the clock timing as delay and drops 2 ovs
   // samples from each end.
   void Resample();
+  // Before the clock stage: the carrier found on stretch, samples at the working block's rate that
+  // line up with its start (such as a filtered copy of them), each taken as a symbol (the line that
+  // the power M leaves stands at every timing of the symbols, where one sample a symbol would lose
+  // most of it between their instants), is removed from the whole working block when it lies
+  // within the search of RecoverCarrier (+-Rs / (8 M)); results' carrier frequency takes it.
+  // Filters made for a fixed rate that meet the block before its clock is known so meet its signal
+  // centred. Nothing is marked found: RecoverCarrier decides that on the block left here.
+  void RemoveCarrierBeforeClock(std::span<const CJComplex> stretch, CJPSKMeasResults& results);
   // Detects and removes the carrier offset and phase; results get them when found.
   void RecoverCarrier(CJPSKMeasResults& results);
   // After Resample of an unfiltered block: the carrier detected on the block as the receive filter
@@ -113,6 +123,8 @@ class CJSingleCarrierChain {
   // Detects the carrier on block, which lines up with the working block, and removes it from the
   // working block.
   void RecoverCarrierFrom(const CJCArrayTD& block, CJPSKMeasResults& results);
+  // Turns the working block by phaseDeg and shifts it by shiftHz.
+  void CorrectCarrier(double shiftHz, float phaseDeg);
 
   int symbolType_ = 0;
   double symbolRateHz_ = 0.0;

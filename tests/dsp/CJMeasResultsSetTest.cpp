@@ -81,6 +81,9 @@ const TextCase kTextCases[] = {
     {CJPSKMeasResults{.clockFound = true, .symbolRateSps = 1e5, .symbolType = 2, .carrierFreqHz = 100e6},
      "Status No Demod"},
     {CJPSKMeasResults{}, "Status No Demod"},
+    // A DVB frame of another modulation than the one set was not measured either, and says why.
+    {CJPSKMeasResults{.symbolType = 2, .carrierFreqHz = 100e6, .modulationMismatch = true},
+     "Status Modulation Mismatch"},
     {PSK({2, 1e9, -1.5e6, -1.0F, 0.0F, 100.0F, 0.0F, -1.0F, 1.0F, 2.0F, 3.0F}),
      "Symbol type QPSK, Symbol rate 1.000000 Gsps, Carrier freq -1500000.0 Hz, Es/No -1.0 dB, "
      "Eb/No 0.0 dB, EVM 100.00 %, 0.0 dB, MER -1.00 %, IQ DC offset 1.000 dB, IQ imbalance 2.000 dB, "

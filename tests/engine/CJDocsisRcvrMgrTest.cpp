@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -161,6 +162,7 @@ struct J83CaptureCase {
   double symbolRateHz;
   double rollOff;
   double samplesPerSymbol;
+  double carrierOffsetHz;
 };
 
 class CJDocsisRcvrMgrJ83Capture : public testing::TestWithParam<J83CaptureCase> {};
@@ -171,8 +173,10 @@ constexpr double kShortCaptureEsNodB = 35.0;
 }  // namespace
 
 // A short capture of a J.83 Annex B transmitter (our own, written from the recommendation) reads
-// the EVM its noise implies: the carrier left after the line estimate is followed along the
-// block, so that the few thousand symbols of a short block read what a long block reads.
+// the EVM and Es/No its noise implies: the carrier left after the line estimate is followed along
+// the block, so that the few thousand symbols of a short block read what a long block reads. A
+// carrier far off the centre is taken off before the noise and receive filters, whose edges would
+// otherwise cut into one side of the signal's band (it read 1.5 and 3.5 dB low at 140 kHz).
 TEST_P(CJDocsisRcvrMgrJ83Capture, ShortBlockReadsTheEvmOfItsNoise) {
   const J83CaptureCase& c = GetParam();
   J83AnnexBTransmitter transmitter(c.symbolType, 7);
@@ -182,7 +186,7 @@ TEST_P(CJDocsisRcvrMgrJ83Capture, ShortBlockReadsTheEvmOfItsNoise) {
   w.rollOff = c.rollOff;
   w.esNodB = kShortCaptureEsNodB;
   w.delaySymbols = 0.3;
-  w.carrierOffsetHz = 3000.0;
+  w.carrierOffsetHz = c.carrierOffsetHz;
   w.carrierPhaseDeg = 20.0;
   const ShapedWaveform wave(w, transmitter.NextSymbols(kShortCaptureSymbols));
   auto block = std::make_unique<CJCArrayTD>();
@@ -197,6 +201,7 @@ TEST_P(CJDocsisRcvrMgrJ83Capture, ShortBlockReadsTheEvmOfItsNoise) {
   const double truthPercent = 100.0 * std::pow(10.0, -kShortCaptureEsNodB / 20.0);
   EXPECT_NEAR(20.0 * std::log10(r.evmPercent / truthPercent), 0.0, 0.5)
       << "EVM " << r.evmPercent << " %, the noise's " << truthPercent << " %";
+  EXPECT_NEAR(r.esNodB, kShortCaptureEsNodB, 0.5);
   // The carrier as followed, not only as the line found it.
   EXPECT_NEAR(r.carrierFreqHz - wave.block.GetCenterFreq(), w.carrierOffsetHz, 0.5);
 }
@@ -204,13 +209,66 @@ TEST_P(CJDocsisRcvrMgrJ83Capture, ShortBlockReadsTheEvmOfItsNoise) {
 INSTANTIATE_TEST_SUITE_P(
     Downstream, CJDocsisRcvrMgrJ83Capture,
     testing::Values(
-        J83CaptureCase{"QAM64At4", SYMBOL_64QAM, kDocsis64Rate, 0.18, 4.0},
-        J83CaptureCase{"QAM64At8", SYMBOL_64QAM, kDocsis64Rate, 0.18, 8.0},
-        J83CaptureCase{"QAM64At30M72", SYMBOL_64QAM, kDocsis64Rate, 0.18, 30.72e6 / kDocsis64Rate},
-        J83CaptureCase{"QAM256At4", SYMBOL_256QAM, kDocsis256Rate, 0.12, 4.0},
-        J83CaptureCase{"QAM256At8", SYMBOL_256QAM, kDocsis256Rate, 0.12, 8.0},
-        J83CaptureCase{"QAM256At30M72", SYMBOL_256QAM, kDocsis256Rate, 0.12, 30.72e6 / kDocsis256Rate}),
+        J83CaptureCase{"QAM64At4", SYMBOL_64QAM, kDocsis64Rate, 0.18, 4.0, 3000.0},
+        J83CaptureCase{"QAM64At8", SYMBOL_64QAM, kDocsis64Rate, 0.18, 8.0, 3000.0},
+        J83CaptureCase{"QAM64At30M72", SYMBOL_64QAM, kDocsis64Rate, 0.18, 30.72e6 / kDocsis64Rate, 3000.0},
+        J83CaptureCase{"QAM256At4", SYMBOL_256QAM, kDocsis256Rate, 0.12, 4.0, 3000.0},
+        J83CaptureCase{"QAM256At8", SYMBOL_256QAM, kDocsis256Rate, 0.12, 8.0, 3000.0},
+        J83CaptureCase{"QAM256At30M72", SYMBOL_256QAM, kDocsis256Rate, 0.12, 30.72e6 / kDocsis256Rate, 3000.0},
+        // The carrier off the centre by up to 140 kHz, a few percent of the symbol rate.
+        J83CaptureCase{"QAM64At30M72On0Hz", SYMBOL_64QAM, kDocsis64Rate, 0.18, 30.72e6 / kDocsis64Rate, 0.0},
+        J83CaptureCase{"QAM64At30M72On50kHz", SYMBOL_64QAM, kDocsis64Rate, 0.18, 30.72e6 / kDocsis64Rate, 50e3},
+        J83CaptureCase{"QAM64At30M72On140kHz", SYMBOL_64QAM, kDocsis64Rate, 0.18, 30.72e6 / kDocsis64Rate, 140e3},
+        J83CaptureCase{"QAM256At30M72On0Hz", SYMBOL_256QAM, kDocsis256Rate, 0.12, 30.72e6 / kDocsis256Rate, 0.0},
+        J83CaptureCase{"QAM256At30M72On50kHz", SYMBOL_256QAM, kDocsis256Rate, 0.12, 30.72e6 / kDocsis256Rate, 50e3},
+        J83CaptureCase{"QAM256At30M72On140kHz", SYMBOL_256QAM, kDocsis256Rate, 0.12, 30.72e6 / kDocsis256Rate, 140e3},
+        J83CaptureCase{"QAM256At4BelowBy140kHz", SYMBOL_256QAM, kDocsis256Rate, 0.12, 4.0, -140e3}),
     [](const testing::TestParamInfo<J83CaptureCase>& info) { return std::string(info.param.name); });
+
+// A capture of one channel holds its neighbours, 6 MHz to either side and as strong as itself. They
+// must not hide the carrier from the centring before the filters (their power would bury its line
+// in the whole band), so a channel 140 kHz off beside them still reads the EVM of its own noise.
+TEST(CJDocsisRcvrMgr, CentresItsCarrierBesideItsNeighbours) {
+  struct Case {
+    const char* name;
+    int symbolType;
+    double symbolRateHz;
+    double rollOff;
+  };
+  for (const Case& c : {Case{"64-QAM", SYMBOL_64QAM, kDocsis64Rate, 0.18},
+                        Case{"256-QAM", SYMBOL_256QAM, kDocsis256Rate, 0.12}}) {
+    SCOPED_TRACE(c.name);
+    WaveformSettings w;
+    w.symbolRateHz = c.symbolRateHz;
+    w.samplesPerSymbol = 30.72e6 / c.symbolRateHz;
+    w.rollOff = c.rollOff;
+    w.delaySymbols = 0.3;
+    w.carrierOffsetHz = 140e3;
+    w.esNodB = kShortCaptureEsNodB;
+    J83AnnexBTransmitter transmitter(c.symbolType, 7);
+    const ShapedWaveform channel(w, transmitter.NextSymbols(kShortCaptureSymbols));
+    auto block = std::make_unique<CJCArrayTD>();
+    block->Set(&channel.block);
+    for (const double neighbourHz : {-6.0e6, 6.0e6}) {
+      WaveformSettings n = w;
+      n.carrierOffsetHz = neighbourHz;
+      n.esNodB = std::numeric_limits<double>::infinity();
+      J83AnnexBTransmitter other(c.symbolType, neighbourHz > 0.0 ? 21U : 22U);
+      const ShapedWaveform neighbour(n, other.NextSymbols(kShortCaptureSymbols));
+      ASSERT_EQ(neighbour.block.GetNumPoints(), block->GetNumPoints());
+      for (int i = 0; i < block->GetNumPoints(); ++i) block->GetData()[i] += neighbour.block.GetData()[i];
+    }
+    CJDocsisRcvrMgr mgr;
+    mgr.SetSettings(DownstreamReceiver(c.symbolType));
+    mgr.SetInputData(MakeSnapshot(std::move(block)));
+    mgr.ComputeAll();
+    const CJPSKMeasResults& r = mgr.GetResults();
+    ASSERT_TRUE(r.IsDemodulated());
+    const double truthPercent = 100.0 * std::pow(10.0, -kShortCaptureEsNodB / 20.0);
+    EXPECT_NEAR(20.0 * std::log10(r.evmPercent / truthPercent), 0.0, 0.5) << "EVM " << r.evmPercent << " %";
+    EXPECT_NEAR(r.esNodB, kShortCaptureEsNodB, 0.5);
+  }
+}
 
 // The reference stream is a fair test signal: every point of the constellation, on its grid, at
 // mean power 1 (the randomiser whitens even the interleaver's start, which holds zeros), and the

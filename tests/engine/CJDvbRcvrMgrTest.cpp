@@ -373,9 +373,10 @@ struct DvbApskCarrierCase {
 
 class CJDvbRcvrMgrApskCarrier : public testing::TestWithParam<DvbApskCarrierCase> {};
 
-// A short APSK frame at Es/No 30 dB whose carrier lies offsetHz off the block's centre.
-ShapedWaveform DvbApskFrameAt(int symbolType, bool pilots, double offsetHz) {
-  const DvbPLFrameBuilder frame({symbolType, true, pilots, 21});
+// A short APSK frame at Es/No 30 dB whose carrier lies offsetHz off the block's centre; its header
+// sends plsCode (-1: the DVB-S2 code of the payload).
+ShapedWaveform DvbApskFrameAt(int symbolType, bool pilots, double offsetHz, int plsCode = -1) {
+  const DvbPLFrameBuilder frame({symbolType, true, pilots, 21, plsCode});
   WaveformSettings shaping;
   shaping.rollOff = 0.25;
   shaping.esNodB = 30.0;
@@ -428,26 +429,81 @@ INSTANTIATE_TEST_SUITE_P(
 // Where no carrier of the modulation is found the block is no measurement: "Status No Demod" and no
 // decisions, never a figure with the block's centre as the carrier. A carrier beyond the search
 // (where the start of frame's own reach ends first), and a frame found whose payload carries no
-// line of the APSK set (8-PSK measured as 32-APSK).
+// line of the APSK set (8-PSK measured as 32-APSK, its header naming 32-APSK, MODCOD 24, so that
+// the carrier search meets it).
 TEST(CJDvbRcvrMgr, ApskWithoutItsCarrierIsNoDemod) {
   struct Case {
     const char* name;
     int sentType;
     int measuredType;
     double offsetHz;
+    int plsCode;
   };
   const Case cases[] = {
-      {"16-APSK 12 kHz off", SYMBOL_16APSK, SYMBOL_16APSK, 12000.0},
-      {"32-APSK -12 kHz off", SYMBOL_32APSK, SYMBOL_32APSK, -12000.0},
-      {"8-PSK as 32-APSK", SYMBOL_8PSK, SYMBOL_32APSK, 0.0},
+      {"16-APSK 12 kHz off", SYMBOL_16APSK, SYMBOL_16APSK, 12000.0, -1},
+      {"32-APSK -12 kHz off", SYMBOL_32APSK, SYMBOL_32APSK, -12000.0, -1},
+      {"8-PSK as 32-APSK", SYMBOL_8PSK, SYMBOL_32APSK, 0.0, 24 * 4 + 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CJDvbRcvrMgr mgr;
-    const ShapedWaveform wave = DvbApskFrameAt(c.sentType, false, c.offsetHz);
+    const ShapedWaveform wave = DvbApskFrameAt(c.sentType, false, c.offsetHz, c.plsCode);
     const CJPSKMeasResults& r = RunDvb(mgr, DvbSApskReceiver(c.measuredType), wave.block).GetResults();
     EXPECT_FALSE(r.IsDemodulated());
     EXPECT_EQ(r.MakeResultsString(), "Status No Demod");
     EXPECT_EQ(mgr.GetSymbols().GetNumPoints(), 0);
+  }
+}
+
+// A frame is measured against the modulation its header names, never against another one set: read
+// as QPSK an 8-PSK frame answered "EVM 51.65 %" as a measurement, and read as 8-PSK a QPSK frame
+// (whose points are 8-PSK points) a perfect one. A header naming another modulation, or one the
+// receiver measures none of (a dummy frame, 128-APSK), is "Status Modulation Mismatch" with nothing
+// decided; a frame of the modulation set is measured as before, whichever standard's code names it.
+TEST(CJDvbRcvrMgr, MeasuresOnlyFramesOfTheModulationItsHeaderNames) {
+  struct Case {
+    const char* name;
+    int sentType;
+    int plsCode;  // -1: the DVB-S2 code of the payload
+    int setType;
+    bool measured;
+  };
+  const Case cases[] = {
+      {"8-PSK frame, QPSK set", SYMBOL_8PSK, -1, SYMBOL_QPSK, false},
+      {"QPSK frame, 8-PSK set", SYMBOL_QPSK, -1, SYMBOL_8PSK, false},
+      {"16-APSK frame, 32-APSK set", SYMBOL_16APSK, -1, SYMBOL_32APSK, false},
+      {"32-APSK frame, 16-APSK set", SYMBOL_32APSK, -1, SYMBOL_16APSK, false},
+      {"QPSK frame, 16-APSK set", SYMBOL_QPSK, -1, SYMBOL_16APSK, false},
+      {"a dummy frame's header, QPSK set", SYMBOL_QPSK, 2, SYMBOL_QPSK, false},
+      {"a 128-APSK header, QPSK set", SYMBOL_QPSK, 200, SYMBOL_QPSK, false},
+      {"QPSK frame, QPSK set", SYMBOL_QPSK, -1, SYMBOL_QPSK, true},
+      {"8-PSK frame, 8-PSK set", SYMBOL_8PSK, -1, SYMBOL_8PSK, true},
+      {"16-APSK frame, 16-APSK set", SYMBOL_16APSK, -1, SYMBOL_16APSK, true},
+      {"32-APSK frame, 32-APSK set", SYMBOL_32APSK, -1, SYMBOL_32APSK, true},
+      {"a DVB-S2X short QPSK header, QPSK set", SYMBOL_QPSK, 216, SYMBOL_QPSK, true},
+      {"a DVB-S2X short 8-PSK header, 8-PSK set", SYMBOL_8PSK, 230, SYMBOL_8PSK, true},
+  };
+  constexpr double kEsNodB = 30.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ShapedWaveform wave = DvbFrameBlock(c.sentType, kEsNodB, 25.0, c.plsCode);
+    const bool apsk = c.setType == SYMBOL_16APSK || c.setType == SYMBOL_32APSK;
+    CJDvbRcvrMgr mgr;
+    const CJPSKMeasResults& r =
+        RunDvb(mgr, apsk ? DvbSApskReceiver(c.setType) : DvbSReceiver(c.setType), wave.block).GetResults();
+    if (!c.measured) {
+      EXPECT_TRUE(r.modulationMismatch);
+      EXPECT_FALSE(r.IsDemodulated());
+      EXPECT_EQ(r.MakeResultsString(), "Status Modulation Mismatch");
+      EXPECT_EQ(r.evmPercent, 0.0F);
+      EXPECT_EQ(mgr.GetSymbols().GetNumPoints(), 0);
+      EXPECT_EQ(mgr.GetPayload().GetNumPoints(), 0);
+      continue;
+    }
+    EXPECT_FALSE(r.modulationMismatch);
+    ASSERT_TRUE(r.IsDemodulated());
+    EXPECT_EQ(r.symbolType, c.setType);
+    const double noiseEvm = NoiseEvmPercent(wave, c.sentType, kEsNodB);
+    EXPECT_NEAR(r.evmdB, 20.0 * std::log10(noiseEvm / 100.0), 0.5) << r.evmPercent << " % against " << noiseEvm;
   }
 }

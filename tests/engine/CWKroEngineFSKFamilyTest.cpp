@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,6 +24,16 @@ std::unique_ptr<CJCArrayTD> GsmCaptureBlock() {
   const GsmCapture capture = MakeGsmCapture(GsmCaptureSettings{});
   auto block = std::make_unique<CJCArrayTD>();
   block->Set(capture.samples.data(), static_cast<int>(capture.samples.size()), kFSKFamilyGsmRate, 0.0);
+  return block;
+}
+
+// A basic-rate packet at snrDb (-100: noise alone).
+std::unique_ptr<CJCArrayTD> BtCaptureBlock(double snrDb) {
+  BtPacketSettings settings;
+  settings.snrDb = snrDb;
+  const BtPacket packet(settings);
+  auto block = std::make_unique<CJCArrayTD>();
+  block->Set(&packet.block);
   return block;
 }
 
@@ -123,5 +134,49 @@ TEST(EngineBluetooth, MeasuresABasicRatePacketAndClearsTheConstellationWithoutOn
       ASSERT_TRUE(run.rig.log.WaitFor(constellation, "msg 10", 2));
       EXPECT_TRUE(run.rig.Window(WindowId::Constellation).Symbols().empty());
     }
+  }
+}
+
+// One block publishes one set of figures: a "Continuous" run over a capture that repeats gives
+// every block the spectrum figures that "Single" gives, those of the burst or the timeslots the
+// receiver measured. (The whole block's figures went out first, before the receiver's replaced
+// them, so that polls alternated between the two, and on noise, where "Single" reads none, read
+// "C/N 49.1 dB ...".)
+TEST(EngineFSKFamily, ContinuousPublishesTheFiguresOfSingleEveryBlock) {
+  struct Case {
+    const char* name;
+    int rcvrType;
+    std::function<std::unique_ptr<CJCArrayTD>()> capture;
+  };
+  const Case cases[] = {
+      {"Bluetooth packet", RCVR_TYPE_BT, [] { return BtCaptureBlock(40.0); }},
+      {"Bluetooth on noise", RCVR_TYPE_BT, [] { return BtCaptureBlock(-100.0); }},
+      {"GSM timeslots", RCVR_TYPE_GSM, GsmCaptureBlock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    CaptureRig run(folder);
+    const auto block = c.capture();
+    run.SetFile(0, *block);
+    run.Configure(c.rcvrType);
+    EngineRig& rig = run.rig;
+    rig.RunToIdle();
+    ASSERT_EQ(run.FirstReport(), "");
+    const std::string single = rig.observer.PublishedSpectra().back();
+    const std::size_t before = rig.observer.PublishedSpectra().size();
+    run.Configure(c.rcvrType, REPEAT_TYPE_CONTINUOUS, block->GetNumPoints() / block->GetSampleRate());
+    const int idleBefore = rig.observer.Entered(ENGINE_STATE_IDLE);
+    rig.Start();
+    // The "Single" run's iteration and three of the "Continuous" run.
+    ASSERT_TRUE(rig.observer.WaitForIterations(4));
+    rig.engine->PutMessage(MSG_ENGINE_STOP);
+    ASSERT_TRUE(rig.WaitForIdle(idleBefore + 1));
+    ASSERT_EQ(run.FirstReport(), "");
+    const std::vector<std::string> spectra = rig.observer.PublishedSpectra();
+    // The set-up's empty set, then the blocks' own.
+    ASSERT_GE(spectra.size(), before + 4);
+    EXPECT_EQ(spectra[before], "");
+    for (std::size_t k = before + 1; k < spectra.size(); ++k) EXPECT_EQ(spectra[k], single) << "set " << k;
   }
 }

@@ -33,9 +33,10 @@ inline CJDvbRcvrMgrSettings DvbSApskReceiver(int symbolType) {
   return s;
 }
 
-// One short frame of the payload type, its start of frame at sample 400, at Es/No esNodB.
-inline ShapedWaveform DvbFrameBlock(int symbolType, double esNodB, double carrierPhaseDeg) {
-  const DvbPLFrameBuilder frame({symbolType, true, false, 11});
+// One short frame of the payload type, its start of frame at sample 400, at Es/No esNodB; its
+// header sends plsCode (-1: the DVB-S2 code of the payload).
+inline ShapedWaveform DvbFrameBlock(int symbolType, double esNodB, double carrierPhaseDeg, int plsCode = -1) {
+  const DvbPLFrameBuilder frame({symbolType, true, false, 11, plsCode});
   WaveformSettings shaping;
   shaping.rollOff = 0.25;
   shaping.esNodB = esNodB;

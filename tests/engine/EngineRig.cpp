@@ -13,6 +13,7 @@
 #include "datafiles/CJDataFileInfo.h"
 #include "datafiles/CJFileDataRequest.h"
 #include "datafiles/CWMultiDataMgrThread.h"
+#include "dsp/CJMeasResultsSet.h"
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineLinks.h"
 #include "engine/EngineParamKeys.h"
@@ -253,6 +254,16 @@ void RecordingObserver::OnIterationEnded(int) {
   const std::lock_guard hold(lock_);
   ++iterations_;
   changed_.notify_all();
+}
+
+void RecordingObserver::OnResultsPublished(const CJMeasResultsSet& set) {
+  const std::lock_guard hold(lock_);
+  publishedSpectra_.push_back(set.spectrum ? set.spectrum->MakeResultsString() : std::string());
+}
+
+std::vector<std::string> RecordingObserver::PublishedSpectra() const {
+  const std::lock_guard hold(lock_);
+  return publishedSpectra_;
 }
 
 int RecordingObserver::Entered(int state) const {

@@ -162,13 +162,18 @@ class ScriptedClock : public Clock {
   mutable std::deque<std::int64_t> ticks_;
 };
 
-// Counts the states the engine entered and its iterations.
+// Counts the states the engine entered and its iterations, and keeps the spectrum figures of every
+// results set published.
 class RecordingObserver : public EngineObserver {
  public:
   void OnStateEntered(int state) override;
   void OnIterationEnded(int count) override;
+  void OnResultsPublished(const CJMeasResultsSet& set) override;
   [[nodiscard]] int Entered(int state) const;
   [[nodiscard]] int Iterations() const;
+  // The remote-control text of each published set's spectrum figures, in order ("" for a set
+  // without them).
+  [[nodiscard]] std::vector<std::string> PublishedSpectra() const;
   // Waits until the state has been entered count times in all.
   bool WaitForEntered(int state, int count);
   bool WaitForIterations(int count);
@@ -178,6 +183,7 @@ class RecordingObserver : public EngineObserver {
   std::condition_variable changed_;
   std::array<int, 8> entered_{};
   int iterations_ = 0;
+  std::vector<std::string> publishedSpectra_;
 };
 
 // The engine thread with its reports recorded instead of shown.

@@ -637,6 +637,27 @@ TEST(MeasResultsDisplayTest, AnNRBlockWithoutAWholeSlotShowsNotEnoughData) {
   EXPECT_TRUE(HasRowStarting(measured, "Average EVM\t1.25 %\n")) << measured;
 }
 
+// A DVB frame whose header names another modulation than the one set says so in place of "No
+// Demod", with its spectrum figures and none of the symbols'; a set after it that was not
+// demodulated says "No Demod" again.
+TEST(MeasResultsDisplayTest, ADvbFrameOfAnotherModulationShowsModulationMismatch) {
+  const CJMeasResultsSet mismatch =
+      ResultsSet(CJPSKMeasResults{.symbolType = SYMBOL_QPSK, .carrierFreqHz = 1e9, .modulationMismatch = true},
+                 CJSpectrumMeasResults{true, 20.0F, 80.0F, -30.0F, 2e5}, std::nullopt);
+  MeasResultsDisplay display;
+  display.CopyFrom(mismatch);
+  const std::string text = TableText(MEAS_RESULTS_DVB, display);
+  EXPECT_TRUE(text.starts_with("DVB\nStatus\tModulation Mismatch\nCarrier power\t")) << text;
+  for (const char* row : {"Symbol type", "Carrier freq", "EVM", "Es/No", "Status\tNo Demod"}) {
+    EXPECT_FALSE(HasRowStarting(text, row)) << row << " in\n" << text;
+  }
+  display.CopyFrom(ResultsSet(CJPSKMeasResults{.carrierFreqHz = 1e9}, std::nullopt, std::nullopt));
+  EXPECT_TRUE(TableText(MEAS_RESULTS_DVB, display).starts_with("DVB\nStatus\tNo Demod\n"));
+  display.CopyFrom(mismatch);
+  display.CopyFrom(ResultsSet(CJGSMMeasResults{}, std::nullopt, std::nullopt));
+  EXPECT_TRUE(TableText(MEAS_RESULTS_SINGLE_CARRIER, display).starts_with("Status\tNo Demod\n"));
+}
+
 // A value is written in one unit whatever its last digit: a figure that would read 1000 or more of a
 // unit is written in the next one up, in the table and in the remote reply alike.
 TEST(CWMeasResultsTableTest, AValueNearAUnitStepTakesOneUnit) {

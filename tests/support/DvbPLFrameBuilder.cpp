@@ -1,7 +1,6 @@
 #include "support/DvbPLFrameBuilder.h"
 
 #include <cmath>
-#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +14,34 @@ constexpr int kPlsSymbols = 64;
 constexpr std::uint64_t kPlsScrambling = 0x719D83C953422DFAULL;
 constexpr int kPilotBlockSymbols = 36;
 constexpr int kSlotsBetweenPilots = 16;
+
+// The rows of the PLS code's generator, the first bit sent in the most significant place: b0 (the
+// DVB-S2X row), then b1 .. b6.
+constexpr std::uint32_t kPlsGenerator[7] = {0x90AC2DDDU, 0x55555555U, 0x33333333U, 0x0F0F0F0FU,
+                                            0x00FF00FFU, 0x0000FFFFU, 0xFFFFFFFFU};
+
+// The DVB-S2 code of a frame: MODCOD QPSK 1/2 (4), 8-PSK 3/5 (12), 16-APSK 2/3 (18), 32-APSK 3/4
+// (24), then the TYPE bits.
+int S2PlsCode(const DvbPLFrameSettings& settings) {
+  int modcod = 0;
+  switch (settings.payloadSymbolType) {
+    case 2:
+      modcod = 4;
+      break;
+    case 5:
+      modcod = 12;
+      break;
+    case 8:
+      modcod = 18;
+      break;
+    case 9:
+      modcod = 24;
+      break;
+    default:
+      throw std::invalid_argument("no DVB-S2 MODCOD for symbol type " + std::to_string(settings.payloadSymbolType));
+  }
+  return modcod * 4 + (settings.shortFrame ? 2 : 0) + (settings.pilots ? 1 : 0);
+}
 
 // Modulation orders of the DVB-S2/S2X/RCS2 constellations by symbol type.
 int BitsPerSymbolOf(int symbolType) {
@@ -44,19 +71,11 @@ DvbPLFrameBuilder::DvbPLFrameBuilder(const DvbPLFrameSettings& settings) : setti
   std::vector<int> headerBits;
   for (int k = kStartOfFrameSymbols - 1; k >= 0; --k)
     headerBits.push_back(static_cast<int>((kStartOfFrame >> k) & 1U));
-  // The PLS code: each bit of the (32, 6) code word (random here) is followed by itself, or by its
-  // complement when the frame carries pilots; then the fixed sequence scrambles all 64.
-  std::mt19937 engine(settings.seed);
-  std::bernoulli_distribution coin;
-  for (int k = 0; k < kPlsSymbols; k += 2) {
-    const int y = coin(engine) ? 1 : 0;
-    headerBits.push_back(y);
-    headerBits.push_back(settings.pilots ? 1 - y : y);
-  }
-  for (int k = 0; k < kPlsSymbols; ++k) {
-    headerBits[static_cast<std::size_t>(kStartOfFrameSymbols + k)] ^=
-        static_cast<int>((kPlsScrambling >> (kPlsSymbols - 1 - k)) & 1U);
-  }
+  const int plsCode = settings.plsCode >= 0 ? settings.plsCode : S2PlsCode(settings);
+  if (plsCode > 255 || (plsCode & 1) != (settings.pilots ? 1 : 0))
+    throw std::invalid_argument("PLS code " + std::to_string(plsCode) + " does not fit the frame");
+  const std::vector<int> plsBits = PlsCodeBits(plsCode);
+  headerBits.insert(headerBits.end(), plsBits.begin(), plsBits.end());
   frame_ = Pi2Bpsk(headerBits);
 
   const std::vector<CJComplex> data = RandomPayload(dataSlots_ * kSlotSymbols, settings.seed + 7);
@@ -77,6 +96,23 @@ std::vector<CJComplex> DvbPLFrameBuilder::Pi2Bpsk(const std::vector<int>& bits) 
     symbols.push_back(k % 2 == 0 ? CJComplex(m, m) : CJComplex(-m, m));
   }
   return symbols;
+}
+
+std::vector<int> DvbPLFrameBuilder::PlsCodeBits(int plsCode) {
+  std::uint32_t word = 0;
+  for (int row = 0; row < 7; ++row) {
+    if (((plsCode >> (7 - row)) & 1) != 0) word ^= kPlsGenerator[row];
+  }
+  std::vector<int> bits;
+  for (int m = 31; m >= 0; --m) {
+    const int y = static_cast<int>((word >> m) & 1U);
+    bits.push_back(y);
+    bits.push_back(y ^ (plsCode & 1));
+  }
+  for (int k = 0; k < kPlsSymbols; ++k) {
+    bits[static_cast<std::size_t>(k)] ^= static_cast<int>((kPlsScrambling >> (kPlsSymbols - 1 - k)) & 1U);
+  }
+  return bits;
 }
 
 std::vector<CJComplex> DvbPLFrameBuilder::RandomPayload(int n, std::uint32_t seed) const {

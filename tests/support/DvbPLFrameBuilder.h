@@ -8,8 +8,8 @@
 
 // DVB-S2 physical-layer frames built from the standard's public description, not from the
 // receiver's tables: a PL header of one 90-symbol slot (the start of frame 0x18D2E82, first bit
-// first, then a 64-symbol PLS code whose pilot bit tells the settings, its other bits random) in
-// pi/2-BPSK; the data slots of 90 symbols
+// first, then the 64-symbol PLS code of the frame's MODCOD and TYPE) in pi/2-BPSK; the data slots of
+// 90 symbols
 // (64,800 or 16,200 coded bits over the payload's bits per symbol), here random points of a
 // SymbolMapper constellation; and with pilots on, a block of 36 pilot symbols (1 + j)/sqrt(2)
 // after every 16 data slots that another slot follows.
@@ -18,6 +18,11 @@ struct DvbPLFrameSettings {
   bool shortFrame = true;     // 16,200 coded bits, else 64,800
   bool pilots = false;
   std::uint32_t seed = 1;
+  // The PLS code the header sends, 0 .. 255 as DVB-S2X numbers them (a DVB-S2 MODCOD times 4, plus
+  // 2 for a short frame and 1 for pilots; 128 and above DVB-S2X's own), its last bit equal to
+  // pilots; -1: the DVB-S2 code of the payload (QPSK 1/2, 8-PSK 3/5, 16-APSK 2/3, 32-APSK 3/4), which
+  // other payload types do not have.
+  int plsCode = -1;
 };
 
 class DvbPLFrameBuilder {
@@ -45,6 +50,10 @@ class DvbPLFrameBuilder {
   // Pi/2-BPSK of the PL header: symbol k of bit b is e^(j pi/4) (1 - 2b) turned by 90 degrees for
   // odd k.
   [[nodiscard]] static std::vector<CJComplex> Pi2Bpsk(const std::vector<int>& bits);
+  // The 64 bits of a PLS code as sent, scrambled: bits b0 .. b6 (b0 the highest of the eight) sum
+  // the rows of the (32, 7) generator into a word, each of its bits is sent twice, the second time
+  // complemented when b7 is 1.
+  [[nodiscard]] static std::vector<int> PlsCodeBits(int plsCode);
 
  private:
   [[nodiscard]] std::vector<CJComplex> RandomPayload(int n, std::uint32_t seed) const;
