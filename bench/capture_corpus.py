@@ -30,9 +30,9 @@ def psk_settings(symbol_type, rate_sps, roll_off=0.35):
 
 
 def dvb_settings(symbol_type):
-    """DVB-S2 normal frames at 10 Msym/s, root raised cosine 0.25 (roll-off code 2)."""
-    return [f"DVBRcvr:Symbol type = {symbol_type}", "DVBRcvr:Symbol rate = 1.0e+07", "DVBRcvr:Receive filter type = 2",
-            "DVBRcvr:Receive filter parameter = 2", "DVBRcvr:Frame length = 1"]
+    """DVB-S2 short frames at 2 Msym/s, root raised cosine 0.25 (roll-off code 2)."""
+    return [f"DVBRcvr:Symbol type = {symbol_type}", "DVBRcvr:Symbol rate = 2.0e+06", "DVBRcvr:Receive filter type = 2",
+            "DVBRcvr:Receive filter parameter = 2", "DVBRcvr:Frame length = 2"]
 
 
 QPSK, EIGHT_PSK, QAM16, QAM64, QAM256 = 2, 5, 12, 13, 14

@@ -5,7 +5,7 @@ run as a user runs it, beside a baseline.
 Each receiver runs on its own capture of the corpus (capture_corpus.py, written into WORK_FOLDER
 when missing): the analyser on a 16-QAM carrier at 61.44 MS/s, 802.11a bursts at 20 MS/s, Bluetooth
 packets at 8 MS/s, PSK/QAM QPSK 1 Msym/s at 4 MS/s, GSM bursts at 3.25 MS/s, LTE and NR at 30.72
-MS/s, DOCSIS 64-QAM at 4 samples a symbol, DVB-S2 QPSK frames at 40 MS/s and the correlating
+MS/s, DOCSIS 64-QAM at 4 samples a symbol, DVB-S2 QPSK frames at 8 MS/s and the correlating
 receiver on linear FM pulses with its 16,384-sample reference. For each receiver and each segment
 length (10 ms at the capture's rate, and the kept block of 4,194,304 samples) the Release program is
 started offscreen with the receiver and its settings, "Continuous" with that segment and an

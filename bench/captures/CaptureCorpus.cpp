@@ -174,24 +174,25 @@ CaptureSignal Docsis(int symbolType, double symbolRateSps, double rollOff, std::
 CaptureSignal Docsis64() { return Docsis(SYMBOL_64QAM, 5056941.0, 0.18, 41); }
 CaptureSignal Docsis256() { return Docsis(SYMBOL_256QAM, 5360537.0, 0.12, 42); }
 
-// DVB-S2 normal frames with pilots at 10 Msym/s, 4 samples a symbol, roll-off 0.25: four frames of
-// their own payloads, repeated; a 10 ms segment holds three frame periods.
+// DVB-S2 short frames with pilots at 2 Msym/s, 4 samples a symbol, roll-off 0.25: eight frames of
+// their own payloads, repeated; a 10 ms segment holds more than two frame periods, so that it always
+// holds a whole frame after the first start of frame.
 CaptureSignal Dvb(int symbolType, std::uint32_t seed) {
-  constexpr double kSymbolRateSps = 10e6;
+  constexpr double kSymbolRateSps = 2e6;
   constexpr double kRollOff = 0.25;
   std::vector<CJComplex> symbols;
-  for (std::uint32_t frame = 0; frame < 4; ++frame) {
-    const DvbPLFrameBuilder builder({symbolType, false, true, seed + frame});
+  for (std::uint32_t frame = 0; frame < 8; ++frame) {
+    const DvbPLFrameBuilder builder({symbolType, true, true, seed + frame});
     symbols.insert(symbols.end(), builder.GetFrame().begin(), builder.GetFrame().end());
   }
   CaptureSignal c = SingleCarrier(symbols, kSymbolRateSps, 4.0, kRollOff, 25.0);
   c.centerFreqHz = 1.2e9;
-  c.carrierOffsetHz = 20e3;
+  c.carrierOffsetHz = 5e3;
   c.modulation = PskRecord(symbolType, kSymbolRateSps, kRollOff);
   c.modulation.Set(CJModFileInfo::kKind, std::int32_t{CJModFileInfo::KIND_DVB});
-  c.modulation.Set(CJModFileInfo::DVB::kFrameLength, std::int32_t{1});
+  c.modulation.Set(CJModFileInfo::DVB::kFrameLength, std::int32_t{2});
   c.modulation.Set(CJModFileInfo::DVB::kStandard, std::int32_t{1});
-  c.description = Text("DVB-S2 %s normal frames with pilots, 10 Msym/s, RRC 0.25, carrier +20 kHz, Es/No 25 dB",
+  c.description = Text("DVB-S2 %s short frames with pilots, 2 Msym/s, RRC 0.25, carrier +5 kHz, Es/No 25 dB",
                        symbolType == SYMBOL_QPSK ? "QPSK" : "8-PSK");
   return c;
 }
