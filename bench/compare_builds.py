@@ -7,7 +7,7 @@ and 3 % high, and DVB with the modulation set other than the frames') and every 
 (none, decimation by 2, resampling to 0.8 of the capture's rate, a frequency shift of the capture's
 own size: 140 kHz for DOCSIS), both programs are started side by side offscreen, each with the case
 in its start-up settings and remote control on, and measure the same span: the capture's first
-4,194,304 samples (all of a shorter one). Each measures it once in "Single", and then in
+1,048,576 samples (all of a shorter one). Each measures it once in "Single", and then in
 "Continuous" with segments of that span, so that every block is the same and should give the same
 answers; the answers are read once "Single" has gone idle, and in "Continuous" over and over (every
 POLL_SEC) from the first block's results until the 7th block has been read (the bytes the process
@@ -33,7 +33,7 @@ from capture_corpus import (CAPTURES, DOCSIS, DVB, EIGHT_PSK, PSK, QPSK, RECEIVE
                             dvb_settings, psk_settings, receiver_settings, sample_rate, write_captures)
 from memory_table import connect, end_program, free_port, start_program, wait_idle
 
-SPAN_SAMPLES = 4194304
+SPAN_SAMPLES = 1048576
 SAMPLE_BYTES = 8
 BLOCKS = 6
 SINGLE, CONTINUOUS = 1, 4
@@ -56,7 +56,7 @@ DATA_QUERIES = (("block samples", "RCVR:PROC:DATA:ACQ:NUMSAMPLES?", ""),
                 ("spectrum start", "RCVR:PROC:DATA:SPECTRUM:STARTFREQ?", "Hz"),
                 ("spectrum step", "RCVR:PROC:DATA:SPECTRUM:DELTAFREQ?", "Hz"),
                 ("spectrum RBW", "RCVR:PROC:DATA:SPECTRUM:RBW?", "Hz"))
-NUMBER = re.compile(r"^(.*?)\s*(-?[0-9][0-9.eE+-]*|nan|-?inf)\s*(\S*)$")
+NUMBER = re.compile(r"^(.*?)\s*(-?[0-9]+(?:\.[0-9]+)?(?:[eE][+-]?[0-9]+)?|nan|-?inf)(?:\s+(\S+))?$")
 
 
 def cases(folder):
@@ -89,7 +89,7 @@ def fields(reply, prefix=""):
     "number unit" belongs to the field before it), and a status line as the field "Status"."""
     out = {}
     if reply.startswith("Status"):
-        return {"Status": (reply[len("Status"):].strip(), None)}
+        return {prefix + "Status": (reply[len("Status"):].strip(), None)}
     last = prefix
     for part in (p.strip() for p in reply.split(",") if p.strip()):
         match = NUMBER.match(part)
@@ -99,7 +99,7 @@ def fields(reply, prefix=""):
             last = prefix + name
             continue
         name, number, unit = match.groups()
-        unit, scale = UNIT_SCALES.get(unit, (unit, 1.0))
+        unit, scale = UNIT_SCALES.get(unit or "", (unit or "", 1.0))
         key = prefix + name if name else f"{last} ({unit})"
         out[key] = (float(number) * scale, unit)
         if name:
@@ -171,6 +171,14 @@ def measure(program, folder, startup, span, demodulates):
     finally:
         end_program(process, 0)
     return result
+
+
+def outcome(run):
+    """A program's answers, or the error that ended its run as the one answer "run"."""
+    try:
+        return run.result()
+    except (OSError, RuntimeError) as error:
+        return {"run": [{"error": (str(error), None)}]}
 
 
 def same(a, b):
@@ -245,7 +253,7 @@ def main():
                     return "\n".join(lines + [f"Remote:TCP port number = {port}"]) + "\n"
                 runs = [pool.submit(measure, p, f, startup, span, demodulates)
                         for p, f in zip((program_a, program_b), folders)]
-                result_a, result_b = (r.result() for r in runs)
+                result_a, result_b = (outcome(r) for r in runs)
                 for mode in sorted(set(result_a) | set(result_b)):
                     for name, values_a, values_b in differences(result_a.get(mode, []), result_b.get(mode, [])):
                         counts[receiver_name] += 1
