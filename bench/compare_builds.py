@@ -26,7 +26,9 @@ Usage: compare_builds.py PROGRAM_A PROGRAM_B WORK_FOLDER [--receivers=NAME,...] 
 import concurrent.futures
 import os
 import re
+import shutil
 import sys
+import tempfile
 import time
 
 from capture_corpus import (CAPTURES, DOCSIS, DVB, EIGHT_PSK, PSK, QPSK, RECEIVER_NAMES,
@@ -159,13 +161,13 @@ def measure(program, folder, startup, span, demodulates):
             start = read_bytes(process.pid)
             remote.sendall(b"RCVR:PROC:START\n")
             wait_answer(remote, demodulates)
-            polled, began = [], time.monotonic()
+            polled, began = [answers(remote, demodulates)], time.monotonic()
             # Every answer the run gives from the first block's results until the block after the
             # last one is read: a block whose figures change while the next is worked on shows both.
             while ((read_bytes(process.pid) - start) // (span * SAMPLE_BYTES) <= BLOCKS
                    and time.monotonic() - began < ANSWER_WAIT_SEC):
-                polled.append(answers(remote, demodulates))
                 time.sleep(POLL_SEC)
+                polled.append(answers(remote, demodulates))
             result[f"{BLOCKS} blocks"] = polled
             remote.sendall(b"RCVR:PROC:STOP\nRCVR:REMOTE:CLOSE\n")
     finally:
@@ -227,9 +229,8 @@ def main():
           f"Machine load at the start: {os.getloadavg()[0]:.1f}")
     print("| case | receiver | mode | processing | field | A | B |\n|---|---|---|---|---|---|---|", flush=True)
     counts = {}
-    folders = [os.path.join(folder, "compare-a"), os.path.join(folder, "compare-b")]
-    for f in folders:
-        os.makedirs(f, exist_ok=True)
+    # Each program's configuration folder, apart from those of any other comparison running.
+    folders = [tempfile.mkdtemp(prefix=f"compare-{side}-", dir=folder) for side in "ab"]
     with concurrent.futures.ThreadPoolExecutor(2) as pool:
         for case, capture, receiver, settings in chosen:
             path = captures[capture]
@@ -259,6 +260,8 @@ def main():
                         counts[receiver_name] += 1
                         print(f"| {case} | {receiver_name} | {mode} | {processing} | {name} | {values_a} | "
                               f"{values_b} |", flush=True)
+    for f in folders:
+        shutil.rmtree(f)
     print("\nDiffering fields per receiver: " + ", ".join(f"{r} {n}" for r, n in counts.items())
           + f"; in all {sum(counts.values())}. Machine load at the end: {os.getloadavg()[0]:.1f}")
 
