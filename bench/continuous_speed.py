@@ -16,7 +16,7 @@ the CPU time and the page faults are counted; then the program is ended. With a 
 two run in PAIRS pairs, the one that runs first alternating from pair to pair, so that the shared
 machine's load falls on both alike; each figure is the median of its runs, and the ratio the median
 of the pairs' ratios of blocks per second (above 1: faster than the baseline). Each row gives the
-machine's load (1-minute average) when it ended. A full table with a baseline takes about 20
+machine's load (1-minute average) when it ended. A full table with a baseline takes about 12
 minutes.
 
 Usage: continuous_speed.py PROGRAM WORK_FOLDER [BASELINE_PROGRAM] [--receivers=NAME,...]
