@@ -1,15 +1,23 @@
 #!/usr/bin/python3
-"""Blocks per second of every receiver in "Continuous", run as a user runs it, beside a baseline.
+"""Blocks per second of every receiver in "Continuous" on its own signal at its own usual rate,
+run as a user runs it, beside a baseline.
 
-For each receiver and each segment length (10 ms, and the kept block of 4,194,304 samples) the
-Release program is started offscreen on the 61.44 MS/s noise capture of the memory table (written here
-when missing), with the receiver, "Continuous" with that segment and an interval of one segment, and
-Start immediate. After WARM_SEC the blocks read (the bytes the process read, over the block's bytes),
-the CPU time and the page faults are counted from one block read to another at least MEASURE_SEC and
-MIN_BLOCKS later, then the program is ended. With a
-baseline program the two run one after the other, PAIRS times each, alternating, so that the shared
-machine's load falls on both alike; each figure is the median of its runs, and the ratio the median of
-the pairs' ratios of blocks per second (above 1: faster than the baseline).
+Each receiver runs on its own capture of the corpus (capture_corpus.py, written into WORK_FOLDER
+when missing): the analyser on a 16-QAM carrier at 61.44 MS/s, 802.11a bursts at 20 MS/s, Bluetooth
+packets at 8 MS/s, PSK/QAM QPSK 1 Msym/s at 4 MS/s, GSM bursts at 3.25 MS/s, LTE and NR at 30.72
+MS/s, DOCSIS 64-QAM at 4 samples a symbol, DVB-S2 QPSK frames at 8 MS/s and the correlating
+receiver on linear FM pulses with its 16,384-sample reference. For each receiver and each segment
+length (10 ms at the capture's rate, and the kept block of 4,194,304 samples) the Release program is
+started offscreen with the receiver and its settings, "Continuous" with that segment and an
+interval of one segment, and remote control on; once it answers, "RCVR:PROC:START" begins the run.
+From the first block read after the start (the bytes the process read, over the block's bytes) to
+the block read once MEASURE_SEC and MIN_BLOCKS have both passed (at most LONGEST_SEC), the blocks,
+the CPU time and the page faults are counted; then the program is ended. With a baseline program the
+two run in PAIRS pairs, the one that runs first alternating from pair to pair, so that the shared
+machine's load falls on both alike; each figure is the median of its runs, and the ratio the median
+of the pairs' ratios of blocks per second (above 1: faster than the baseline). Each row gives the
+machine's load (1-minute average) when it ended. A full table with a baseline takes about 12
+minutes.
 
 Usage: continuous_speed.py PROGRAM WORK_FOLDER [BASELINE_PROGRAM] [--receivers=NAME,...]
 PELTA_SPEED_PAIRS sets PAIRS (3 by default).
@@ -19,15 +27,13 @@ import statistics
 import sys
 import time
 
-from memory_table import (CORRELATING, RECEIVER_SETTINGS, RECEIVERS, cpu_ticks, end_program, noise_chunks,
-                          reference_chunks, start_program, write_capture)
+from capture_corpus import OWN_CAPTURES, RECEIVER_NAMES, receiver_settings, sample_rate, write_captures
+from memory_table import connect, cpu_ticks, end_program, free_port, start_program
 
-RATE_HZ = 61.44e6
 SAMPLE_BYTES = 8
 KEPT_BLOCK_SAMPLES = 4194304
-SEGMENTS = (("10 ms", 614400), ("4M", KEPT_BLOCK_SAMPLES))
+SEGMENT_SEC = 0.01
 CONTINUOUS = 4
-WARM_SEC = 3.0
 MEASURE_SEC = 4.0
 MIN_BLOCKS = 3
 LONGEST_SEC = 30.0
@@ -35,12 +41,13 @@ POLL_SEC = 0.02
 PAIRS = int(os.environ.get("PELTA_SPEED_PAIRS", "3"))
 
 
-def startup_text(capture, receiver, samples, extra):
-    seconds = samples / RATE_HZ
+def startup_text(capture, receiver, samples, rate_hz, settings, port):
+    seconds = samples / rate_hz
     lines = ["Settings File v1", "MainWindow:Input type = 1", f"MainWindow:Rcvr type = {receiver}",
-             "MainWindow:Start immediate = 1", f"Zuvure:Repeat type = {CONTINUOUS}",
+             "MainWindow:Start immediate = 0", f"Zuvure:Repeat type = {CONTINUOUS}",
              f'DataManager:File 0:Input file = "{capture}"', f"Zuvure:Repeat segment duration = {seconds:.12e}",
-             f"Zuvure:Repeat segment interval = {seconds:.12e}"] + extra
+             f"Zuvure:Repeat segment interval = {seconds:.12e}", "Remote:Allow connections = 1",
+             f"Remote:TCP port number = {port}"] + settings
     return "\n".join(lines) + "\n"
 
 
@@ -53,28 +60,30 @@ def counters(pid):
     return read_bytes, cpu_ticks(pid) / os.sysconf("SC_CLK_TCK"), int(fields[7])
 
 
-def run_once(program, folder, text, samples):
+def run_once(program, folder, startup, samples):
     """(blocks per second, CPU seconds per block, page faults per block), from the first block read
-    after WARM_SEC to the block read once MEASURE_SEC and MIN_BLOCKS have both passed (at most
+    after the start to the block read once MEASURE_SEC and MIN_BLOCKS have both passed (at most
     LONGEST_SEC)."""
-    process = start_program(program, folder, text)
-    time.sleep(WARM_SEC)
+    port = free_port()
+    process = start_program(program, folder, startup(port))
     block_bytes = samples * SAMPLE_BYTES
-    start = counters(process.pid)
     first = last = None
-    began = time.monotonic()
-    while process.poll() is None and time.monotonic() - began < LONGEST_SEC:
-        time.sleep(POLL_SEC)
-        now, at = counters(process.pid), time.monotonic()
-        if first is None:
-            if now[0] - start[0] >= block_bytes:
-                first, first_at = now, at
-            continue
-        blocks = (now[0] - first[0]) // block_bytes
-        if blocks > (0 if last is None else last[0]):
-            last = (blocks, now, at)
-            if blocks >= MIN_BLOCKS and at - first_at >= MEASURE_SEC:
-                break
+    with connect(port, process) as remote:
+        start = counters(process.pid)
+        remote.sendall(b"RCVR:PROC:START\nRCVR:REMOTE:CLOSE\n")
+        began = time.monotonic()
+        while process.poll() is None and time.monotonic() - began < LONGEST_SEC:
+            time.sleep(POLL_SEC)
+            now, at = counters(process.pid), time.monotonic()
+            if first is None:
+                if now[0] - start[0] >= block_bytes:
+                    first, first_at = now, at
+                continue
+            blocks = (now[0] - first[0]) // block_bytes
+            if blocks > (0 if last is None else last[0]):
+                last = (blocks, now, at)
+                if blocks >= MIN_BLOCKS and at - first_at >= MEASURE_SEC:
+                    break
     ended = process.poll() is not None
     end_program(process, 0)
     if ended:
@@ -97,38 +106,35 @@ def main():
     chosen = [a.split("=", 1)[1].split(",") for a in sys.argv[1:] if a.startswith("--receivers=")]
     program, folder = (os.path.abspath(a) for a in arguments[:2])
     baseline = os.path.abspath(arguments[2]) if len(arguments) > 2 else None
-    os.makedirs(folder, exist_ok=True)
-    capture = os.path.join(folder, f"noise-{RATE_HZ:.0f}.iqbin")
-    if not os.path.exists(capture):
-        write_capture(capture, RATE_HZ, noise_chunks)
-    reference = os.path.join(folder, f"reference-{RATE_HZ:.0f}.iqbin")
-    if not os.path.exists(reference):
-        write_capture(reference, RATE_HZ, reference_chunks)
-    print(f"\"Continuous\" on the 61.44 MS/s noise capture; medians of {PAIRS} runs"
-          f"{', alternating with the baseline' if baseline else ''}. Machine load at the start: "
-          f"{os.getloadavg()[0]:.1f}")
-    header = "| receiver | segment | ours: blocks/s, CPU per block, page faults per block |"
-    print(header + (" baseline: the same | ours / baseline (blocks/s) |" if baseline else ""))
-    print("|---|---|---|" + ("---|---|" if baseline else ""))
-    for receiver, name in RECEIVERS:
-        if chosen and name not in chosen[0]:
-            continue
-        extra = list(RECEIVER_SETTINGS.get(receiver, []))
-        if receiver == CORRELATING:
-            extra.append(f'DataManager:File 1:Input file = "{reference}"')
-        for segment_name, samples in SEGMENTS:
-            text = startup_text(capture, receiver, samples, extra)
+    receivers = [r for r in OWN_CAPTURES if not chosen or RECEIVER_NAMES[r] in chosen[0]]
+    captures = write_captures(folder, [OWN_CAPTURES[r] for r in receivers])
+    print(f"\"Continuous\" on each receiver's own capture at its own rate; medians of {PAIRS} runs"
+          f"{', in pairs with the baseline, alternating which runs first' if baseline else ''}. "
+          f"Machine load at the start: {os.getloadavg()[0]:.1f}")
+    header = "| receiver | capture | segment | ours: blocks/s, CPU per block, page faults per block |"
+    print(header + (" baseline: the same | ours / baseline (blocks/s) |" if baseline else "") + " load |")
+    print("|---|---|---|---|" + ("---|---|" if baseline else "") + "---|")
+    for receiver in receivers:
+        name = OWN_CAPTURES[receiver]
+        capture = captures[name]
+        rate_hz = sample_rate(capture)
+        _, settings = receiver_settings(folder, name)
+        for segment_name, samples in (("10 ms", round(SEGMENT_SEC * rate_hz)), ("4M", KEPT_BLOCK_SAMPLES)):
+            def startup(port):
+                return startup_text(capture, receiver, samples, rate_hz, settings, port)
             ours, theirs = [], []
-            for _ in range(PAIRS):
-                ours.append(run_once(program, folder, text, samples))
-                if baseline:
-                    theirs.append(run_once(baseline, folder, text, samples))
-            row = f"| {name} | {segment_name} | {figures(ours)} |"
+            for pair in range(PAIRS):
+                if baseline and pair % 2 == 1:
+                    theirs.append(run_once(baseline, folder, startup, samples))
+                ours.append(run_once(program, folder, startup, samples))
+                if baseline and pair % 2 == 0:
+                    theirs.append(run_once(baseline, folder, startup, samples))
+            row = f"| {RECEIVER_NAMES[receiver]} | {name}, {rate_hz / 1e6:.6g} MS/s | {segment_name} | {figures(ours)} |"
             if baseline:
                 ratios = [o[0] / t[0] for o, t in zip(ours, theirs) if t[0] > 0]
                 ratio = f"{statistics.median(ratios):.2f}" if ratios else "-"
                 row += f" {figures(theirs)} | {ratio} |"
-            print(row, flush=True)
+            print(row + f" {os.getloadavg()[0]:.1f} |", flush=True)
     print(f"Machine load at the end: {os.getloadavg()[0]:.1f}")
 
 
