@@ -127,12 +127,7 @@ void CJDvbRcvrForm::Load() {
   DvbRecordBinding().Load(state, dvb);
 }
 
-void CJDvbRcvrForm::Apply() {
-  CJDvbRcvrMgrSettings dvb;
-  DvbRecordBinding().Apply(State(), dvb);
-  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineDVB, std::move(dvb));
-  SelectReceiver(RCVR_TYPE_DVB);
-}
+void CJDvbRcvrForm::Apply() { SendChangedRecord(kEngineDVB, DvbRecordBinding(), RCVR_TYPE_DVB); }
 
 void CJDvbRcvrForm::ControlChanged(int id) {
   if (id != kMakeGammas) return;

@@ -34,10 +34,4 @@ void CJGSMRcvrForm::Load() {
   if (gsm.valid) GsmRecordBinding().Load(State(), gsm);
 }
 
-void CJGSMRcvrForm::Apply() {
-  CJGSMRcvrMgrSettings gsm;
-  GsmRecordBinding().Apply(State(), gsm);
-  gsm.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineGSM, std::move(gsm));
-  SelectReceiver(RCVR_TYPE_GSM);
-}
+void CJGSMRcvrForm::Apply() { SendChangedRecord(kEngineGSM, GsmRecordBinding(), RCVR_TYPE_GSM); }

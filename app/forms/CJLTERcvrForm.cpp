@@ -70,11 +70,4 @@ void CJLTERcvrForm::Load() {
   LteRecordBinding().Load(State(), lte);
 }
 
-void CJLTERcvrForm::Apply() {
-  CJLTERcvrMgrSettings lte;
-  LteRecordBinding().Apply(State(), lte);
-  lte.eqOn = false;
-  lte.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineLTE, std::move(lte));
-  SelectReceiver(RCVR_TYPE_LTE);
-}
+void CJLTERcvrForm::Apply() { SendChangedRecord(kEngineLTE, LteRecordBinding(), RCVR_TYPE_LTE); }

@@ -109,14 +109,7 @@ void CJNRRcvrForm::Load() {
   ShowResourceBlockLimits();
 }
 
-void CJNRRcvrForm::Apply() {
-  CJNRRcvrMgrSettings nr;
-  NrRecordBinding().Apply(State(), nr);
-  nr.eqOn = false;
-  nr.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineNR, std::move(nr));
-  SelectReceiver(RCVR_TYPE_NR);
-}
+void CJNRRcvrForm::Apply() { SendChangedRecord(kEngineNR, NrRecordBinding(), RCVR_TYPE_NR); }
 
 void CJNRRcvrForm::ControlChanged(int id) {
   if (id == kSpacing || id == kPrecoder) ShowResourceBlockLimits();

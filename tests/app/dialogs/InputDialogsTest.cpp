@@ -199,7 +199,8 @@ TEST_F(InputDialogs, InputProcessingTypingChecksTheStage) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_TRUE(engine_.inputProc.decimationOn);
   EXPECT_EQ(engine_.inputProc.decimationRate, 4);
-  EXPECT_TRUE(engine_.inputProc.freqShiftFirst);
+  // The order of the stages, which the dialog does not show, stays as it was.
+  EXPECT_FALSE(engine_.inputProc.freqShiftFirst);
 }
 
 // A text file: Apply runs the modal text-file dialog with what its layout lacks. An ADI DPG text file
