@@ -93,4 +93,11 @@ void CJInstrIIOXcvrSettings::VisitValues(Self& r, Visit&& visit) {
   visit("Instr:Xcvr:USB name", r.connection.usbName);
 }
 
+CJRecallRefusals CJInstrIIOXcvrSettings::RecallSettingsKeepingRefused(CJAppSettings& store,
+                                                                     const CJInstrIIOXcvrSettings& inForce) {
+  return RecallCheckedSettings(
+      store, inForce,
+      [](const CJInstrIIOXcvrSettings& candidate, const CJInstrIIOXcvrSettings&) { candidate.CheckCentreFrequencies(); });
+}
+
 template class CJSettingsRecord<CJInstrIIOXcvrSettings>;

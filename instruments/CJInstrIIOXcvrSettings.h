@@ -67,6 +67,10 @@ class CJInstrIIOXcvrSettings : public CJSettingsRecord<CJInstrIIOXcvrSettings> {
   // hertz from 0 up (NaN, an infinity, a negative value), which no board tunes to:
   // kInvalidCentreFrequencyMessage.
   void CheckCentreFrequencies() const;
+  // RecallSettings with the centre frequencies checked: a refused one keeps inForce's (the requested
+  // settings), every other value of the file is recalled; gives the refused lines.
+  [[nodiscard]] CJRecallRefusals RecallSettingsKeepingRefused(CJAppSettings& store,
+                                                              const CJInstrIIOXcvrSettings& inForce);
 
   // Same type; for type 1 the same IP address, for type 2 the same USB name (exact, case-sensitive).
   [[nodiscard]] bool IsConnectionEqual(const CJInstrIIOXcvrSettings& other) const;
