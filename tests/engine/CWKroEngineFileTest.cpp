@@ -709,3 +709,63 @@ TEST(EngineFile, ARangeThatStartsPastTheEndOfTheFileSaysSo) {
     }
   }
 }
+
+// A measurement needs two samples (a spectrum of one is no spectrum): a start time that leaves fewer of
+// the capture, a stop time that leaves fewer after it, a segment that holds fewer, or a capture of
+// one sample, is refused when the run sets up, with the message that says which; two samples and
+// more are measured, the block holding exactly them.
+TEST(EngineFile, ARangeOrSegmentOfFewerSamplesThanAMeasurementNeedsSaysSo) {
+  struct Case {
+    const char* name;
+    int fileSamples;
+    double startSec;
+    std::optional<double> stopSec;
+    std::optional<double> segmentSec;  // repeating "Continuous" with this segment; else "Single"
+    const char* refusal;               // null: measured
+    int measured;                      // the samples of the block measured
+  };
+  const Case cases[] = {
+      {"leaves 0", 100000, 0.1, {}, {}, kFileStartPastEndMessage, 0},
+      {"leaves 1", 100000, 0.099999, {}, {}, kFileStartLeavesTooFewMessage, 0},
+      {"leaves 2", 100000, 0.099998, {}, {}, nullptr, 2},
+      {"leaves 10", 100000, 0.09999, {}, {}, nullptr, 10},
+      {"leaves 1, repeating", 100000, 0.099999, {}, 0.01, kFileStartLeavesTooFewMessage, 0},
+      {"stop at start", 100000, 0.05, 0.05, {}, kFileStopLeavesTooFewMessage, 0},
+      {"stop before start", 100000, 0.05, 0.04, {}, kFileStopLeavesTooFewMessage, 0},
+      {"stop a sample after start", 100000, 0.05, 0.050001, {}, nullptr, 2},
+      {"segment of 1", 100000, 0.0, {}, 1e-6, kSegmentTooShortMessage, 0},
+      {"segment of 0.4", 100000, 0.0, {}, 0.4e-6, kSegmentTooShortMessage, 0},
+      {"capture of 1", 1, 0.0, {}, {}, kFileTooShortMessage, 0},
+      {"capture of 2", 2, 0.0, {}, {}, nullptr, 2},
+  };
+  TempFolder folder;
+  CaptureRig run(folder);
+  EngineRig& rig = run.rig;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run.SetFile(0, *CountingCapture(c.fileSamples, 1e6));
+    CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+    s.repeatValid = s.fileValid = true;
+    s.repeatType = c.segmentSec ? REPEAT_TYPE_CONTINUOUS : REPEAT_TYPE_SINGLE;
+    s.segmentDurationSec = s.segmentIntervalSec = c.segmentSec.value_or(0.01);
+    s.useFileStartTime = true;
+    s.fileStartTimeSec = c.startSec;
+    s.useFileStopTime = c.stopSec.has_value();
+    s.fileStopTimeSec = c.stopSec.value_or(0.0);
+    rig.engine->SetParam(kEngineSettings, s);
+    rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+    const std::size_t reports = rig.engine->Reports().size();
+    const std::size_t blocks = rig.Window(WindowId::InputWaveform).Blocks().size();
+    rig.RunToIdle();
+    if (c.refusal != nullptr) {
+      ASSERT_TRUE(rig.engine->WaitForReports(reports + 1));
+      EXPECT_EQ(rig.engine->Reports().back().GetMessage(), c.refusal);
+      EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().size(), blocks);
+      continue;
+    }
+    EXPECT_EQ(rig.engine->Reports().size(), reports);
+    const auto measured = rig.Window(WindowId::InputWaveform).Blocks();
+    ASSERT_EQ(measured.size(), blocks + 1);
+    EXPECT_EQ(measured.back()->GetNumPoints(), c.measured);
+  }
+}
