@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -148,6 +149,22 @@ TEST_F(InputDialogs, ATypedNameShowsItsOwnHeader) {
   dataManager_.GetParam(applied, DATAMGR_PARAM_IQ_FILE_NAME, 0);
   EXPECT_EQ(applied, entered.toStdString());
   EXPECT_TRUE(errors_.Take().empty());
+}
+
+// One value, one unit: a centre of 999,999,999.7 Hz reads "1 GHz" (not "1000 MHz"), a rate of
+// 999,999.99999 samples/s "1 Msps", as the measured results write them.
+TEST_F(InputDialogs, AValueThatWouldReadAThousandOfItsUnitReadsInTheNextOne) {
+  CWKroInputDlg dialog(&mainWindow_, {}, InputLinks(), chooser_);
+  dialog.ShowResident();
+  chooser_.answer = WriteCapture("edge.iqbin", 1000, CJComplex(0.3F, -0.1F), 999999.99999, 999999999.7);
+  dialog.browseButton->click();
+  const CJFormState& state = dialog.Form().State();
+  EXPECT_EQ(dialog.centerFreq->text(), "1");
+  EXPECT_EQ(state.GetText(CJInputForm::kCenterFreqUnits), "GHz");
+  EXPECT_EQ(dialog.sampleRate->text(), "1");
+  EXPECT_EQ(state.GetText(CJInputForm::kSampleRateUnits), "Msps");
+  QCoreApplication::processEvents();
+  SaveShotIfAsked(dialog, "InputFileUnits");
 }
 
 // A path over 259 characters shows whole and is refused on Apply: the dialog stays with it, nothing is
