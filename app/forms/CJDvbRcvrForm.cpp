@@ -20,8 +20,8 @@ namespace {
 constexpr int kDvbGammaDecimals = 3;
 constexpr char kDvbUnusedGamma[] = "1.0";
 
-// The record's fields in the order Apply checks them; a list without a selection keeps the record's
-// default. A standard or a symbol type the dialog does not offer shows unset: shown as "DVB-S" or
+// The record's fields in the order Apply checks them; a list without a selection keeps the engine's
+// value. A standard or a symbol type the dialog does not offer shows unset: shown as "DVB-S" or
 // "QPSK" (the new record holds no symbol type, which remote control reads as "None"), it would hide
 // the setting that Start refuses.
 const CJFormBinding<CJDvbRcvrMgrSettings>& DvbRecordBinding() {

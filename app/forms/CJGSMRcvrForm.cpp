@@ -10,7 +10,7 @@
 
 namespace {
 
-// A count that is not one whole number sends the record's default.
+// A count that is not one whole number keeps the engine's count.
 const CJFormBinding<CJGSMRcvrMgrSettings>& GsmRecordBinding() {
   using Row = CJFormBinding<CJGSMRcvrMgrSettings>::Row;
   static const CJFormBinding<CJGSMRcvrMgrSettings> kBinding = {

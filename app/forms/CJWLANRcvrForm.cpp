@@ -13,8 +13,8 @@
 namespace {
 
 // The rate and count are read only without automatic detection, the bit location only with the
-// bit-error measurement on; a list without a selection, or a count that is not one integer, sends the
-// record's default.
+// bit-error measurement on; a list without a selection, or a count that is not one integer, keeps the
+// engine's value.
 const CJFormBinding<CJWLANaRcvrMgrSettings>& WlanRecordBinding() {
   using Row = CJFormBinding<CJWLANaRcvrMgrSettings>::Row;
   using R = CJWLANaRcvrMgrSettings;
