@@ -16,6 +16,7 @@
 #include "core/ReportError.h"
 #include "core/ThreadMessages.h"
 #include "engine/EngineParamKeys.h"
+#include "platform/CWWindowPort.h"
 #include "plots/CWParentArea.h"
 #include "plots/CWWindowStateIds.h"
 
@@ -358,6 +359,7 @@ void CWKroFrameCore::BeginRecall() {
   startImmediately_ = false;
   // A file that cannot be read (a first run has no start-up file) recalls nothing, silently.
   if (!IsSettingsFileReadable(store_)) return;
+  OnStatusText("", kRecallStatusPane);
   try {
     RecallMainWindowKeys();
   } catch (const CJError& error) {

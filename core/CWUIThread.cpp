@@ -199,6 +199,14 @@ void CWUIThread::ServeSettings(const CWThreadMessage& message,
   };
   try {
     (this->*handler)(*message.settings);
+  } catch (const CJError& error) {
+    // What was not recalled stays in view after the error's own report has been closed.
+    if (doneMessage == WM_RECALL_SETTINGS_DONE && mainWindow_ != nullptr) {
+      const std::string& text = error.GetMessage();
+      mainWindow_->PostStatusText(text.substr(0, text.find('\n')), kRecallStatusPane);
+    }
+    answer();
+    throw;
   } catch (...) {
     answer();
     throw;

@@ -2,11 +2,15 @@
 
 #include "core/CJAppSettings.h"
 #include "core/CJError.h"
+#include "core/CJRecallRefusals.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 // Settings records: a class lists each value it saves once, in file order, as a function
 // visitValues(visit) that calls visit(key, field, descriptions...) for every value; save and recall
@@ -104,6 +108,25 @@ void RecallSettingsRecord(CJAppSettings& store, std::string_view prefix, VisitVa
   RecallSettingsValues(store, visitValues);
 }
 
+// Copies the value at index (in the order of Record::VisitValues) from `from` into `to`; gives its key.
+template <typename Record>
+std::string CopySettingsValueAt(std::size_t index, const Record& from, Record& to) {
+  std::string key;
+  std::size_t toIndex = 0;
+  Record::VisitValues(to, [&](std::string_view toKey, auto& toField, const auto&...) {
+    if (toIndex++ != index) return;
+    key = toKey;
+    std::size_t fromIndex = 0;
+    Record::VisitValues(from, [&](std::string_view, const auto& fromField, const auto&...) {
+      if (fromIndex++ != index) return;
+      if constexpr (std::is_same_v<std::decay_t<decltype(fromField)>, std::decay_t<decltype(toField)>>) {
+        toField = fromField;
+      }
+    });
+  });
+  return key;
+}
+
 // Base of a record kept under one section of the settings file, which gives it SaveSettings and
 // RecallSettings from its one visit list. Record provides:
 //
@@ -128,6 +151,15 @@ class CJSettingsRecord {
   void SaveSettings(CJAppSettings& store) const;
   // Every key found replaces its field; a missing key leaves its field as it was.
   void RecallSettings(CJAppSettings& store);
+  // RecallSettings of a record whose values a check may refuse, value by value rather than whole: from
+  // inForce (the record in use), each value in file order, the file's or for a missing key this
+  // record's (its recall default), is taken when check(candidate, accepted) passes for the record
+  // accepted so far with that one value changed, and throws otherwise; the refused ones are tried
+  // again while a round takes any. A value still refused keeps inForce's and is listed with its line
+  // of the file (a refused default, which no line holds, only keeps it); every other value is
+  // recalled.
+  template <class Check>
+  [[nodiscard]] CJRecallRefusals RecallCheckedSettings(CJAppSettings& store, const Record& inForce, Check check);
 
   // What the record holds unsaved: nothing, unless the record lists it.
   template <typename Self, typename Visit>
@@ -173,4 +205,58 @@ void CJSettingsRecord<Record>::RecallSettings(CJAppSettings& store) {
     self.FinishRecall();
   }
   CJ_RETHROW_WITH(std::string(Record::kSettingsClass) + "::RecallSettings")
+}
+
+template <typename Record>
+template <class Check>
+CJRecallRefusals CJSettingsRecord<Record>::RecallCheckedSettings(CJAppSettings& store, const Record& inForce,
+                                                                 Check check) {
+  CJRecallRefusals refusals;
+  try {
+    const HeldPassLock lock(store);
+    Record& self = static_cast<Record&>(*this);
+    self.PrepareRecall();
+    std::vector<std::string> keys;
+    std::vector<std::optional<std::string>> fileTexts;  // each value's text in the file, when it has one
+    {
+      const CJAppSettings::ScopedSection section(store, Record::kSettingsSection);
+      Record::VisitValues(self, [&](std::string_view key, auto& field, const auto&... description) {
+        std::string text;
+        keys.emplace_back(key);
+        fileTexts.push_back(store.FindValueString(key, text) ? std::optional<std::string>(text) : std::nullopt);
+        RecallSettingsValue(store, key, field, description...);
+      });
+    }
+    self.FinishRecall();
+    // A value refused beside the values before may be taken once a later value of the file is: a stage
+    // switched on before its rate is set. So the refused ones are tried again until a round takes none.
+    Record accepted = inForce;
+    std::vector<std::size_t> pending(keys.size());
+    for (std::size_t index = 0; index < pending.size(); ++index) pending[index] = index;
+    std::vector<std::string> reasons(keys.size());
+    for (bool taken = true; taken && !pending.empty();) {
+      taken = false;
+      std::vector<std::size_t> refused;
+      for (const std::size_t index : pending) {
+        Record candidate = accepted;
+        CopySettingsValueAt(index, self, candidate);
+        if (candidate == accepted) continue;
+        try {
+          check(std::as_const(candidate), std::as_const(accepted));
+          accepted = std::move(candidate);
+          taken = true;
+        } catch (const CJError& refusal) {
+          refused.push_back(index);
+          reasons[index] = refusal.GetMessage();
+        }
+      }
+      pending = std::move(refused);
+    }
+    for (const std::size_t index : pending) {
+      CopySettingsValueAt(index, accepted, self);
+      if (fileTexts[index]) refusals.Add(keys[index], *fileTexts[index], reasons[index]);
+    }
+  }
+  CJ_RETHROW_WITH(std::string(Record::kSettingsClass) + "::RecallSettings")
+  return refusals;
 }

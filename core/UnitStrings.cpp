@@ -41,12 +41,24 @@ const Unit& UnitFor(const UnitTable& table, double value) {
   return table[row];
 }
 
+// The unit that the magnitude calls for, or the next larger one while the figure would read 1000 in it.
+const Unit& UnitForFigure(const UnitTable& table, double value) {
+  const Unit* unit = &UnitFor(table, value);
+  for (const Unit& larger : table) {
+    if (larger.scale <= unit->scale) continue;
+    const double scaled = std::fabs(value / unit->scale);
+    if (!ReadsAThousandOrMore(FormatFixed(scaled, static_cast<int>(CalcNumDecimals(scaled))))) break;
+    unit = &larger;
+  }
+  return *unit;
+}
+
 std::string WithUnit(double scaled, unsigned int decimals, const Unit& unit) {
   return FormatFixed(scaled, static_cast<int>(decimals)) + " " + unit.name;
 }
 
 CJScaledValue Scale(const UnitTable& table, double value) {
-  const Unit& unit = UnitFor(table, value);
+  const Unit& unit = UnitForFigure(table, value);
   return CJScaledValue{value / unit.scale, unit.name};
 }
 
@@ -65,6 +77,12 @@ bool IsWhole(double e) {
 }
 
 }  // namespace
+
+bool ReadsAThousandOrMore(std::string_view figure) {
+  constexpr std::ptrdiff_t kDigitsOfAThousand = 4;
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  return std::find_if_not(figure.begin(), figure.end(), isDigit) - figure.begin() >= kDigitsOfAThousand;
+}
 
 unsigned int CalcNumDecimals(double value) {
   const double x = std::fabs(value);

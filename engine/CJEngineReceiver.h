@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CJRecallRefusals.h"
 #include "core/CJSnapshot.h"
 
 class CJAppSettings;
@@ -57,9 +58,10 @@ class CJEngineReceiver {
   virtual bool AdvanceAcquisition(bool /*lastIteration*/) { return false; }
 
   // The engine's request for the receiver's settings record (its ENGINE_PARAM id), and its part of
-  // the settings file. A set tells whether it changed what the receiver measures with.
+  // the settings file. A set tells whether it changed what the receiver measures with; a recall
+  // gives the values of the file that the receiver refused (each keeps its setting as it was).
   virtual void GetSettings(CWGetSetData& request) = 0;
   virtual bool SetSettings(CWGetSetData& request) = 0;
   virtual void SaveSettings(CJAppSettings& /*store*/) {}
-  virtual void RecallSettings(CJAppSettings& /*store*/) {}
+  virtual CJRecallRefusals RecallSettings(CJAppSettings& /*store*/) { return {}; }
 };

@@ -38,12 +38,22 @@ class CJManagedReceiver : public CJEngineReceiver {
   void SaveSettings(CJAppSettings& store) override {
     if constexpr (use == ReceiverSettingsUse::Kept) mgr_.GetSettings().SaveSettings(store);
   }
-  void RecallSettings(CJAppSettings& store) override {
+  CJRecallRefusals RecallSettings(CJAppSettings& store) override {
+    CJRecallRefusals refused;
     if constexpr (use == ReceiverSettingsUse::Kept) {
       Settings recalled;
-      recalled.RecallSettings(store);
+      // A manager that refuses values (CheckChangesFrom) takes the others of the file all the same.
+      if constexpr (requires(const Settings& settings) { settings.CheckChangesFrom(settings); }) {
+        refused = recalled.RecallCheckedSettings(store, mgr_.GetSettings(),
+                                                 [](const Settings& candidate, const Settings& accepted) {
+                                                   candidate.CheckChangesFrom(accepted);
+                                                 });
+      } else {
+        recalled.RecallSettings(store);
+      }
       mgr_.SetSettings(recalled);
     }
+    return refused;
   }
 
  protected:

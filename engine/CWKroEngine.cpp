@@ -236,11 +236,19 @@ void CWKroEngine::PrepareFileInput() {
       useFileStopTime_ ? RoundSample(fileStopTimeSec_ * r) : n - 1;
   if (stopSample_ < startSample_) stopSample_ = startSample_ - 1;
   if (stopSample_ >= n) stopSample_ = n - 1;
+  const std::int64_t range = stopSample_ - startSample_ + 1;
+  // Likewise a range, or a segment of it, too short for a spectrum: refused here, by what leaves it
+  // short, rather than by the transform that cannot run on it. A file of unknown length is read as it
+  // comes.
+  if (n > 0 && range < kMinMeasuredSamples) {
+    if (stopSample_ < n - 1) throw CJError(kFileStopLeavesTooFewMessage, kExecute);
+    throw CJError(startSample_ > 0 ? kFileStartLeavesTooFewMessage : kFileTooShortMessage, kExecute);
+  }
   if (repeating) {
     // A segment longer than the range is the range: wrapped round it, one block would hold the same
     // samples several times over, joins and all.
-    const std::int64_t range = stopSample_ - startSample_ + 1;
     segmentSamples_ = std::min(RoundSample(r * segmentDurationSec_), range);
+    if (n > 0 && segmentSamples_ < kMinMeasuredSamples) throw CJError(kSegmentTooShortMessage, kExecute);
     intervalSamples_ = RoundSample(r * segmentIntervalSec_);
     // An interval too long for the range, or one shorter than half a sample at this file's rate,
     // still moves on by a sample; only an interval of 0 s reads the same segment again. A segment

@@ -39,6 +39,16 @@ inline constexpr char kInvalidRepeatTypeMessage[] = "Invalid repeat type.";
 inline constexpr char kInvalidEngineStateMessage[] = "Invalid engine state.";
 inline constexpr char kInvalidSampleRateMessage[] = "Invalid sample rate.";
 inline constexpr char kFileStartPastEndMessage[] = "The file start time lies past the end of the file.";
+// The fewest samples a block may hold: a spectrum (the chirp-z transform of every block's spectrum
+// measurements and windows) needs two.
+inline constexpr std::int64_t kMinMeasuredSamples = 2;
+inline constexpr char kFileStartLeavesTooFewMessage[] =
+    "The file start time leaves fewer than the 2 samples of the file that a measurement needs.";
+inline constexpr char kFileStopLeavesTooFewMessage[] =
+    "The file stop time leaves fewer than the 2 samples after the file start time that a measurement needs.";
+inline constexpr char kFileTooShortMessage[] = "The file holds fewer than the 2 samples that a measurement needs.";
+inline constexpr char kSegmentTooShortMessage[] =
+    "The repeat segment duration holds fewer than the 2 samples of the file that a measurement needs.";
 inline constexpr char kUserMathInitializeMessage[] =
     "The call to Initialize() in the user math, did not succeed.";
 inline constexpr char kUserMathIterateMessage[] = "The call to Iterate() in the user math, did not succeed.";

@@ -1,11 +1,11 @@
 // The engine's request interface and its part of the settings file.
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "core/CJFArrayFD.h"
+#include "core/CJRecallRefusals.h"
 #include "core/CWGetSetData.h"
 #include "core/ThreadMessages.h"
 #include "engine/CWKroEngine.h"
@@ -251,27 +251,21 @@ void CWKroEngine::SaveSettings(CJAppSettings& store) {
 void CWKroEngine::RecallSettings(CJAppSettings& store) {
   try {
     RecallSelections(store);
+    // A stored rate that the chain cannot run, or a stored value that a receiver cannot measure with,
+    // keeps its setting as it was; every other value is recalled, and the refusals are reported
+    // together at the end.
     CJSampleRateMgrSettings inputProcessing = CJSampleRateMgrSettings::RecallDefaults();
-    inputProcessing.RecallSettings(store);
-    // A stored rate that the chain cannot run keeps the input processing as it was, a stored value
-    // that a receiver cannot measure with that receiver's settings; the other records are still
-    // recalled before the first refusal is reported.
-    std::optional<CJError> refused;
-    const auto recallOrKeep = [&refused](const auto& recall) {
-      try {
-        recall();
-      } catch (const CJError& error) {
-        if (!refused) refused = error;
-      }
-    };
-    recallOrKeep([&] { sampleRateMgr_.SetSettings(inputProcessing); });
+    CJRecallRefusals refused = inputProcessing.RecallCheckedSettings(
+        store, sampleRateMgr_.GetSettings(),
+        [](const CJSampleRateMgrSettings& candidate, const CJSampleRateMgrSettings&) { candidate.CheckRates(); });
+    sampleRateMgr_.SetSettings(inputProcessing);
     for (const std::unique_ptr<CJEngineReceiver>& receiver : receivers_) {
-      if (receiver) recallOrKeep([&] { receiver->RecallSettings(store); });
+      if (receiver) refused.Add(receiver->RecallSettings(store));
     }
     CWKroEngineSettings record = CWKroEngineSettings::RecallDefaults();
     record.RecallSettings(store);
     SetEngineSettings(&record);
-    if (refused) throw *refused;
+    refused.ThrowIfAny();
   }
   CJ_RETHROW_WITH("CWKroEngine::RecallSettings")
 }

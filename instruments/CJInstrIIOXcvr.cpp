@@ -204,8 +204,7 @@ const CJInstrIIOXcvrSettings& CJInstrIIOXcvr::GetRcvrXmtrSettings() {
 
 void CJInstrIIOXcvr::SetSettings(const CJInstrIIOXcvrSettings& record) {
   // Refused before any part is taken: the requested settings stay whole as they were.
-  record.CheckCentreFrequencies();
-  record.CheckSampleCount();
+  record.CheckUsable();
   requested_.ApplyChanged(record);
 }
 

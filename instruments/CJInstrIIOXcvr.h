@@ -79,7 +79,8 @@ class CJInstrIIOXcvr {
   // The requested settings with only the receiver and transmitter parts marked changed.
   const CJInstrIIOXcvrSettings& GetRcvrXmtrSettings();
   // Takes the parts that record marks changed into the requested settings; a part with a centre
-  // frequency no board tunes to refuses the whole record (CJInstrIIOXcvrSettings::CheckCentreFrequencies).
+  // frequency or a number of samples no board can use refuses the whole record
+  // (CJInstrIIOXcvrSettings::CheckUsable).
   void SetSettings(const CJInstrIIOXcvrSettings& record);
   // What the board was last set to.
   [[nodiscard]] const CJInstrIIOXcvrSettings& GetAppliedSettings() const { return applied_; }

@@ -44,6 +44,11 @@ void CJInstrIIOXcvrSettings::CheckSampleCount() const {
   }
 }
 
+void CJInstrIIOXcvrSettings::CheckUsable() const {
+  CheckCentreFrequencies();
+  CheckSampleCount();
+}
+
 bool CJInstrIIOXcvrSettings::IsConnectionEqual(const CJInstrIIOXcvrSettings& other) const {
   if (connection.type != other.connection.type) return false;
   switch (connection.type) {
@@ -98,6 +103,13 @@ void CJInstrIIOXcvrSettings::VisitValues(Self& r, Visit&& visit) {
   visit("Instr:Xcvr:Connection type", r.connection.type);
   visit("Instr:Xcvr:IP address", r.connection.ipAddress);
   visit("Instr:Xcvr:USB name", r.connection.usbName);
+}
+
+CJRecallRefusals CJInstrIIOXcvrSettings::RecallSettingsKeepingRefused(CJAppSettings& store,
+                                                                     const CJInstrIIOXcvrSettings& inForce) {
+  return RecallCheckedSettings(
+      store, inForce,
+      [](const CJInstrIIOXcvrSettings& candidate, const CJInstrIIOXcvrSettings&) { candidate.CheckUsable(); });
 }
 
 template class CJSettingsRecord<CJInstrIIOXcvrSettings>;

@@ -76,6 +76,12 @@ class CJInstrIIOXcvrSettings : public CJSettingsRecord<CJInstrIIOXcvrSettings> {
   // (below 1, above the largest of CJInstrADI's receive limits): kInvalidSampleCountMessage. Counts
   // within it that the board's own buffer cannot take are clamped when it receives.
   void CheckSampleCount() const;
+  // Both checks: what SetSettings and a settings file's recall refuse.
+  void CheckUsable() const;
+  // RecallSettings with CheckUsable: a refused value keeps inForce's (the requested settings), every
+  // other value of the file is recalled; gives the refused lines.
+  [[nodiscard]] CJRecallRefusals RecallSettingsKeepingRefused(CJAppSettings& store,
+                                                              const CJInstrIIOXcvrSettings& inForce);
 
   // Same type; for type 1 the same IP address, for type 2 the same USB name (exact, case-sensitive).
   [[nodiscard]] bool IsConnectionEqual(const CJInstrIIOXcvrSettings& other) const;

@@ -100,9 +100,12 @@ void CWInstrIIOXcvrMgr::SaveSettings(CJAppSettings& settings) {
 }
 
 void CWInstrIIOXcvrMgr::RecallSettings(CJAppSettings& settings) {
+  // A centre frequency that no board tunes to keeps the one requested before; the rest of the file
+  // is recalled all the same.
   CJInstrIIOXcvrSettings recalled;
-  recalled.RecallSettings(settings);
+  const CJRecallRefusals refused = recalled.RecallSettingsKeepingRefused(settings, GetRequestedSettings());
   // The connection dialog's choice: a recalled file leaves the current connection as it is.
   if (GetRequestedSettings().connection.excludeOnRecall) recalled.connection.changed = false;
   SetSettings(recalled);
+  refused.ThrowIfAny();
 }

@@ -36,7 +36,11 @@ CWResidentDialog::CWResidentDialog(std::unique_ptr<CJFormModel> form, QWidget* m
   setSizeGripEnabled(false);
 }
 
-CWResidentDialog::~CWResidentDialog() = default;
+CWResidentDialog::~CWResidentDialog() {
+  // The controls outlive this part of the dialog (QWidget deletes them later), and an edit that loses
+  // the focus as it goes emits editingFinished: its rule must not reach the form, which goes first.
+  for (QObject* control : findChildren<QObject*>()) QObject::disconnect(control, nullptr, this, nullptr);
+}
 
 void CWResidentDialog::ShowResident() {
   if (!isVisible()) {

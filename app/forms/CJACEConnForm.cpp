@@ -33,6 +33,7 @@ void CJACEConnForm::Load() {
   if (manager_ == nullptr) return;
   CWInstrACEXcvrSettings settings;
   GetFromManager(*manager_, settings, IIO_PARAM_SETTINGS);
+  shown_ = settings;
   CJFormState& state = State();
   if (settings.model.changed) {
     const int model = settings.model.code;
@@ -47,7 +48,9 @@ void CJACEConnForm::Apply() {
   const CJFormState& state = State();
   // Cut, the folder would be another one: a longer one is refused before anything is sent.
   const std::string& directory = state.ReadBoundedText(kDirectory, kMaxDirectoryChars - 1);
-  CWInstrACEXcvrSettings settings;
+  // The parts are sent whole: the address and host name of the other connection types keep the
+  // manager's values for when the connection is set to one of them again.
+  CWInstrACEXcvrSettings settings = shown_;
   const int index = state.GetIndex(kModel);
   settings.model.code = index == 1 ? INSTR_AD9986 : index == 2 ? INSTR_ADRV9040 : INSTR_AD9081;
   settings.connection.type = CONNECT_ACE_LOCAL;

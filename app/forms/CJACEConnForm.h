@@ -4,13 +4,15 @@
 
 #include "app/forms/CJFormModel.h"
 #include "app/forms/CJInstrManagerUser.h"
+#include "instruments/CWInstrACEXcvrSettings.h"
 
 class CJFileChooser;
 
 // The form of the "ACE Instrument Local Connection" dialog: which board ACE drives on this computer
 // and the folder both programs exchange data through. Show reads the ACE manager's settings record;
-// Apply sends a new record in which the model, connection and directories parts are marked (the folder
-// is both directories: one share, named alike by both programs), the receiver part untouched.
+// Apply sends it back with the model, connection and directories parts marked and set from the dialog
+// (the folder is both directories: one share, named alike by both programs; the connection local, the
+// address and host name of the other types kept), the receiver part untouched.
 class CJACEConnForm : public CJFormModel, public CJInstrManagerUser {
  public:
   // Control ids of the dialog.
@@ -39,4 +41,5 @@ class CJACEConnForm : public CJFormModel, public CJInstrManagerUser {
  private:
   CJFileChooser& chooser_;
   CWUIThread* manager_ = nullptr;
+  CWInstrACEXcvrSettings shown_;  // the manager's record as the last show read it
 };

@@ -66,6 +66,7 @@ void CJACERcvrForm::Load() {
   if (manager_ == nullptr) return;
   CWInstrACEXcvrSettings settings;
   GetFromManager(*manager_, settings, IIO_PARAM_SETTINGS);
+  shown_ = settings;
   if (!settings.rcvr.changed) return;
   CJFormState& state = State();
   const int channel = settings.rcvr.channel;
@@ -87,8 +88,10 @@ void CJACERcvrForm::Load() {
 
 void CJACERcvrForm::Apply() {
   const CJFormState& state = State();
-  CWInstrACEXcvrSettings settings;
+  // The receiver part is sent whole: what this board's dialog does not show keeps the manager's value.
+  CWInstrACEXcvrSettings settings = shown_;
   const int position = state.GetIndex(ChannelId());
+  settings.rcvr.isObservation = false;
   if (board_ == Board::AD908x) {
     settings.rcvr.channel = position >= 0 && position < kACERcvrAD908xChannels ? position : 0;
   } else if (position >= kACERcvrADRV9040Channels && position < kACERcvrADRV9040Channels + kACERcvrADRV9040Observations) {

@@ -5,11 +5,13 @@
 
 #include "app/forms/CJFormModel.h"
 #include "app/forms/CJInstrManagerUser.h"
+#include "instruments/CWInstrACEXcvrSettings.h"
 
 // The form of the two ACE board dialogs: the receiver part of the ACE manager's settings record. The
 // AD908x dialog (AD9081, AD9082, AD9986) sets the channel and the gain adjustment; the ADRV9040 dialog
 // adds the observation channels, the file delay and the two capture options. Apply sends the receiver
-// part whole, so the fields a dialog has no control for go back to the record defaults.
+// part whole, as the last show (or refresh) read it with the dialog's fields changed, so the fields a
+// dialog has no control for keep the manager's values.
 class CJACERcvrForm : public CJFormModel, public CJInstrManagerUser {
  public:
   enum class Board { AD908x, ADRV9040 };
@@ -45,4 +47,5 @@ class CJACERcvrForm : public CJFormModel, public CJInstrManagerUser {
  private:
   const Board board_;
   CWUIThread* manager_ = nullptr;
+  CWInstrACEXcvrSettings shown_;  // the manager's record as the last show read it
 };

@@ -91,11 +91,14 @@ void CJCorrRcvrForm::Apply() {
   if (dataManager == nullptr) return;
   const CJFormState& state = State();
   const std::string& fileName = state.ReadBoundedText(kFileName, kMaxPathLength);
-  // Interpolation stays off at rate 1: the dialog offers neither.
+  CWUIThread* const engine = Engine();
+  // The interpolation, which the dialog does not offer, keeps what the engine holds.
   CJCorrRcvrMgrSettings corr;
+  if (engine != nullptr) engine->GetParam(kEngineCorr, corr);
   CorrRecordBinding().Apply(state, corr);
   dataManager->SetParam(fileName, DATAMGR_PARAM_IQ_FILE_NAME, kDataMgrReferenceSlot);
-  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineCorr, std::move(corr));
+  if (engine == nullptr) return;
+  engine->SetParam(kEngineCorr, std::move(corr));
   SelectReceiver(RCVR_TYPE_CORR);
 }
 

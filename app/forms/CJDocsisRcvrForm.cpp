@@ -57,10 +57,4 @@ void CJDocsisRcvrForm::Load() {
   DocsisRecordBinding().Load(state, docsis);
 }
 
-void CJDocsisRcvrForm::Apply() {
-  CJDocsisRcvrMgrSettings docsis;
-  docsis.version = 1;
-  DocsisRecordBinding().Apply(State(), docsis);
-  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineDOCSIS, std::move(docsis));
-  SelectReceiver(RCVR_TYPE_DOCSIS);
-}
+void CJDocsisRcvrForm::Apply() { SendChangedRecord(kEngineDOCSIS, DocsisRecordBinding(), RCVR_TYPE_DOCSIS); }

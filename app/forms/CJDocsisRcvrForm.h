@@ -3,7 +3,8 @@
 #include "app/forms/CJChoiceCodes.h"
 #include "app/forms/CJRcvrForm.h"
 
-// The form of the "DOCSIS Control" dialog: the DOCSIS receiver's record, always sent as version 1.
+// The form of the "DOCSIS Control" dialog: the DOCSIS receiver's record, its version (which the dialog
+// does not show) sent as the engine holds it.
 // Apply sends the record, tells the engine receiver type 9 at once and selects it.
 class CJDocsisRcvrForm : public CJRcvrForm {
  public:

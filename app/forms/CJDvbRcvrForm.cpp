@@ -20,8 +20,8 @@ namespace {
 constexpr int kDvbGammaDecimals = 3;
 constexpr char kDvbUnusedGamma[] = "1.0";
 
-// The record's fields in the order Apply checks them; a list without a selection keeps the record's
-// default. A standard or a symbol type the dialog does not offer shows unset: shown as "DVB-S" or
+// The record's fields in the order Apply checks them; a list without a selection keeps the engine's
+// value. A standard or a symbol type the dialog does not offer shows unset: shown as "DVB-S" or
 // "QPSK" (the new record holds no symbol type, which remote control reads as "None"), it would hide
 // the setting that Start refuses.
 const CJFormBinding<CJDvbRcvrMgrSettings>& DvbRecordBinding() {
@@ -127,12 +127,7 @@ void CJDvbRcvrForm::Load() {
   DvbRecordBinding().Load(state, dvb);
 }
 
-void CJDvbRcvrForm::Apply() {
-  CJDvbRcvrMgrSettings dvb;
-  DvbRecordBinding().Apply(State(), dvb);
-  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineDVB, std::move(dvb));
-  SelectReceiver(RCVR_TYPE_DVB);
-}
+void CJDvbRcvrForm::Apply() { SendChangedRecord(kEngineDVB, DvbRecordBinding(), RCVR_TYPE_DVB); }
 
 void CJDvbRcvrForm::ControlChanged(int id) {
   if (id != kMakeGammas) return;

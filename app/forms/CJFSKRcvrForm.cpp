@@ -47,13 +47,7 @@ void CJFSKRcvrForm::Load() {
   FskRecordBinding().Load(State(), fsk);
 }
 
-void CJFSKRcvrForm::Apply() {
-  CJFSKRcvrMgrSettings fsk;
-  FskRecordBinding().Apply(State(), fsk);
-  fsk.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineFSK, std::move(fsk));
-  SelectReceiver(RCVR_TYPE_FSK);
-}
+void CJFSKRcvrForm::Apply() { SendChangedRecord(kEngineFSK, FskRecordBinding(), RCVR_TYPE_FSK); }
 
 void CJFSKRcvrForm::ControlChanged(int id) {
   if (id == kSymbolRate || id == kRateUnits) State().HandleUnitLetter(kSymbolRate, kRateUnits);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -52,11 +53,16 @@ class CJFormDecimals {
 // array) and how the two convert (a choice list's codes, a unit button, the decimals shown). Load and
 // Apply walk the same rows, so a form states each field once.
 //
-// Apply reads the rows in table order into a record the form has prepared (its defaults and fixed
-// fields), and the first control that refuses its text (CJError "Invalid number in the field ...")
-// stops it: the rows stand in the order in which the dialog checks its fields, and nothing is sent
-// before the whole record is read. Load writes every row; what a form shows only under a condition
-// (a valid record, a valid group) it decides before calling Load.
+// Apply reads the rows in table order into the record the form has prepared (the target's record in
+// force, with the form's fixed fields), and the first control that refuses its text (CJError "Invalid
+// number in the field ...") stops it: the rows stand in the order in which the dialog checks its
+// fields, and nothing is sent before the whole record is read. A row whose controls hold what Load
+// showed and that the user has not touched (CJFormState::IsAsShown) is not read: its field keeps the
+// prepared value exactly, however the control rounded it or whichever item stood for a code the list
+// does not offer; a row that an earlier row's change brings into use (OnlyWhen) is read all the same.
+// Load writes every row and marks its controls shown; what a form shows only under a condition (a
+// valid record, a valid group) it decides before calling Load, and a row it did not show is read from
+// whatever its controls hold.
 template <class Record>
 class CJFormBinding {
  public:
@@ -68,7 +74,8 @@ class CJFormBinding {
     // A check box: checked is true.
     template <class Field>
     static Row Check(int checkId, Field field) {
-      return Row([=](CJFormState& state, const Record& record) { state.SetChecked(checkId, Get(field, record)); },
+      return Row({checkId},
+                 [=](CJFormState& state, const Record& record) { state.SetChecked(checkId, Get(field, record)); },
                  [=](const CJFormState& state, Record& record) { Set(field, record, state.IsChecked(checkId)); });
     }
     // A list of codes: Load selects the field's item, and a code without one does as missing says;
@@ -77,7 +84,8 @@ class CJFormBinding {
     template <class Field>
     static Row Choice(int choiceId, Field field, const CJChoiceCodes& codes, CJChoiceCodes::Missing missing,
                       std::optional<int> noSelection = std::nullopt) {
-      return Row([=, &codes](CJFormState& state,
+      return Row({choiceId},
+                 [=, &codes](CJFormState& state,
                              const Record& record) { codes.ShowChoice(state, choiceId, Get(field, record), missing); },
                  [=, &codes](const CJFormState& state, Record& record) {
                    Set(field, record, codes.ReadChoice(state, choiceId, noSelection.value_or(Get(field, record))));
@@ -88,6 +96,7 @@ class CJFormBinding {
     template <class Field>
     static Row Indexed(int choiceId, Field field, int (*indexOf)(int code), int (*codeOf)(int index)) {
       return Row(
+          {choiceId},
           [=](CJFormState& state, const Record& record) { state.SetIndex(choiceId, indexOf(Get(field, record))); },
           [=](const CJFormState& state, Record& record) { Set(field, record, codeOf(state.GetIndex(choiceId))); });
     }
@@ -95,6 +104,7 @@ class CJFormBinding {
     template <class Field>
     static Row Number(int editId, Field field, int decimals) {
       return Row(
+          {editId},
           [=](CJFormState& state, const Record& record) {
             state.SetText(editId, FormatFixed(Get(field, record), decimals));
           },
@@ -103,14 +113,14 @@ class CJFormBinding {
     // An edit of a whole number; Apply refuses a text that is not one.
     template <class Field>
     static Row Whole(int editId, Field field) {
-      return Row(ShowWhole(editId, field),
+      return Row({editId}, ShowWhole(editId, field),
                  [=](const CJFormState& state, Record& record) { Set(field, record, state.ReadInt(editId)); });
     }
     // An edit of a whole number from lowest to highest; Apply refuses any other text, naming the range
     // (CJFormState::ReadIntInRange).
     template <class Field>
     static Row WholeInRange(int editId, Field field, int lowest, int highest) {
-      return Row(ShowWhole(editId, field), [=](const CJFormState& state, Record& record) {
+      return Row({editId}, ShowWhole(editId, field), [=](const CJFormState& state, Record& record) {
         Set(field, record, state.ReadIntInRange(editId, lowest, highest));
       });
     }
@@ -118,7 +128,7 @@ class CJFormBinding {
     // not one (the dialog does not check it).
     template <class Field>
     static Row WholeOrKeep(int editId, Field field) {
-      return Row(ShowWhole(editId, field), [=](const CJFormState& state, Record& record) {
+      return Row({editId}, ShowWhole(editId, field), [=](const CJFormState& state, Record& record) {
         Set(field, record, state.TryReadInt(editId).value_or(Get(field, record)));
       });
     }
@@ -127,6 +137,7 @@ class CJFormBinding {
     template <class Field>
     static Row WithUnits(int editId, int unitsId, Field field, CJFormDecimals decimals) {
       return Row(
+          {editId, unitsId},
           [=](CJFormState& state, const Record& record) {
             state.Units(unitsId).SetUnitsForValue(Get(field, record));
             ShowInUnitsOf(state, editId, unitsId, Get(field, record), decimals);
@@ -138,6 +149,7 @@ class CJFormBinding {
     template <class Field>
     static Row InUnits(int editId, int unitsId, Field field, CJFormDecimals decimals) {
       return Row(
+          {editId, unitsId},
           [=](CJFormState& state, const Record& record) {
             ShowInUnitsOf(state, editId, unitsId, Get(field, record), decimals);
           },
@@ -145,32 +157,48 @@ class CJFormBinding {
     }
 
     // Apply reads the row only when flag, read by an earlier row, has the value value; otherwise the
-    // field stays as the form prepared it, whatever the control shows.
+    // field stays as the form prepared it, whatever the control shows. A row that the flag has just
+    // brought into use (the prepared record's flag had the other value) is read even untouched: the
+    // user, who changed the flag, takes what the control shows.
     template <class Flag>
     [[nodiscard]] Row OnlyWhen(Flag flag, bool value) && {
-      apply_ = [flag, value, apply = std::move(apply_)](const CJFormState& state, Record& record) {
-        if (static_cast<bool>(Get(flag, record)) == value) apply(state, record);
-      };
-      return std::move(*this);
+      return std::move(*this).OnlyWhen(
+          std::function<bool(const Record&)>([flag, value](const Record& record) {
+            return static_cast<bool>(Get(flag, record)) == value;
+          }));
     }
     // Apply reads the row only when applies says so of the record as earlier rows read it.
-    [[nodiscard]] Row OnlyWhen(bool (*applies)(const Record&)) && {
+    [[nodiscard]] Row OnlyWhen(std::function<bool(const Record&)> applies) && {
       apply_ = [applies, apply = std::move(apply_)](const CJFormState& state, Record& record) {
         if (applies(record)) apply(state, record);
       };
+      applies_ = std::move(applies);
       return std::move(*this);
     }
-    // Apply reads the row by the form's own rule (its own checks and messages) in place of the row's.
+    // Apply reads the row by the form's own rule (its own checks and messages) in place of the row's,
+    // every time: the rule may depend on fields that earlier rows changed.
     [[nodiscard]] Row ReadBy(Reader reader) && {
       apply_ = std::move(reader);
+      readAlways_ = true;
       return std::move(*this);
     }
 
     void Load(CJFormState& state, const Record& record) const { load_(state, record); }
     void Apply(const CJFormState& state, Record& record) const { apply_(state, record); }
+    void MarkShown(CJFormState& state) const {
+      for (const int id : ids_) state.MarkShown(id);
+    }
+    // Whether Apply has anything to read into built, which started as prepared: the user changed one of
+    // the row's controls, an earlier row brought it into use, or it reads by the form's own rule.
+    [[nodiscard]] bool IsToBeRead(const CJFormState& state, const Record& prepared, const Record& built) const {
+      if (readAlways_) return true;
+      if (applies_ && applies_(built) && !applies_(prepared)) return true;
+      return !std::all_of(ids_.begin(), ids_.end(), [&state](int id) { return state.IsAsShown(id); });
+    }
 
    private:
-    Row(Shower load, Reader apply) : load_(std::move(load)), apply_(std::move(apply)) {}
+    Row(std::vector<int> ids, Shower load, Reader apply)
+        : ids_(std::move(ids)), load_(std::move(load)), apply_(std::move(apply)) {}
 
     // A field is a pointer to member or an accessor that gives the field of a record.
     template <class Field>
@@ -199,20 +227,28 @@ class CJFormBinding {
       };
     }
 
+    std::vector<int> ids_;  // the controls that show the field
     Shower load_;
     Reader apply_;
+    std::function<bool(const Record&)> applies_;  // OnlyWhen's condition; empty: always
+    bool readAlways_ = false;
   };
 
   CJFormBinding(std::initializer_list<Row> rows) : rows_(rows) {}
   explicit CJFormBinding(std::vector<Row> rows) : rows_(std::move(rows)) {}
 
-  // Shows the record in the controls.
+  // Shows the record in the controls and marks them shown.
   void Load(CJFormState& state, const Record& record) const {
     for (const Row& row : rows_) row.Load(state, record);
+    // Marked once every row is written: a later row may pick the unit an earlier one shares.
+    for (const Row& row : rows_) row.MarkShown(state);
   }
-  // Reads the controls into the record, row by row; a refused text stops it (CJError).
+  // Reads the controls the user changed into the record, row by row; a refused text stops it (CJError).
   void Apply(const CJFormState& state, Record& record) const {
-    for (const Row& row : rows_) row.Apply(state, record);
+    const Record prepared = record;
+    for (const Row& row : rows_) {
+      if (row.IsToBeRead(state, prepared, record)) row.Apply(state, record);
+    }
   }
 
  private:

@@ -40,6 +40,8 @@ CJFormModel::CJFormModel(std::string dialogClassName)
 bool CJFormModel::OnShow() { return RunLoad(dialogClassName_ + "::OnShowWindow"); }
 
 bool CJFormModel::RunLoad(const std::string& handlerName) {
+  // A new show: what the last one showed is no longer what the controls stand for.
+  state_.ForgetShown();
   // After an error the dialog shows what Load had filled in; only a refusal keeps it hidden.
   return RunFormHandler([this] { Load(); }, handlerName) != FormHandlerOutcome::kRefused;
 }
@@ -51,6 +53,7 @@ bool CJFormModel::OnApply() {
 }
 
 void CJFormModel::OnControlChanged(int id) {
+  state_.MarkTouched(id);
   RunFormHandler([this, id] { ControlChanged(id); }, std::string());
 }
 

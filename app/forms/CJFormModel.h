@@ -22,19 +22,21 @@ struct CJFormRefusal {
 };
 
 // The headless half of a resident settings dialog: its controls (State), filled from the target
-// thread's current record on every show, and turned into new records that are sent whole on Apply.
+// thread's current record on every show, and turned into records that are sent whole on Apply. A
+// record sent is the target's record in force with what the user changed: a field the dialog does
+// not show, or one whose controls the user left as shown, keeps its value exactly.
 // The thin dialog (CWResidentDialog) only shows State, writes the user's changes into it and calls
 // the three handlers below; everything else is decided here and tested without a screen.
 //
 // A dialog's form derives from this class, declares its controls in its constructor (ids and labels
 // of the dialog's controls) and implements:
 //   Load           reads the target's record(s) with GetParam and fills State (show, step 1-2);
-//   Apply          builds and checks every record from State (CJError, for instance an invalid number,
-//                  before the first request), then sends them with SetParam, sets the receiver type,
-//                  posts to the main window (step 3);
+//   Apply          reads the target's record(s) in force again, changes what the controls say and
+//                  checks it (CJError, for instance an invalid number, before the first request), then
+//                  sends them with SetParam, sets the receiver type, posts to the main window (step 3);
 //   ControlChanged the change rules ("typing checks the box", unit letters, Browse ...).
 // Load and Apply copy a record's fields through the form's CJFormBinding, one row per field, so that
-// the two directions cannot drift apart.
+// the two directions cannot drift apart; the binding leaves a field whose controls are as shown.
 // Requests wait at most the calling thread's request time limit (kGuiRequestTimeLimit on the GUI
 // thread). A request that timed out stays queued and is still served; Apply may simply run again. The
 // instrument forms tell the user so (CJInstrManagerUser).
@@ -61,7 +63,8 @@ class CJFormModel {
   // open without an error (StayOpenAfterApply).
   bool OnApply();
   // The user changed control id (typed into an edit, clicked a box, chose an item, picked a unit):
-  // ControlChanged. Its errors are reported with the trail the rule gave them.
+  // ControlChanged. Its errors are reported with the trail the rule gave them. The control counts as
+  // changed by the user from then on (CJFormState::MarkTouched).
   void OnControlChanged(int id);
 
  protected:

@@ -219,3 +219,22 @@ void CJFormState::ShowValueWithUnit(int valueId, int unitTextId, const CJValueWi
 bool CJFormState::HandleUnitLetter(int editId, int unitsId) {
   return Units(unitsId).HandleUnitLetter(Get(editId, CJControlKind::Edit).text);
 }
+
+void CJFormState::ForgetShown() {
+  shown_.clear();
+  touched_.clear();
+}
+
+void CJFormState::MarkShown(int id) { shown_.insert_or_assign(id, GetAny(id)); }
+
+void CJFormState::MarkTouched(int id) { touched_.insert(id); }
+
+bool CJFormState::IsAsShown(int id) const {
+  const auto shown = shown_.find(id);
+  if (shown == shown_.end() || touched_.count(id) != 0) return false;
+  const Control& then = shown->second;
+  const Control& now = GetAny(id);
+  const auto unitCode = [](const Control& control) { return control.units ? control.units->GetCode() : 0; };
+  return now.text == then.text && now.checked == then.checked && now.index == then.index &&
+         unitCode(now) == unitCode(then);
+}

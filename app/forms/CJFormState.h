@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,19 @@ class CJFormState {
   // true when the text and the unit changed.
   bool HandleUnitLetter(int editId, int unitsId);
 
+  // What a show put into the controls that display a record, so that Apply can keep a value the user
+  // left alone exactly as the record holds it: a control shows a value rounded to its decimals, and a
+  // list shows a code it has no item for as another item or as none. ForgetShown drops what the last
+  // show marked (a new show begins); MarkShown remembers what a control holds now; MarkTouched notes
+  // that the user acted on a control (typed, clicked, chose, picked a unit), even to put back what was
+  // shown there.
+  void ForgetShown();
+  void MarkShown(int id);
+  void MarkTouched(int id);
+  // True when the control was marked shown since the last ForgetShown, the user has not touched it and
+  // it still holds what it held then.
+  [[nodiscard]] bool IsAsShown(int id) const;
+
  private:
   struct Control {
     CJControlKind kind = CJControlKind::Text;
@@ -121,4 +135,6 @@ class CJFormState {
   [[noreturn]] void ThrowInvalidNumber(int editId, const char* message) const;
 
   std::map<int, Control> controls_;
+  std::map<int, Control> shown_;  // the controls MarkShown remembered, as they were then
+  std::set<int> touched_;
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-// A count that is not one whole number sends the record's default.
+// A count that is not one whole number keeps the engine's count.
 const CJFormBinding<CJGSMRcvrMgrSettings>& GsmRecordBinding() {
   using Row = CJFormBinding<CJGSMRcvrMgrSettings>::Row;
   static const CJFormBinding<CJGSMRcvrMgrSettings> kBinding = {
@@ -34,10 +34,4 @@ void CJGSMRcvrForm::Load() {
   if (gsm.valid) GsmRecordBinding().Load(State(), gsm);
 }
 
-void CJGSMRcvrForm::Apply() {
-  CJGSMRcvrMgrSettings gsm;
-  GsmRecordBinding().Apply(State(), gsm);
-  gsm.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineGSM, std::move(gsm));
-  SelectReceiver(RCVR_TYPE_GSM);
-}
+void CJGSMRcvrForm::Apply() { SendChangedRecord(kEngineGSM, GsmRecordBinding(), RCVR_TYPE_GSM); }

@@ -70,6 +70,7 @@ void CJIIOBoardForm::Load() {
   }
   CJInstrIIOXcvrSettings settings;
   GetFromManager(*manager_, settings, IIO_PARAM_SETTINGS);
+  shown_ = settings;
   CJFormState& state = State();
   if (settings.model.changed) model_ = settings.model.code;
   if (settings.rcvr.changed) {
@@ -80,6 +81,9 @@ void CJIIOBoardForm::Load() {
         state.ShowWithUnits(layout_.centerFreqId, layout_.freqUnitsId, settings.rcvr.centerFreqHz,
                             kIIOBoardOtherDecimals);
       }
+      // Shown to the kilohertz in "GHz": Apply keeps the manager's frequency unless the user changes it.
+      state.MarkShown(layout_.centerFreqId);
+      state.MarkShown(layout_.freqUnitsId);
     }
     if (layout_.gainModeId != 0) {
       state.SetIndex(layout_.gainModeId, settings.rcvr.gainControlMode == GAIN_CONTROL_AUTOMATIC ? 1 : 0);
@@ -126,13 +130,17 @@ void CJIIOBoardForm::ControlChanged(int id) {
 
 void CJIIOBoardForm::Apply() {
   const CJFormState& state = State();
-  CJInstrIIOXcvrSettings settings;
+  // The parts are sent whole: what this board's dialog does not show (the gain adjustment, the port,
+  // the fields of controls it lacks) keeps the manager's value.
+  CJInstrIIOXcvrSettings settings = shown_;
   settings.rcvr.channel = SelectedCode(layout_.channelId);
-  if (layout_.centerFreqId != 0) {
+  if (layout_.centerFreqId != 0 &&
+      !(state.IsAsShown(layout_.centerFreqId) && state.IsAsShown(layout_.freqUnitsId))) {
     settings.rcvr.centerFreqHz = state.ReadWithUnits(layout_.centerFreqId, layout_.freqUnitsId);
   }
-  if (layout_.gainModeId != 0 && state.GetIndex(layout_.gainModeId) == 1) {
-    settings.rcvr.gainControlMode = GAIN_CONTROL_AUTOMATIC;
+  if (layout_.gainModeId != 0) {
+    settings.rcvr.gainControlMode =
+        state.GetIndex(layout_.gainModeId) == 1 ? GAIN_CONTROL_AUTOMATIC : GAIN_CONTROL_MANUAL;
   }
   settings.rcvr.numSamples = state.ReadInt(layout_.numSamplesId);
   if (layout_.gainId != 0) settings.rcvr.gaindB = state.ReadInt(layout_.gainId);
@@ -146,5 +154,6 @@ void CJIIOBoardForm::Apply() {
   settings.rcvr.changed = true;
   settings.rate.changed = true;
   settings.xmtr.changed = layout_.receiveOnly;
+  if (layout_.receiveOnly) settings.xmtr.channel = 0;
   if (manager_ != nullptr) SendToManager(*manager_, std::move(settings), IIO_PARAM_SETTINGS);
 }

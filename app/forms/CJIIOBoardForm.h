@@ -5,11 +5,15 @@
 #include "app/forms/CJFormModel.h"
 #include "app/forms/CJIIOBoardLayout.h"
 #include "app/forms/CJInstrManagerUser.h"
+#include "instruments/CJInstrIIOXcvrSettings.h"
 
 // The form of the seven IIO board dialogs, told apart by their layout: the receiver part and the
-// sample-rate configuration of the IIO manager's settings record. Show (and a refresh) reads the
-// record; Apply sends a new record with the receiver and rate parts marked; choosing a configuration
-// shows its sample rate and span. The receiver fields without a control keep the record's defaults.
+// sample-rate configuration of the IIO manager's settings record. Show (and a refresh, which the host
+// asks of a visible dialog whenever the manager changed its settings) reads the record; Apply sends
+// that record with the receiver and rate parts marked and changed where the user changed them, so the
+// receiver fields without a control keep the manager's values (Apply asks nothing of a manager that
+// may be busy for seconds: its set waits in the queue); choosing a configuration shows its sample rate
+// and span.
 class CJIIOBoardForm : public CJFormModel, public CJInstrManagerUser {
  public:
   // layout must outlive the form.
@@ -39,6 +43,7 @@ class CJIIOBoardForm : public CJFormModel, public CJInstrManagerUser {
 
   const CJIIOBoardLayout& layout_;
   CWUIThread* manager_ = nullptr;
+  CJInstrIIOXcvrSettings shown_;  // the manager's record as the last show read it
   int model_ = 0;              // of the manager's record at the last show
   std::string basebandDir_;    // the manager's, once it has one
 };

@@ -52,7 +52,7 @@ void RunReportedInputStep(F step, const char* trail) {
   }
 }
 
-// The engine record's file group: a time whose box is off is not read and goes out as 0.
+// The engine record's file group: a time whose box is off is not read and keeps the engine's value.
 const CJFormBinding<CWKroEngineSettings>& InputFileGroupBinding() {
   using Binding = CJFormBinding<CWKroEngineSettings>;
   using Row = Binding::Row;
@@ -187,7 +187,7 @@ void CJInputForm::Apply() {
   // The name and both times are checked before anything is sent, so a typing error sends nothing.
   const std::string fileName = state.ReadBoundedText(kFileName, kMaxPathLength);
   if (fileName != describedName_) ShowChosenFile(false);
-  CWKroEngineSettings settings = EngineDialogRecord();
+  CWKroEngineSettings settings = EngineDialogRecord(links_.engine());
   InputFileGroupBinding().Apply(state, settings);
   settings.fileValid = true;
   const int txtFileType = TxtFileTypeOfIndex(state.GetIndex(kTxtFormat));

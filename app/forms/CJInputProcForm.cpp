@@ -87,12 +87,13 @@ void CJInputProcForm::Load() {
 }
 
 void CJInputProcForm::Apply() {
-  CJSampleRateMgrSettings settings = CJSampleRateMgrSettings::RecallDefaults();
-  InputProcRecordBinding().Apply(State(), settings);
-  settings.freqShiftFirst = true;
-  settings.CheckRates();
   CWUIThread* const engine = engine_();
-  if (engine != nullptr) engine->SetParam(kEngineInputProc, std::move(settings));
+  if (engine == nullptr) return;
+  CJSampleRateMgrSettings settings;
+  engine->GetParam(kEngineInputProc, settings);
+  InputProcRecordBinding().Apply(State(), settings);
+  settings.CheckRates();
+  engine->SetParam(kEngineInputProc, std::move(settings));
 }
 
 void CJInputProcForm::ControlChanged(int id) {

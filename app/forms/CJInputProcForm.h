@@ -5,9 +5,10 @@
 
 // The form of the "Input Processing" dialog: the stages the engine applies to every block before the
 // receivers see it (frequency shift, interpolation, decimation, low-pass filter, phase rotation, added
-// noise floor). Apply sends a whole new record that shifts the frequency first and turns the stages
-// without controls here (arbitrary resampling, time shift, gain, sample limit) off. Editing a stage's
-// value, or picking a passband, checks the stage's box.
+// noise floor). Apply sends the engine's record in force with the stages as the dialog shows them:
+// the stages without controls here (arbitrary resampling, time shift, gain, sample limit) and the
+// order of the stages keep what a settings file or remote control set. Editing a stage's value, or
+// picking a passband, checks the stage's box.
 class CJInputProcForm : public CJFormModel {
  public:
   // Control ids of the dialog.

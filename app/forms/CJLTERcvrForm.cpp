@@ -14,8 +14,9 @@ namespace {
 // Offered by the dialog, though the LTE receiver measures up to 64-QAM and refuses it at set-up.
 constexpr int kLteMod256Qam = 5;
 
-// A list without a selection sends the record's default. The one signal item is shown whatever the
-// record holds and always sends PUSCH; an equalisation type without an item shows the first.
+// A list without a selection keeps the engine's value. The one signal item is shown whatever the
+// record holds (the receiver measures PUSCH either way); an equalisation type without an item shows
+// the first.
 const CJFormBinding<CJLTERcvrMgrSettings>& LteRecordBinding() {
   using Row = CJFormBinding<CJLTERcvrMgrSettings>::Row;
   using R = CJLTERcvrMgrSettings;
@@ -70,11 +71,4 @@ void CJLTERcvrForm::Load() {
   LteRecordBinding().Load(State(), lte);
 }
 
-void CJLTERcvrForm::Apply() {
-  CJLTERcvrMgrSettings lte;
-  LteRecordBinding().Apply(State(), lte);
-  lte.eqOn = false;
-  lte.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineLTE, std::move(lte));
-  SelectReceiver(RCVR_TYPE_LTE);
-}
+void CJLTERcvrForm::Apply() { SendChangedRecord(kEngineLTE, LteRecordBinding(), RCVR_TYPE_LTE); }

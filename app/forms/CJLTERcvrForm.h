@@ -5,9 +5,9 @@
 #include "app/forms/CJRcvrForm.h"
 
 // The form of the "LTE Control" dialog: the LTE PUSCH receiver's record. No list has a selection
-// before the first show of a valid record, and a list without one sends the record's default. Apply
-// sends a valid record with signal 1 and equalisation off, tells the engine receiver type 7 at once
-// and selects it.
+// before the first show of a valid record, and a list without one keeps the engine's value. Apply
+// sends the engine's record, valid, with what the user changed, tells the engine receiver type 7 at
+// once and selects it.
 class CJLTERcvrForm : public CJRcvrForm {
  public:
   // Control ids of the dialog.

@@ -37,9 +37,9 @@ void ReadNrResourceBlocks(const CJFormState& state, CJNRRcvrMgrSettings& nr) {
   nr.numResourceBlocks = *blocks;
 }
 
-// A list without a selection sends the record's default. The one signal item is shown whatever the
-// record holds and always sends PUSCH; an equalisation type without an item shows the first. A Point
-// A is read only when it is not chosen automatically.
+// A list without a selection keeps the engine's value. The one signal item is shown whatever the
+// record holds (the receiver measures PUSCH either way); an equalisation type without an item shows
+// the first. A Point A is read only when it is not chosen automatically.
 const CJFormBinding<CJNRRcvrMgrSettings>& NrRecordBinding() {
   using Row = CJFormBinding<CJNRRcvrMgrSettings>::Row;
   using R = CJNRRcvrMgrSettings;
@@ -109,14 +109,7 @@ void CJNRRcvrForm::Load() {
   ShowResourceBlockLimits();
 }
 
-void CJNRRcvrForm::Apply() {
-  CJNRRcvrMgrSettings nr;
-  NrRecordBinding().Apply(State(), nr);
-  nr.eqOn = false;
-  nr.valid = true;
-  if (CWUIThread* const engine = Engine()) engine->SetParam(kEngineNR, std::move(nr));
-  SelectReceiver(RCVR_TYPE_NR);
-}
+void CJNRRcvrForm::Apply() { SendChangedRecord(kEngineNR, NrRecordBinding(), RCVR_TYPE_NR); }
 
 void CJNRRcvrForm::ControlChanged(int id) {
   if (id == kSpacing || id == kPrecoder) ShowResourceBlockLimits();

@@ -5,10 +5,10 @@
 #include "app/forms/CJRcvrForm.h"
 
 // The form of the "NR Control" dialog: the 5G NR PUSCH receiver's record. No list has a selection
-// before the first show of a valid record, and a list without one sends the record's default. The
+// before the first show of a valid record, and a list without one keeps the engine's value. The
 // resource-block count must lie within the limits of the chosen subcarrier spacing, which the form
-// shows beside it. Apply sends a valid record with signal 1 and equalisation off, tells the engine
-// receiver type 8 at once and selects it.
+// shows beside it. Apply sends the engine's record, valid, with what the user changed, tells the
+// engine receiver type 8 at once and selects it.
 class CJNRRcvrForm : public CJRcvrForm {
  public:
   // Control ids of the dialog.

@@ -27,14 +27,16 @@ int PskRateDecimals(int unitCode) {
   }
 }
 
-// The record's fields in the order Apply checks them.
+// The record's fields in the order Apply checks them. A symbol type the list does not offer shows
+// unset: shown as "BPSK" (the list's first item), a record without one (remote control reads "None")
+// would hide the setting that Start refuses.
 const CJFormBinding<CJPSKRcvrMgrSettings>& PskRecordBinding() {
   using Row = CJFormBinding<CJPSKRcvrMgrSettings>::Row;
   using R = CJPSKRcvrMgrSettings;
   constexpr auto kKeep = CJChoiceCodes::Missing::KeepSelection;
   using F = CJPSKRcvrForm;
   static const CJFormBinding<R> kBinding = {
-      Row::Choice(F::kSymbolType, &R::symbolType, F::SymbolTypes(), kKeep, SYMBOL_NONE),
+      Row::Choice(F::kSymbolType, &R::symbolType, F::SymbolTypes(), CJChoiceCodes::Missing::ShowUnset, SYMBOL_NONE),
       Row::WithUnits(F::kSymbolRate, F::kRateUnits, &R::symbolRateSps, PskRateDecimals),
       Row::Choice(F::kFilterType, &R::receiveFilterType, F::FilterTypes(), kKeep, CJRecvFilter::kFilterNone),
       Row::Number(F::kFilterParam, &R::receiveFilterParameter, 2),
@@ -101,14 +103,15 @@ void CJPSKRcvrForm::Load() {
 }
 
 void CJPSKRcvrForm::Apply() {
+  CWUIThread* const engine = Engine();
+  if (engine == nullptr) return;
   CJPSKRcvrMgrSettings psk;
+  engine->GetParam(kEnginePSK, psk);
   PskRecordBinding().Apply(State(), psk);
-  CWKroEngineSettings settings = EngineDialogRecord();
+  CWKroEngineSettings settings = EngineDialogRecord(engine);
   settings.berValid = true;
   PskBitErrorBinding().Apply(State(), settings);
-  if (CWUIThread* const engine = Engine()) {
-    engine->SetParam(kEngineSettings, std::move(settings));
-    engine->SetParam(kEnginePSK, std::move(psk));
-  }
+  engine->SetParam(kEngineSettings, std::move(settings));
+  engine->SetParam(kEnginePSK, std::move(psk));
   SelectReceiver(RCVR_TYPE_PSK);
 }

@@ -32,7 +32,7 @@ CJPlotCCDFForm::CJPlotCCDFForm(const CJCCDFPowerRange& range) : CJFormModel("CWP
 void CJPlotCCDFForm::Load() { PlotCCDFRangeBinding().Load(State(), range_); }
 
 void CJPlotCCDFForm::Apply() {
-  CJCCDFPowerRange range;
+  CJCCDFPowerRange range = range_;
   PlotCCDFRangeBinding().Apply(State(), range);
   range_ = range;
 }

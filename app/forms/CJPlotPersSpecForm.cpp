@@ -55,7 +55,7 @@ CJPlotPersSpecForm::CJPlotPersSpecForm(const CJPlotPersSpecValues& values)
 void CJPlotPersSpecForm::Load() { PersSpecValuesBinding().Load(State(), values_); }
 
 void CJPlotPersSpecForm::Apply() {
-  CJPlotPersSpecValues answer;
+  CJPlotPersSpecValues answer = values_;
   PersSpecValuesBinding().Apply(State(), answer);
   values_ = answer;
 }

@@ -26,7 +26,7 @@ CJPlotTraceAvgForm::CJPlotTraceAvgForm(const CJTraceAveraging& averaging)
 void CJPlotTraceAvgForm::Load() { TraceAvgBinding().Load(State(), averaging_); }
 
 void CJPlotTraceAvgForm::Apply() {
-  CJTraceAveraging read;
+  CJTraceAveraging read = averaging_;
   TraceAvgBinding().Apply(State(), read);
   averaging_ = read;
 }

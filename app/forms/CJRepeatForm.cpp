@@ -65,20 +65,6 @@ const CJFormBinding<CWKroEngineSettings>& RepeatGroupBinding() {
   return kBinding;
 }
 
-// The record Apply fills: the dialog's defaults, with the count and the pace the engine holds, so that
-// a field the chosen type does not use and that holds no number keeps the value set before.
-CWKroEngineSettings RecordKeepingStoredRepeats(CWUIThread* engine) {
-  CWKroEngineSettings settings = EngineDialogRecord();
-  if (engine == nullptr) return settings;
-  CWKroEngineSettings stored;
-  engine->GetParam(kEngineSettings, stored);
-  if (stored.repeatValid) {
-    settings.repeatNumber = stored.repeatNumber;
-    settings.paceSec = stored.paceSec;
-  }
-  return settings;
-}
-
 }  // namespace
 
 CJRepeatForm::CJRepeatForm(CJThreadLink engine) : CJFormModel("CWKroRepeatDlg"), engine_(std::move(engine)) {
@@ -103,7 +89,7 @@ void CJRepeatForm::Load() {
 
 void CJRepeatForm::Apply() {
   CWUIThread* const engine = engine_();
-  CWKroEngineSettings settings = RecordKeepingStoredRepeats(engine);
+  CWKroEngineSettings settings = EngineDialogRecord(engine);
   RepeatGroupBinding().Apply(State(), settings);
   settings.repeatValid = true;
   settings.fileValid = false;

@@ -4,12 +4,11 @@
 #include "app/forms/CJThreadLink.h"
 
 // The form of the "Repeat" dialog: how often a measurement repeats, and which segment of a file each
-// repetition reads. Show reads the engine's settings record; Apply sends a new record in which only
-// the repeat group is valid. The number of repeats counts only for "Fixed Number" and "Timed Fixed
+// repetition reads. Show reads the engine's settings record; Apply sends it back with only the repeat
+// group valid. The number of repeats counts only for "Fixed Number" and "Timed Fixed
 // Number", the pace only for "Continuous Paced"; a number typed for the other is kept all the same
 // (shown next time, as typed), and a field the chosen type does not use that holds no number keeps what
-// the engine holds (1 repeat and 1.0 s where it holds no repeat group), so switching to "Single" and
-// back loses neither.
+// the engine holds, so switching to "Single" and back loses neither.
 class CJRepeatForm : public CJFormModel {
  public:
   // Control ids of the dialog.

@@ -77,12 +77,16 @@ void CJStepSARcvrForm::Load() {
 }
 
 void CJStepSARcvrForm::Apply() {
+  CWUIThread* const engine = engine_();
+  if (engine == nullptr) return;
+  // The first-analysis switch and the count, which the dialog does not show, keep the engine's values.
   CJStepSpecAnMgrSettings sweep;
+  engine->GetParam(kEngineStepSA, sweep);
   StepSASweepBinding().Apply(State(), sweep);
   StepSAAnalysisBinding().Apply(State(), sweep);
   sweep.sweepValid = true;
   sweep.analysisValid = true;
-  if (CWUIThread* const engine = engine_()) engine->SetParam(kEngineStepSA, std::move(sweep));
+  engine->SetParam(kEngineStepSA, std::move(sweep));
 }
 
 void CJStepSARcvrForm::ControlChanged(int id) {

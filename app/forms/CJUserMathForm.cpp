@@ -51,7 +51,7 @@ void CJUserMathForm::Load() {
 }
 
 void CJUserMathForm::Apply() {
-  CWKroEngineSettings settings = EngineDialogRecord();
+  CWKroEngineSettings settings = EngineDialogRecord(engine_());
   settings.userMathValid = true;
   UserMathGroupBinding().Apply(State(), settings);
   if (settings.userMathOn) {

@@ -13,8 +13,8 @@
 namespace {
 
 // The rate and count are read only without automatic detection, the bit location only with the
-// bit-error measurement on; a list without a selection, or a count that is not one integer, sends the
-// record's default.
+// bit-error measurement on; a list without a selection, or a count that is not one integer, keeps the
+// engine's value.
 const CJFormBinding<CJWLANaRcvrMgrSettings>& WlanRecordBinding() {
   using Row = CJFormBinding<CJWLANaRcvrMgrSettings>::Row;
   using R = CJWLANaRcvrMgrSettings;
@@ -68,16 +68,17 @@ void CJWLANRcvrForm::Load() {
 }
 
 void CJWLANRcvrForm::Apply() {
+  CWUIThread* const engine = Engine();
+  if (engine == nullptr) return;
   CJWLANaRcvrMgrSettings wlan;
+  engine->GetParam(kEngineWLAN, wlan);
   WlanRecordBinding().Apply(State(), wlan);
   wlan.valid = true;
-  CWKroEngineSettings settings = EngineDialogRecord();
+  CWKroEngineSettings settings = EngineDialogRecord(engine);
   settings.berValid = true;
   settings.berOn = wlan.berOn;
-  if (CWUIThread* const engine = Engine()) {
-    engine->SetParam(kEngineSettings, std::move(settings));
-    engine->SetParam(kEngineWLAN, std::move(wlan));
-  }
+  engine->SetParam(kEngineSettings, std::move(settings));
+  engine->SetParam(kEngineWLAN, std::move(wlan));
   SelectReceiver(RCVR_TYPE_WLAN);
 }
 

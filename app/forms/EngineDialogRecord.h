@@ -1,15 +1,17 @@
 #pragma once
 
+#include "core/CWUIThread.h"
 #include "engine/CWKroEngineSettings.h"
-#include "engine/EngineTypes.h"
+#include "engine/EngineParamKeys.h"
 
-// The engine settings record that a dialog fills before it sends it: 1 repeat, "Continuous", a pace of
-// 1.0 s, no group valid. The dialog marks valid only the groups it fills, and the engine applies only
-// those.
-inline CWKroEngineSettings EngineDialogRecord() {
+// The engine settings record that a dialog fills before it sends it: the engine's record in force with
+// no group valid. The dialog marks valid only the groups it fills, and the engine applies only those;
+// a field of those groups that the dialog leaves keeps the engine's value. Without an engine (null),
+// nothing is sent: the record is the empty one.
+inline CWKroEngineSettings EngineDialogRecord(CWUIThread* engine) {
   CWKroEngineSettings settings;
-  settings.repeatNumber = 1;
-  settings.repeatType = REPEAT_TYPE_CONTINUOUS;
-  settings.paceSec = 1.0F;
+  if (engine == nullptr) return settings;
+  engine->GetParam(kEngineSettings, settings);
+  settings.repeatValid = settings.fileValid = settings.berValid = settings.userMathValid = false;
   return settings;
 }

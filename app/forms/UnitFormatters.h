@@ -10,7 +10,8 @@ struct CJValueWithUnit {
   std::optional<std::string> unit;
 };
 
-// The value scaled into the unit its magnitude calls for (sign kept), written with the decimals that
+// The value scaled into the unit its magnitude calls for (sign kept), or the next one up when it would
+// read 1000 of that unit (ScaleToFreqUnit and the others), written with the decimals that
 // CalcNumDecimals gives for the scaled value, never in the process locale. A text that would need more
 // than 15 characters is written "%.6g" in the same unit. A value that is not a number gives "0" and no
 // unit.

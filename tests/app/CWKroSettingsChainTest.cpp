@@ -384,7 +384,8 @@ TEST_F(SettingsChainTest, OneChainAtATimeAndASilentThreadEndsIt) {
   EXPECT_EQ(Answers(WM_SAVE_SETTINGS_DONE).size() - answersBefore, kChainOrderOfTheFile.size());
 }
 
-// A thread whose recall fails reports its error and still hands the chain on.
+// A thread whose recall fails reports its error, leaves it in the recall's status pane, and still
+// hands the chain on; the next recall blanks the pane.
 TEST_F(SettingsChainTest, AFailingRecallDoesNotStopTheChain) {
   TempFolder::Write(StartupFile(), "Settings File v1\n");
   Thread(ThreadOfWindow(WindowId::Correlation)).failRecall = true;
@@ -395,6 +396,15 @@ TEST_F(SettingsChainTest, AFailingRecallDoesNotStopTheChain) {
   const std::vector<std::string> errors = ErrorMessages();
   ASSERT_EQ(errors.size(), 1U);
   EXPECT_EQ(errors[0], RecordingThread::kRecallFailure);
+  const RecordingWindowPort::StatusText shown{kRecallStatusPane, RecordingThread::kRecallFailure};
+  EXPECT_EQ(port_.StatusTexts(), std::vector<RecordingWindowPort::StatusText>{shown});
+
+  core_->OnStatusText(shown.text, shown.pane);
+  Thread(ThreadOfWindow(WindowId::Correlation)).failRecall = false;
+  EXPECT_TRUE(core_->OnCommand(ID_FILE_RECALL_STARTUP_SETTINGS));
+  EXPECT_EQ(core_->GetStatusText(kRecallStatusPane), " ");
+  Pump();
+  EXPECT_FALSE(core_->IsSettingsChainRunning());
 }
 
 // Through the real settings store and data manager: what a save wrote, a recall brings back.

@@ -22,11 +22,17 @@
 #include "app/CWKroApp.h"
 #include "app/CWKroMainWndw.h"
 #include "app/CWToolbarIcons.h"
+#include "app/dialogs/CWErrorDialog.h"
 #include "app/dialogs/CWKroAboutDlg.h"
 #include "app/dialogs/CWKroErrorLogDlg.h"
 #include "app/windows/CWFrameView.h"
 #include "app/windows/CWWindowWidget.h"
+#include "core/CJErrorDlg.h"
 #include "core/CWAppSettings.h"
+#include "engine/CJPSKRcvrMgrSettings.h"
+#include "engine/CWKroEngineThread.h"
+#include "engine/EngineParamKeys.h"
+#include "platform/CWWindowPort.h"
 #include "plots/CWWindowThread.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -157,6 +163,46 @@ TEST_F(ProgramWindowsTest, ARecalledMainWindowRectangleIsKeptInsideTheAvailableA
                                              << place.width() << " " << place.height();
     }
   }
+}
+
+// A start-up file with a value that its receiver refuses (a PSK/QAM symbol rate of 16): the other
+// values of that receiver are recalled, and the refused line and why are shown in an error dialog and
+// in the status bar, which keeps it once the dialog is closed. The main window takes it from the
+// engine's recall as the program starts, before any client could be connected.
+TEST_F(ProgramWindowsTest, ARefusedStartUpValueIsShownAndTheRestIsRecalled) {
+  WriteStartupSettings(
+      "PSKRcvr:Symbol type = 12\nPSKRcvr:Symbol rate = 1.6000000000000000e+01\nPSKRcvr:Receive filter type = 2\n");
+  const std::string refusal =
+      "Settings file: \"PSKRcvr:Symbol rate = 1.6000000000000000e+01\" refused, the setting keeps its value. "
+      "Invalid symbol rate: it must be a number above 20 and at most 4.5e15 symbols/s.";
+  std::string statusText;
+  std::string dialogMessage;
+  CJPSKRcvrMgrSettings psk;
+  const auto errorDialog = []() -> CWErrorDialog* {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = dynamic_cast<CWErrorDialog*>(widget);
+      if (dialog != nullptr && dialog->isVisible()) return dialog;
+    }
+    return nullptr;
+  };
+  const bool shown = RunUntil(
+      [&](CWKroMainWndw& window) {
+        return errorDialog() != nullptr && window.GetStatusPane(kRecallStatusPane).text().toStdString() == refusal;
+      },
+      [&](CWKroMainWndw& window) {
+        statusText = window.GetStatusPane(kRecallStatusPane).text().toStdString();
+        if (CWErrorDialog* dialog = errorDialog()) {
+          dialogMessage = dialog->GetModel().GetError().GetMessage();
+          dialog->accept();
+        }
+        gEngineThread.load()->GetParam(kEnginePSK, psk);
+      });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(statusText, refusal);
+  EXPECT_EQ(dialogMessage, refusal);
+  EXPECT_EQ(psk.symbolType, 12);
+  EXPECT_EQ(psk.receiveFilterType, 2);
+  EXPECT_EQ(psk.symbolRateSps, 0.0);
 }
 
 // The main window, every plot and results window, the About box and the Remote Error Log show the

@@ -33,6 +33,12 @@ std::vector<UnitCase> UnitCases() {
       {"freq", [] { return MakeFreqUnitsString(0.25); }, "0.25 Hz"},
       {"freq", [] { return MakeFreqUnitsString(1e6); }, "1 MHz"},
       {"freq", [] { return MakeFreqUnitsString(2412345678.0); }, "2.4123 GHz"},
+      // One value, one unit: a figure that would read 1000 of a unit is written in the next one up.
+      {"freq", [] { return MakeFreqUnitsString(999999999.7); }, "1 GHz"},
+      {"freq", [] { return MakeFreqUnitsString(999.99999); }, "1 kHz"},
+      {"time", [] { return MakeTimeUnitsString(0.9999999999); }, "1 sec"},
+      {"symbol rate", [] { return MakeSymbolRateUnitsString(999999.99999); }, "1 Msym/sec"},
+      {"SI prefix", [] { return MakeSIPrefixString(999.99999); }, "1 k"},
       {"resolution", [] { return MakeFreqUnitsStringForResolution(123.456789e6, 1e3); }, "123.457 MHz"},
       {"resolution", [] { return MakeFreqUnitsStringForResolution(123.456789e6, 10.0); },
        "123.45679 MHz"},

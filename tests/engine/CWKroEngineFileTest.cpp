@@ -6,7 +6,10 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
+#include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +40,8 @@
 #include "engine/CWKroEngineSettings.h"
 #include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
+#include "engine/SingleCarrierSettingChecks.h"
+#include "platform/CWWindowPort.h"
 #include "support/ShapedWaveform.h"
 #include "support/TempFolder.h"
 
@@ -278,42 +283,111 @@ TEST_F(EngineSettingsFile, AFileWithoutTheKeysRecallsTheDefaults) {
   EXPECT_EQ(rig_.engine->GetParam(kEngineDVB), CJDvbRcvrMgrSettings());
 }
 
-// A stored rate that the chain cannot run (as an earlier program version saved it), or that would
-// grow a block past what the engine keeps, is refused: input processing keeps its settings, the other
-// records are still recalled, and the refusal is reported.
-TEST_F(EngineSettingsFile, ARefusedStoredRateKeepsInputProcessingAndRecallsTheRest) {
-  struct Case {
-    const char* message;
-    std::function<void()> store;  // the stored stage
-  };
-  auto interpolation = [&](int rate) {
-    store_.SetValue("SampleRateMgr:Interpolation on", true);
-    store_.SetValue("SampleRateMgr:Interpolation rate", rate);
-  };
-  auto resampling = [&](double rateHz) {
-    store_.SetValue("SampleRateMgr:Arb resample on", true);
-    store_.SetValue("SampleRateMgr:Arb resample output rate", rateHz);
-  };
-  const Case cases[] = {
-      {"Invalid interpolation rate.", [&] { interpolation(11); }},
-      {kInterpolationTooLargeMessage, [&] { interpolation(134217728); }},
-      {kInvalidArbResampleRateMessage, [&] { resampling(std::numeric_limits<double>::infinity()); }},
-      {kInvalidArbResampleRateMessage, [&] { resampling(-1e6); }},
-  };
-  std::size_t reports = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+// A settings file with one value that its setting refuses (a rate the input processing cannot run,
+// or that would grow a block past what the engine keeps; a symbol rate or roll-off that the PSK/QAM or
+// DVB receiver cannot measure with) recalls every other value, those of the same record included:
+// the refused one keeps the value before the recall, and the report, and the status bar, name its
+// line and why.
+struct RefusedRecallCase {
+  const char* key;          // the line of the file that holds the refused value
+  const char* text;         // its value there
+  const char* reportedKey;  // the line refused: the key itself, or the stage that it leaves without a rate
+  const char* reason;
+  friend void PrintTo(const RefusedRecallCase& c, std::ostream* out) { *out << c.key << " = " << c.text; }
+};
+
+class RefusedRecall : public EngineSettingsFile, public ::testing::WithParamInterface<RefusedRecallCase> {
+ protected:
+  // Every line of the store's file but the first, by key.
+  std::map<std::string, std::string> Lines() {
+    std::map<std::string, std::string> lines;
+    std::istringstream text(TempFolder::Read(store_.GetFileName()));
+    std::string line;
+    std::getline(text, line);
+    while (std::getline(text, line)) lines[line.substr(0, line.find(" = "))] = line;
+    return lines;
+  }
+  // A file of records in which every value differs from a new program's and each one is taken.
+  void WriteTakenRecords() {
+    CJSampleRateMgrSettings input;
+    input.interpolationOn = input.decimationOn = input.arbResampleOn = input.freqShiftOn = input.timeShiftOn = true;
+    input.interpolationRate = 4;
+    input.decimationRate = 2;
+    input.arbResampleOutputRateHz = 750e3;
+    input.freqShiftHz = 1234.5;
+    input.timeDelaySec = 2.5e-6;
+    input.phaseAdjustOn = input.filterOn = input.gainAdjustOn = input.noiseOn = input.samplesLimitOn = true;
+    input.phaseDeg = 12.5F;
+    input.filterType = 24;
+    input.gaindB = -3.0F;
+    input.noiseLeveldBmPerHz = -120.0F;
+    input.maxSamples = 7;
+    CJPSKRcvrMgrSettings psk = PSKTestReceiver();
+    psk.symbolType = SYMBOL_16QAM;
+    psk.symbolRateSps = 250e3;
+    psk.receiveFilterType = 2;
+    psk.receiveFilterParameter = 0.25F;
+    psk.iqOffsetCorrectionOn = psk.iqImbalanceCorrectionOn = psk.adaptiveEqOn = psk.findFrameOn = true;
+    CJDvbRcvrMgrSettings dvb;
+    dvb.standard = 3;
+    dvb.symbolType = SYMBOL_8PSK;
+    dvb.symbolRateSps = 3e6;
+    dvb.receiveFilterType = 2;
+    dvb.receiveFilterParameter = 3;
+    dvb.zifCorrectionOn = dvb.avgEvmOn = true;
     store_.ResetContents();
-    c.store();
-    store_.SetValue("Zuvure:Repeat type", int{REPEAT_TYPE_FIXED});
-    const CJSampleRateMgrSettings before = rig_.engine->GetParam(kEngineInputProc);
-    Recall();
-    ASSERT_TRUE(rig_.engine->WaitForReports(++reports));
-    EXPECT_EQ(rig_.engine->Reports().back().GetMessage(), c.message);
-    EXPECT_EQ(rig_.engine->GetParam(kEngineInputProc), before);
-    EXPECT_EQ(rig_.engine->GetParam(kEngineSettings).repeatType, REPEAT_TYPE_FIXED);
+    input.SaveSettings(store_);
+    psk.SaveSettings(store_);
+    dvb.SaveSettings(store_);
+  }
+};
+
+TEST_P(RefusedRecall, KeepsTheRefusedSettingAndRecallsEveryOtherValue) {
+  const RefusedRecallCase& c = GetParam();
+  Save();
+  const std::map<std::string, std::string> before = Lines();
+  WriteTakenRecords();
+  std::map<std::string, std::string> file = Lines();
+  ASSERT_EQ(file.count(c.key), 1u);
+  file[c.key] = std::string(c.key) + " = " + c.text;
+  std::string text = "Settings File v1\n";
+  for (const auto& [key, line] : file) text += line + "\n";
+  TempFolder::Write(store_.GetFileName(), text);
+
+  Recall();
+  ASSERT_TRUE(rig_.engine->WaitForReports(1));
+  const std::string reported = "Settings file: \"" + file.at(c.reportedKey) +
+                               "\" refused, the setting keeps its value. " + c.reason;
+  EXPECT_EQ(rig_.engine->Reports().at(0).GetMessage(), reported);
+  EXPECT_EQ(rig_.port.StatusTexts().back().text, reported);
+  EXPECT_EQ(rig_.port.StatusTexts().back().pane, kRecallStatusPane);
+  Save();
+  const std::map<std::string, std::string> after = Lines();
+  for (const auto& [key, line] : file) {
+    EXPECT_EQ(after.at(key), key == c.reportedKey ? before.at(key) : line) << key;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineSettingsFile, RefusedRecall,
+    ::testing::Values(
+        RefusedRecallCase{"PSKRcvr:Symbol rate", "1.6000000000000000e+01", "PSKRcvr:Symbol rate",
+                          kInvalidSymbolRateSettingMessage},
+        RefusedRecallCase{"PSKRcvr:Symbol rate", "-1.0000000000000000e+00", "PSKRcvr:Symbol rate",
+                          kInvalidSymbolRateSettingMessage},
+        RefusedRecallCase{"PSKRcvr:Receive filter parameter", "0.00000000e+00", "PSKRcvr:Receive filter parameter",
+                          kInvalidRollOffSettingMessage},
+        RefusedRecallCase{"PSKRcvr:Receive filter parameter", "1.50000000e+00", "PSKRcvr:Receive filter parameter",
+                          kInvalidRollOffSettingMessage},
+        RefusedRecallCase{"DVBRcvr:Symbol rate", "2.0000000000000000e+00", "DVBRcvr:Symbol rate",
+                          kInvalidSymbolRateSettingMessage},
+        RefusedRecallCase{"SampleRateMgr:Interpolation rate", "11", "SampleRateMgr:Interpolation rate",
+                          kInvalidInterpolationRateMessage},
+        RefusedRecallCase{"SampleRateMgr:Interpolation rate", "134217728", "SampleRateMgr:Interpolation rate",
+                          kInterpolationTooLargeMessage},
+        // The rate of a stage that is off is no setting in use; the stage is not switched on without one.
+        RefusedRecallCase{"SampleRateMgr:Arb resample output rate", "-1.0000000000000000e+06",
+                          "SampleRateMgr:Arb resample on", kInvalidArbResampleRateMessage}));
 
 // The selected input and receiver come back from the main window's keys, where the main window keeps
 // them; a number that names no input or receiver leaves the selection as it was, and the engine saves
@@ -633,5 +707,65 @@ TEST(EngineFile, ARangeThatStartsPastTheEndOfTheFileSaysSo) {
       EXPECT_EQ(all.back().GetMessage(), kFileStartPastEndMessage);
       EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().size(), blocks);
     }
+  }
+}
+
+// A measurement needs two samples (a spectrum of one is no spectrum): a start time that leaves fewer of
+// the capture, a stop time that leaves fewer after it, a segment that holds fewer, or a capture of
+// one sample, is refused when the run sets up, with the message that says which; two samples and
+// more are measured, the block holding exactly them.
+TEST(EngineFile, ARangeOrSegmentOfFewerSamplesThanAMeasurementNeedsSaysSo) {
+  struct Case {
+    const char* name;
+    int fileSamples;
+    double startSec;
+    std::optional<double> stopSec;
+    std::optional<double> segmentSec;  // repeating "Continuous" with this segment; else "Single"
+    const char* refusal;               // null: measured
+    int measured;                      // the samples of the block measured
+  };
+  const Case cases[] = {
+      {"leaves 0", 100000, 0.1, {}, {}, kFileStartPastEndMessage, 0},
+      {"leaves 1", 100000, 0.099999, {}, {}, kFileStartLeavesTooFewMessage, 0},
+      {"leaves 2", 100000, 0.099998, {}, {}, nullptr, 2},
+      {"leaves 10", 100000, 0.09999, {}, {}, nullptr, 10},
+      {"leaves 1, repeating", 100000, 0.099999, {}, 0.01, kFileStartLeavesTooFewMessage, 0},
+      {"stop at start", 100000, 0.05, 0.05, {}, kFileStopLeavesTooFewMessage, 0},
+      {"stop before start", 100000, 0.05, 0.04, {}, kFileStopLeavesTooFewMessage, 0},
+      {"stop a sample after start", 100000, 0.05, 0.050001, {}, nullptr, 2},
+      {"segment of 1", 100000, 0.0, {}, 1e-6, kSegmentTooShortMessage, 0},
+      {"segment of 0.4", 100000, 0.0, {}, 0.4e-6, kSegmentTooShortMessage, 0},
+      {"capture of 1", 1, 0.0, {}, {}, kFileTooShortMessage, 0},
+      {"capture of 2", 2, 0.0, {}, {}, nullptr, 2},
+  };
+  TempFolder folder;
+  CaptureRig run(folder);
+  EngineRig& rig = run.rig;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run.SetFile(0, *CountingCapture(c.fileSamples, 1e6));
+    CWKroEngineSettings s = CWKroEngineSettings::RecallDefaults();
+    s.repeatValid = s.fileValid = true;
+    s.repeatType = c.segmentSec ? REPEAT_TYPE_CONTINUOUS : REPEAT_TYPE_SINGLE;
+    s.segmentDurationSec = s.segmentIntervalSec = c.segmentSec.value_or(0.01);
+    s.useFileStartTime = true;
+    s.fileStartTimeSec = c.startSec;
+    s.useFileStopTime = c.stopSec.has_value();
+    s.fileStopTimeSec = c.stopSec.value_or(0.0);
+    rig.engine->SetParam(kEngineSettings, s);
+    rig.engine->SetParamNoWait(kEngineRcvrType, int{RCVR_TYPE_SPEC_AN});
+    const std::size_t reports = rig.engine->Reports().size();
+    const std::size_t blocks = rig.Window(WindowId::InputWaveform).Blocks().size();
+    rig.RunToIdle();
+    if (c.refusal != nullptr) {
+      ASSERT_TRUE(rig.engine->WaitForReports(reports + 1));
+      EXPECT_EQ(rig.engine->Reports().back().GetMessage(), c.refusal);
+      EXPECT_EQ(rig.Window(WindowId::InputWaveform).Blocks().size(), blocks);
+      continue;
+    }
+    EXPECT_EQ(rig.engine->Reports().size(), reports);
+    const auto measured = rig.Window(WindowId::InputWaveform).Blocks();
+    ASSERT_EQ(measured.size(), blocks + 1);
+    EXPECT_EQ(measured.back()->GetNumPoints(), c.measured);
   }
 }

@@ -98,11 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SingleRange", 100, 10.0, true, 1.0, true, 2.0, REPEAT_TYPE_SINGLE, 1, 0, 0, {"read 10 11"}},
         ReadCase{"NegativeStartAndHalfRoundsUp", 100, 10.0, true, -5.0, true, 0.45, REPEAT_TYPE_SINGLE, 1, 0,
                  0, {"read 0 6"}},
-        // A start at or past the end of the file is refused at set-up (EngineFile's test of it).
-        ReadCase{"StartAtTheLastSample", 100, 10.0, true, 9.9, false, 0, REPEAT_TYPE_SINGLE, 1, 0, 0,
-                 {"read 99 1"}},
-        ReadCase{"StopBeforeStartIsEmpty", 100, 10.0, true, 2.0, true, 1.0, REPEAT_TYPE_SINGLE, 1, 0, 0,
-                 {"read 20 0"}},
+        // A start at or past the end of the file, or a range of fewer than the 2 samples a measurement
+        // needs, is refused at set-up (EngineFile's tests of them); the shortest range read is 2 samples.
+        ReadCase{"StartTwoSamplesBeforeTheEnd", 100, 10.0, true, 9.8, false, 0, REPEAT_TYPE_SINGLE, 1, 0, 0,
+                 {"read 98 2"}},
+        ReadCase{"StopOneSampleAfterTheStart", 100, 10.0, true, 2.0, true, 2.1, REPEAT_TYPE_SINGLE, 1, 0, 0,
+                 {"read 20 2"}},
         ReadCase{"Segments", 100, 10.0, false, 0, false, 0, REPEAT_TYPE_FIXED, 3, 0.5, 1.0,
                  {"read 0 5", "read 10 5", "read 20 5"}},
         // A segment longer than the range is the range; one that runs past its end goes on from its start.

@@ -283,6 +283,59 @@ TEST_F(IIOMgrThreadTest, RecallKeepsTheConnectionWhenAskedTo) {
   EXPECT_TRUE(thread_.Reports().empty());
 }
 
+// A recalled file whose receive or transmit centre frequency no board tunes to keeps the centre
+// requested before and recalls every other value of the record; the report and the status bar name
+// the line and why.
+TEST_F(IIOMgrThreadTest, ARefusedCentreFrequencyKeepsItsValueAndRecallsTheRest) {
+  struct Case {
+    const char* key;
+    bool receiver;
+  };
+  const Case cases[] = {{"Instr:Xcvr:Rcvr center freq", true}, {"Instr:Xcvr:Xmtr center freq", false}};
+  std::size_t passes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ChangeSettings([](CJInstrIIOXcvrSettings& s) {
+      s.rcvr.centerFreqHz = 2.4e9;
+      s.xmtr.centerFreqHz = 2.45e9;
+      s.rcvr.numSamples = 777;
+      s.rate.code = RATE_AD9361_LTE10;
+    });
+    const CJInstrIIOXcvrSettings filed = Settings();
+    store_.ResetContents();
+    thread_.PutMessage(MSG_SAVE_SETTINGS, store_);
+    ASSERT_TRUE(port_.WaitFor(WM_SAVE_SETTINGS_DONE, ThreadHandle(thread_), ++passes));
+    std::string text = TempFolder::Read(store_.GetFileName());
+    const std::size_t line = text.find(c.key);
+    ASSERT_NE(line, std::string::npos);
+    const std::string refusedLine = std::string(c.key) + " = -1.0000000000000000e+06";
+    text.replace(line, text.find('\n', line) - line, refusedLine);
+    TempFolder::Write(store_.GetFileName(), text);
+    ChangeSettings([](CJInstrIIOXcvrSettings& s) {
+      s.rcvr.centerFreqHz = 915e6;
+      s.xmtr.centerFreqHz = 920e6;
+      s.rcvr.numSamples = 1000;
+      s.rate.code = RATE_AD9361_2MSPS;
+    });
+    const CJInstrIIOXcvrSettings before = Settings();
+
+    thread_.PutMessage(MSG_RECALL_SETTINGS, store_);
+    ASSERT_TRUE(port_.WaitFor(WM_RECALL_SETTINGS_DONE, ThreadHandle(thread_), passes));
+    CJInstrIIOXcvrSettings expected = filed;
+    if (c.receiver) {
+      expected.rcvr.centerFreqHz = before.rcvr.centerFreqHz;
+    } else {
+      expected.xmtr.centerFreqHz = before.xmtr.centerFreqHz;
+    }
+    EXPECT_EQ(Settings(), expected);
+    ASSERT_TRUE(thread_.WaitForReports(passes));
+    const std::string reported = "Settings file: \"" + refusedLine + "\" refused, the setting keeps its value. " +
+                                 kInvalidCentreFrequencyMessage;
+    EXPECT_EQ(thread_.Reports().back().GetMessage(), reported);
+    EXPECT_EQ(port_.StatusTexts().back(), (Status{kRecallStatusPane, reported}));
+  }
+}
+
 TEST_F(IIOMgrThreadTest, FailedSaveAndRecallStillAnswerTheChain) {
   store_.SetFileName(folder_.Path() / "missing" / "instr.config");
   thread_.PutMessage(MSG_SAVE_SETTINGS, store_);

@@ -18,6 +18,7 @@
 #include "app/forms/CJPSKRcvrForm.h"
 #include "core/CWAppDirectories.h"
 #include "core/CWAppSettings.h"
+#include "dsp/CJSymbol.h"
 #include "engine/CJDvbRcvrMgrSettings.h"
 #include "engine/CJPSKRcvrMgrSettings.h"
 #include "engine/EngineParamKeys.h"
@@ -128,12 +129,13 @@ TEST_F(RefusedSettings, DialogsApplyingARateTheReceiverCannotMeasureWithStayOpen
   EXPECT_EQ(Dvb(rig).symbolRateSps, 2.5e6);
 }
 
-// A settings file that holds such a rate: the refusal is reported, the receiver keeps its rate, and
-// the rest of the file is still recalled.
+// A settings file that holds such a rate: the refusal is reported with the file's line, the receiver
+// keeps its rate, and the rest of the file, the receiver's other values too, is still recalled.
 TEST_F(RefusedSettings, ARecalledRateTheReceiverCannotMeasureWithKeepsTheRateAndTheRestIsRecalled) {
   {
     RoundTripRig rig;
-    SetAll(rig, {"RCVR:PROC:PSKQAM:SYMBOLRATE 16000", "RCVR:PROC:DVB:SYMBOLRATE 3000000"});
+    SetAll(rig, {"RCVR:PROC:PSKQAM:SYMBOLRATE 16000", "RCVR:PROC:PSKQAM:SYMBOLTYPE 16-QAM",
+                 "RCVR:PROC:DVB:SYMBOLRATE 3000000"});
     rig.SaveStartupSettings();
     EXPECT_TRUE(rig.TakeProblems().empty());
   }
@@ -149,8 +151,12 @@ TEST_F(RefusedSettings, ARecalledRateTheReceiverCannotMeasureWithKeepsTheRateAnd
   RoundTripRig fresh;
   SetAll(fresh, {"RCVR:PROC:PSKQAM:SYMBOLRATE 2500000"});
   fresh.RecallStartupSettings();
-  ExpectOneProblemHolding(fresh, {kInvalidSymbolRateSettingMessage, "CJPSKRcvrMgr::SetSettings"}, "recall");
+  ExpectOneProblemHolding(fresh,
+                          {"\"PSKRcvr:Symbol rate = 1.6000000000000000e+01\" refused", kInvalidSymbolRateSettingMessage,
+                           "CWKroEngine::RecallSettings"},
+                          "recall");
   EXPECT_EQ(Psk(fresh).symbolRateSps, 2.5e6);
+  EXPECT_EQ(Psk(fresh).symbolType, SYMBOL_16QAM);
   EXPECT_EQ(Dvb(fresh).symbolRateSps, 3e6);
 }
 

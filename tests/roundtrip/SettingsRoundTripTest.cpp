@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,7 +29,11 @@
 #include "app/forms/CJUnitsModel.h"
 #include "app/forms/CJUserMathForm.h"
 #include "app/forms/CJWLANRcvrForm.h"
+#include "core/CWAppDirectories.h"
+#include "core/CWAppSettings.h"
 #include "core/ThreadMessages.h"
+#include "engine/CJSampleRateMgrSettings.h"
+#include "engine/EngineParamKeys.h"
 #include "engine/EngineTypes.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -518,8 +523,10 @@ std::vector<std::size_t> RemoteSetCases() {
 INSTANTIATE_TEST_SUITE_P(EveryField, SettingsRoundTrip, ::testing::ValuesIn(AllCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(EveryRemoteSet, RemoteSetRoundTrip, ::testing::ValuesIn(RemoteSetCases()), CaseName);
 
-// What an Apply of a dialog left as it showed a fresh engine's record changes in that record: only what
-// the dialog always sends, or shows otherwise than the record holds.
+// What an Apply of a dialog left as it showed a fresh engine's record changes in that record: nothing
+// but what a dialog needs entered before it applies. A record without a symbol type shows the PSK/QAM
+// and DVB lists unset, an unlisted passband or the order of the input-processing stages stay as the
+// record holds them.
 struct UnchangedApplyCase {
   Dialog dialog;
   const char* record;
@@ -528,11 +535,9 @@ struct UnchangedApplyCase {
 
 const std::vector<UnchangedApplyCase>& UnchangedApplyCases() {
   static const std::vector<UnchangedApplyCase> cases = {
-      // A record without a symbol type shows the list's first type, which Apply sends.
-      {Dialog::PSK, "PSK/QAM", {{"PSKRcvr:Symbol type", "1"}}},
+      {Dialog::PSK, "PSK/QAM", {}},
       {Dialog::PSK, "Engine", {}},
       {Dialog::Docsis, "DOCSIS", {}},
-      // The DVB dialog shows a record without a symbol type unset, and Apply keeps it so.
       {Dialog::Dvb, "DVB", {}},
       {Dialog::WLAN, "802.11a", {}},
       {Dialog::LTE, "LTE", {}},
@@ -542,9 +547,7 @@ const std::vector<UnchangedApplyCase>& UnchangedApplyCases() {
       {Dialog::GSM, "GSM", {}},
       {Dialog::Corr, "Correlating receiver", {}},
       {Dialog::StepSA, "Stepped analyser", {}},
-      // The unlisted passband shows as the first item; the frequency shift always goes first.
-      {Dialog::InputProc, "Input processing",
-       {{"SampleRateMgr:Filter type", "3"}, {"SampleRateMgr:Do freq shift first", "1"}}},
+      {Dialog::InputProc, "Input processing", {}},
       {Dialog::Repeat, "Repeat", {}},
       {Dialog::Input, "Engine", {}},
       {Dialog::UserMath, "Engine", {}},
@@ -567,6 +570,38 @@ TEST(UnchangedDialogApply, ChangesOnlyWhatTheDialogAlwaysSends) {
     EXPECT_EQ(record.Read(rig.Engine()), expected) << c.record;
     for (const std::string& problem : rig.TakeProblems()) ADD_FAILURE() << c.record << ": " << problem;
   }
+}
+
+// Input processing that a start-up file set, resampling to 750 kHz with a time shift and a frequency
+// shift that the dialog shows rounded: an Apply of the dialog left as it shows them keeps every value,
+// in the engine and in the saved settings file.
+TEST(UnchangedDialogApply, InputProcessingKeepsEveryValueInTheEngineAndTheSavedFile) {
+  TempFolder folder;
+  ScopedEnv home{"XDG_CONFIG_HOME", folder.Path().c_str()};
+  RoundTripRig rig;
+  CJSampleRateMgrSettings held = CJSampleRateMgrSettings::RecallDefaults();
+  held.arbResampleOn = true;
+  held.arbResampleOutputRateHz = 750e3;
+  held.timeShiftOn = true;
+  held.timeDelaySec = 2.5e-6;
+  held.freqShiftOn = true;
+  held.freqShiftHz = 1234.5678;
+  rig.Engine().SetParam(kEngineInputProc, held);
+  const std::filesystem::path file = CWAppDirectories::GetUserDirectory() / CWAppSettings::kStartupSettingsFileName;
+  rig.SaveStartupSettings();
+  const std::string saved = TempFolder::Read(file);
+  ASSERT_NE(saved.find("SampleRateMgr:Arb resample on = 1\n"), std::string::npos);
+  ASSERT_NE(saved.find("SampleRateMgr:Time shift on = 1\n"), std::string::npos);
+
+  CJFormModel& form = rig.Form(Dialog::InputProc);
+  ASSERT_TRUE(form.OnShow());
+  ASSERT_TRUE(form.OnApply());
+  CJSampleRateMgrSettings applied;
+  rig.Engine().GetParam(kEngineInputProc, applied);
+  EXPECT_EQ(applied, held);
+  rig.SaveStartupSettings();
+  EXPECT_EQ(TempFolder::Read(file), saved);
+  for (const std::string& problem : rig.TakeProblems()) ADD_FAILURE() << problem;
 }
 
 // The count and the pace that "Fixed Number" and "Continuous Paced" set outlive a change to "Single":

@@ -1,5 +1,6 @@
 #include "app/dialogs/CWResidentDialog.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -157,6 +158,25 @@ TEST_F(CWResidentDialogTest, CloseEscapeAndTheCloseBoxHideAndSendNothing) {
   // Every show read the record again; nothing was set.
   EXPECT_EQ(server_.Arrivals().size(), 3u);
   EXPECT_EQ(ServerSettings(), TestSettings{});
+}
+
+// An edit whose rule runs when the user has done with it (as the Input File dialog's file name) loses
+// the focus as the dialog is destroyed: that is no user's edit, and its rule must not reach the form,
+// which is gone by then (a use after free that the sanitizers see).
+TEST_F(CWResidentDialogTest, ADialogDestroyedWhileAnEditHasTheFocusRunsNoRule) {
+  class RuleWhenEditedDialog : public TestSettingsDialog {
+   public:
+    using TestSettingsDialog::TestSettingsDialog;
+    void RunCenterRuleWhenEdited() { RunRuleWhenEdited(center, TestSettingsForm::kCenter); }
+  };
+  auto dialog = std::make_unique<RuleWhenEditedDialog>(server_, kParamSettings, &mainWindow_, [] {});
+  dialog->RunCenterRuleWhenEdited();
+  dialog->ShowResident();
+  dialog->center->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(dialog->center->hasFocus());
+  dialog.reset();
+  EXPECT_TRUE(TakeReported().empty());
 }
 
 // A server that never answers: busy with another message, or with its 30-entry ring full as well.

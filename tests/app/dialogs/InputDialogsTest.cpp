@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -150,6 +151,22 @@ TEST_F(InputDialogs, ATypedNameShowsItsOwnHeader) {
   EXPECT_TRUE(errors_.Take().empty());
 }
 
+// One value, one unit: a centre of 999,999,999.7 Hz reads "1 GHz" (not "1000 MHz"), a rate of
+// 999,999.99999 samples/s "1 Msps", as the measured results write them.
+TEST_F(InputDialogs, AValueThatWouldReadAThousandOfItsUnitReadsInTheNextOne) {
+  CWKroInputDlg dialog(&mainWindow_, {}, InputLinks(), chooser_);
+  dialog.ShowResident();
+  chooser_.answer = WriteCapture("edge.iqbin", 1000, CJComplex(0.3F, -0.1F), 999999.99999, 999999999.7);
+  dialog.browseButton->click();
+  const CJFormState& state = dialog.Form().State();
+  EXPECT_EQ(dialog.centerFreq->text(), "1");
+  EXPECT_EQ(state.GetText(CJInputForm::kCenterFreqUnits), "GHz");
+  EXPECT_EQ(dialog.sampleRate->text(), "1");
+  EXPECT_EQ(state.GetText(CJInputForm::kSampleRateUnits), "Msps");
+  QCoreApplication::processEvents();
+  SaveShotIfAsked(dialog, "InputFileUnits");
+}
+
 // A path over 259 characters shows whole and is refused on Apply: the dialog stays with it, nothing is
 // sent. A file that then cannot be described leaves no read-out of the sample beside its name.
 TEST_F(InputDialogs, ALongPathIsShownWholeAndRefusedAndAFailedDescribeEmptiesTheReadOuts) {
@@ -199,7 +216,8 @@ TEST_F(InputDialogs, InputProcessingTypingChecksTheStage) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_TRUE(engine_.inputProc.decimationOn);
   EXPECT_EQ(engine_.inputProc.decimationRate, 4);
-  EXPECT_TRUE(engine_.inputProc.freqShiftFirst);
+  // The order of the stages, which the dialog does not show, stays as it was.
+  EXPECT_FALSE(engine_.inputProc.freqShiftFirst);
 }
 
 // A text file: Apply runs the modal text-file dialog with what its layout lacks. An ADI DPG text file

@@ -64,8 +64,15 @@ TEST_F(ACEConnForm, ShowsVersionAndStoredModelAndFolder) {
   EXPECT_TRUE(errors_.Take().empty());
 }
 
-// The folder is both directories; the receiver part is not marked, so the manager keeps its own.
+// The folder is both directories; the receiver part is not marked, so the manager keeps its own. The
+// address and host name of the other connection types keep the manager's values.
 TEST_F(ACEConnForm, ApplySendsModelLocalConnectionAndOneFolder) {
+  CWInstrACEXcvrSettings stored;
+  stored.connection.type = CONNECT_ACE_IP;
+  stored.connection.ipAddress = "10.0.0.2";
+  stored.connection.hostName = "ace-lab";
+  manager_.Preset(IIO_PARAM_SETTINGS, stored);
+  form_.OnShow();
   chooser_.answer = "/data/D";
   form_.OnControlChanged(CJACEConnForm::kBrowse);
   EXPECT_EQ(chooser_.titles, (std::vector<std::string>{"Select Folder"}));
@@ -74,6 +81,8 @@ TEST_F(ACEConnForm, ApplySendsModelLocalConnectionAndOneFolder) {
   const auto sent = manager_.Stored<CWInstrACEXcvrSettings>(IIO_PARAM_SETTINGS);
   EXPECT_EQ(sent.model.code, INSTR_ADRV9040);
   EXPECT_EQ(sent.connection.type, CONNECT_ACE_LOCAL);
+  EXPECT_EQ(sent.connection.ipAddress, "10.0.0.2");
+  EXPECT_EQ(sent.connection.hostName, "ace-lab");
   EXPECT_EQ(sent.directories.aceDirectory, "/data/D");
   EXPECT_EQ(sent.directories.peltaDirectory, "/data/D");
   EXPECT_TRUE(sent.model.changed && sent.connection.changed && sent.directories.changed);

@@ -91,8 +91,9 @@ TEST_F(ACERcvrForm, NumbersReadAsTheirLeadingNumber) {
   EXPECT_FLOAT_EQ(Sent().rcvr.gainAdjdB, 250.0F);
 }
 
-// The receiver part travels whole: an AD908x Apply puts the ADRV9040-only fields back to defaults.
-TEST_F(ACERcvrForm, AD908xApplyTurnsRescaleBackOn) {
+// The receiver part travels whole: an AD908x Apply keeps the ADRV9040-only fields as the manager holds
+// them.
+TEST_F(ACERcvrForm, AD908xApplyKeepsTheADRV9040Fields) {
   CWInstrACEXcvrSettings stored;
   stored.rcvr.rescale = false;
   stored.rcvr.channel = 7;
@@ -100,6 +101,6 @@ TEST_F(ACERcvrForm, AD908xApplyTurnsRescaleBackOn) {
   EXPECT_EQ(Chosen(ad908x_), "0");
   ad908x_.State().SetIndex(CJACERcvrForm::kAD908xChannel, 3);
   ASSERT_TRUE(ad908x_.OnApply());
-  EXPECT_TRUE(Sent().rcvr.rescale);
+  EXPECT_FALSE(Sent().rcvr.rescale);
   EXPECT_EQ(Sent().rcvr.channel, 3);
 }

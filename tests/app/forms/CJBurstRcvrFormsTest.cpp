@@ -29,9 +29,9 @@ TEST(DocsisRcvrForm, ListsPairItemsWithCodesBothWays) {
   EXPECT_EQ(CJDocsisRcvrForm::Directions().CodeAt(1, 0), 1);
 }
 
-// Version 1 goes out whatever the engine held; a signal other than 1 shows "Downstream", a symbol
-// type without an item keeps the modulation.
-TEST(DocsisRcvrForm, ShowThenApplySendsVersionOneAndSelectsTheReceiver) {
+// The version, which the dialog does not show, goes out as the engine held it; a signal other than 1
+// shows "Downstream", a symbol type without an item keeps the modulation.
+TEST(DocsisRcvrForm, ShowThenApplyKeepsTheVersionAndSelectsTheReceiver) {
   RcvrFormRig rig;
   CJDocsisRcvrForm form(rig.link);
   CJFormState& state = form.State();
@@ -45,9 +45,7 @@ TEST(DocsisRcvrForm, ShowThenApplySendsVersionOneAndSelectsTheReceiver) {
   EXPECT_EQ(state.GetIndex(CJDocsisRcvrForm::kDirection), 1);
   EXPECT_EQ(state.GetIndex(CJDocsisRcvrForm::kModulation), 1);
   ASSERT_TRUE(form.OnApply());
-  CJDocsisRcvrMgrSettings expected = held;
-  expected.version = 1;
-  EXPECT_EQ(rig.engine.Stored<CJDocsisRcvrMgrSettings>(ENGINE_PARAM_DOCSIS), expected);
+  EXPECT_EQ(rig.engine.Stored<CJDocsisRcvrMgrSettings>(ENGINE_PARAM_DOCSIS), held);
   EXPECT_EQ(rig.EngineSets(), (std::vector<std::string>{"engine set 9", "engine nowait 14"}));
   EXPECT_EQ(rig.engine.Stored<int>(ENGINE_PARAM_RCVR_TYPE), RCVR_TYPE_DOCSIS);
   EXPECT_EQ(rig.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_DOCSIS});
@@ -109,7 +107,7 @@ TEST(FSKRcvrForm, AUnitLetterSwitchesTheUnit) {
   EXPECT_STREQ(state.Units(CJFSKRcvrForm::kRateUnits).GetLabel(), "kHz");
 }
 
-TEST(GSMRcvrForm, ATimeslotTextThatIsNotOneNumberSendsSeven) {
+TEST(GSMRcvrForm, ATimeslotTextThatIsNotOneNumberKeepsTheEnginesCount) {
   RcvrFormRig rig;
   CJGSMRcvrForm form(rig.link);
   CJFormState& state = form.State();
@@ -127,7 +125,7 @@ TEST(GSMRcvrForm, ATimeslotTextThatIsNotOneNumberSendsSeven) {
     const char* text;
     int sent;
   };
-  const Case cases[] = {{"3", 3}, {"abc", 7}, {"", 7}, {"3 4", 7}, {" 5 ", 5}};
+  const Case cases[] = {{"3", 3}, {"abc", 3}, {"", 3}, {"3 4", 3}, {" 5 ", 5}};
   for (const Case& c : cases) {
     state.SetText(CJGSMRcvrForm::kNumTimeslots, c.text);
     ASSERT_TRUE(form.OnApply());

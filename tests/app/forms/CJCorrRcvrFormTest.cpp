@@ -29,6 +29,8 @@ class RefusingEngineThread final : public CWUIThread {
   ~RefusingEngineThread() override { Shutdown(); }
 
  protected:
+  // Like the engine, it holds a record, which Apply starts from.
+  void OnMsgGetParam(CWGetSetData& request) override { request.SetValue(CJCorrRcvrMgrSettings{}); }
   void OnMsgSetParam(CWGetSetData&) override { throw CJError("The record was refused."); }
 };
 
@@ -108,8 +110,8 @@ TEST(CorrRcvrFormTables, SteppingDecimalsFollowTheUnit) {
   for (const auto& [unit, expected] : decimals) EXPECT_EQ(CJCorrRcvrForm::SteppingDecimals(unit), expected) << unit;
 }
 
-// Show writes the record in the step's unit; Apply reads the texts back into the same record, with
-// interpolation off at rate 1 whatever the engine held.
+// Show writes the record in the step's unit; Apply gives back the same record, the interpolation,
+// which the dialog does not offer, as the engine held it.
 TEST_F(CorrRcvrForm, FrequenciesShareTheStepsUnitBothWays) {
   struct Case {
     double startHz, stopHz, stepHz;
@@ -141,8 +143,6 @@ TEST_F(CorrRcvrForm, FrequenciesShareTheStepsUnitBothWays) {
     EXPECT_EQ(state_.GetText(CJCorrRcvrForm::kStepFreq), c.step);
     EXPECT_EQ(state_.IsChecked(CJCorrRcvrForm::kUseStepping), held.jtfOn);
     ASSERT_TRUE(form_.OnApply()) << c.step;
-    held.interpolationOn = false;
-    held.interpolationRate = 1;
     EXPECT_EQ(rig_.engine.Stored<CJCorrRcvrMgrSettings>(ENGINE_PARAM_CORR), held) << c.step;
   }
   EXPECT_TRUE(rig_.errors.Take().empty());

@@ -122,7 +122,8 @@ TEST_F(DvbRcvrForm, TheDefaultRecordShowsNoSymbolType) {
   EXPECT_EQ(CJSymbol::TypeToString(SYMBOL_NONE), "None");
 }
 
-// Roll-off codes 0 and 7 have no item: the previous selection stays and Apply sends its code.
+// Roll-off codes 0 and 7 have no item: the previous selection stays, Apply with the list untouched
+// keeps the code and a pick of the item sends the item's.
 TEST_F(DvbRcvrForm, ARollOffWithoutAnItemKeepsThePreviousSelection) {
   for (const int code : {0, 7}) {
     state_.SetIndex(CJDvbRcvrForm::kRollOff, 1);
@@ -130,6 +131,9 @@ TEST_F(DvbRcvrForm, ARollOffWithoutAnItemKeepsThePreviousSelection) {
     held.receiveFilterParameter = code;
     Show(held);
     EXPECT_EQ(state_.GetIndex(CJDvbRcvrForm::kRollOff), 1);
+    EXPECT_EQ(Applied().receiveFilterParameter, code);
+    Show(held);
+    form_.OnControlChanged(CJDvbRcvrForm::kRollOff);
     EXPECT_EQ(Applied().receiveFilterParameter, 5);
   }
 }

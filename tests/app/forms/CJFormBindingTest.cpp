@@ -21,6 +21,7 @@ struct BoundRecord {
   double startHz = 0.0;
   double stepHz = 0.0;
   std::array<float, 2> ratios{};
+  friend bool operator==(const BoundRecord&, const BoundRecord&) = default;
 };
 
 enum : int {
@@ -126,6 +127,8 @@ TEST_F(CJFormBindingTest, LoadShowsEachFieldAndApplyReadsItBack) {
   EXPECT_EQ(state_.GetText(kBoundRatio0), "2.500");
   EXPECT_EQ(state_.GetText(kBoundRatio1), "3.125");
 
+  // Controls that no longer stand for a shown record are all read.
+  state_.ForgetShown();
   BoundRecord applied;
   BoundBinding().Apply(state_, applied);
   EXPECT_TRUE(applied.on);
@@ -138,6 +141,44 @@ TEST_F(CJFormBindingTest, LoadShowsEachFieldAndApplyReadsItBack) {
   EXPECT_DOUBLE_EQ(applied.startHz, 1500.5);
   EXPECT_DOUBLE_EQ(applied.stepHz, 250.0);
   EXPECT_EQ(applied.ratios, held.ratios);
+}
+
+// A row whose controls hold what Load showed, untouched, keeps the prepared record's value exactly
+// (a gain of 1.2345 shown "1.23", a start of 1500.55555 Hz shown "1.5006" kHz, a mode without an item
+// shown unselected); a row the user changed, or only touched (the same text typed again), is read; a
+// row whose count Apply reads only with "On" checked follows its check box; after ForgetShown (a show
+// that did not get as far as the binding) every row is read.
+TEST_F(CJFormBindingTest, ApplyReadsOnlyWhatTheUserChanged) {
+  BoundRecord held = Held();
+  held.gain = 1.2345F;
+  held.startHz = 1500.55555;
+  held.mode = 11;
+  BoundBinding().Load(state_, held);
+  EXPECT_EQ(state_.GetText(kBoundGain), "1.23");
+  EXPECT_EQ(state_.GetText(kBoundStart), "1.5006");
+  EXPECT_EQ(state_.GetIndex(kBoundMode), -1);
+  const auto applied = [this](const BoundRecord& prepared) {
+    BoundRecord record = prepared;
+    BoundBinding().Apply(state_, record);
+    return record;
+  };
+  EXPECT_EQ(applied(held), held);
+
+  BoundRecord expected = held;
+  state_.SetText(kBoundGain, "2.5");
+  expected.gain = 2.5F;
+  state_.MarkTouched(kBoundStart);
+  expected.startHz = 1.5006 * 1e3;
+  state_.SetChecked(kBoundOn, false);
+  expected.on = false;
+  state_.SetText(kBoundCount, "99");
+  EXPECT_EQ(applied(held), expected);
+
+  state_.ForgetShown();
+  BoundRecord read = expected;
+  read.mode = BoundRecord().mode;  // no selection gives the field as prepared, and so the count unread
+  read.count = BoundRecord().count;
+  EXPECT_EQ(applied(BoundRecord()), read);
 }
 
 // The first refused row in table order names the field, whatever rows after it hold.

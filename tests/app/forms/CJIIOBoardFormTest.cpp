@@ -157,6 +157,31 @@ TEST_F(IIOBoardForm, CenterFrequencyRoundTripsInGHz) {
   EXPECT_EQ(again->State().GetText(layout.centerFreqId), "433.920");
 }
 
+// The receiver part travels whole: what a board's dialog has no control for (the gain adjustment and
+// the port; the converter boards' centre frequency and gain mode) keeps the manager's value, and so
+// does a centre frequency shown to the kilohertz that the user leaves as shown.
+TEST_F(IIOBoardForm, ApplyKeepsWhatTheDialogDoesNotShowOrTheUserLeft) {
+  struct Case {
+    IIOBoardTestLayout layout;
+    int model;
+    int rateCode;
+    int channel;
+  };
+  for (const Case& c : {Case{kAD936x, INSTR_FMCOMMS3, 1, 2}, Case{kAD9081, INSTR_AD9081, RATE_AD9081_250MSPS, 0}}) {
+    CJInstrIIOXcvrSettings stored = Stored(c.model, c.rateCode, c.channel);
+    stored.rcvr.centerFreqHz = 2400000123.4;
+    stored.rcvr.gainControlMode = GAIN_CONTROL_AUTOMATIC;
+    stored.rcvr.gainAdjdB = -1.5F;
+    stored.rcvr.port = 2;
+    auto form = Shown(c.layout, stored);
+    ASSERT_TRUE(form->OnApply()) << form->Layout().className;
+    CJInstrIIOXcvrSettings::RcvrPart sent = Sent().rcvr;
+    sent.changed = false;
+    EXPECT_EQ(sent, stored.rcvr) << form->Layout().className;
+  }
+  EXPECT_TRUE(errors_.Take().empty());
+}
+
 // Each member sends the channel code of its list and shows it again; the AD9467 also marks its
 // transmitter, with channel 0. A stored channel not in the list shows the first entry.
 TEST_F(IIOBoardForm, ChannelsRoundTripPerMember) {

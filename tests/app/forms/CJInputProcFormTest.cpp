@@ -36,48 +36,51 @@ TEST(InputProcPassbands, MapBothWays) {
   EXPECT_EQ(CJInputProcForm::IndexOfFilterType(0), 1);
 }
 
-// Show then Apply sends back what was shown, frequency shift first and the stages without controls
-// off, whatever the engine held.
-TEST_F(InputProcForm, ShowThenApplyRoundTripsAndForcesTheOtherStages) {
-  CJSampleRateMgrSettings& held = engine_.inputProc;
+// The dialog opens on the settings in force (a start-up file that resamples to 750 kHz with a time
+// shift), and Apply with nothing touched sends them back as they were: the stages it has no controls
+// for (resampling, time shift, gain, sample limit), the order of the stages, and the values it shows
+// rounded (a shift of -1234.5678 Hz shows as "-1.235" kHz, a phase of 12.345 degrees as "12.35") all
+// keep their values. What the user changes is the one thing that changes.
+TEST_F(InputProcForm, ApplyKeepsEveryValueTheUserLeftAndChangesWhatTheUserChanged) {
+  CJSampleRateMgrSettings held = CJSampleRateMgrSettings::RecallDefaults();
   held.interpolationOn = true;
   held.interpolationRate = 4;
   held.decimationRate = 3;
   held.freqShiftOn = true;
-  held.freqShiftHz = -2.5e6;
+  held.freqShiftHz = -1234.5678;
   held.filterOn = true;
   held.filterType = 24;
-  held.phaseDeg = 12.5F;
+  held.phaseDeg = 12.345F;
   held.noiseOn = true;
-  held.noiseLeveldBmPerHz = -120.0F;
+  held.noiseLeveldBmPerHz = -120.04F;
   held.arbResampleOn = true;
+  held.arbResampleOutputRateHz = 750e3;
   held.timeShiftOn = true;
+  held.timeDelaySec = 2.5e-6;
   held.gainAdjustOn = true;
+  held.gaindB = -3.25F;
   held.samplesLimitOn = true;
   held.maxSamples = 7;
+  engine_.inputProc = held;
   form_.OnShow();
-  EXPECT_EQ(state_.GetText(CJInputProcForm::kFrequency), "-2.500");
-  EXPECT_STREQ(state_.Units(CJInputProcForm::kFrequencyUnits).GetLabel(), "MHz");
+  EXPECT_EQ(state_.GetText(CJInputProcForm::kFrequency), "-1.235");
+  EXPECT_STREQ(state_.Units(CJInputProcForm::kFrequencyUnits).GetLabel(), "kHz");
   EXPECT_EQ(state_.GetIndex(CJInputProcForm::kPassband), 20);
   EXPECT_EQ(state_.GetItems(CJInputProcForm::kPassband)[20], "+/- 24% of sample rate");
-  EXPECT_EQ(state_.GetText(CJInputProcForm::kPhase), "12.50");
+  EXPECT_EQ(state_.GetText(CJInputProcForm::kPhase), "12.35");
   EXPECT_EQ(state_.GetText(CJInputProcForm::kNoiseLevel), "-120.0");
   ASSERT_TRUE(form_.OnApply());
-
-  CJSampleRateMgrSettings expected = CJSampleRateMgrSettings::RecallDefaults();
-  expected.freqShiftFirst = true;
-  expected.interpolationOn = true;
-  expected.interpolationRate = 4;
-  expected.decimationRate = 3;
-  expected.freqShiftOn = true;
-  expected.freqShiftHz = -2.5e6;
-  expected.filterOn = true;
-  expected.filterType = 24;
-  expected.phaseDeg = 12.5F;
-  expected.noiseOn = true;
-  expected.noiseLeveldBmPerHz = -120.0F;
-  EXPECT_EQ(engine_.inputProc, expected);
+  EXPECT_EQ(engine_.inputProc, held);
   for (const auto& posted : mainWindow_.Messages()) EXPECT_NE(posted.message, WM_SET_RCVR_TYPE);
+
+  form_.OnShow();
+  state_.SetText(CJInputProcForm::kDecimationRate, "8");
+  form_.OnControlChanged(CJInputProcForm::kDecimationRate);
+  ASSERT_TRUE(form_.OnApply());
+  CJSampleRateMgrSettings decimated = held;
+  decimated.decimationOn = true;
+  decimated.decimationRate = 8;
+  EXPECT_EQ(engine_.inputProc, decimated);
 }
 
 // Editing a value or picking a passband checks the stage's box; an unlisted type shows 3 % and

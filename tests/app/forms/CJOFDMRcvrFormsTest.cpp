@@ -209,7 +209,8 @@ TEST(LTERcvrForm, ListsWithoutSelectionSendTheRecordDefaults) {
   EXPECT_EQ(rig.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_LTE});
 }
 
-// Signal 1 and equalisation off go out whatever the engine held; an invalid record shows nothing.
+// Apply gives back what the engine held: the signal, whose one item stands for PUSCH, and the
+// equalisation switch, which the dialog does not show, included; an invalid record shows nothing.
 TEST(LTERcvrForm, ShowThenApplyRoundTripsTheRecord) {
   RcvrFormRig rig;
   CJLTERcvrForm form(rig.link);
@@ -233,10 +234,7 @@ TEST(LTERcvrForm, ShowThenApplyRoundTripsTheRecord) {
   const int shown[] = {0, 5, 1, 3, 1};
   for (int k = 0; k < 5; ++k) EXPECT_EQ(state.GetIndex(lists[k]), shown[k]) << lists[k];
   ASSERT_TRUE(form.OnApply());
-  CJLTERcvrMgrSettings expected = held;
-  expected.signal = 1;
-  expected.eqOn = false;
-  EXPECT_EQ(rig.engine.Stored<CJLTERcvrMgrSettings>(ENGINE_PARAM_LTE), expected);
+  EXPECT_EQ(rig.engine.Stored<CJLTERcvrMgrSettings>(ENGINE_PARAM_LTE), held);
 
   // Every equalisation type but 0 shows "Ref seq only"; a bandwidth without an item keeps the list.
   held.eqType = 7;
@@ -280,10 +278,11 @@ TEST_F(NRRcvrForm, ResourceBlocksMustLieWithinTheSpacingsLimits) {
     const char* blocks;
     std::string refusal;  // empty: the count is sent
   };
-  const Case cases[] = {{0, "23", fewer}, {0, "24", ""},    {0, "138", ""},   {0, "139", ""},      {0, "275", ""},
-                        {0, "276", more}, {0, "abc", invalid}, {4, "23", fewer}, {4, "24", ""},     {4, "138", ""},
-                        {4, "139", more}, {4, "275", more},  {4, "276", more}, {4, "abc", invalid}, {4, "", invalid},
-                        {-1, "275", ""},  {-1, "276", more}};
+  // Without a selection the spacing is the engine's: 15 kHz while it holds a new record.
+  const Case cases[] = {{-1, "275", ""},  {-1, "276", more},   {0, "23", fewer}, {0, "24", ""},     {0, "138", ""},
+                        {0, "139", ""},   {0, "275", ""},     {0, "276", more}, {0, "abc", invalid}, {4, "23", fewer},
+                        {4, "24", ""},    {4, "138", ""},     {4, "139", more}, {4, "275", more},  {4, "276", more},
+                        {4, "abc", invalid}, {4, "", invalid}};
   state_.SetChecked(CJNRRcvrForm::kAutoPointA, true);
   int sends = 0;
   for (const Case& c : cases) {
@@ -358,10 +357,7 @@ TEST_F(NRRcvrForm, ShowThenApplyRoundTripsTheRecord) {
   EXPECT_STREQ(state_.Units(CJNRRcvrForm::kPointAUnits).GetLabel(), "MHz");
   EXPECT_FALSE(state_.IsChecked(CJNRRcvrForm::kAutoPointA));
   ASSERT_TRUE(form_.OnApply());
-  CJNRRcvrMgrSettings expected = held;
-  expected.signal = 1;
-  expected.eqOn = false;
-  EXPECT_EQ(rig_.engine.Stored<CJNRRcvrMgrSettings>(ENGINE_PARAM_NR), expected);
+  EXPECT_EQ(rig_.engine.Stored<CJNRRcvrMgrSettings>(ENGINE_PARAM_NR), held);
   EXPECT_EQ(rig_.EngineSets(), (std::vector<std::string>{"engine set 5", "engine nowait 14"}));
   EXPECT_EQ(rig_.engine.Stored<int>(ENGINE_PARAM_RCVR_TYPE), RCVR_TYPE_NR);
   EXPECT_EQ(rig_.SelectedRcvrTypes(), std::vector<int>{RCVR_TYPE_NR});

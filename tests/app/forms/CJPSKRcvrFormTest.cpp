@@ -57,8 +57,8 @@ TEST_F(PSKRcvrForm, ListsPairItemsWithCodesBothWays) {
   EXPECT_STREQ(state_.Units(CJPSKRcvrForm::kRateUnits).GetLabel(), "ksps");
 }
 
-// Everything shown comes back on Apply, except the offset-carrier fields, which are always sent off
-// and 0; the engine record goes first, with only its bit-error group valid.
+// Everything shown comes back on Apply, and the offset-carrier fields, which the dialog does not
+// show, keep their values; the engine record goes first, with only its bit-error group valid.
 TEST_F(PSKRcvrForm, ShowThenApplyRoundTripsTheRecord) {
   CJPSKRcvrMgrSettings held;
   held.offsetCarrierOn = true;
@@ -79,11 +79,7 @@ TEST_F(PSKRcvrForm, ShowThenApplyRoundTripsTheRecord) {
   EXPECT_EQ(state_.GetText(CJPSKRcvrForm::kFilterParam), "0.25");
   EXPECT_TRUE(state_.IsChecked(CJPSKRcvrForm::kMeasureBER));
 
-  CJPSKRcvrMgrSettings expected = held;
-  expected.offsetCarrierOn = false;
-  expected.offsetSpanHz = 0.0;
-  expected.offsetFreqShiftHz = 0.0;
-  EXPECT_EQ(Applied(), expected);
+  EXPECT_EQ(Applied(), held);
   const CWKroEngineSettings settings = rig_.engine.Stored<CWKroEngineSettings>(ENGINE_PARAM_SETTINGS);
   EXPECT_TRUE(settings.berValid && settings.berOn);
   EXPECT_FALSE(settings.repeatValid || settings.fileValid || settings.userMathValid);
@@ -111,23 +107,31 @@ TEST_F(PSKRcvrForm, RateDecimalsFollowTheUnit) {
   }
 }
 
-// A type or filter without an item (32-APSK from a file's signal description) keeps the list's
-// previous selection, and Apply sends that selection's code.
-TEST_F(PSKRcvrForm, ACodeWithoutAnItemKeepsThePreviousSelection) {
+// A record without a symbol type (a new receiver, which remote control reads as "None"), or with one
+// the list does not offer (32-APSK from a file's signal description), shows the list unset, as the DVB
+// dialog does, and Apply with nothing touched keeps the type; a filter type without an item leaves the
+// list as it was and is kept the same way. The user's choice is sent.
+TEST_F(PSKRcvrForm, ATypeWithoutAnItemShowsUnsetAndApplyKeepsIt) {
+  for (const int type : {int{SYMBOL_NONE}, int{SYMBOL_32APSK}}) {
+    SCOPED_TRACE(type);
+    state_.SetIndex(CJPSKRcvrForm::kSymbolType, 3);
+    state_.SetIndex(CJPSKRcvrForm::kFilterType, 1);
+    CJPSKRcvrMgrSettings held;
+    held.symbolType = type;
+    held.symbolRateSps = 2.5e6;
+    held.receiveFilterType = 7;
+    Show(held);
+    EXPECT_EQ(state_.GetIndex(CJPSKRcvrForm::kSymbolType), -1);
+    EXPECT_EQ(state_.GetIndex(CJPSKRcvrForm::kFilterType), 1);
+    EXPECT_EQ(Applied(), held);
+  }
+  form_.OnShow();
   state_.SetIndex(CJPSKRcvrForm::kSymbolType, 3);
-  state_.SetIndex(CJPSKRcvrForm::kFilterType, 1);
-  CJPSKRcvrMgrSettings held;
-  held.symbolType = SYMBOL_32APSK;
-  held.receiveFilterType = 7;
-  Show(held);
-  EXPECT_EQ(state_.GetIndex(CJPSKRcvrForm::kSymbolType), 3);
-  EXPECT_EQ(state_.GetIndex(CJPSKRcvrForm::kFilterType), 1);
+  form_.OnControlChanged(CJPSKRcvrForm::kSymbolType);
+  form_.OnControlChanged(CJPSKRcvrForm::kFilterType);
   const CJPSKRcvrMgrSettings sent = Applied();
   EXPECT_EQ(sent.symbolType, SYMBOL_16QAM);
   EXPECT_EQ(sent.receiveFilterType, 2);
-
-  state_.SetIndex(CJPSKRcvrForm::kSymbolType, -1);
-  EXPECT_EQ(Applied().symbolType, 0);
 }
 
 TEST_F(PSKRcvrForm, ARateThatIsNoNumberSendsNothing) {

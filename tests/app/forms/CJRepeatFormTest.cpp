@@ -46,19 +46,23 @@ TEST_F(RepeatForm, StartsSingleWithOneMillisecondSegments) {
 }
 
 // The count is read only for the two fixed types and the pace only for the paced type: the other
-// types send what the engine holds (1 and 1.0 s before it holds a repeat group) when the edits hold
-// text that is no number.
+// types send what the engine holds when the edits hold text that is no number.
 TEST_F(RepeatForm, ReadsCountAndPaceOnlyWhereTheTypeUsesThem) {
+  CWKroEngineSettings held;
+  held.repeatValid = true;
+  held.repeatNumber = 3;
+  held.paceSec = 2.0F;
+  engine_.Preset(ENGINE_PARAM_SETTINGS, held);
   struct Case {
     int index;
     int type;
     int count;
     float pace;
   };
-  const Case cases[] = {{0, REPEAT_TYPE_SINGLE, 1, 1.0F},
-                        {1, REPEAT_TYPE_FIXED, 25, 1.0F},
-                        {2, REPEAT_TYPE_TIMED_FIXED, 25, 1.0F},
-                        {3, REPEAT_TYPE_CONTINUOUS, 25, 1.0F},
+  const Case cases[] = {{0, REPEAT_TYPE_SINGLE, 3, 2.0F},
+                        {1, REPEAT_TYPE_FIXED, 25, 2.0F},
+                        {2, REPEAT_TYPE_TIMED_FIXED, 25, 2.0F},
+                        {3, REPEAT_TYPE_CONTINUOUS, 25, 2.0F},
                         {4, REPEAT_TYPE_CONTINUOUS_PACED, 25, 0.25F},
                         {-1, REPEAT_TYPE_SINGLE, 25, 0.25F}};
   for (const Case& c : cases) {

@@ -31,7 +31,9 @@ class UserMathChooser : public CJFileChooser {
 
 class UserMathForm : public ::testing::Test {
  protected:
+  // The engine always holds a settings record.
   UserMathForm() {
+    engine_.Preset(ENGINE_PARAM_SETTINGS, CWKroEngineSettings());
     engine_.Start(mainWindow_);
     userMath_.Start(mainWindow_);
   }

@@ -29,6 +29,15 @@ const Case kCases[] = {
     {FormatSampleRateWithUnits, 30.72e6, "30.72", "Msps"},
     {FormatSampleRateWithUnits, 250e3, "250", "ksps"},
     {FormatSampleRateWithUnits, 10.0, "10", "sps"},
+    // A value that would read 1000 of its unit, as written, takes the next unit up; the largest unit
+    // has none above it.
+    {FormatFrequencyWithUnits, 999999999.7, "1", "GHz"},
+    {FormatFrequencyWithUnits, -999999999.7, "-1", "GHz"},
+    {FormatFrequencyWithUnits, 999.5e6, "999.5", "MHz"},
+    {FormatFrequencyWithUnits, 999.99999, "1", "kHz"},
+    {FormatTimeWithUnits, 0.99999999999, "1", "sec"},
+    {FormatTimeWithUnits, 9999.5, "9999.5", "sec"},
+    {FormatSampleRateWithUnits, 999999.99999, "1", "Msps"},
     // Over 15 characters in the chosen unit: the short form.
     {FormatTimeWithUnits, 1.5e20, "1.5e+20", "sec"},
     {FormatFrequencyWithUnits, -1.5e25, "-1.5e+16", "GHz"},
