@@ -11,8 +11,10 @@ and over for QUERY_SEC and keeps the longest wait for an answer; then it sends "
 (from then on the run only closes its input), which gives the time from the STOP to idle. A
 "RCVR:PROC:START" sets it working again; after WORK_SEC a setting, "RCVR:PROC:STOP" and
 "RCVR:PROC:TYPE?" go in one write, which gives the time from the setting to idle: the setting waits
-for the engine to take it, and the STOP behind it for the setting. A START sets it working once more,
-and after WORK_SEC SIGTERM is sent and the exit timed.
+for the engine to take it, and the STOP behind it for the setting. This is done twice, with the value
+the run already has ("Continuous": the setting costs nothing) and with one that changes what the run
+works with ("Single": the setting cuts the step it arrives in and starts the run over). A START sets
+it working once more, and after WORK_SEC SIGTERM is sent and the exit timed.
 
 The quit trials then hold the program and two spinning processes to the CPU, so that the program has
 about a third of it, and end QUIT_TRIALS programs with SIGTERM each at another moment of their work
@@ -38,8 +40,10 @@ STOP_BUDGET_SEC = 2.0
 QUERY_BUDGET_SEC = 0.5
 RATES = ((61.44e6, "61.44 MS/s"), (100e3, "100 kS/s"))
 CONTINUOUS = 4
-# The setting in front of the second STOP: one every receiver's run takes while it works.
+# The settings in front of the second and the third STOP, which every receiver's run takes while it
+# works: the repeat type it has, and another one, which starts the run over.
 SETTING = "RCVR:PROC:REPEAT:TYPE CONTINUOUS"
+CHANGED_SETTING = "RCVR:PROC:REPEAT:TYPE SINGLE"
 # The program's start-up on a shared CPU, before its remote port answers.
 LISTEN_WAIT_SEC = 60.0
 QUERY_SEC = 3.0
@@ -82,10 +86,14 @@ class Client:
                 time.sleep(0.1)
         self.pending = b""
 
+    def send(self, text):
+        """Sends text (one or more commands) without waiting for an answer."""
+        self.sock.sendall(text.encode() + b"\r\n")
+
     def ask(self, text):
         """Sends text (one or more commands) and returns the first answer line and the wait for it."""
         asked = time.monotonic()
-        self.sock.sendall(text.encode() + b"\r\n")
+        self.send(text)
         while b"\r\n" not in self.pending:
             chunk = self.sock.recv(4096)
             if not chunk:
@@ -126,8 +134,8 @@ def end_program(process, wait_sec):
 
 
 def run_case(program, folder, cpu, capture, receiver, extra):
-    """(longest query wait, STOP to idle, setting and STOP to idle, SIGTERM to exit, exit status), times in
-    seconds."""
+    """(longest query wait, STOP to idle, setting and STOP to idle, changed setting and STOP to idle,
+    SIGTERM to exit, exit status), times in seconds."""
     process, port = start_program(program, folder, cpu, capture, receiver, extra)
     try:
         client = Client(port)
@@ -142,9 +150,12 @@ def run_case(program, folder, cpu, capture, receiver, extra):
         set_stopped = client.ask(f"{SETTING}\r\nRCVR:PROC:STOP\r\nRCVR:PROC:TYPE?")[1]
         client.ask("RCVR:PROC:START\r\nRCVR:PROC:TYPE?")
         time.sleep(WORK_SEC)
+        changed_stopped = client.ask(f"{CHANGED_SETTING}\r\nRCVR:PROC:STOP\r\nRCVR:PROC:TYPE?")[1]
+        client.ask(f"{SETTING}\r\nRCVR:PROC:START\r\nRCVR:PROC:TYPE?")
+        time.sleep(WORK_SEC)
         client.close()
         quit_sec, status = end_program(process, EXIT_WAIT_SEC)
-        return longest, stopped, set_stopped, quit_sec, status
+        return longest, stopped, set_stopped, changed_stopped, quit_sec, status
     finally:
         if process.poll() is None:
             process.kill()
@@ -165,11 +176,11 @@ def quit_trial(program, folder, cpu, capture, receiver, extra, work_sec):
 
 
 def cell(result):
-    longest, stopped, set_stopped, quit_sec, status = result
-    over = (longest > QUERY_BUDGET_SEC or max(stopped, set_stopped, quit_sec) > STOP_BUDGET_SEC
+    longest, stopped, set_stopped, changed_stopped, quit_sec, status = result
+    over = (longest > QUERY_BUDGET_SEC or max(stopped, set_stopped, changed_stopped, quit_sec) > STOP_BUDGET_SEC
             or status != "0")
-    return (f"{longest:.2f} s | {stopped:.2f} s | {set_stopped:.2f} s | {quit_sec:.2f} s, {status}"
-            f"{' **over**' if over else ''}")
+    return (f"{longest:.2f} s | {stopped:.2f} s | {set_stopped:.2f} s | {changed_stopped:.2f} s | "
+            f"{quit_sec:.2f} s, {status}{' **over**' if over else ''}")
 
 
 def capture_file(folder, name, rate_hz, chunks):
@@ -191,8 +202,8 @@ def load():
 def print_table(program, folder, cpu):
     print(f"Program and a spinning process both on CPU {cpu}; load at the start: {load()}")
     print("| receiver | capture | longest query wait | STOP to idle | setting, STOP to idle | "
-          "SIGTERM to exit, status |")
-    print("|---|---|---|---|---|---|")
+          "changed setting, STOP to idle | SIGTERM to exit, status |")
+    print("|---|---|---|---|---|---|---|")
     for receiver, receiver_name in RECEIVERS:
         for rate_hz, rate_name in RATES:
             capture = capture_file(folder, "noise", rate_hz, noise_chunks)

@@ -1,7 +1,7 @@
 #pragma once
 
 // What a worker thread does between two pieces of a long computation, beyond the look at the
-// computation's own stop flag: end the work when it is to end (CJStopped) and serve the queries that
+// computation's own stop flag: end the work when it is to end (CJStopped) and serve the requests that
 // wait meanwhile. The thread installs itself for the time of the work (Scope); the tools deep in the
 // work (transforms, filters, searches), which are handed no stop flag of their own, call Pass between
 // their pieces. On a thread with none installed, Pass does nothing.
@@ -27,6 +27,7 @@ class CJWorkCheckpoint {
   ~CJWorkCheckpoint() = default;
   CJWorkCheckpoint(const CJWorkCheckpoint&) = default;
   CJWorkCheckpoint& operator=(const CJWorkCheckpoint&) = default;
-  // Throws CJStopped to end the work; anything else it does must leave the work's state alone.
+  // Throws CJStopped to end the work; anything else it does must leave the work's state alone, or end
+  // the work after it.
   virtual void OnPass() = 0;
 };

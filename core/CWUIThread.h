@@ -186,13 +186,11 @@ class CWUIThread {
   // what raised it.
   [[nodiscard]] const CJStopFlag& StopFlag() const { return stopFlag_; }
   void LowerStopFlag() { stopFlag_.Lower(); }
-  // Owner: serves the requests at the head of the queue whose ids are among ids (gets, and sets that
-  // touch nothing the work uses), in their order, up to the first other message or event; for a
-  // thread between two pieces of a long work, whose requests would otherwise wait for its end. A get's
-  // error goes back to its sender, any other to Report.
+  // Owner: serves the requests at the head of the queue whose ids are among ids, in their order, up to
+  // the first other message or event; for a thread between two pieces of a long work, whose requests
+  // would otherwise wait for its end (a set served there must leave the work alone, or the work must
+  // end after it). A waiting request's error goes back to its sender, any other to Report.
   void ServeWaitingRequests(std::initializer_list<int> ids);
-  // Owner: the oldest item in the queue is a message with this id.
-  [[nodiscard]] bool IsNextMessage(int id) const { return queue_.OldestMessageId() == id; }
   // Owner: removes the oldest waiting message with this id (the engine drops stale continues).
   bool IsMessageInQueue(int id) { return queue_.IsMessageInQueue(id); }
   // Owner: a message to itself that arrives at due unless removed first (see CWThreadQueue).

@@ -1,5 +1,7 @@
 #include "datafiles/CJMultiDataMgr.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -147,10 +149,26 @@ void CJMultiDataMgr::SetRootFileName(Slot& slot) {
   if (!slot.fileName.empty()) slot.rootName = CJFileUtils::GetName(slot.fileName);
 }
 
+CJMultiDataMgr::FileStamp CJMultiDataMgr::StampOf(const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) return {};
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::int64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 void CJMultiDataMgr::SetIQFileName(std::string_view name, int slot) {
   try {
     Slot& s = SlotAt(slot, nullptr);
-    s.fileName.assign(name);
+    const std::string named(name);
+    const FileStamp stamp = named.empty() ? FileStamp{} : StampOf(named);
+    // A client or a dialog that sends its whole configuration again must not start a run over.
+    if (!named.empty() && named == s.fileName && stamp == s.fileStamp &&
+        GetFileTypeFromName(named, s.txtFileType) == s.fileType) {
+      return;
+    }
+    s.fileName = named;
+    s.fileStamp = stamp;
     if (name.empty()) {
       ++s.fileChanges;
       return;

@@ -64,12 +64,15 @@ class CJMultiDataMgr {
   [[nodiscard]] int GetInputFileType(int slot) const;
 
   // A new name (UTF-8 path): the root name is derived, the type detected and the matching reader
-  // told the name. An empty name leaves the slot without a name and changes nothing else.
+  // told the name. An empty name leaves the slot without a name and changes nothing else. The name the
+  // slot has, of a file that has not changed since (same file, size and time of writing) and of the
+  // type it was detected as, changes nothing: a run reading it goes on and its reader keeps its
+  // header; a file written anew at that name is a new file.
   void SetIQFileName(std::string_view name, int slot);
   // The slot's name; empty when none.
   [[nodiscard]] const std::string& GetIQFileName(int slot) const;
-  // How often the slot was given a name or told of a new file: a reader that saw another count
-  // reads another file than it prepared for.
+  // How often the slot was given another name or file or told of a new file: a reader that saw
+  // another count reads another file than it prepared for.
   [[nodiscard]] std::int64_t GetFileChanges(int slot) const;
   // The name without folder and extension; empty when none.
   [[nodiscard]] const std::string& GetRootFileName(int slot) const;
@@ -123,6 +126,14 @@ class CJMultiDataMgr {
   [[nodiscard]] static int GetFileTypeFromName(std::string_view name, int txtFileType);
 
  private:
+  // What the file of a name was when the name was set; none when it could not be looked at.
+  struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t bytes = -1;
+    std::int64_t writtenNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  };
   struct Slot {
     bool active = false;
     double txtSampleRateHz = 0.0;
@@ -130,6 +141,7 @@ class CJMultiDataMgr {
     int fileType = INPUT_FILE_TYPE_NONE;
     int txtFileType = 0;
     std::string fileName;
+    FileStamp fileStamp;
     std::string rootName;
     std::int64_t fileChanges = 0;
     std::vector<std::unique_ptr<CJSlotReader>> readers;
@@ -146,6 +158,7 @@ class CJMultiDataMgr {
   // The checks of the information requests: a name, then a recognised type (detected when not yet).
   static void PrepareInformationRequest(Slot& s, int slot);
   static void SetRootFileName(Slot& slot);
+  [[nodiscard]] static FileStamp StampOf(const std::string& name);
 
   bool normalize_ = false;
   std::array<Slot, kNumSlots> slots_;

@@ -31,7 +31,7 @@ namespace {
 
 constexpr char kExecute[] = "CWKroEngine::Execute";
 
-// How long an iteration that gave way to a setting waits before it reads again: far longer than a
+// How long a run whose step ended for a changed setting waits before it goes on: far longer than a
 // client takes to send its next command once the setting has been taken, even on a busy machine.
 constexpr std::int64_t kAfterSettingWaitMs = 100;
 
@@ -349,10 +349,10 @@ bool CWKroEngine::RunStep() {
       // the wait, and the end of the iteration serves the stop.
       step_ = ENGINE_STEP_END_OF_ITERATION;
     } else {
-      // A setting waits to be taken: the iteration begins again once it has been, with the block read
-      // afresh (a changed setting sends the run back to set-up first). The iteration is not counted.
-      // The read waits a moment, so that what the setting's sender sends right behind it (a STOP
-      // above all) is served first and does not wait for the read.
+      // A setting taken during the step changed what the run works with (its set-up comes next), or a
+      // stop was asked for: the block's work is dropped and the iteration not counted. The run waits
+      // a moment, so that what the setting's sender sends right behind it (a STOP above all) is served
+      // before the input is read again.
       if (runReceiver_ != nullptr) runReceiver_->DropBlockWork();
       step_ = FirstStep();
       pacedWaitMs_ = kAfterSettingWaitMs;

@@ -83,7 +83,7 @@ class CWKroEngine {
   void SetParam(CWGetSetData& request);
   void SetParamNoWait(CWGetSetData& request);
 
-  // Values 1 to 5; anything else fails with "Invalid repeat type.".
+  // Values 1 to 5; anything else fails with "Invalid repeat type." and changes nothing.
   void SetRepeatType(int repeatType);
   // Applies the valid groups of a record, marking the settings changed for each real change; null
   // does nothing.
@@ -109,20 +109,24 @@ class CWKroEngine {
   void SetPause(bool pause) { pause_ = pause; }
   void RequestStop() { stopRequested_ = true; }
   // Milliseconds to wait before the next Execute call can go on (what the paced wait of "Continuous
-  // Paced" still has to run, or the moment after a setting that an iteration gave way to); 0 when it
-  // may run at once.
+  // Paced" still has to run, or the moment after a change that ended a step); 0 when it may run at
+  // once.
   [[nodiscard]] std::int64_t GetPacedWaitMs() const { return pacedWaitMs_; }
+  // A request taken while a step works changed what the run works with (a setting it uses sent the
+  // run back to set-up, or a stop was asked for): the rest of the step is not worth doing.
+  [[nodiscard]] bool IsStepOutdated() const { return settingsChanged_ || stopRequested_; }
 
   // The latest published results.
   [[nodiscard]] CJSnapshot<CJMeasResultsSet> GetResults() const { return publisher_.GetResults(); }
 
  private:
+  static void CheckRepeatType(int repeatType);
   bool Dispatch();
   bool SetUp();
   bool Prepare();
   bool StopRun();
   // One step of the iteration; a step that ends early on the stop flag ends the iteration, one that
-  // gave way to a setting begins it again.
+  // ended for a change of what it works with goes back to the change's set-up or the stop.
   bool RunStep();
   bool AdvanceRun();
   [[nodiscard]] bool IsStopFlagRaised() const { return stopFlag_ != nullptr && stopFlag_->IsRaised(); }

@@ -183,16 +183,22 @@ void CWKroEngine::RecallSelections(CJAppSettings& store) {
 }
 
 void CWKroEngine::SetRepeatType(int repeatType) {
+  CheckRepeatType(repeatType);
+  SetChanged(Update(repeatType_, repeatType));
+}
+
+void CWKroEngine::CheckRepeatType(int repeatType) {
   if (repeatType < REPEAT_TYPE_SINGLE || repeatType > REPEAT_TYPE_CONTINUOUS_PACED) {
     throw CJError(kInvalidRepeatTypeMessage, "CWKroEngine::SetRepeatType");
   }
-  SetChanged(Update(repeatType_, repeatType));
 }
 
 void CWKroEngine::SetEngineSettings(const CWKroEngineSettings* record) {
   if (record == nullptr) return;
   const CWKroEngineSettings& r = *record;
   if (r.repeatValid) {
+    // Refused before anything is taken: a record with a bad repeat type changes nothing of the run.
+    CheckRepeatType(r.repeatType);
     SetChanged(Update(repeatNumber_, r.repeatNumber));
     SetRepeatType(r.repeatType);
     SetChanged(std::fabs(r.paceSec - paceSec_) > kPaceToleranceSec);

@@ -83,9 +83,10 @@ void CWKroEngineThread::PostContinue() {
 
 void CWKroEngineThread::OnPass() {
   if (StopFlag().IsRaised()) throw CJStopped{};
-  // A selection waits for the next set-up: it is taken here, and the step goes on.
-  ServeWaitingRequests({MSG_GET_PARAM, MSG_SET_PARAM_NO_WAIT});
-  // Any other setting may change what the step works with: the step gives way to it, so that neither
-  // the setting nor what its sender sends next waits for the step to end.
-  if (IsNextMessage(MSG_SET_PARAM)) throw CJStopped{};
+  // Gets, selections and settings are taken here, each answered at once. A setting's own comparison
+  // decides what it changed: the same value again, a refused one, another receiver's or one the run
+  // does not use leaves the step going, and only a change to what the run works with (or a stop
+  // request) ends it.
+  ServeWaitingRequests({MSG_GET_PARAM, MSG_SET_PARAM_NO_WAIT, MSG_SET_PARAM});
+  if (GetWorker().IsStepOutdated()) throw CJStopped{};
 }

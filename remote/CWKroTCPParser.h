@@ -197,8 +197,8 @@ class CWKroTCPParser {
   // last run did not.
   bool SendRunFailure();
   // The receiver settings groups (CWKroTCPParserRcvr.cpp): the engine's record of key is read,
-  // one command runs on it and a changed record is written back whole; no record sends "Error" and
-  // raises noRecordMessage.
+  // one command runs on it and a record that took a set form's argument is written back whole; no
+  // record sends "Error" and raises noRecordMessage.
   template <class Record>
   void ExecuteRcvrGroup(CWParamKey<Record> key, const char* noRecordMessage);
   void ExecutePskQam();
@@ -206,9 +206,10 @@ class CWKroTCPParser {
   // The first remote field of a record whose keyword begins keyword (no keyword begins another).
   static std::optional<RemoteField> FindRcvrField(std::string_view keyword, const std::vector<RemoteField>& fields);
   // The command of keyword among the remote commands of record's visit list, run on record; true when
-  // the keyword was one of them. A set form that took its argument marks the record changed.
+  // the keyword was one of them. taken: a set form took its argument into the record, which is then
+  // written back (whether that changes anything is the receiver's to say).
   template <class Record>
-  bool ExecuteRcvrField(std::string_view keyword, Record& record, bool& changed);
+  bool ExecuteRcvrField(std::string_view keyword, Record& record, bool& taken);
   // A field's answer to its query; the argument of its set form read for a field of type T, none when
   // the format leaves an unreadable argument unapplied (any other unreadable argument is a parse error).
   template <class T>

@@ -51,12 +51,14 @@ void CWKroTCPParser::ExecuteRcvrGroup(CWParamKey<Record> key, const char* noReco
     SendText(kRcvrErrorReply);
     throw CJError(noRecordMessage);
   }
-  bool changed = false;
+  bool taken = false;
   const std::string_view keyword = ReadLastKeyword();
   const std::size_t argumentAt = position_;
-  if (!ExecuteRcvrField(keyword, record, changed)) ThrowParseError();
-  if (!changed) return;
-  // The receiver refuses a value it cannot measure with; the line is logged as any refused argument.
+  if (!ExecuteRcvrField(keyword, record, taken)) ThrowParseError();
+  if (!taken) return;
+  // The record goes back whole, as it is: the receiver's copy-in alone decides what changed (the same
+  // value again is no change and leaves a running measurement alone), and the receiver refuses a value
+  // it cannot measure with; the line is then logged as any refused argument.
   try {
     Engine().SetParam(key, record);
   } catch (const CJError& refusal) {
@@ -71,7 +73,7 @@ void CWKroTCPParser::ExecutePskQam() {
 void CWKroTCPParser::ExecuteDvb() { ExecuteRcvrGroup(kEngineDVB, kNoDvbSettingsMessage); }
 
 template <class Record>
-bool CWKroTCPParser::ExecuteRcvrField(std::string_view keyword, Record& record, bool& changed) {
+bool CWKroTCPParser::ExecuteRcvrField(std::string_view keyword, Record& record, bool& taken) {
   const std::optional<RemoteField> command = FindRcvrField(keyword, RemoteFieldsOf<Record>());
   if (!command) return false;
   if (keyword.substr(command->keyword.size()).starts_with('?')) {
@@ -101,7 +103,7 @@ bool CWKroTCPParser::ExecuteRcvrField(std::string_view keyword, Record& record, 
     }
     if (argument) field = static_cast<Field>(*argument);
   });
-  changed = argument.has_value();
+  taken = argument.has_value();
   return true;
 }
 

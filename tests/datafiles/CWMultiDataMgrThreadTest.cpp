@@ -113,8 +113,9 @@ TEST_F(CWMultiDataMgrThreadTest, EveryParameterRoundTripsThroughTheQueue) {
   EXPECT_EQ(read.samplesInFile, 6);
 }
 
-// A reader that prepared for the slot's file is told when another file is named (or the same one
-// again, which makes the reader read its header anew): nothing is read, and no error.
+// A reader that prepared for the slot's file is told when another file is named, or a file written
+// anew at its name: nothing is read, and no error. The same name of an unchanged file again is no new
+// file (a client or a dialog that sends its whole configuration once more), and the read goes on.
 TEST_F(CWMultiDataMgrThreadTest, AReadForAReplacedFileReadsNothing) {
   Select(MakeFile("first.iqbin", 6, 0), 0);
   std::int64_t changes = -1;
@@ -125,16 +126,28 @@ TEST_F(CWMultiDataMgrThreadTest, AReadForAReplacedFileReadsNothing) {
   thread_.SetParamInOut(request, DATAMGR_PARAM_READ_DATA, 0);
   EXPECT_FALSE(request.fileReplaced);
   EXPECT_EQ(request.Samples().GetNumPoints(), 4);
-  for (const char* name : {"second.iqbin", "second.iqbin", ""}) {
-    SCOPED_TRACE(name);
-    thread_.SetParam(*name != '\0' ? MakeFile(name, 8, 100) : std::string(), DATAMGR_PARAM_IQ_FILE_NAME, 0);
+  struct Naming {
+    const char* name;
+    int writtenSamples;  // the file written at the name first; 0: left as it is
+    bool replaced;
+  };
+  for (const Naming n : {Naming{"second.iqbin", 8, true}, Naming{"second.iqbin", 0, false},
+                         Naming{"second.iqbin", 9, true}, Naming{"", 0, true}}) {
+    SCOPED_TRACE(std::string(n.name) + " " + std::to_string(n.writtenSamples));
+    const std::string path = *n.name == '\0' ? std::string() : (tmp_.Path() / n.name).string();
+    if (n.writtenSamples > 0) MakeFile(n.name, n.writtenSamples, 100);
+    thread_.SetParam(path, DATAMGR_PARAM_IQ_FILE_NAME, 0);
+    if (!n.replaced) {
+      CJDataFileInfo info;
+      thread_.GetParam(info, DATAMGR_PARAM_IQ_FILE_INFO, 0);
+    }
     request.sampleCount = 4;
     thread_.SetParamInOut(request, DATAMGR_PARAM_READ_DATA, 0);
-    EXPECT_TRUE(request.fileReplaced);
-    EXPECT_EQ(request.Samples().GetNumPoints(), 0);
+    EXPECT_EQ(request.fileReplaced, n.replaced);
+    EXPECT_EQ(request.Samples().GetNumPoints(), n.replaced ? 0 : 4);
     std::int64_t now = -1;
     thread_.GetParam(now, DATAMGR_PARAM_FILE_CHANGES, 0);
-    EXPECT_GT(now, request.fileChanges);
+    EXPECT_EQ(now > request.fileChanges, n.replaced);
     request.fileChanges = now;
   }
   EXPECT_TRUE(thread_.Reports().empty());

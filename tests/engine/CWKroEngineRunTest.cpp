@@ -502,6 +502,7 @@ namespace {
 
 // The rig's streamed block (see EngineStopDuringAStep): the engine is held at its first streamed
 // piece, and the piece after it is read only if the step goes on.
+const std::string kIterationRead = "read 0 64";
 const std::string kFirstStreamedPiece = "read 64 16";
 const std::string kNextStreamedPiece = "read 80 16";
 
@@ -522,10 +523,11 @@ class EngineSettingDuringAStep : public ::testing::TestWithParam<SettingCase> {}
 
 }  // namespace
 
-// A setting put while a step works is taken at the step's next look at its queue: the step gives way
-// to it (a block measured before a changed setting is dropped anyway), so that a stop sent behind it
-// ends the run there, not after the step. A setting that changed nothing measures the block again; a
-// selection, which the running measurement does not use, is taken there without cutting the step.
+// A setting put while a step works is taken at the step's next look at its queue, and answered there.
+// A changed setting cuts the step (a block measured before it is dropped anyway) and sends the run to
+// set-up once, so that a stop sent behind it ends the run there, not after the step; the run then
+// measures every block to its end. A setting that changed nothing, or a selection, which the running
+// measurement does not use, is taken there without cutting the step.
 TEST_P(EngineSettingDuringAStep, IsTakenBeforeTheStepEnds) {
   const SettingCase& c = GetParam();
   EngineRig rig(nullptr, nullptr, kStopKeptSamples);
@@ -533,6 +535,7 @@ TEST_P(EngineSettingDuringAStep, IsTakenBeforeTheStepEnds) {
   rig.recordingDataManager.HoldAt(kFirstStreamedPiece);
   rig.Start();
   ASSERT_TRUE(rig.log.WaitFor("data", kFirstStreamedPiece));
+  const int setUps = rig.observer.Entered(ENGINE_STATE_SETUP);
   // Queued before the step goes on, as a client's set waits while the engine works.
   std::optional<CWUIThread::PendingSet> set;
   if (c.setting == Setting::Selection) {
@@ -542,15 +545,15 @@ TEST_P(EngineSettingDuringAStep, IsTakenBeforeTheStepEnds) {
     if (c.setting == Setting::Changed) sent.segmentDurationSec = 0.5;
     set = rig.engine->BeginSetParam(sent, kEngineSettings.id, kEngineSettings.index);
   }
-  // The next block the windows take waits for the stop, so that no block is measured before it.
+  // The next block the windows take waits for the stop, so that no block is measured before it, and
+  // a step that goes on holds at its next piece until the setting's sender has gone on.
   StandInWindow& input = rig.Window(WindowId::InputWaveform);
   if (c.stopBehind) input.HoldAt("set 1 block");
-  rig.recordingDataManager.Release();
+  rig.recordingDataManager.Release(kNextStreamedPiece);
   if (set) set->Wait();
-  if (c.stopBehind) {
-    rig.engine->PutMessage(MSG_ENGINE_STOP);
-    input.Release();
-  }
+  if (c.stopBehind) rig.engine->PutMessage(MSG_ENGINE_STOP);
+  rig.recordingDataManager.Release();
+  input.Release();
   ASSERT_TRUE(rig.WaitForIdle(1));
   EXPECT_TRUE(rig.engine->Reports().empty());
   EXPECT_EQ(rig.observer.Iterations(), c.iterations);
@@ -560,6 +563,11 @@ TEST_P(EngineSettingDuringAStep, IsTakenBeforeTheStepEnds) {
   const auto nextRead =
       std::find_if(std::next(held), data.end(), [](const std::string& l) { return l.rfind("read ", 0) == 0; });
   EXPECT_EQ(nextRead != data.end() && *nextRead == kNextStreamedPiece, c.stepGoesOn);
+  // Only the changed setting's step was cut and set up again.
+  EXPECT_EQ(rig.observer.Entered(ENGINE_STATE_SETUP), setUps + (c.setting == Setting::Changed ? 1 : 0));
+  if (!c.stopBehind) {
+    EXPECT_EQ(CountOf(data, kIterationRead), static_cast<std::size_t>(c.iterations + (c.stepGoesOn ? 0 : 1)));
+  }
   EXPECT_EQ(rig.Window(WindowId::ProcessingWaveform).Blocks().size(), static_cast<std::size_t>(c.iterations));
   if (c.setting == Setting::Selection) {
     EXPECT_EQ(rig.engine->GetParam(kEngineRcvrType), RCVR_TYPE_PSK);
@@ -570,7 +578,8 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, EngineSettingDuringAStep,
     ::testing::Values(
         SettingCase{"AChangedSettingThenAStop", REPEAT_TYPE_CONTINUOUS, Setting::Changed, true, false, 0},
-        SettingCase{"AnUnchangedSettingThenAStop", REPEAT_TYPE_CONTINUOUS, Setting::Unchanged, true, false, 0},
-        SettingCase{"AnUnchangedSettingMeasuresTheBlockAgain", REPEAT_TYPE_SINGLE, Setting::Unchanged, false, false, 1},
-        SettingCase{"ASelectionLetsTheStepGoOn", REPEAT_TYPE_SINGLE, Setting::Selection, false, true, 1}),
+        SettingCase{"AnUnchangedSettingThenAStop", REPEAT_TYPE_CONTINUOUS, Setting::Unchanged, true, true, 0},
+        SettingCase{"AnUnchangedSettingLetsTheStepGoOn", REPEAT_TYPE_SINGLE, Setting::Unchanged, false, true, 1},
+        SettingCase{"ASelectionLetsTheStepGoOn", REPEAT_TYPE_SINGLE, Setting::Selection, false, true, 1},
+        SettingCase{"AChangedSettingCutsOnlyItsStep", REPEAT_TYPE_FIXED, Setting::Changed, false, false, 3}),
     [](const auto& info) { return std::string(info.param.name); });

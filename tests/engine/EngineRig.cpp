@@ -64,10 +64,18 @@ void RecordingThread::Release(std::string next) {
   released_.notify_all();
 }
 
+bool RecordingThread::WaitUntilHolding() {
+  std::unique_lock hold(holdLock_);
+  return released_.wait_for(hold, kRigTimeLimit, [&] { return holding_; });
+}
+
 void RecordingThread::Log(const std::string& what) {
   std::unique_lock hold(holdLock_);
   holding_ = !holdAt_.empty() && what == holdAt_;
-  if (holding_) holdAt_.clear();
+  if (holding_) {
+    holdAt_.clear();
+    released_.notify_all();
+  }
   // Logged before the hold, so that a test waiting for the line knows the thread holds.
   log_.Add(name_, what);
   released_.wait(hold, [&] { return !holding_; });

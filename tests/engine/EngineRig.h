@@ -64,6 +64,8 @@ class RecordingThread : public CWUIThread {
   void HoldAt(std::string what);
   // Lets the held request be answered; the thread holds again at next (none when empty).
   void Release(std::string next = {});
+  // Waits until the thread holds; false after the rig's time limit.
+  bool WaitUntilHolding();
 
  protected:
   void Log(const std::string& what);

@@ -35,13 +35,14 @@ class RefusedSettings : public ::testing::Test {
     for (const char* command : commands) EXPECT_EQ(rig.Remote(command), "") << command;
   }
   // The problems reported since the last call, expected to be exactly one that holds every part. A
-  // thread of the settings chain reports its error after it has handed the chain on, so the first
-  // one is waited for.
+  // refusal met by remote control or a dialog's Apply is reported before the command or the Apply
+  // returns, so a missing one fails at once; a thread of the settings chain reports its error after it
+  // has handed the chain on (reportedLater), so there the first one is waited for.
   static void ExpectOneProblemHolding(RoundTripRig& rig, const std::vector<std::string>& parts,
-                                      const std::string& what) {
+                                      const std::string& what, bool reportedLater = false) {
     std::vector<std::string> problems = rig.TakeProblems();
     const auto end = std::chrono::steady_clock::now() + kRoundTripTimeLimit;
-    while (problems.empty() && std::chrono::steady_clock::now() < end) {
+    while (reportedLater && problems.empty() && std::chrono::steady_clock::now() < end) {
       std::this_thread::yield();
       problems = rig.TakeProblems();
     }
@@ -154,7 +155,7 @@ TEST_F(RefusedSettings, ARecalledRateTheReceiverCannotMeasureWithKeepsTheRateAnd
   ExpectOneProblemHolding(fresh,
                           {"\"PSKRcvr:Symbol rate = 1.6000000000000000e+01\" refused", kInvalidSymbolRateSettingMessage,
                            "CWKroEngine::RecallSettings"},
-                          "recall");
+                          "recall", true);
   EXPECT_EQ(Psk(fresh).symbolRateSps, 2.5e6);
   EXPECT_EQ(Psk(fresh).symbolType, SYMBOL_16QAM);
   EXPECT_EQ(Dvb(fresh).symbolRateSps, 3e6);

@@ -111,10 +111,19 @@ std::string RoundTripResultsWindow::CopyText() {
 
 void RoundTripRunCounter::OnStateEntered(int state) {
   const std::lock_guard hold(lock_);
-  if (state == ENGINE_STATE_SETUP) running_ = true;
+  if (state == ENGINE_STATE_SETUP) {
+    running_ = true;
+    ++setUps_;
+  }
   if (state != ENGINE_STATE_IDLE || !running_) return;
   running_ = false;
   ++runs_;
+  changed_.notify_all();
+}
+
+void RoundTripRunCounter::OnIterationEnded(int) {
+  const std::lock_guard hold(lock_);
+  ++iterations_;
   changed_.notify_all();
 }
 
@@ -123,9 +132,24 @@ int RoundTripRunCounter::Runs() {
   return runs_;
 }
 
+int RoundTripRunCounter::SetUps() {
+  const std::lock_guard hold(lock_);
+  return setUps_;
+}
+
+int RoundTripRunCounter::Iterations() {
+  const std::lock_guard hold(lock_);
+  return iterations_;
+}
+
 bool RoundTripRunCounter::WaitForRuns(int count) {
   std::unique_lock hold(lock_);
   return changed_.wait_for(hold, kRoundTripTimeLimit, [&] { return runs_ >= count; });
+}
+
+bool RoundTripRunCounter::WaitForIterations(int count) {
+  std::unique_lock hold(lock_);
+  return changed_.wait_for(hold, kRoundTripTimeLimit, [&] { return iterations_ >= count; });
 }
 
 void RoundTripResultsWindow::OnMsgSetParam(CWGetSetData& request) {

@@ -85,18 +85,25 @@ class RoundTripMainWindow final : public CWWindowPort {
   std::deque<Post> queue_;
 };
 
-// Counts the engine's runs: a run ends when the engine goes idle after its set-up.
+// Counts the engine's runs (a run ends when the engine goes idle after its set-up), its set-ups (a run
+// started over by a change of its settings or its file is set up again) and its iterations.
 class RoundTripRunCounter final : public EngineObserver {
  public:
   void OnStateEntered(int state) override;
+  void OnIterationEnded(int count) override;
   [[nodiscard]] int Runs();
+  [[nodiscard]] int SetUps();
+  [[nodiscard]] int Iterations();
   bool WaitForRuns(int count);
+  bool WaitForIterations(int count);
 
  private:
   std::mutex lock_;
   std::condition_variable changed_;
   bool running_ = false;
   int runs_ = 0;
+  int setUps_ = 0;
+  int iterations_ = 0;
 };
 
 // A Measured Results window without its window thread: a thread that serves the window's requests and
@@ -150,6 +157,8 @@ class RoundTripRig {
 
   // The main window's Start with the receiver given, then waits until the engine has gone idle again.
   void RunOnce(int rcvrType);
+  // The engine's set-ups and iterations so far, as RoundTripRunCounter counts them.
+  [[nodiscard]] RoundTripRunCounter& RunCounter() { return runs_; }
   // What the Measured Results window's "Copy Text" gives now.
   [[nodiscard]] std::string ResultsText() { return resultsWindow_.CopyText(); }
   // Shows "Processing Waveform" and "Processing Spectrum": from then on they take the engine's blocks.

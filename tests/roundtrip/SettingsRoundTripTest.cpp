@@ -604,6 +604,43 @@ TEST(UnchangedDialogApply, InputProcessingKeepsEveryValueInTheEngineAndTheSavedF
   for (const std::string& problem : rig.TakeProblems()) ADD_FAILURE() << problem;
 }
 
+// A dialog applied again while a measurement runs, showing what it showed before, restarts nothing:
+// the measurement reads its file on with the set-up it had. The first Apply of each, before the start,
+// sends what a dialog always sends; the receivers the dialogs select wait for the next start.
+TEST(UnchangedDialogApply, RestartsNoRunningMeasurement) {
+  TempFolder folder;
+  ScopedEnv home{"XDG_CONFIG_HOME", folder.Path().c_str()};
+  RoundTripRig rig;
+  std::vector<const UnchangedApplyCase*> dialogs;
+  std::set<Dialog> seen;
+  for (const UnchangedApplyCase& c : UnchangedApplyCases()) {
+    if (seen.insert(c.dialog).second) dialogs.push_back(&c);
+  }
+  const auto apply = [&rig](const UnchangedApplyCase& c) {
+    CJFormModel& form = rig.Form(c.dialog);
+    ASSERT_TRUE(form.OnShow()) << c.record;
+    for (const ControlText& entry : Prerequisites(c.dialog)) Enter(form, entry);
+    ASSERT_TRUE(form.OnApply()) << c.record;
+  };
+  for (const UnchangedApplyCase* c : dialogs) apply(*c);
+  for (const char* command : {"RCVR:PROC:TYPE SPECAN", "RCVR:PROC:REPEAT:TYPE CONTINUOUS", "RCVR:PROC:START"}) {
+    EXPECT_EQ(rig.Remote(command), "") << command;
+  }
+  RoundTripRunCounter& runs = rig.RunCounter();
+  ASSERT_TRUE(runs.WaitForIterations(1));
+  for (const UnchangedApplyCase* c : dialogs) {
+    const int setUps = runs.SetUps();
+    apply(*c);
+    // A restart, were there one, would go on with the analyser and be counted.
+    EXPECT_EQ(rig.Remote("RCVR:PROC:TYPE SPECAN"), "");
+    // The run has read its file again since: a file it took for another would have restarted it.
+    ASSERT_TRUE(runs.WaitForIterations(runs.Iterations() + 2)) << c->record;
+    EXPECT_EQ(runs.SetUps(), setUps) << c->record;
+  }
+  EXPECT_EQ(rig.Remote("RCVR:PROC:STOP"), "");
+  for (const std::string& problem : rig.TakeProblems()) ADD_FAILURE() << problem;
+}
+
 // The count and the pace that "Fixed Number" and "Continuous Paced" set outlive a change to "Single":
 // the engine keeps them, the dialog shows them again, and the settings file carries them through a
 // recall.

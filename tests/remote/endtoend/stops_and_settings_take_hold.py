@@ -12,13 +12,19 @@ The built program starts with the two "Remote:" keys alone, and one pyvisa clien
   results query. From the set on, no results line shows what the setting before gave; what the new
   one gives shows within the time limit: the rate near 100 ksym/s, and at 50 ksym/s, where the
   capture has no clock line, "Status No Demod".
+- The PSK/QAM receiver measuring the sample capture repeated to a long one in "SINGLE", alone and
+  while a setting of each kind that leaves the measurement as it is goes every 0.2 s in turn (the
+  repeat type it has, the IQ correction it has, a refused symbol rate, the symbol rate it has, the DVB
+  receiver's symbol rate): with them the result comes within three times its time alone (the longer
+  of the two runs alone before and after), and shows the capture's rate.
 SIGTERM then ends the program, which must exit with status 0. A second program, started to decimate
-by 4, measures a noise capture of 8,388,608 samples in "SINGLE". While it reads and decimates, a
-setting, "STOP" and "NUMSAMPLES?" go in one write: the setting is taken while the step works and the
-STOP behind it ends the run, which measured no block (the wait for the answer is printed). Started
-again, the measurement is asked "RCVR:PROC:TYPE?" and "NUMSAMPLES?" over and over: each is answered,
-with the receiver's type and 0 until the block is there, while it reads and decimates; the longest
-wait is printed.
+by 4, measures a noise capture of 8,388,608 samples in "SINGLE", asked "RCVR:PROC:TYPE?" and
+"NUMSAMPLES?" over and over: each is answered, with the receiver's type and 0 until the block is there,
+while it reads and decimates; the longest wait and the time of the whole read are printed. Started
+again, half-way through that time, while it decimates, a setting that changes the run, "STOP" and
+"NUMSAMPLES?" go in one write: the setting is taken while the step works and the STOP behind it ends
+the run, which measured no block, within a quarter of the read's time (a setting that waited for the
+step would wait for the rest of the read; the wait is printed).
 
 usage: stops_and_settings_take_hold.py <pelta-receiver> <sample capture> [stops] [switches]
 """
@@ -44,14 +50,29 @@ LONG_SAMPLES = 8388608
 SYMBOL_RATE = re.compile(r"Symbol rate ([0-9.]+) (k?)sps")
 # A rate measured within this fraction of a setting was measured with it.
 RATE_TOLERANCE = 0.1
-# Far beyond the few tenths of a second in which a step takes a setting, even under a sanitizer on a
-# busy machine; a step that held the setting to its end would take the whole read.
-SETTING_STOP_LIMIT_S = 10.0
-# The setting in front of the STOP: the repeat type the run already has.
-SETTING = "RCVR:PROC:REPEAT:TYPE SINGLE"
+# The part of the long read's time within which a setting and a STOP sent half-way through it are
+# answered: far beyond the few tenths of a second in which a step takes a setting, even under a
+# sanitizer on a busy machine, and half of what a step that held the setting to its end would take.
+SETTING_STOP_SHARE = 0.25
+# The setting in front of the STOP: another repeat type than the run's, which starts it over.
+SETTING = "RCVR:PROC:REPEAT:TYPE CONTINUOUS"
 # The sample capture's symbol rate; the receiver set to another finds no clock.
 SAMPLE_RATE_SPS = 100000.0
 NO_DEMOD = "Status No Demod"
+# The sample capture repeated this often: a "SINGLE" measurement long enough that settings sent every
+# SETTING_PERIOD_S arrive while it works.
+LONG_SAMPLE_REPEATS = 20
+IQBIN_HEADER_BYTES = 1056
+SETTING_PERIOD_S = 0.2
+# Settings that leave a PSK/QAM measurement of the sample capture as it is, one of each kind, sent in
+# turn: the same value again, a refused value, another receiver's setting (two rates in turn, each a
+# change of that receiver).
+UNCHANGING_SETTINGS = ["RCVR:PROC:REPEAT:TYPE SINGLE", "RCVR:PROC:PSKQAM:IQCORXN OFF", "RCVR:PROC:PSKQAM:SYMBOLRATE 0",
+                       "RCVR:PROC:PSKQAM:SYMBOLRATE 100000", "RCVR:PROC:DVB:SYMBOLRATE 2000000",
+                       "RCVR:PROC:REPEAT:TYPE SINGLE", "RCVR:PROC:PSKQAM:IQCORXN OFF", "RCVR:PROC:PSKQAM:SYMBOLRATE 0",
+                       "RCVR:PROC:PSKQAM:SYMBOLRATE 100000.000", "RCVR:PROC:DVB:SYMBOLRATE 3000000"]
+# With them the measurement takes at most this many times its time alone.
+SETTINGS_SLOWDOWN = 3.0
 
 
 def served_block(instrument):
@@ -140,24 +161,30 @@ def settings_take_hold(instrument, sample_path, switches):
     instrument.write("RCVR:PROC:STOP")
 
 
-def setting_and_stop_during_a_long_read(instrument):
-    """The wait, in seconds, for a setting and a STOP sent together while a long read is decimated."""
+def setting_and_stop_during_a_long_read(instrument, read_s):
+    """The wait, in seconds, for a setting and a STOP sent together half-way through a long read that
+    takes read_s alone."""
     instrument.write("RCVR:PROC:START")
-    # The run works on its block: it answers 0 until the block is measured.
-    check(int(instrument.query("RCVR:PROC:DATA:ACQ:NUMSAMPLES?")) == 0, "the long read was measured at once")
+    began = time.monotonic()
+    # By then the run decimates its stream; a query is answered between two of its pieces.
+    while time.monotonic() - began < read_s / 2:
+        check(int(instrument.query("RCVR:PROC:DATA:ACQ:NUMSAMPLES?")) == 0, "the long read was measured early")
+        time.sleep(POLL_S)
     asked = time.monotonic()
     samples = int(instrument.query(f"{SETTING}\r\nRCVR:PROC:STOP\r\nRCVR:PROC:DATA:ACQ:NUMSAMPLES?"))
     waited = time.monotonic() - asked
     check(samples == 0, f"NUMSAMPLES? behind the STOP answered {samples}")
-    check(waited < SETTING_STOP_LIMIT_S, f"a setting and a STOP during the read waited {waited:.1f} s")
+    check(waited < SETTING_STOP_SHARE * read_s,
+          f"a setting and a STOP half-way through a read of {read_s:.2f} s waited {waited:.2f} s")
     time.sleep(STILL_S)
     check(int(instrument.query("RCVR:PROC:DATA:ACQ:NUMSAMPLES?")) == 0, "the run went on measuring after its stop")
     return waited
 
 
 def queries_during_a_long_read(program, folder):
-    """The wait for a setting and a STOP during a long "SINGLE" read that is decimated, and the longest
-    wait of a query during the same read measured to its end, in seconds."""
+    """The longest wait of a query during a long "SINGLE" read that is decimated, measured to its end,
+    the time of that read, and the wait for a setting and a STOP half-way through the same read, in
+    seconds."""
     long_path = os.path.join(folder, "long-noise.iqbin")
     noise = np.random.default_rng(2).normal(scale=0.1, size=(LONG_SAMPLES, 2)).astype(np.float32) @ np.array(
         [1.0, 1.0j], dtype=np.complex64)
@@ -169,9 +196,9 @@ def queries_during_a_long_read(program, folder):
         for command in [f"RCVR:PROC:INPUT:FILENAME {long_path}", "RCVR:PROC:INPUT:TYPE FILE", "RCVR:PROC:TYPE SPECAN",
                         "RCVR:PROC:REPEAT:TYPE SINGLE"]:
             instrument.write(command)
-        setting_stop = setting_and_stop_during_a_long_read(instrument)
         instrument.write("RCVR:PROC:START")
-        deadline = time.monotonic() + RUN_WAIT_S
+        began = time.monotonic()
+        deadline = began + RUN_WAIT_S
         while True:
             asked = time.monotonic()
             kind = instrument.query("RCVR:PROC:TYPE?")
@@ -181,7 +208,63 @@ def queries_during_a_long_read(program, folder):
             if samples != 0:
                 break
             check(time.monotonic() < deadline, f"no block after {RUN_WAIT_S} s")
-    return setting_stop, longest
+        read_s = time.monotonic() - began
+        setting_stop = setting_and_stop_during_a_long_read(instrument, read_s)
+    return longest, read_s, setting_stop
+
+
+def write_long_sample(sample_path, long_path):
+    """Writes the sample capture LONG_SAMPLE_REPEATS times over as one capture."""
+    with open(sample_path, "rb") as sample:
+        header = sample.read(IQBIN_HEADER_BYTES)
+        samples = sample.read()
+    count = np.frombuffer(header[4:8], dtype="<i4")[0] * LONG_SAMPLE_REPEATS
+    with open(long_path, "wb") as capture:
+        capture.write(header[:4] + np.array([count], dtype="<i4").tobytes() + header[8:])
+        capture.write(samples * LONG_SAMPLE_REPEATS)
+
+
+def single_result_time(instrument, settings, wait_s):
+    """Seconds from "START" to the PSK/QAM results of a "SINGLE" measurement, sending the next of
+    settings every SETTING_PERIOD_S meanwhile; None when none came within wait_s (the run is then
+    stopped)."""
+    instrument.write("RCVR:PROC:START")
+    began = time.monotonic()
+    sent = 0
+    while True:
+        results = instrument.query("RCVR:PROC:MEAS:PSKQAM?")
+        now = time.monotonic()
+        if results:
+            check(near(measured_rate(results), SAMPLE_RATE_SPS), f"the long sample measured {results!r}")
+            return now - began
+        if now - began > wait_s:
+            instrument.write("RCVR:PROC:STOP")
+            return None
+        if settings and now - began >= (sent + 1) * SETTING_PERIOD_S:
+            instrument.write(settings[sent % len(settings)])
+            sent += 1
+        time.sleep(POLL_S)
+
+
+def settings_leave_a_single_alone(instrument, folder, sample_path):
+    """The long sample's "SINGLE" measurement alone (the longer of two runs) and under settings that
+    change nothing it uses, in seconds."""
+    long_path = os.path.join(folder, "long-sample.iqbin")
+    write_long_sample(sample_path, long_path)
+    for command in [f"RCVR:PROC:INPUT:FILENAME {long_path}", "RCVR:PROC:TYPE PSKQAM", "RCVR:PROC:REPEAT:TYPE SINGLE",
+                    "RCVR:PROC:PSKQAM:IQCORXN OFF", "RCVR:PROC:PSKQAM:SYMBOLRATE 100000"]:
+        instrument.write(command)
+    alone = single_result_time(instrument, [], RUN_WAIT_S)
+    check(alone is not None, f"no PSK/QAM results of the long sample after {RUN_WAIT_S} s")
+    # Twice the slowdown allowed, so that a run slowed by the machine's load is still timed.
+    under_settings = single_result_time(instrument, UNCHANGING_SETTINGS, 2 * SETTINGS_SLOWDOWN * alone)
+    again = single_result_time(instrument, [], RUN_WAIT_S)
+    check(again is not None, f"no PSK/QAM results of the long sample after {RUN_WAIT_S} s")
+    took = f"more than {2 * SETTINGS_SLOWDOWN * alone:.2f}" if under_settings is None else f"{under_settings:.2f}"
+    alone = max(alone, again)
+    check(under_settings is not None and under_settings <= SETTINGS_SLOWDOWN * alone,
+          f"under a setting every {SETTING_PERIOD_S} s the long sample's results took {took} s, {alone:.2f} s alone")
+    return alone, under_settings
 
 
 def main():
@@ -197,12 +280,14 @@ def main():
             stops_behind_starts(instrument, noise_path, stops)
             starts_behind_stops(instrument, 5)
             settings_take_hold(instrument, sample_path, switches)
+            alone, under_settings = settings_leave_a_single_alone(instrument, folder, sample_path)
             # The stop has been passed on before the client closes and the program is ended.
             check(instrument.query("RCVR:REMOTE:VER?") == "0.1", "VER? after the stop")
-        setting_stop, longest = queries_during_a_long_read(program, folder)
+        longest, read_s, setting_stop = queries_during_a_long_read(program, folder)
     print(f"stops and settings take hold: passed, {stops} stops, {2 * switches} switches, "
-          f"a setting and a STOP during a long read answered within {setting_stop:.3f} s, "
-          f"queries during it within {longest:.3f} s")
+          f"the long sample's results in {alone:.3f} s alone and {under_settings:.3f} s under settings, "
+          f"queries during a long read of {read_s:.3f} s within {longest:.3f} s, "
+          f"a setting and a STOP half-way through it answered within {setting_stop:.3f} s")
 
 
 if __name__ == "__main__":
