@@ -35,9 +35,9 @@ constexpr char kExecute[] = "CWKroEngine::Execute";
 // client takes to send its next command once the setting has been taken, even on a busy machine.
 constexpr std::int64_t kAfterSettingWaitMs = 100;
 
-// A stretch longer than the kept block goes through input processing in pieces of a quarter of it:
-// the pieces, and what the rate changers hold of each (the resampler's transforms above all), then
-// stay small beside the kept block they make.
+// A stretch longer than the kept block, and a block whose resampling lowers its rate, go through
+// input processing in pieces of a quarter of the kept block: the pieces, and what the rate changers
+// hold of each (the resampler's transforms above all), then stay small beside the kept block they make.
 constexpr std::int64_t kStreamPiecesPerKeptBlock = 4;
 
 // Nearest sample, halves away from zero; values beyond any file saturate instead of overflowing.
@@ -568,10 +568,11 @@ bool CWKroEngine::ProcessInput() {
     streamedSamples_ = block_->GetNumPoints() > kept ? block_->GetNumPoints() : 0;
   }
   sampleRateMgr_.SetInputData(block_);
+  const std::int64_t piece = std::max<std::int64_t>(1, kept / kStreamPiecesPerKeptBlock);
+  sampleRateMgr_.SetPieceSamples(piece);
   if (streamedSamples_ > 0) {
     // What the block holds (the whole of an instrument's, the start of a file's stretch) is not
     // read again.
-    const std::int64_t piece = std::max<std::int64_t>(1, kept / kStreamPiecesPerKeptBlock);
     sampleRateMgr_.SetStreamedInput(streamedSamples_, piece,
                                     [this, held = block_](std::int64_t offset, std::int64_t count,
                                                           std::unique_ptr<CJCArrayTD> spent) {

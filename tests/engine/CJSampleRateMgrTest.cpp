@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
@@ -475,6 +476,71 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"InterpolationBy3DecimationBy8", RateStages(3, 8, 0.0), 1e-4F},
                       StreamCase{"ResamplingTo300kHz", RateStages(0, 0, 300e3), 3e-3F},
                       StreamCase{"ResamplingTo10kHz", RateStages(0, 0, 10e3), 3e-3F, 65536}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Resampling to a share of the block's rate, with the stages before it that change the rate the
+// resampler is given.
+struct NearRateCase {
+  const char* name;
+  double share;  // of the block's rate after interpolation and decimation
+  int interpolation;
+  int decimation;
+};
+
+CJSampleRateMgrSettings NearRateStages(const NearRateCase& c, double inputRateHz) {
+  return RateStages(c.interpolation, c.decimation,
+                    c.share * inputRateHz * std::max(c.interpolation, 1) / std::max(c.decimation, 1));
+}
+
+class CJSampleRateMgrNearRate : public ::testing::TestWithParam<NearRateCase> {};
+
+}  // namespace
+
+// A block longer than a piece whose resampling lowers its rate goes through the rate-changing stages
+// in pieces of itself: resampled whole to just below its rate, it would go through nearly twice its
+// length with that length's chirp-z transform beside it, about twelve blocks at once. In pieces it
+// makes as many samples at the same rate as the whole block, equal to them (within 1e-4 of the tones'
+// amplitude of 1) but at the two ends, where each wraps round differently, and takes less than half
+// the memory at once.
+TEST_P(CJSampleRateMgrNearRate, ABlockLongerThanAPieceIsLoweredInPieces) {
+  const NearRateCase& c = GetParam();
+  constexpr int kSamples = 1 << 18;
+  const std::shared_ptr<const CJCArrayTD> input = TwoTones(kSamples, 1e6);
+  // The most heap bytes in use at once while a manager lowers the input in pieces of pieceSamples,
+  // and its output.
+  const auto lower = [&](std::int64_t pieceSamples) {
+    CJSampleRateMgr mgr;
+    mgr.SetPieceSamples(pieceSamples);
+    mgr.SetSettings(NearRateStages(c, 1e6));
+    mgr.SetInputData(MakeSnapshot(input->MakeCopy()));
+    const HeapPeak peak;
+    mgr.ComputeAll();
+    return std::make_pair(static_cast<double>(peak.BytesAbove()), mgr.TakeOutput());
+  };
+  const auto [wholePeakBytes, whole] = lower(kSamples);
+  const auto [piecesPeakBytes, pieces] = lower(kSamples / 8);
+  if (HeapPeak::Counts()) {
+    EXPECT_LT(piecesPeakBytes / wholePeakBytes, 0.5);
+  }
+  ASSERT_EQ(pieces->GetNumPoints(), whole->GetNumPoints());
+  EXPECT_DOUBLE_EQ(pieces->GetSampleRate(), whole->GetSampleRate());
+  EXPECT_DOUBLE_EQ(pieces->GetBandwidth(), whole->GetBandwidth());
+  const int n = whole->GetNumPoints();
+  float largest = 0.0F;
+  for (int k = n / 20; k < n - n / 20; ++k) {
+    const CJComplex d = pieces->GetData()[k] - whole->GetData()[k];
+    largest = std::max(largest, std::hypot(d.re, d.im));
+  }
+  EXPECT_LT(largest, 1e-4F);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JustBelowTheRate, CJSampleRateMgrNearRate,
+    ::testing::Values(NearRateCase{"To0p999", 0.999, 0, 0}, NearRateCase{"To0p95", 0.95, 0, 0},
+                      NearRateCase{"To0p6", 0.6, 0, 0},
+                      NearRateCase{"InterpolationBy3DecimationBy2To0p999", 0.999, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
