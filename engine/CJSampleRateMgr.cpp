@@ -281,6 +281,9 @@ int CJSampleRateMgr::Resample(double delaySec) {
 }
 
 void CJSampleRateMgr::DecimateResampled(const CJCArrayTD& resampled, int decimation) {
+  // The resampling and the decimation behind it are each a long piece of work: a Stop, a Start or a
+  // quit is taken between them.
+  ThrowIfStopped(GetStopFlag());
   // The rate is one the decimator runs: a refusal would be a fault of the code.
   if (!resampleDecimate_->SetDecimationRate(decimation)) throw CJError(kInvalidDecimationRateMessage);
   resampleDecimate_->Decimate(&resampled);

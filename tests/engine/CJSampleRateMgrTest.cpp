@@ -7,12 +7,14 @@
 #include <complex>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "core/CJStopFlag.h"
+#include "core/CJWorkCheckpoint.h"
 #include "dsp/CJCDecimate.h"
 #include "dsp/CJCInterpolate.h"
 #include "dsp/CJCLowPassFIR.h"
@@ -20,6 +22,7 @@
 #include "dsp/CJFrequencyShift.h"
 #include "dsp/CJTimeShiftCircular.h"
 #include "support/AwgnSource.h"
+#include "support/CountingCheckpoint.h"
 #include "support/ErrorExpectations.h"
 #include "support/HeapBytesInUse.h"
 
@@ -699,6 +702,36 @@ TEST(CJSampleRateMgr, StopRaisedDuringAPieceEndsTheStreamBeforeTheNext) {
   StoppingStream stream(RateStages(0, 4, 0.0), 65536, 4096);
   EXPECT_THROW(stream.mgr.ComputeAll(), CJStopped);
   EXPECT_EQ(stream.reads, 1);
+}
+
+// Resampling to a lower rate is two long pieces of work, the resampling to twice the new rate and the
+// decimation behind it: a Stop raised while the resampler works is taken before the decimation
+// begins. Raised at each checkpoint in turn, the stop is taken once with the resampler's block in
+// hand, at twice the new rate.
+TEST(CJSampleRateMgr, AStopRaisedWhileResamplingIsTakenBeforeTheDecimation) {
+  constexpr double kOutputRateHz = 999e3;
+  std::set<double> stoppedAtRatesHz;
+  for (int raiseAt = 1;; ++raiseAt) {
+    SCOPED_TRACE(raiseAt);
+    CJStopFlag stop;
+    CJSampleRateMgr mgr;
+    mgr.SetSettings(RateStages(0, 0, kOutputRateHz));
+    mgr.SetStopFlag(&stop);
+    mgr.SetInputData(Constant(1 << 14, 1e6));
+    int passes = 0;
+    CountingCheckpoint raising(0, [&] {
+      if (++passes == raiseAt) stop.Raise();
+    });
+    const CJWorkCheckpoint::Scope scope(raising);
+    try {
+      mgr.ComputeAll();
+      // No look at the stop follows the last checkpoint: every one has been tried.
+      break;
+    } catch (const CJStopped&) {
+      stoppedAtRatesHz.insert(mgr.TakeOutput()->GetSampleRate());
+    }
+  }
+  EXPECT_TRUE(stoppedAtRatesHz.contains(2 * kOutputRateHz)) << ::testing::PrintToString(stoppedAtRatesHz);
 }
 
 // A stream stopped between two pieces leaves the piece it worked on and the resampler's set-up held
