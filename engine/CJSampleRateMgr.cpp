@@ -125,6 +125,7 @@ std::unique_ptr<CJCArrayTD> CJSampleRateMgr::TakeOutput() {
 }
 
 void CJSampleRateMgr::LetGoOfWork() {
+  stream_ = {};
   working_.reset();
   streamedPiece_ = nullptr;
   spentPiece_.reset();

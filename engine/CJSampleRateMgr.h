@@ -47,7 +47,8 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
 
   // The next computation takes its input through read, inputSamples in all at the rate of the
   // block given to SetInputData, in pieces of at most pieceSamples, margins included; the block given
-  // to SetInputData is only shown. The computation after it takes SetInputData's block again.
+  // to SetInputData is only shown. The computation after it takes SetInputData's block again; so does
+  // the next one after a call without read.
   void SetStreamedInput(std::int64_t inputSamples, std::int64_t pieceSamples, PieceReader read);
   // The pieces, margins included, in which a block given to SetInputData goes through the
   // rate-changing stages when its resampling lowers its rate (a quarter of the kept block unless set).
@@ -55,9 +56,10 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
 
   // The processed block of the last computation; moved out, so the next computation makes a new one.
   [[nodiscard]] std::unique_ptr<CJCArrayTD> TakeOutput();
-  // A computation stopped between its steps still holds the block it worked on and the rate
-  // changers' set-ups (a finished one has let them go); the engine lets go of them when its run
-  // stops, so that the idle program does not keep them.
+  // A computation stopped between its steps still holds the block it worked on, the rate changers'
+  // set-ups and, stopped before it began, the streamed input it was given (a finished one has let
+  // them go); the engine lets go of them when its run stops, so that the idle program does not keep
+  // them and no later computation reads that input.
   void LetGoOfWork();
 
  private:

@@ -570,18 +570,20 @@ bool CWKroEngine::ProcessInput() {
   sampleRateMgr_.SetInputData(block_);
   const std::int64_t piece = std::max<std::int64_t>(1, kept / kStreamPiecesPerKeptBlock);
   sampleRateMgr_.SetPieceSamples(piece);
+  // Every computation is told its stream, or that it has none: a computation that a setting cut short
+  // before it began to read must not leave its stream to the next.
+  CJSampleRateMgr::PieceReader read;
   if (streamedSamples_ > 0) {
     // What the block holds (the whole of an instrument's, the start of a file's stretch) is not
     // read again.
-    sampleRateMgr_.SetStreamedInput(streamedSamples_, piece,
-                                    [this, held = block_](std::int64_t offset, std::int64_t count,
-                                                          std::unique_ptr<CJCArrayTD> spent) {
-                                      if (offset + count <= held->GetNumPoints()) {
-                                        return held->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
-                                      }
-                                      return ReadStretch(offset, count, std::move(spent));
-                                    });
+    read = [this, held = block_](std::int64_t offset, std::int64_t count, std::unique_ptr<CJCArrayTD> spent) {
+      if (offset + count <= held->GetNumPoints()) {
+        return held->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
+      }
+      return ReadStretch(offset, count, std::move(spent));
+    };
   }
+  sampleRateMgr_.SetStreamedInput(streamedSamples_, piece, std::move(read));
   sampleRateMgr_.ComputeAll();
   if (std::exchange(inputReplaced_, false)) return false;
   Publish(sampleRateMgr_.TakeOutput());

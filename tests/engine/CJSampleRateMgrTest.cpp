@@ -734,6 +734,21 @@ TEST(CJSampleRateMgr, AStopRaisedWhileResamplingIsTakenBeforeTheDecimation) {
   EXPECT_TRUE(stoppedAtRatesHz.contains(2 * kOutputRateHz)) << ::testing::PrintToString(stoppedAtRatesHz);
 }
 
+// A streamed input given to a computation that a Stop ended before it began is let go of with the
+// work (as the engine does when its run stops): the next computation takes its own block, and
+// nothing of that stream is read.
+TEST(CJSampleRateMgr, AStreamOfAComputationStoppedBeforeItBeganIsLetGoOf) {
+  StoppingStream stream(RateStages(0, 4, 0.0), 65536, 4096);
+  stream.stop.Raise();
+  EXPECT_THROW(stream.mgr.ComputeAll(), CJStopped);
+  stream.stop.Lower();
+  stream.mgr.LetGoOfWork();
+  stream.mgr.SetInputData(Constant(4000, 1e6));
+  EXPECT_NO_THROW(stream.mgr.ComputeAll());
+  EXPECT_EQ(stream.reads, 0);
+  EXPECT_EQ(stream.mgr.TakeOutput()->GetNumPoints(), 1000);
+}
+
 // A stream stopped between two pieces leaves the piece it worked on and the resampler's set-up held
 // until the manager lets go of its work (as the engine does when its run stops): then it holds none
 // of them.
