@@ -163,6 +163,11 @@ int CJSampleRateMgr::Configure() {
   // Taken first: an error on the way leaves the next computation to SetInputData's block.
   StreamedInput stream = std::exchange(stream_, {});
   const CJCArrayTD& input = CheckedInput();
+  // Refused before a stage allocates anything: a stream by its pieces, whose whole the engine bounds,
+  // a block given whole by its length, even one that goes through in pieces of itself.
+  const std::int64_t blockSamples =
+      stream.read ? std::min(stream.pieceSamples, stream.inputSamples) : input.GetNumPoints();
+  s.CheckBlockGrowth(blockSamples, input.GetSampleRate(), kMaxStageBlockSamples);
   if (!stream.read && LowersInPieces(input)) {
     // The input stays whole while this computation reads its pieces.
     stream = StreamedInput{input.GetNumPoints(), pieceSamples_,
@@ -170,10 +175,6 @@ int CJSampleRateMgr::Configure() {
                              return input.MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
                            }};
   }
-  // Refused before a stage allocates anything.
-  const std::int64_t blockSamples =
-      stream.read ? std::min(stream.pieceSamples, stream.inputSamples) : input.GetNumPoints();
-  s.CheckBlockGrowth(blockSamples, input.GetSampleRate(), kMaxStageBlockSamples);
   // The rates were checked when they were set: a tool that refuses one now is a fault of the code.
   if (s.interpolationOn && !interpolate_->SetInterpolationRate(s.interpolationRate)) {
     throw CJError(kInvalidInterpolationRateMessage);

@@ -404,6 +404,18 @@ std::unique_ptr<CJCArrayTD> TwoTones(int n, double rateHz) {
   return block;
 }
 
+// The largest difference of two blocks of one length but in their first and last twentieth, where
+// blocks made in pieces and whole wrap round differently.
+float LargestDifferenceAwayFromTheEnds(const CJCArrayTD& a, const CJCArrayTD& b) {
+  const int n = b.GetNumPoints();
+  float largest = 0.0F;
+  for (int k = n / 20; k < n - n / 20; ++k) {
+    const CJComplex d = a.GetData()[k] - b.GetData()[k];
+    largest = std::max(largest, std::hypot(d.re, d.im));
+  }
+  return largest;
+}
+
 struct StreamCase {
   const char* name;
   CJSampleRateMgrSettings settings;
@@ -463,13 +475,7 @@ TEST_P(CJSampleRateMgrStream, PiecesMakeTheBlockOfTheWholeInput) {
   EXPECT_TRUE(std::all_of(read.begin(), read.end(), [](bool r) { return r; }));
   ASSERT_EQ(streamed->GetNumPoints(), whole->GetNumPoints());
   EXPECT_DOUBLE_EQ(streamed->GetSampleRate(), whole->GetSampleRate());
-  const int n = whole->GetNumPoints();
-  float largest = 0.0F;
-  for (int k = n / 20; k < n - n / 20; ++k) {
-    const CJComplex d = streamed->GetData()[k] - whole->GetData()[k];
-    largest = std::max(largest, std::hypot(d.re, d.im));
-  }
-  EXPECT_LT(largest, c.tolerance);
+  EXPECT_LT(LargestDifferenceAwayFromTheEnds(*streamed, *whole), c.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -530,13 +536,7 @@ TEST_P(CJSampleRateMgrNearRate, ABlockLongerThanAPieceIsLoweredInPieces) {
   ASSERT_EQ(pieces->GetNumPoints(), whole->GetNumPoints());
   EXPECT_DOUBLE_EQ(pieces->GetSampleRate(), whole->GetSampleRate());
   EXPECT_DOUBLE_EQ(pieces->GetBandwidth(), whole->GetBandwidth());
-  const int n = whole->GetNumPoints();
-  float largest = 0.0F;
-  for (int k = n / 20; k < n - n / 20; ++k) {
-    const CJComplex d = pieces->GetData()[k] - whole->GetData()[k];
-    largest = std::max(largest, std::hypot(d.re, d.im));
-  }
-  EXPECT_LT(largest, 1e-4F);
+  EXPECT_LT(LargestDifferenceAwayFromTheEnds(*pieces, *whole), 1e-4F);
 }
 
 INSTANTIATE_TEST_SUITE_P(
