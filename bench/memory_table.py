@@ -19,7 +19,8 @@ The sets of rows, chosen by name (all of them when none is named; a full run tak
   near        resampling to 0.999, 0.99 and 0.95 of the capture's rate, where the resampler's block at
               twice the new rate is longest, on 4,194,304-sample captures read whole: the analyser and
               PSK/QAM at 1 MS/s in "Single", NR at 30.72 MS/s in "Continuous" with segments of the
-              whole capture, with the default windows and with every window open
+              whole capture for NEAR_CONTINUOUS_SEC, with the default windows and with every window
+              open
   gui         one program with six windows open, driven over remote control through three
               measurements of a minute one after another, each stopped: its peak, and its resident
               memory before the first start, 5 s after each stop and a minute after the last
