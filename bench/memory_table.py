@@ -7,7 +7,8 @@ offscreen on it with its default windows, reads the process's peak resident memo
 /proc/PID/status) while it measures, then sends SIGTERM and times the exit. "Single" runs until the
 program goes idle (at most MEASURE_SEC), "Continuous", with 10 s segments, for CONTINUOUS_SEC. The
 captures are written here, not kept in the repository: 22,020,096 samples of complex noise at
-100 kS/s, 1 MS/s and 61.44 MS/s, and one 4 s constant-envelope burst at 1 MS/s.
+100 kS/s, 1 MS/s and 61.44 MS/s, 4,194,304 samples of it at 1 MS/s and 30.72 MS/s, and one 4 s
+constant-envelope burst at 1 MS/s.
 
 The sets of rows, chosen by name (all of them when none is named; a full run takes about an hour):
   rates       every receiver on each capture
@@ -15,9 +16,14 @@ The sets of rows, chosen by name (all of them when none is named; a full run tak
               behind interpolation by 4 with time shift and filter, and behind resampling to 750 kHz
               with shift, time shift and noise
   extras      the analyser behind single stages, the Bluetooth burst, the user-math plug-in
+  near        resampling to 0.999, 0.99 and 0.95 of the capture's rate, where the resampler's block at
+              twice the new rate is longest, on 4,194,304-sample captures read whole: the analyser and
+              PSK/QAM at 1 MS/s in "Single", NR at 30.72 MS/s in "Continuous" with segments of the
+              whole capture for NEAR_CONTINUOUS_SEC, with the default windows and with every window
+              open
   gui         one program with six windows open, driven over remote control through three
-              measurements one after another and stopped: its peak, and its resident memory before
-              the first start and 5 s after the stop
+              measurements of a minute one after another, each stopped: its peak, and its resident
+              memory before the first start, 5 s after each stop and a minute after the last
 --receivers=NAME,... keeps the rows of those receivers ("NR,PSK/QAM").
 
 Usage: memory_table.py PROGRAM WORK_FOLDER PLUGIN [SET ...] [--receivers=NAME,...]
@@ -55,6 +61,17 @@ RESAMPLING_STAGES = ["SampleRateMgr:Arb resample on = 1", "SampleRateMgr:Arb res
                      "SampleRateMgr:Time shift on = 1", "SampleRateMgr:Time delay = 1.0e-06",
                      "SampleRateMgr:Noise on = 1"]
 REFERENCE_SAMPLES = 16384
+# Resampling to just below the capture's rate goes through twice the new rate: the resampler's block is
+# then nearly twice the capture's length, and longest. The captures are read whole (4M samples).
+NEAR_SAMPLES = 4194304
+NEAR_SHARES = (0.999, 0.99, 0.95)
+# A block of NR takes seconds behind such resampling: "Continuous" runs long enough for several.
+NEAR_CONTINUOUS_SEC = 30.0
+NR_RATE_HZ = 30.72e6
+# Every window of the program, by the prefix of its settings keys.
+ALL_WINDOWS = ("PlotInput:", "PlotSpectrum:", "PlotSpectrum2:", "PlotProc:", "PlotProcSpectrum:", "PlotConst:",
+               "PlotEVM:", "PlotCorr:", "PlotCCDF:", "PlotSpgm:", "PlotPersSpec:", "PlotSweptSA:", "Results:",
+               "ACPRResults:")
 SINGLE, CONTINUOUS = 1, 4
 MEASURE_SEC = 25.0
 CONTINUOUS_SEC = 10.0
@@ -97,6 +114,10 @@ def burst_chunks():
     yield quiet
     yield (0.1 * np.exp(1j * phase)).astype(np.complex64)
     yield quiet
+
+
+def resampling_to(rate_hz):
+    return ["SampleRateMgr:Arb resample on = 1", f"SampleRateMgr:Arb resample output rate = {rate_hz:.6e}"]
 
 
 def startup_text(capture, receiver, repeat, extra, start=True):
@@ -158,7 +179,7 @@ def end_program(process, peak_kb):
     return peak_kb / 1024, str(process.returncode), took
 
 
-def run_case(program, folder, capture, receiver, repeat, extra):
+def run_case(program, folder, capture, receiver, repeat, extra, continuous_sec=CONTINUOUS_SEC):
     """(peak MB, exit status, seconds to exit after SIGTERM, CPU seconds)"""
     process = start_program(program, folder, startup_text(capture, receiver, repeat, extra))
     peak_kb = 0
@@ -172,7 +193,7 @@ def run_case(program, folder, capture, receiver, repeat, extra):
         peak_kb = max(peak_kb, status_kb(process.pid, "VmHWM") or 0)
         now = time.monotonic()
         if repeat == CONTINUOUS:
-            if now - began >= CONTINUOUS_SEC:
+            if now - began >= continuous_sec:
                 break
             continue
         # "Single" has ended when the program has been all but idle for 2 s.
@@ -192,6 +213,8 @@ def run_case(program, folder, capture, receiver, repeat, extra):
 
 
 def cell(result):
+    if result is None:
+        return "-"
     peak_mb, status, took, busy_sec = result
     mark = "" if peak_mb <= BUDGET_MB and status == "0" and took <= STOP_BUDGET_SEC else " **over**"
     return f"{peak_mb:.0f} MB, {status}, {took:.1f} s, {busy_sec:.0f} s CPU{mark}"
@@ -232,13 +255,18 @@ def wait_idle(pid, longest_sec):
 
 # Six windows over the default ones, as a user measuring PSK/QAM opens them.
 GUI_WINDOWS = ("PlotInput:", "PlotSpectrum:", "PlotProc:", "PlotProcSpectrum:", "PlotConst:", "Results:")
-# The receivers remote control selects, each in "Continuous" behind the start-up file's processing.
+# The receivers remote control selects, each in "Continuous" behind the start-up file's processing,
+# for GUI_RUN_SEC; the resident memory is read GUI_AFTER_STOP_SEC after each stop and GUI_IDLE_SEC
+# after the last.
 GUI_RECEIVERS = ("PSKQAM", "DVB", "SPECAN")
+GUI_RUN_SEC = 60.0
+GUI_AFTER_STOP_SEC = 5.0
+GUI_IDLE_SEC = 60.0
 
 
 def run_gui(program, folder, capture, processing):
-    """(peak MB, MB resident before the first start, MB resident 5 s after the stop, exit status,
-    seconds to exit)"""
+    """(peak MB, MB resident before the first start, MB resident 5 s after each stop, MB resident a minute
+    after the last stop, exit status, seconds to exit)"""
     port = free_port()
     extra = [f"{prefix}Visible = 1" for prefix in GUI_WINDOWS] + processing + [
         "Remote:Allow connections = 1", f"Remote:TCP port number = {port}",
@@ -246,38 +274,44 @@ def run_gui(program, folder, capture, processing):
         "PSKRcvr:Receive filter parameter = 3.5e-01", "DVBRcvr:Symbol type = 2", "DVBRcvr:Symbol rate = 2.5e+05"]
     process = start_program(program, folder, startup_text(capture, 4, CONTINUOUS, extra, start=False))
     peak_kb = 0
+    after_stops_kb = []
     with connect(port, process) as remote:
         wait_idle(process.pid, 20.0)
         before_kb = status_kb(process.pid, "VmRSS") or 0
         for receiver in GUI_RECEIVERS:
             remote.sendall(f"RCVR:PROC:TYPE {receiver}\nRCVR:PROC:START\n".encode())
             began = time.monotonic()
-            while time.monotonic() - began < CONTINUOUS_SEC:
+            while time.monotonic() - began < GUI_RUN_SEC:
                 time.sleep(0.1)
                 peak_kb = max(peak_kb, status_kb(process.pid, "VmHWM") or 0)
             remote.sendall(b"RCVR:PROC:STOP\n")
             wait_idle(process.pid, 15.0)
-        time.sleep(5.0)
-        after_kb = status_kb(process.pid, "VmRSS") or 0
+            time.sleep(GUI_AFTER_STOP_SEC)
+            after_stops_kb.append(status_kb(process.pid, "VmRSS") or 0)
+        time.sleep(GUI_IDLE_SEC - GUI_AFTER_STOP_SEC)
+        idle_kb = status_kb(process.pid, "VmRSS") or 0
         peak_kb = max(peak_kb, status_kb(process.pid, "VmHWM") or 0)
         remote.sendall(b"RCVR:REMOTE:CLOSE\n")
     peak_mb, status, took = end_program(process, peak_kb)
-    return peak_mb, before_kb / 1024, after_kb / 1024, status, took
+    return peak_mb, before_kb / 1024, [kb / 1024 for kb in after_stops_kb], idle_kb / 1024, status, took
 
 
 def gui_cell(result):
-    peak_mb, before_mb, after_mb, status, took = result
-    within = peak_mb <= BUDGET_MB and after_mb - before_mb <= IDLE_GROWTH_MB and status == "0" and took <= STOP_BUDGET_SEC
-    return (f"peak {peak_mb:.0f} MB; resident {before_mb:.0f} MB before the first start, {after_mb:.0f} MB 5 s "
-            f"after the stop; {status}, {took:.1f} s{'' if within else ' **over**'}")
+    peak_mb, before_mb, after_stops_mb, idle_mb, status, took = result
+    within = (peak_mb <= BUDGET_MB and max(after_stops_mb + [idle_mb]) - before_mb <= IDLE_GROWTH_MB and status == "0"
+              and took <= STOP_BUDGET_SEC)
+    return (f"peak {peak_mb:.0f} MB; resident {before_mb:.0f} MB before the first start, "
+            f"{', '.join(f'{mb:.0f}' for mb in after_stops_mb)} MB {GUI_AFTER_STOP_SEC:.0f} s after each stop, "
+            f"{idle_mb:.0f} MB {GUI_IDLE_SEC:.0f} s after the last; {status}, {took:.1f} s"
+            f"{'' if within else ' **over**'}")
 
 
 def main():
     arguments = [a for a in sys.argv[1:] if not a.startswith("--receivers=")]
     chosen = [a.split("=", 1)[1].split(",") for a in sys.argv[1:] if a.startswith("--receivers=")]
     program, folder, plugin = (os.path.abspath(a) for a in arguments[:3])
-    sets = set(arguments[3:]) or {"rates", "processing", "extras", "gui"}
-    unknown = sets - {"rates", "processing", "extras", "gui"}
+    sets = set(arguments[3:]) or {"rates", "processing", "extras", "near", "gui"}
+    unknown = sets - {"rates", "processing", "extras", "near", "gui"}
     if unknown:
         sys.exit(f"unknown sets: {', '.join(sorted(unknown))}")
     receivers = [r for r in RECEIVERS if not chosen or r[1] in chosen[0]]
@@ -291,6 +325,12 @@ def main():
     burst = os.path.join(folder, "burst-1000000.iqbin")
     if not os.path.exists(burst):
         write_capture(burst, 1e6, burst_chunks)
+    short = {}
+    for rate_hz in (1e6, NR_RATE_HZ):
+        path = os.path.join(folder, f"noise-{NEAR_SAMPLES}-{rate_hz:.0f}.iqbin")
+        if not os.path.exists(path):
+            write_capture(path, rate_hz, lambda: noise_chunks(NEAR_SAMPLES))
+        short[rate_hz] = path
 
     def receiver_extra(receiver, rate_hz):
         extra = list(RECEIVER_SETTINGS.get(receiver, []))
@@ -314,20 +354,34 @@ def main():
                      "SampleRateMgr:Time shift on = 1", "SampleRateMgr:Time delay = 1.0e-06",
                      "SampleRateMgr:Filter on = 1", "SampleRateMgr:Filter type = 10"]
     resampling = RESAMPLING_STAGES
+    # Each row: name, capture's name, receiver, capture, settings, the repeat types it runs and how long
+    # "Continuous" runs.
+    both = (SINGLE, CONTINUOUS)
     rows = []
     if "rates" in sets:
         for receiver, receiver_name in receivers:
             for rate_hz, rate_name in RATES:
-                rows.append((receiver_name, rate_name, receiver, captures[rate_name], receiver_extra(receiver, rate_hz)))
+                rows.append((receiver_name, rate_name, receiver, captures[rate_name], receiver_extra(receiver, rate_hz),
+                             both, CONTINUOUS_SEC))
     if "processing" in sets:
         for stages_name, stages in (("every input-processing stage", every_stage),
                                     ("interpolation by 4, time shift and filter", interpolation),
                                     ("resampling to 750 kHz, shift, time shift and noise", resampling)):
             for receiver, receiver_name in receivers:
                 rows.append((f"{receiver_name}, {stages_name}", "1 MS/s", receiver, one,
-                             receiver_extra(receiver, 1e6) + stages))
+                             receiver_extra(receiver, 1e6) + stages, both, CONTINUOUS_SEC))
+    if "near" in sets:
+        every_window = [f"{prefix}Visible = 1" for prefix in ALL_WINDOWS]
+        for share in NEAR_SHARES:
+            name = f"resampling to {share} of the rate"
+            for receiver, receiver_name in ((1, "analyser"), (4, "PSK/QAM")):
+                rows.append((f"{receiver_name}, {name}", "1 MS/s, 4M samples", receiver, short[1e6],
+                             receiver_extra(receiver, 1e6) + resampling_to(share * 1e6), (SINGLE,), CONTINUOUS_SEC))
+            for windows_name, windows in (("", []), (", every window open", every_window)):
+                rows.append((f"NR, {name}{windows_name}", "30.72 MS/s, 4M samples", 8, short[NR_RATE_HZ],
+                             resampling_to(share * NR_RATE_HZ) + windows, (CONTINUOUS,), NEAR_CONTINUOUS_SEC))
     if "extras" in sets:
-        rows += [
+        rows += [(*row, both, CONTINUOUS_SEC) for row in (
             ("analyser, decimation by 4", "1 MS/s", 1, one,
              ["SampleRateMgr:Decimation on = 1", "SampleRateMgr:Decimation rate = 4"]),
             ("analyser, resampling to 300 kHz", "1 MS/s", 1, one,
@@ -337,19 +391,19 @@ def main():
             ("Bluetooth, one 4 s burst", "1 MS/s", 3, burst, []),
             ("analyser, user math repeating each sample 8 times", "1 MS/s", 1, one,
              ["Zuvure:User math on = 1", "Zuvure:User math data on = 1", f'UsrCalc:DLL name = "{plugin}"']),
-        ]
+        )]
     print(f"Cells over {BUDGET_MB} MB, not exiting with status 0 or taking over {STOP_BUDGET_SEC:.0f} s to exit are "
           f"marked **over**. Machine load at the start: {os.getloadavg()[0]:.1f}")
     if rows:
         print("| case | capture | \"Single\": peak, exit status, time to exit, CPU | \"Continuous\": peak, exit status, time to exit, CPU |")
         print("|---|---|---|---|")
-    for name, rate_name, receiver, capture, extra in rows:
-        single = run_case(program, folder, capture, receiver, SINGLE, extra)
-        continuous = run_case(program, folder, capture, receiver, CONTINUOUS, extra)
+    for name, rate_name, receiver, capture, extra, repeats, continuous_sec in rows:
+        single, continuous = (run_case(program, folder, capture, receiver, repeat, extra, continuous_sec)
+                              if repeat in repeats else None for repeat in (SINGLE, CONTINUOUS))
         print(f"| {name} | {rate_name} | {cell(single)} | {cell(continuous)} |", flush=True)
     if "gui" in sets:
         print(f"GUI, six windows, PSK/QAM, DVB and the analyser one after another in \"Continuous\" for "
-              f"{CONTINUOUS_SEC:.0f} s each on the 1 MS/s capture behind resampling to 750 kHz, shift, time shift and "
+              f"{GUI_RUN_SEC:.0f} s each on the 1 MS/s capture behind resampling to 750 kHz, shift, time shift and "
               f"noise, then stopped: {gui_cell(run_gui(program, folder, one, resampling))}", flush=True)
     print(f"Machine load at the end: {os.getloadavg()[0]:.1f}")
 

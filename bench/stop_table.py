@@ -16,6 +16,14 @@ the run already has ("Continuous": the setting costs nothing) and with one that 
 works with ("Single": the setting cuts the step it arrives in and starts the run over). A START sets
 it working once more, and after WORK_SEC SIGTERM is sent and the exit timed.
 
+The resampling trials hold the program and the one spinning process to the CPU, with PSK/QAM in
+"Continuous" on 4,194,304 samples of the 1 MS/s noise (read whole) behind resampling to 750 kHz and to
+999 kHz (0.999 of the rate), each with a frequency shift, a time shift and noise: each of RESAMPLE_TRIALS
+programs is started, one client asks "RCVR:PROC:TYPE?" over and over from the time it answers for 1 to 5 s
+of work and goes, and a second client sends "RCVR:PROC:STOP" and "RCVR:PROC:TYPE?" in one write, which gives
+the STOP to idle; a "RCVR:PROC:START" sets it working again, and as long after SIGTERM is sent and the exit
+timed. Every STOP and every exit must come within STOP_BUDGET_SEC, every exit with status 0.
+
 The quit trials then hold the program and two spinning processes to the CPU, so that the program has
 about a third of it, and end QUIT_TRIALS programs with SIGTERM each at another moment of their work
 (1 to 5 s after remote control answers), in the two cases whose longest pieces of work without a
@@ -23,8 +31,9 @@ checkpoint take longest: 802.11a at 61.44 MS/s (its change of rate transforms th
 and PSK/QAM on the 1 MS/s capture behind resampling with a time shift (which resamples the whole
 block). Every program must exit with status 0.
 
-Usage: stop_table.py PROGRAM WORK_FOLDER [CPU] [table] [quits]
-(CPU: the one shared, the last one by default; the table and the quit trials, both by default)
+Usage: stop_table.py PROGRAM WORK_FOLDER [CPU] [table] [resampling] [quits]
+(CPU: the one shared, the last one by default; the table, the resampling and the quit trials, all by
+default)
 """
 import os
 import signal
@@ -33,8 +42,8 @@ import subprocess
 import sys
 import time
 
-from memory_table import (CORRELATING, RECEIVER_SETTINGS, RECEIVERS, RESAMPLING_STAGES, STARTUP, noise_chunks,
-                          reference_chunks, write_capture)
+from memory_table import (CORRELATING, NEAR_SAMPLES, RECEIVER_SETTINGS, RECEIVERS, RESAMPLING_STAGES, STARTUP,
+                          noise_chunks, reference_chunks, resampling_to, write_capture)
 
 STOP_BUDGET_SEC = 2.0
 QUERY_BUDGET_SEC = 0.5
@@ -51,6 +60,7 @@ WORK_SEC = 1.0
 ANSWER_WAIT_SEC = 30.0
 EXIT_WAIT_SEC = 15.0
 QUIT_TRIALS = 10
+RESAMPLE_TRIALS = 10
 QUIT_SPINNERS = 2
 # Past the engine's join bound: a program that still runs then has hung.
 QUIT_EXIT_WAIT_SEC = 60.0
@@ -213,6 +223,54 @@ def print_table(program, folder, cpu):
             print(f"| {receiver_name} | {rate_name} | {cell(result)} |", flush=True)
 
 
+def resample_trial(program, folder, cpu, capture, extra, work_sec):
+    """(seconds from a second client's STOP to idle, seconds from SIGTERM to exit, exit status) of a program
+    stopped work_sec after it answers, started again and ended with SIGTERM work_sec later."""
+    process, port = start_program(program, folder, cpu, capture, PSK, extra)
+    try:
+        first = Client(port)
+        began = time.monotonic()
+        while time.monotonic() - began < work_sec:
+            first.ask("RCVR:PROC:TYPE?")
+        # Remote control serves one client at a time: the second is served once the first has gone.
+        first.close()
+        second = Client(port)
+        stopped = second.ask("RCVR:PROC:STOP\r\nRCVR:PROC:TYPE?")[1]
+        second.ask("RCVR:PROC:START\r\nRCVR:PROC:TYPE?")
+        time.sleep(work_sec)
+        second.close()
+        quit_sec, status = end_program(process, QUIT_EXIT_WAIT_SEC)
+        return stopped, quit_sec, status
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def print_resampling(program, folder, cpu):
+    print(f"Program and a spinning process on CPU {cpu}; load at the start: {load()}")
+    print("| PSK/QAM on 4M samples at 1 MS/s, shift, time shift and noise, behind resampling to | STOP from a second "
+          "client to idle within 2 s (median, longest) | SIGTERM to exit within 2 s with status 0 (median, longest) "
+          "| other statuses |")
+    print("|---|---|---|---|")
+    capture = capture_file(folder, f"noise-{NEAR_SAMPLES}", 1e6, lambda: noise_chunks(NEAR_SAMPLES))
+    # The memory table's resampling stages, at each rate.
+    stages = [line for line in RESAMPLING_STAGES if not line.startswith("SampleRateMgr:Arb resample")]
+    for name, rate_hz in (("750 kHz", 750e3), ("999 kHz (0.999 of the rate)", 999e3)):
+        extra = RECEIVER_SETTINGS[PSK] + resampling_to(rate_hz) + stages
+        trials = [resample_trial(program, folder, cpu, capture, extra, 1.0 + 4.0 * k / (RESAMPLE_TRIALS - 1))
+                  for k in range(RESAMPLE_TRIALS)]
+        stops = sorted(stop for stop, _, _ in trials)
+        quits = sorted(quit_sec for _, quit_sec, _ in trials)
+        stops_within = sum(stop <= STOP_BUDGET_SEC for stop in stops)
+        quits_within = sum(quit_sec <= STOP_BUDGET_SEC and status == "0" for _, quit_sec, status in trials)
+        others = [status for _, _, status in trials if status != "0"]
+        over = stops_within < RESAMPLE_TRIALS or quits_within < RESAMPLE_TRIALS
+        print(f"| {name} | {stops_within} of {RESAMPLE_TRIALS} ({stops[len(stops) // 2]:.2f} s, {stops[-1]:.2f} s) | "
+              f"{quits_within} of {RESAMPLE_TRIALS} ({quits[len(quits) // 2]:.2f} s, {quits[-1]:.2f} s) | "
+              f"{', '.join(others) or 'none'}{' **over**' if over else ''} |", flush=True)
+
+
 def print_quits(program, folder, cpu):
     print(f"Program and {QUIT_SPINNERS} spinning processes on CPU {cpu}; load at the start: {load()}")
     print("| case | exits with status 0 | SIGTERM to exit (median, longest) | other statuses |")
@@ -233,12 +291,14 @@ def main():
     program, folder = (os.path.abspath(a) for a in sys.argv[1:3])
     rest = sys.argv[3:]
     cpu = int(rest.pop(0)) if rest and rest[0].isdigit() else os.cpu_count() - 1
-    sets = set(rest) or {"table", "quits"}
+    sets = set(rest) or {"table", "resampling", "quits"}
     os.makedirs(folder, exist_ok=True)
     spinners = [spin(cpu)]
     try:
         if "table" in sets:
             print_table(program, folder, cpu)
+        if "resampling" in sets:
+            print_resampling(program, folder, cpu)
         if "quits" in sets:
             spinners += [spin(cpu) for _ in range(QUIT_SPINNERS - 1)]
             print_quits(program, folder, cpu)

@@ -53,8 +53,9 @@ class CWUIThread {
   // Waits until the thread has ended (after MSG_QUIT). Not from the thread itself.
   void Join();
   // Join with a bound: waits at most bound for the thread to end; false when it still runs (it is
-  // then neither joined nor safe to delete). True at once for a thread that never started.
-  [[nodiscard]] bool JoinFor(std::chrono::milliseconds bound);
+  // then neither joined nor safe to delete). True at once for a thread that never started. A
+  // stand-in may answer as a thread that takes longer to end would, without taking that long.
+  [[nodiscard]] virtual bool JoinFor(std::chrono::milliseconds bound);
   // Asks the thread to quit unless it has already ended, and joins it.
   void Shutdown();
 

@@ -8,6 +8,7 @@
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "core/CJFArrayTD.h"
+#include "core/CJWorkCheckpoint.h"
 #include "dsp/CJFFT.h"
 #include "dsp/DSPMath.h"
 
@@ -150,6 +151,9 @@ const CJComplex* CJCZTResampler::ResampleSpectrum(const CJComplex* block) {
   CJComplex* const spectrum = InputBuffer();
   if (block != spectrum) CJArrayMath::CopyArray(block, spectrum, numInputPoints_);
   forward_.Forward(spectrum);
+  // Each transform of a long block is a piece of work of its own: the thread's checkpoint comes
+  // between them.
+  CJWorkCheckpoint::Pass();
   CJComplex* const bins = bins_.Data();
   if (wholeLength_ > 0) {
     const int length = wholeLength_;
@@ -163,6 +167,7 @@ const CJComplex* CJCZTResampler::ResampleSpectrum(const CJComplex* block) {
                  if (index < 0 || index >= length) index = ((k % length) + length) % length;
                  bins[index] += value;
                });
+    CJWorkCheckpoint::Pass();
     inverse_.Inverse(bins);
     return bins;
   }

@@ -125,6 +125,7 @@ std::unique_ptr<CJCArrayTD> CJSampleRateMgr::TakeOutput() {
 }
 
 void CJSampleRateMgr::LetGoOfWork() {
+  stream_ = {};
   working_.reset();
   streamedPiece_ = nullptr;
   spentPiece_.reset();
@@ -139,8 +140,15 @@ void CJSampleRateMgr::SetUp() {
     resampleDecimate_ = std::make_unique<CJCDecimate>();
   }
   if (!working_) working_ = std::make_unique<CJCArrayTD>();
-  // A streamed input's pieces come in later, at the rate of the block shown.
-  if (!stream_.read) working_->Set(&CheckedInput());
+}
+
+bool CJSampleRateMgr::LowersInPieces(const CJCArrayTD& block) const {
+  const CJSampleRateMgrSettings& s = settings_;
+  if (!s.arbResampleOn || block.GetNumPoints() <= pieceSamples_) return false;
+  double resampledRateHz = block.GetSampleRate();
+  if (s.interpolationOn) resampledRateHz *= s.interpolationRate;
+  if (s.decimationOn) resampledRateHz /= s.decimationRate;
+  return ResamplingDecimation(resampledRateHz) > 1;
 }
 
 void CJSampleRateMgr::DropTools() {
@@ -152,10 +160,21 @@ void CJSampleRateMgr::DropTools() {
 
 int CJSampleRateMgr::Configure() {
   const CJSampleRateMgrSettings& s = settings_;
-  // Refused before a stage allocates anything.
+  // Taken first: an error on the way leaves the next computation to SetInputData's block.
+  StreamedInput stream = std::exchange(stream_, {});
+  const CJCArrayTD& input = CheckedInput();
+  // Refused before a stage allocates anything: a stream by its pieces, whose whole the engine bounds,
+  // a block given whole by its length, even one that goes through in pieces of itself.
   const std::int64_t blockSamples =
-      stream_.read ? std::min(stream_.pieceSamples, stream_.inputSamples) : working_->GetNumPoints();
-  s.CheckBlockGrowth(blockSamples, CheckedInput().GetSampleRate(), kMaxStageBlockSamples);
+      stream.read ? std::min(stream.pieceSamples, stream.inputSamples) : input.GetNumPoints();
+  s.CheckBlockGrowth(blockSamples, input.GetSampleRate(), kMaxStageBlockSamples);
+  if (!stream.read && LowersInPieces(input)) {
+    // The input stays whole while this computation reads its pieces.
+    stream = StreamedInput{input.GetNumPoints(), pieceSamples_,
+                           [&input](std::int64_t offset, std::int64_t count, std::unique_ptr<CJCArrayTD>) {
+                             return input.MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
+                           }};
+  }
   // The rates were checked when they were set: a tool that refuses one now is a fault of the code.
   if (s.interpolationOn && !interpolate_->SetInterpolationRate(s.interpolationRate)) {
     throw CJError(kInvalidInterpolationRateMessage);
@@ -165,18 +184,17 @@ int CJSampleRateMgr::Configure() {
   }
   // A negative maximum means no limit at all.
   if (s.samplesLimitOn && s.maxSamples < 0) settings_.samplesLimitOn = false;
-  if (stream_.read) {
-    StreamRateStages();
+  if (stream.read) {
+    StreamRateStages(stream);
     // Nothing came: the input went away, and there is nothing to process.
     if (working_->GetNumPoints() == 0) return kFinish;
     return s.freqShiftFirst ? kTimeShift : kFreqShift;
   }
+  working_->Set(&input);
   return s.freqShiftFirst ? kFreqShift : kInterpolate;
 }
 
-void CJSampleRateMgr::StreamRateStages() {
-  // Taken first: an error on the way leaves the next computation to SetInputData's block.
-  const StreamedInput stream = std::exchange(stream_, {});
+void CJSampleRateMgr::StreamRateStages(const StreamedInput& stream) {
   const CJSampleRateMgrSettings& s = settings_;
   // Pieces start on a whole decimated sample, so that their outputs lie on the grid of the whole
   // stream's output.
@@ -252,16 +270,22 @@ void CJSampleRateMgr::ChangeRateOfPiece(std::int64_t pieceStart, std::int64_t ow
   gathered.Add(*resampled, firstInstant - pieceInstant, endInstant - firstInstant);
 }
 
+int CJSampleRateMgr::ResamplingDecimation(double blockRateHz) const {
+  return CJCDecimate::GetValidRateAbove(blockRateHz / settings_.arbResampleOutputRateHz);
+}
+
 int CJSampleRateMgr::Resample(double delaySec) {
-  const double outputRateHz = settings_.arbResampleOutputRateHz;
-  const int decimation = CJCDecimate::GetValidRateAbove(working_->GetSampleRate() / outputRateHz);
-  resample_->SetOutputParameters(decimation * outputRateHz, delaySec);
+  const int decimation = ResamplingDecimation(working_->GetSampleRate());
+  resample_->SetOutputParameters(decimation * settings_.arbResampleOutputRateHz, delaySec);
   resample_->SetInput(working_.get());
   resample_->Compute();
   return decimation;
 }
 
 void CJSampleRateMgr::DecimateResampled(const CJCArrayTD& resampled, int decimation) {
+  // The resampling and the decimation behind it are each a long piece of work: a Stop, a Start or a
+  // quit is taken between them.
+  ThrowIfStopped(GetStopFlag());
   // The rate is one the decimator runs: a refusal would be a fault of the code.
   if (!resampleDecimate_->SetDecimationRate(decimation)) throw CJError(kInvalidDecimationRateMessage);
   resampleDecimate_->Decimate(&resampled);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "demod/singlecarrier/CJRcvrStepMachine.h"
 #include "engine/CJSampleRateMgrSettings.h"
+#include "engine/EngineTypes.h"
 
 class CJCDecimate;
 class CJCInterpolate;
@@ -19,7 +21,10 @@ class CJCResampleCZT;
 // Input longer than one piece, which the stages that lower the rate turn into the kept block, is
 // streamed: each piece, with a margin of its neighbours' samples on either side, goes through the
 // rate-changing stages, and the output of its own samples is gathered into the whole stream's block, so that no stage holds the
-// whole input and the joins are those of one long block.
+// whole input and the joins are those of one long block. A block longer than one piece whose
+// resampling lowers its rate goes through them in pieces of itself the same way: resampling to
+// just below its rate goes through nearly twice its length (see Resample), which with its chirp-z
+// transform would otherwise take about eleven times the block's memory at once.
 class CJSampleRateMgr : public CJRcvrStepMachine {
  public:
   // Reads count samples of the streamed input from offset; null when the input went away, which
@@ -42,14 +47,19 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
 
   // The next computation takes its input through read, inputSamples in all at the rate of the
   // block given to SetInputData, in pieces of at most pieceSamples, margins included; the block given
-  // to SetInputData is only shown. The computation after it takes SetInputData's block again.
+  // to SetInputData is only shown. The computation after it takes SetInputData's block again; so does
+  // the next one after a call without read.
   void SetStreamedInput(std::int64_t inputSamples, std::int64_t pieceSamples, PieceReader read);
+  // The pieces, margins included, in which a block given to SetInputData goes through the
+  // rate-changing stages when its resampling lowers its rate (a quarter of the kept block unless set).
+  void SetPieceSamples(std::int64_t pieceSamples) { pieceSamples_ = std::max<std::int64_t>(1, pieceSamples); }
 
   // The processed block of the last computation; moved out, so the next computation makes a new one.
   [[nodiscard]] std::unique_ptr<CJCArrayTD> TakeOutput();
-  // A computation stopped between its steps still holds the block it worked on and the rate
-  // changers' set-ups (a finished one has let them go); the engine lets go of them when its run
-  // stops, so that the idle program does not keep them.
+  // A computation stopped between its steps still holds the block it worked on, the rate changers'
+  // set-ups and, stopped before it began, the streamed input it was given (a finished one has let
+  // them go); the engine lets go of them when its run stops, so that the idle program does not keep
+  // them and no later computation reads that input.
   void LetGoOfWork();
 
  private:
@@ -65,8 +75,16 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   // low-pass filter make their tool in their own stage, so that one stage's set-up (the time
   // shift's transforms take three blocks' worth) is gone before the next stage runs.
   void DropTools();
-  // Runs every piece of the streamed input through the rate-changing stages into the working block.
-  void StreamRateStages();
+  // True when resampling lowers the rate of block, which is longer than a piece.
+  [[nodiscard]] bool LowersInPieces(const CJCArrayTD& block) const;
+  // An input read in pieces: inputSamples in all, pieces of at most pieceSamples.
+  struct StreamedInput {
+    std::int64_t inputSamples = 0;
+    std::int64_t pieceSamples = 0;
+    PieceReader read;
+  };
+  // Runs every piece of stream through the rate-changing stages into the working block.
+  void StreamRateStages(const StreamedInput& stream);
   // The output of a streamed input, gathered into one block sized for the whole stream.
   class GatheredOutput;
   // The working block, a piece that starts pieceStart samples into a stream of inputSamples, through
@@ -81,18 +99,15 @@ class CJSampleRateMgr : public CJRcvrStepMachine {
   // least 78 dB down from 0.6 x) instead of folding into it. Returns the multiple, 1 where the rate
   // is not lowered.
   int Resample(double delaySec);
+  // The multiple of the output rate that a block at blockRateHz is resampled to.
+  [[nodiscard]] int ResamplingDecimation(double blockRateHz) const;
   // The resampler's output, at decimation times the output rate, decimated into resampleDecimate_'s
   // output, whose bandwidth is then the band the decimator passes.
   void DecimateResampled(const CJCArrayTD& resampled, int decimation);
 
-  struct StreamedInput {
-    std::int64_t inputSamples = 0;
-    std::int64_t pieceSamples = 0;
-    PieceReader read;
-  };
-
   CJSampleRateMgrSettings settings_;
   StreamedInput stream_;
+  std::int64_t pieceSamples_ = MAX_BLOCK_SAMPLES / 4;
   std::unique_ptr<CJCArrayTD> working_;
   const CJCArrayTD* streamedPiece_ = nullptr;  // the piece of the stream that is going through the stages
   std::unique_ptr<CJCArrayTD> spentPiece_;     // the last piece's block, for the next read

@@ -35,9 +35,9 @@ constexpr char kExecute[] = "CWKroEngine::Execute";
 // client takes to send its next command once the setting has been taken, even on a busy machine.
 constexpr std::int64_t kAfterSettingWaitMs = 100;
 
-// A stretch longer than the kept block goes through input processing in pieces of a quarter of it:
-// the pieces, and what the rate changers hold of each (the resampler's transforms above all), then
-// stay small beside the kept block they make.
+// A stretch longer than the kept block, and a block whose resampling lowers its rate, go through
+// input processing in pieces of a quarter of the kept block: the pieces, and what the rate changers
+// hold of each (the resampler's transforms above all), then stay small beside the kept block they make.
 constexpr std::int64_t kStreamPiecesPerKeptBlock = 4;
 
 // Nearest sample, halves away from zero; values beyond any file saturate instead of overflowing.
@@ -576,19 +576,22 @@ bool CWKroEngine::ProcessInput() {
     streamedSamples_ = block_->GetNumPoints() > kept ? block_->GetNumPoints() : 0;
   }
   sampleRateMgr_.SetInputData(block_);
+  const std::int64_t piece = std::max<std::int64_t>(1, kept / kStreamPiecesPerKeptBlock);
+  sampleRateMgr_.SetPieceSamples(piece);
+  // Every computation is told its stream, or that it has none: a computation that a setting cut short
+  // before it began to read must not leave its stream to the next.
+  CJSampleRateMgr::PieceReader read;
   if (streamedSamples_ > 0) {
     // What the block holds (the whole of an instrument's, the start of a file's stretch) is not
     // read again.
-    const std::int64_t piece = std::max<std::int64_t>(1, kept / kStreamPiecesPerKeptBlock);
-    sampleRateMgr_.SetStreamedInput(streamedSamples_, piece,
-                                    [this, held = block_](std::int64_t offset, std::int64_t count,
-                                                          std::unique_ptr<CJCArrayTD> spent) {
-                                      if (offset + count <= held->GetNumPoints()) {
-                                        return held->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
-                                      }
-                                      return ReadStretch(offset, count, std::move(spent));
-                                    });
+    read = [this, held = block_](std::int64_t offset, std::int64_t count, std::unique_ptr<CJCArrayTD> spent) {
+      if (offset + count <= held->GetNumPoints()) {
+        return held->MakeCopyOfSubset(static_cast<int>(offset), static_cast<int>(count));
+      }
+      return ReadStretch(offset, count, std::move(spent));
+    };
   }
+  sampleRateMgr_.SetStreamedInput(streamedSamples_, piece, std::move(read));
   sampleRateMgr_.ComputeAll();
   if (std::exchange(inputReplaced_, false)) return false;
   Publish(sampleRateMgr_.TakeOutput());

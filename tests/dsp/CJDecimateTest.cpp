@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <memory>
 #include <vector>
 
@@ -215,6 +218,30 @@ TEST(CJDecimateTest, BadCallsGiveTheirErrors) {
       {"real fewer points than the rate", [&] { real.Decimate(re.data(), 6, 1.0); }, 0, kCount, kR},
   };
   ExpectErrors(cases);
+}
+
+// Pages this thread has faulted in since it started.
+long ThreadPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+// A decimator set again to the rate it holds keeps its stages and their buffers, so that a caller may
+// set the rate for every block (as input processing does for each piece of a stream): decimating a
+// block of the same length again takes no fresh memory. Counted in the pages this thread faults in:
+// fresh buffers for a stage's half of a 4 MiB block would fault in 512.
+TEST(CJDecimateTest, SettingTheRateHeldKeepsTheStagesBuffers) {
+  constexpr int kPoints = 1 << 19;
+  const std::vector<CJComplex> samples(kPoints, CJComplex(0.5f, -0.25f));
+  CJCDecimate decimator;
+  ASSERT_TRUE(decimator.SetDecimationRate(2));
+  decimator.Decimate(samples.data(), kPoints, 1e6);
+  const long before = ThreadPageFaults();
+  ASSERT_TRUE(decimator.SetDecimationRate(2));
+  decimator.Decimate(samples.data(), kPoints, 1e6);
+  const long stagePages = static_cast<long>(kPoints / 2 * sizeof(CJComplex)) / sysconf(_SC_PAGESIZE);
+  EXPECT_LT(ThreadPageFaults() - before, stagePages / 4);
 }
 
 }  // namespace

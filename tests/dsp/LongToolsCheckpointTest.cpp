@@ -42,6 +42,16 @@ struct LongTool {
 
 std::vector<CJComplex> Samples(const CJCArrayTD& block) { return {block.GetSpan().begin(), block.GetSpan().end()}; }
 
+// The chirp-z resampler of a 1 MS/s block to outputRateHz, kept from run to run.
+std::function<std::vector<CJComplex>(const CJCArrayTD&)> ResamplerTo(double outputRateHz) {
+  return [resampler = std::make_shared<CJCResampleCZT>(), outputRateHz](const CJCArrayTD& block) {
+    resampler->SetOutputParameters(outputRateHz, 0.0);
+    resampler->SetInput(&block);
+    resampler->Compute();
+    return Samples(*resampler->GetOutput());
+  };
+}
+
 class LongToolsCheckpoint : public ::testing::TestWithParam<LongTool> {};
 
 }  // namespace
@@ -72,13 +82,10 @@ TEST_P(LongToolsCheckpoint, PassBetweenPiecesAndWorkAgainAfterAnEarlyEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, LongToolsCheckpoint,
-    ::testing::Values(LongTool{"ChirpZResampler",
-                               [resampler = std::make_shared<CJCResampleCZT>()](const CJCArrayTD& block) {
-                                 resampler->SetOutputParameters(1.3e6 + 17.0, 0.0);
-                                 resampler->SetInput(&block);
-                                 resampler->Compute();
-                                 return Samples(*resampler->GetOutput());
-                               }},
+    ::testing::Values(LongTool{"ChirpZResampler", ResamplerTo(1.3e6 + 17.0)},
+                      // On the grid of an FFT of a whole number of points (1.5 times the block's),
+                      // where the resampler's two transforms make its whole work.
+                      LongTool{"ChirpZResamplerOnAWholeGrid", ResamplerTo(1.5e6)},
                       LongTool{"Decimator",
                                [decimator = std::make_shared<CJCDecimate>()](const CJCArrayTD& block) {
                                  decimator->SetDecimationRate(4);

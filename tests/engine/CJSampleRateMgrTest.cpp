@@ -7,11 +7,14 @@
 #include <complex>
 #include <cstring>
 #include <limits>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
 #include "core/CJStopFlag.h"
+#include "core/CJWorkCheckpoint.h"
 #include "dsp/CJCDecimate.h"
 #include "dsp/CJCInterpolate.h"
 #include "dsp/CJCLowPassFIR.h"
@@ -19,6 +22,7 @@
 #include "dsp/CJFrequencyShift.h"
 #include "dsp/CJTimeShiftCircular.h"
 #include "support/AwgnSource.h"
+#include "support/CountingCheckpoint.h"
 #include "support/ErrorExpectations.h"
 #include "support/HeapBytesInUse.h"
 
@@ -400,6 +404,18 @@ std::unique_ptr<CJCArrayTD> TwoTones(int n, double rateHz) {
   return block;
 }
 
+// The largest difference of two blocks of one length but in their first and last twentieth, where
+// blocks made in pieces and whole wrap round differently.
+float LargestDifferenceAwayFromTheEnds(const CJCArrayTD& a, const CJCArrayTD& b) {
+  const int n = b.GetNumPoints();
+  float largest = 0.0F;
+  for (int k = n / 20; k < n - n / 20; ++k) {
+    const CJComplex d = a.GetData()[k] - b.GetData()[k];
+    largest = std::max(largest, std::hypot(d.re, d.im));
+  }
+  return largest;
+}
+
 struct StreamCase {
   const char* name;
   CJSampleRateMgrSettings settings;
@@ -459,13 +475,7 @@ TEST_P(CJSampleRateMgrStream, PiecesMakeTheBlockOfTheWholeInput) {
   EXPECT_TRUE(std::all_of(read.begin(), read.end(), [](bool r) { return r; }));
   ASSERT_EQ(streamed->GetNumPoints(), whole->GetNumPoints());
   EXPECT_DOUBLE_EQ(streamed->GetSampleRate(), whole->GetSampleRate());
-  const int n = whole->GetNumPoints();
-  float largest = 0.0F;
-  for (int k = n / 20; k < n - n / 20; ++k) {
-    const CJComplex d = streamed->GetData()[k] - whole->GetData()[k];
-    largest = std::max(largest, std::hypot(d.re, d.im));
-  }
-  EXPECT_LT(largest, c.tolerance);
+  EXPECT_LT(LargestDifferenceAwayFromTheEnds(*streamed, *whole), c.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -475,6 +485,65 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"InterpolationBy3DecimationBy8", RateStages(3, 8, 0.0), 1e-4F},
                       StreamCase{"ResamplingTo300kHz", RateStages(0, 0, 300e3), 3e-3F},
                       StreamCase{"ResamplingTo10kHz", RateStages(0, 0, 10e3), 3e-3F, 65536}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Resampling to a share of the block's rate, with the stages before it that change the rate the
+// resampler is given.
+struct NearRateCase {
+  const char* name;
+  double share;  // of the block's rate after interpolation and decimation
+  int interpolation;
+  int decimation;
+};
+
+CJSampleRateMgrSettings NearRateStages(const NearRateCase& c, double inputRateHz) {
+  return RateStages(c.interpolation, c.decimation,
+                    c.share * inputRateHz * std::max(c.interpolation, 1) / std::max(c.decimation, 1));
+}
+
+class CJSampleRateMgrNearRate : public ::testing::TestWithParam<NearRateCase> {};
+
+}  // namespace
+
+// A block longer than a piece whose resampling lowers its rate goes through the rate-changing stages
+// in pieces of itself: resampled whole to just below its rate, it would go through nearly twice its
+// length with that length's chirp-z transform beside it, about twelve blocks at once. In pieces it
+// makes as many samples at the same rate as the whole block, equal to them (within 1e-4 of the tones'
+// amplitude of 1) but at the two ends, where each wraps round differently, and takes less than half
+// the memory at once.
+TEST_P(CJSampleRateMgrNearRate, ABlockLongerThanAPieceIsLoweredInPieces) {
+  const NearRateCase& c = GetParam();
+  constexpr int kSamples = 1 << 18;
+  const std::shared_ptr<const CJCArrayTD> input = TwoTones(kSamples, 1e6);
+  // The most heap bytes in use at once while a manager lowers the input in pieces of pieceSamples,
+  // and its output.
+  const auto lower = [&](std::int64_t pieceSamples) {
+    CJSampleRateMgr mgr;
+    mgr.SetPieceSamples(pieceSamples);
+    mgr.SetSettings(NearRateStages(c, 1e6));
+    mgr.SetInputData(MakeSnapshot(input->MakeCopy()));
+    const HeapPeak peak;
+    mgr.ComputeAll();
+    return std::make_pair(static_cast<double>(peak.BytesAbove()), mgr.TakeOutput());
+  };
+  const auto [wholePeakBytes, whole] = lower(kSamples);
+  const auto [piecesPeakBytes, pieces] = lower(kSamples / 8);
+  if (HeapPeak::Counts()) {
+    EXPECT_LT(piecesPeakBytes / wholePeakBytes, 0.5);
+  }
+  ASSERT_EQ(pieces->GetNumPoints(), whole->GetNumPoints());
+  EXPECT_DOUBLE_EQ(pieces->GetSampleRate(), whole->GetSampleRate());
+  EXPECT_DOUBLE_EQ(pieces->GetBandwidth(), whole->GetBandwidth());
+  EXPECT_LT(LargestDifferenceAwayFromTheEnds(*pieces, *whole), 1e-4F);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JustBelowTheRate, CJSampleRateMgrNearRate,
+    ::testing::Values(NearRateCase{"To0p999", 0.999, 0, 0}, NearRateCase{"To0p95", 0.95, 0, 0},
+                      NearRateCase{"To0p6", 0.6, 0, 0},
+                      NearRateCase{"InterpolationBy3DecimationBy2To0p999", 0.999, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -633,6 +702,51 @@ TEST(CJSampleRateMgr, StopRaisedDuringAPieceEndsTheStreamBeforeTheNext) {
   StoppingStream stream(RateStages(0, 4, 0.0), 65536, 4096);
   EXPECT_THROW(stream.mgr.ComputeAll(), CJStopped);
   EXPECT_EQ(stream.reads, 1);
+}
+
+// Resampling to a lower rate is two long pieces of work, the resampling to twice the new rate and the
+// decimation behind it: a Stop raised while the resampler works is taken before the decimation
+// begins. Raised at each checkpoint in turn, the stop is taken once with the resampler's block in
+// hand, at twice the new rate.
+TEST(CJSampleRateMgr, AStopRaisedWhileResamplingIsTakenBeforeTheDecimation) {
+  constexpr double kOutputRateHz = 999e3;
+  std::set<double> stoppedAtRatesHz;
+  for (int raiseAt = 1;; ++raiseAt) {
+    SCOPED_TRACE(raiseAt);
+    CJStopFlag stop;
+    CJSampleRateMgr mgr;
+    mgr.SetSettings(RateStages(0, 0, kOutputRateHz));
+    mgr.SetStopFlag(&stop);
+    mgr.SetInputData(Constant(1 << 14, 1e6));
+    int passes = 0;
+    CountingCheckpoint raising(0, [&] {
+      if (++passes == raiseAt) stop.Raise();
+    });
+    const CJWorkCheckpoint::Scope scope(raising);
+    try {
+      mgr.ComputeAll();
+      // No look at the stop follows the last checkpoint: every one has been tried.
+      break;
+    } catch (const CJStopped&) {
+      stoppedAtRatesHz.insert(mgr.TakeOutput()->GetSampleRate());
+    }
+  }
+  EXPECT_TRUE(stoppedAtRatesHz.contains(2 * kOutputRateHz)) << ::testing::PrintToString(stoppedAtRatesHz);
+}
+
+// A streamed input given to a computation that a Stop ended before it began is let go of with the
+// work (as the engine does when its run stops): the next computation takes its own block, and
+// nothing of that stream is read.
+TEST(CJSampleRateMgr, AStreamOfAComputationStoppedBeforeItBeganIsLetGoOf) {
+  StoppingStream stream(RateStages(0, 4, 0.0), 65536, 4096);
+  stream.stop.Raise();
+  EXPECT_THROW(stream.mgr.ComputeAll(), CJStopped);
+  stream.stop.Lower();
+  stream.mgr.LetGoOfWork();
+  stream.mgr.SetInputData(Constant(4000, 1e6));
+  EXPECT_NO_THROW(stream.mgr.ComputeAll());
+  EXPECT_EQ(stream.reads, 0);
+  EXPECT_EQ(stream.mgr.TakeOutput()->GetNumPoints(), 1000);
 }
 
 // A stream stopped between two pieces leaves the piece it worked on and the resampler's set-up held

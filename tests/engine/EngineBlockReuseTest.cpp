@@ -8,12 +8,14 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "EngineRig.h"
 #include "PSKTestReceiver.h"
+#include "core/CJArrayMath.h"
 #include "core/CJComplex.h"
 #include "datafiles/CJIQBinFile.h"
 #include "datafiles/CWMultiDataMgrThread.h"
@@ -44,12 +46,17 @@ class BlockFigures : public EngineObserver {
     if (state == ENGINE_STATE_IDLE) ++idles_;
     changed_.notify_all();
   }
-  void OnIterationEnded(int) override {
+  void OnIterationEnded(int iteration) override {
     const CWLargeBlockReserve& reserve = CWLargeBlockReserve::Process();
     const Figures now{reserve.FreshLargeBlocks(), HeapBytesInUse() - reserve.KeptBytes()};
-    const std::lock_guard hold(lock_);
-    iterations_.push_back(now);
+    {
+      const std::lock_guard hold(lock_);
+      iterations_.push_back(now);
+    }
+    if (atIterationEnd) atIterationEnd(iteration);
   }
+  // Work of the engine thread at the end of each iteration, after the figures are taken.
+  std::function<void(int iteration)> atIterationEnd;
   bool WaitForIdle(int count) {
     std::unique_lock lock(lock_);
     return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return idles_ >= count; });
@@ -146,4 +153,22 @@ TEST_F(EngineBlockReuse, BetweenBlocksAndAfterTheStopTheRunHoldsNoWork) {
   }
   EXPECT_EQ(CWLargeBlockReserve::Process().KeptBytes(), 0u);
   EXPECT_LT(BlocksAbove(HeapBytesInUse(), before), 1.5);
+}
+
+// A large block that one block's work freed and no later block takes is not kept for the rest of the
+// run: at the end of each block the engine has the reserve free what a whole block's work left
+// untaken. A block of a size the run never uses is freed on the engine thread at the end of the
+// first block; asked for again at the end of the third, it is fresh.
+TEST_F(EngineBlockReuse, ABlockNoLaterBlockTakesIsNotKept) {
+  constexpr int kOddBlockPoints = (13 << 20) / sizeof(CJComplex);
+  std::uint64_t reusedForTheOddBlock = 0;
+  figures_.atIterationEnd = [&](int iteration) {
+    if (iteration != 1 && iteration != 3) return;
+    CWLargeBlockReserve& reserve = CWLargeBlockReserve::Process();
+    const std::uint64_t reusedBefore = reserve.ReusedLargeBlocks();
+    CJArrayMath::Free(CJArrayMath::AllocComplex(kOddBlockPoints));
+    if (iteration == 3) reusedForTheOddBlock = reserve.ReusedLargeBlocks() - reusedBefore;
+  };
+  Run();
+  EXPECT_EQ(reusedForTheOddBlock, 0u);
 }
