@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -15,7 +16,9 @@
 #include "core/CJAppSettings.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "core/ScalarHelpers.h"
 #include "dsp/CJSymbol.h"
+#include "support/PNSequence.h"
 #include "support/ShapedWaveform.h"
 #include "support/SymbolMapper.h"
 #include "support/TempFolder.h"
@@ -55,6 +58,22 @@ void ExpectNoDemod(const CJPSKRcvrMgr& mgr) {
   EXPECT_EQ(r.MakeResultsString(), "Status No Demod");
   EXPECT_EQ(mgr.GetSymbols().GetNumPoints(), 0);
   EXPECT_EQ(mgr.GetIdealSymbols().GetNumPoints(), 0);
+}
+
+// The symbol type's name as a test name may hold it: "8-PSK" becomes "8PSK".
+std::string TypeName(int symbolType) {
+  std::string name;
+  for (const char ch : CJSymbol::TypeToString(symbolType)) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+  }
+  return name;
+}
+
+// The carrier search's reach, +-Rs / (8 M), M the power that strips the modulation: 2 for BPSK, 8
+// for 8-PSK and 4 for QPSK and the QAMs.
+double CarrierSearchRangeHz(int symbolType, double symbolRateHz) {
+  const int power = symbolType == SYMBOL_BPSK ? 2 : (symbolType == SYMBOL_8PSK ? 8 : 4);
+  return symbolRateHz / (8.0 * power);
 }
 
 // MER over the noise's own, in dB: 0 for a receiver that sees exactly the set Es/No.
@@ -289,8 +308,7 @@ class CJPSKRcvrMgrClock : public testing::TestWithParam<ClockCase> {
     w.delaySymbols = c.delay;
     w.esNodB = kEsNodB;
     w.seed = c.seed;
-    const int power = c.type == SYMBOL_BPSK ? 2 : 4;
-    w.carrierOffsetHz = c.carrierShare * w.symbolRateHz / (8.0 * power);
+    w.carrierOffsetHz = c.carrierShare * CarrierSearchRangeHz(c.type, w.symbolRateHz);
     w.carrierPhaseDeg = 20.0;
     return w;
   }
@@ -419,6 +437,77 @@ INSTANTIATE_TEST_SUITE_P(
                     LowEsNoCase{"QPSK2spsAtThreeQuarters", SYMBOL_QPSK, 2.0, 0.75, 7, 2000, 0.35},
                     LowEsNoCase{"QPSK2sps500", SYMBOL_QPSK, 2.0, 0.294, 1005}),
     [](const testing::TestParamInfo<LowEsNoCase>& info) { return std::string(info.param.name); });
+
+// PN data repeats every 127 or 255 symbols and puts lines every Rs / 127 or Rs / 255 beside the
+// clock line, inside the clock search when the rate set is 3 % off the true one. At Es/No 15 dB,
+// with the carrier at 41 % of its search range, each capture is measured at its own rate within
+// 1 dB of the noise, or is "Status No Demod": never at the rate of a repetition line, which lies
+// 0.39 % (PN255) or more off.
+struct RepeatingCase {
+  int degree;  // of the PN sequence
+  double setRateShare;  // the receiver's rate over the capture's
+  double rollOff;
+  double sps;
+  int type = SYMBOL_QPSK;
+};
+
+void PrintTo(const RepeatingCase& c, std::ostream* os) {
+  *os << "PN" << ((1 << c.degree) - 1) << " " << CJSymbol::TypeToString(c.type) << ", rate set x"
+      << c.setRateShare << ", roll-off " << c.rollOff << ", " << c.sps << " samples a symbol";
+}
+
+std::vector<RepeatingCase> RepeatingCases() {
+  std::vector<RepeatingCase> cases;
+  for (const int degree : {7, 8}) {
+    for (const double share : {0.97, 1.03}) {
+      for (const double rollOff : {0.2, 0.35}) {
+        for (const double sps : {3.0, 4.0, 8.0}) cases.push_back({degree, share, rollOff, sps});
+      }
+    }
+  }
+  for (const int type : {SYMBOL_BPSK, SYMBOL_8PSK, SYMBOL_16QAM}) {
+    for (const double sps : {3.0, 8.0}) cases.push_back({7, 0.97, 0.2, sps, type});
+  }
+  return cases;
+}
+
+class CJPSKRcvrMgrRepeating : public testing::TestWithParam<RepeatingCase> {};
+
+TEST_P(CJPSKRcvrMgrRepeating, MeasuresTheSignalsOwnClockOrIsNoDemod) {
+  const RepeatingCase& c = GetParam();
+  constexpr double kEsNodB = 15.0;
+  WaveformSettings w;
+  w.numSymbols = 4000;
+  w.samplesPerSymbol = c.sps;
+  w.rollOff = c.rollOff;
+  w.delaySymbols = 0.3;
+  w.esNodB = kEsNodB;
+  w.carrierOffsetHz = 0.41 * CarrierSearchRangeHz(c.type, w.symbolRateHz);
+  w.carrierPhaseDeg = 20.0;
+  const ShapedWaveform wave(w, PNSymbols(c.type, c.degree, w.numSymbols));
+  CJPSKRcvrMgr mgr;
+  CJPSKRcvrMgrSettings s = PSKTestReceiver(c.type);
+  s.symbolRateSps = c.setRateShare * w.symbolRateHz;
+  s.receiveFilterParameter = static_cast<float>(c.rollOff);
+  mgr.SetSettings(s);
+  const CJPSKMeasResults& r = MeasureBlock(mgr, Snapshot(wave.block));
+  if (!r.IsDemodulated()) {
+    ExpectNoDemod(mgr);
+    return;
+  }
+  EXPECT_NEAR(r.symbolRateSps, w.symbolRateHz, 1e-3 * w.symbolRateHz);
+  EXPECT_NEAR(MERAboveNoisedB(r, kEsNodB), 0.0, 1.0) << r.merPercent;
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, CJPSKRcvrMgrRepeating, testing::ValuesIn(RepeatingCases()),
+                         [](const testing::TestParamInfo<RepeatingCase>& info) {
+                           const RepeatingCase& c = info.param;
+                           return "PN" + std::to_string((1 << c.degree) - 1) +
+                                  TypeName(c.type) + "Set" +
+                                  std::to_string(RoundToInt(100 * c.setRateShare)) + "RollOff" +
+                                  std::to_string(RoundToInt(100 * c.rollOff)) + "x" +
+                                  std::to_string(RoundToInt(c.sps)) + "sps";
+                         });
 
 // Capture A, then B of another length and symbol rate whose resampled rate lies within a hertz of
 // A's, then A again, in one receiver: A measures the same both times, and B as in a receiver of its
