@@ -65,6 +65,10 @@ class CJCarrierDetect {
   [[nodiscard]] int GetNumPoints() const { return input_.GetNumPoints(); }
   [[nodiscard]] double GetSampleRate() const { return input_.GetSampleRate(); }
 
+  // The largest offset the search finds for symbolType, as a share of the symbol rate: 1 / (8 M);
+  // 0 for a type it does not detect.
+  [[nodiscard]] static double SearchReach(int symbolType);
+
  private:
   // The line's offset (Hz) and phase (degrees) from its position at power M and its angle.
   void TakeLine(double lineHz, const CJComplex& line, int power);

@@ -23,6 +23,12 @@ void CJSingleCarrierChain::Configure(int symbolType, double symbolRateHz, bool e
   symbolType_ = symbolType;
   symbolRateHz_ = symbolRateHz;
   clockTopHz_ = exactRate ? symbolRateHz : (1.0 + clockSearchSpan) * symbolRateHz;
+  // The filter the clock is searched through passes the band of the fastest signal the search
+  // takes, its carrier anywhere the carrier search reaches: a filter made for the rate set cuts the
+  // band's edges of a faster or offset signal, whose pairs of frequencies make the clock line,
+  // and leaves the lines of repeating symbols, which lower frequencies make, standing above it.
+  const double carrierReach = CJCarrierDetect::SearchReach(symbolType);
+  clockFilterRateHz_ = clockTopHz_ * (1.0 + 2.0 * carrierReach / (1.0 + rollOff));
   exactRate_ = exactRate;
   filterType_ = filterType;
   clock_.SetUseExactRate(exactRate);
@@ -99,7 +105,7 @@ bool CJSingleCarrierChain::DetectClock(CJPSKMeasResults& results, double ovsRate
 }
 
 bool CJSingleCarrierChain::DetectClockThroughFilter(CJPSKMeasResults& results) {
-  const int wrapped = RunFilter(0, symbolRateHz_);
+  const int wrapped = RunFilter(0, clockFilterRateHz_);
   const CJCArrayTD& filtered = *filter_.GetOutput();
   const double fs = filtered.GetSampleRate();
   clock_.SetInput(filtered.GetData() + wrapped, filtered.GetNumPoints() - 2 * wrapped, fs);

@@ -60,9 +60,11 @@ class CJSingleCarrierChain {
   // The samples per symbol are those of ovsRateHz at the detected rate (0: the working block's
   // rate), since a receiver that brought its block to another rate may count them from its input.
   bool DetectClock(CJPSKMeasResults& results, double ovsRateHz = 0.0);
-  // DetectClock on the working block as the receive filter made for the nominal rate leaves it (its
-  // wrapped ends left out), the working block staying unfiltered; the timing is that of the working
-  // block's own samples.
+  // DetectClock on the working block as a receive filter leaves it (its wrapped ends left out), the
+  // working block staying unfiltered; the timing is that of the working block's own samples. The
+  // filter is made for the top of the clock search widened by the carrier search's reach on each
+  // side (CJCarrierDetect::SearchReach), so that it passes the whole band of any signal the later
+  // stages take.
   bool DetectClockThroughFilter(CJPSKMeasResults& results);
   // Resamples to ovs samples per detected symbol with the clock timing as delay and drops 2 ovs
   // samples from each end.
@@ -117,6 +119,7 @@ class CJSingleCarrierChain {
   int symbolType_ = 0;
   double symbolRateHz_ = 0.0;
   double clockTopHz_ = 0.0;  // the highest rate the clock stage looks at
+  double clockFilterRateHz_ = 0.0;  // the rate of the filter the clock is searched through
   bool exactRate_ = false;
   int filterType_ = CJRecvFilter::kFilterNone;
   int ovs_ = 0;

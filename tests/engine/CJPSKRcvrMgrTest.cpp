@@ -278,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
 //   Rs / period beside the clock line; over a long block they lie far enough apart to stand each as
 //   high above its neighbourhood as the clock line does.
 // - At 2 samples a symbol the clock line lies on fs / 2, where a quarter-symbol timing cancels it.
-// - The rate set 3 or 5 % off the true one, inside the clock search.
+// - The rate set 3 or 5 % off the true one, inside the clock search; over 500 symbols with the
+//   carrier half-way or more into its range, a clock searched through the filter made for the rate
+//   set read its rate and timing off by enough to cost 1 to 2.5 dB.
 // - Roll-off 0.2 with the carrier at 80 or 90 % of the carrier search range +-Rs / (8 M).
 struct ClockCase {
   const char* name;
@@ -367,6 +369,10 @@ const ClockCase kClockCases[] = {
     {.name = "RateSet3PercentLow", .setRateShare = 0.97},
     {.name = "RateSet5PercentHigh", .setRateShare = 1.05},
     {.name = "RateSet5PercentLow", .setRateShare = 1.0 / 1.047},
+    {.name = "RateSet3PercentLow8PSKOver500", .type = SYMBOL_8PSK, .sps = 8.0, .seed = 3,
+     .numSymbols = 500, .setRateShare = 0.97, .rollOff = 0.2, .carrierShare = 0.74},
+    {.name = "RateSet3PercentLow16QAMOver500", .type = SYMBOL_16QAM, .sps = 8.0, .delay = 0.1,
+     .seed = 2, .numSymbols = 500, .setRateShare = 0.97, .rollOff = 0.2, .carrierShare = 0.49},
     {.name = "BPSKCarrierAt80Percent", .type = SYMBOL_BPSK, .rollOff = 0.2, .carrierShare = 0.8},
     {.name = "BPSKCarrierAt90Percent", .type = SYMBOL_BPSK, .rollOff = 0.2, .carrierShare = 0.9},
     {.name = "QPSKCarrierAt80Percent", .rollOff = 0.2, .carrierShare = 0.8},
