@@ -51,6 +51,17 @@ const CJPSKMeasResults& MeasureBlock(CJPSKRcvrMgr& mgr, const CJSnapshot<CJCArra
   return mgr.GetResults();
 }
 
+// Measures block with a receiver set for the test captures (PSKTestReceiver) with the symbol type,
+// roll-off and clock mode given.
+const CJPSKMeasResults& MeasureWith(CJPSKRcvrMgr& mgr, int symbolType, double rollOff,
+                                    bool exactRate, const CJSnapshot<CJCArrayTD>& block) {
+  CJPSKRcvrMgrSettings s = PSKTestReceiver(symbolType);
+  s.receiveFilterParameter = static_cast<float>(rollOff);
+  s.useExactSymbolRate = exactRate;
+  mgr.SetSettings(s);
+  return MeasureBlock(mgr, block);
+}
+
 // What a No Demod block must look like: no decisions, and the remote answer says so alone.
 void ExpectNoDemod(const CJPSKRcvrMgr& mgr) {
   const CJPSKMeasResults& r = mgr.GetResults();
@@ -418,11 +429,7 @@ TEST_P(CJPSKRcvrMgrLowEsNo, DemodulatesRealSignalsAtTenDecibels) {
   for (const bool exact : {false, true}) {
     SCOPED_TRACE(exact ? "exact rate" : "clock search");
     CJPSKRcvrMgr mgr;
-    CJPSKRcvrMgrSettings s = PSKTestReceiver(c.symbolType);
-    s.receiveFilterParameter = static_cast<float>(c.rollOff);
-    s.useExactSymbolRate = exact;
-    mgr.SetSettings(s);
-    const CJPSKMeasResults& r = MeasureBlock(mgr, block);
+    const CJPSKMeasResults& r = MeasureWith(mgr, c.symbolType, c.rollOff, exact, block);
     ASSERT_TRUE(r.IsDemodulated());
     EXPECT_NEAR(r.symbolRateSps, w.symbolRateHz, 1e-3 * w.symbolRateHz);
     EXPECT_NEAR(r.carrierFreqHz, w.carrierOffsetHz, 200.0);
@@ -443,6 +450,71 @@ INSTANTIATE_TEST_SUITE_P(
                     LowEsNoCase{"QPSK2spsAtThreeQuarters", SYMBOL_QPSK, 2.0, 0.75, 7, 2000, 0.35},
                     LowEsNoCase{"QPSK2sps500", SYMBOL_QPSK, 2.0, 0.294, 1005}),
     [](const testing::TestParamInfo<LowEsNoCase>& info) { return std::string(info.param.name); });
+
+// Captures below 2 samples a symbol at Es/No 30 dB, on a symbol instant and half-way between, with
+// the clock searched and at the exact rate: where the signal's band, (1 + roll-off) x the symbol
+// rate, fits within the sample rate, they are measured at their rate within 1 dB of the noise;
+// where it does not, the samples alias and the answer is "Status No Demod", never a figure of the
+// aliased block. From 2 samples a symbol on every capture is measured.
+struct SparseCase {
+  double sps;  // samples per symbol
+  int type;
+  double rollOff;
+  double delay;  // symbols
+
+  [[nodiscard]] bool BandFits() const { return (1.0 + rollOff) <= sps; }
+};
+
+void PrintTo(const SparseCase& c, std::ostream* os) {
+  *os << CJSymbol::TypeToString(c.type) << " at " << c.sps << " samples a symbol, roll-off "
+      << c.rollOff << ", delay " << c.delay;
+}
+
+std::vector<SparseCase> SparseCases() {
+  std::vector<SparseCase> cases;
+  for (const double sps : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5}) {
+    for (const int type : {SYMBOL_QPSK, SYMBOL_16QAM}) {
+      for (const double rollOff : {0.2, 0.35}) {
+        for (const double delay : {0.0, 0.5}) cases.push_back({sps, type, rollOff, delay});
+      }
+    }
+  }
+  return cases;
+}
+
+class CJPSKRcvrMgrSparse : public testing::TestWithParam<SparseCase> {};
+
+TEST_P(CJPSKRcvrMgrSparse, MeasuresWhereTheBandFitsAndElseIsNoDemod) {
+  const SparseCase& c = GetParam();
+  WaveformSettings w = PSKTestCapture(c.type);
+  w.numSymbols = 2000;
+  w.samplesPerSymbol = c.sps;
+  w.rollOff = c.rollOff;
+  w.delaySymbols = c.delay;
+  w.carrierOffsetHz = 1000.0;
+  const CJSnapshot<CJCArrayTD> block = Shaped(w);
+  for (const bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact rate" : "clock search");
+    CJPSKRcvrMgr mgr;
+    const CJPSKMeasResults& r = MeasureWith(mgr, c.type, c.rollOff, exact, block);
+    if (!c.BandFits()) {
+      ExpectNoDemod(mgr);
+      continue;
+    }
+    ASSERT_TRUE(r.IsDemodulated()) << r.MakeResultsString();
+    EXPECT_NEAR(r.symbolRateSps, w.symbolRateHz, 1e-3 * w.symbolRateHz);
+    EXPECT_NEAR(MERAboveNoisedB(r, w.esNodB), 0.0, 1.0) << r.merPercent;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, CJPSKRcvrMgrSparse, testing::ValuesIn(SparseCases()),
+                         [](const testing::TestParamInfo<SparseCase>& info) {
+                           const SparseCase& c = info.param;
+                           return TypeName(c.type) + "x" +
+                                  std::to_string(RoundToInt(100 * c.sps)) + "spsRollOff" +
+                                  std::to_string(RoundToInt(100 * c.rollOff)) + "At" +
+                                  std::to_string(RoundToInt(10 * c.delay));
+                         });
 
 // PN data repeats every 127 or 255 symbols and puts lines every Rs / 127 or Rs / 255 beside the
 // clock line, inside the clock search when the rate set is 3 % off the true one. At Es/No 15 dB,
