@@ -50,8 +50,6 @@ LineSearch LineSearchOf(int symbolType) {
   }
 }
 
-// The search spans +-1 / this of the rate of the powered symbols, so +-Rs / (this x M) of carrier.
-constexpr int kCarrierSearchDivisor = 8;
 // Zoom: outputs and half-width in units of the natural resolution Rs / Ns.
 constexpr int kCarrierZoomPoints = 101;
 constexpr double kCarrierZoomHalfWidth = 2.5;
@@ -89,6 +87,11 @@ double PhaseFromLineAngle(double angleDeg, int power) {
 
 CJCarrierDetect::CJCarrierDetect() = default;
 CJCarrierDetect::~CJCarrierDetect() = default;
+
+double CJCarrierDetect::SearchHalfWidthHz(int symbolType, double symbolRateHz) {
+  const int power = LineSearchOf(symbolType).power;
+  return power > 0 ? symbolRateHz / (8.0 * power) : 0.0;
+}
 
 void CJCarrierDetect::SetInput(const CJComplex* data, int numPoints, double sampleRateHz) {
   input_.Set(data, numPoints, sampleRateHz, "CJCarrierDetect::SetInput");
@@ -135,7 +138,7 @@ void CJCarrierDetect::Compute() {
 
     // The window covers bins -L/8 + 1 .. L/8 + 1, in ascending order at index i = bin + L/8 - 1:
     // taken from the transform's own order, so the rest of it is never reordered.
-    const int halfWidth = fftSize / kCarrierSearchDivisor;
+    const int halfWidth = fftSize / 8;
     const int firstBin = 1 - halfWidth;
     const int length = 2 * halfWidth + 1;
     if (window_.size() < static_cast<std::size_t>(length)) window_.resize(length);
@@ -181,11 +184,6 @@ void CJCarrierDetect::Zoom(int numSymbols, double symbolRateHz, int power) {
     return;
   }
   TakeLine(line.frequencyHz, line.value, power);
-}
-
-double CJCarrierDetect::SearchReach(int symbolType) {
-  const int power = LineSearchOf(symbolType).power;
-  return power > 0 ? 1.0 / (kCarrierSearchDivisor * power) : 0.0;
 }
 
 void CJCarrierDetect::FreeMemory() {

@@ -55,6 +55,10 @@ class CJCarrierDetect {
   // Frees the input copy, the work buffers and the transforms' working memory.
   void FreeMemory();
 
+  // Half the span of carrier offsets that Compute searches for a symbol type at symbolRateHz
+  // symbols a second, Rs / (8 M); 0 for a type it refuses.
+  [[nodiscard]] static double SearchHalfWidthHz(int symbolType, double symbolRateHz);
+
   // A carrier line was found by the last Compute.
   [[nodiscard]] bool IsFound() const { return found_; }
   // Carrier offset of the input, Hz; the block is corrected by shifting it by minus this value.
@@ -64,10 +68,6 @@ class CJCarrierDetect {
   [[nodiscard]] float GetPhase() const { return phaseDeg_; }
   [[nodiscard]] int GetNumPoints() const { return input_.GetNumPoints(); }
   [[nodiscard]] double GetSampleRate() const { return input_.GetSampleRate(); }
-
-  // The largest offset the search finds for symbolType, as a share of the symbol rate: 1 / (8 M);
-  // 0 for a type it does not detect.
-  [[nodiscard]] static double SearchReach(int symbolType);
 
  private:
   // The line's offset (Hz) and phase (degrees) from its position at power M and its angle.

@@ -48,8 +48,8 @@ void CJSingleCarrierChain::Configure(int symbolType, double symbolRateHz, bool e
   // takes, its carrier anywhere the carrier search reaches: a filter made for the rate set cuts the
   // band's edges of a faster or offset signal, whose pairs of frequencies make the clock line,
   // and leaves the lines of repeating symbols, which lower frequencies make, standing above it.
-  const double carrierReach = CJCarrierDetect::SearchReach(symbolType);
-  clockFilterRateHz_ = clockTopHz_ * (1.0 + 2.0 * carrierReach / (1.0 + rollOff));
+  const double carrierReachHz = CJCarrierDetect::SearchHalfWidthHz(symbolType, clockTopHz_);
+  clockFilterRateHz_ = clockTopHz_ + 2.0 * carrierReachHz / (1.0 + rollOff);
   exactRate_ = exactRate;
   filterType_ = filterType;
   clock_.SetUseExactRate(exactRate);

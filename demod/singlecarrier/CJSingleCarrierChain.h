@@ -66,8 +66,8 @@ class CJSingleCarrierChain {
   // DetectClock on the working block as a receive filter leaves it (its wrapped ends left out), the
   // working block staying unfiltered; the timing is that of the working block's own samples. The
   // filter is made for the top of the clock search widened by the carrier search's reach on each
-  // side (CJCarrierDetect::SearchReach), so that it passes the whole band of any signal the later
-  // stages take.
+  // side (CJCarrierDetect::SearchHalfWidthHz), so that it passes the whole band of any signal the
+  // later stages take.
   bool DetectClockThroughFilter(CJPSKMeasResults& results);
   // Resamples to ovs samples per detected symbol with the clock timing as delay and drops 2 ovs
   // samples from each end.
