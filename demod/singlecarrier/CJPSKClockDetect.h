@@ -31,7 +31,7 @@ class CJFFT;
 // The timing offset is the phase of the line / (2 pi) / symbol rate: used as the delay of a
 // resampler whose output starts at -delay, it puts sample 0 on a symbol instant (modulo one
 // symbol). Receivers resample to int(fs / symbol rate + 0.01) samples per symbol at the detected
-// rate with that delay.
+// rate with that delay, or to 2 below 2 when the signal's band fits (CJSingleCarrierChain).
 class CJPSKClockDetect {
  public:
   CJPSKClockDetect();
