@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <span>
 
 #include "core/CJArrayMath.h"
@@ -27,6 +29,18 @@ constexpr int kPSKNeighbourhoodPoints = 41;
 constexpr float kNeighbourhoodFloor = 1e-20f;
 // Outputs of the zoom that refines the line.
 constexpr int kPSKZoomPoints = 101;
+// How far from the strongest bin, in units of the natural resolution fs / N, a bin still belongs
+// to the same line: the reach of the zoom that refines it.
+constexpr double kPSKLineSpread = 2.5;
+// How many times a line must stand above what its frequency pairs give at random phases
+// (LineCoherence) to be the clock where that is in doubt. A line of repeating symbols or of noise
+// comes to about 1.5 on average: over blocks of 500 to 8,000 symbols repeating every 127 to 1,023
+// symbols at Es/No 10 to 30 dB, the lines beside the clock line came to 12 at most and mostly
+// under 5, the clock line to 10 to 250 (the fewer its pairs, the lower: 16-QAM of PN127 at
+// roll-off 0.2 the least), and that of random symbols to 30 and more.
+constexpr float kPSKCoherentLine = 8.0f;
+// Bins of the block's spectrum to each bin of the line spectrum, for the coherence of a line.
+constexpr int kPSKCoherenceBinsPerBin = 2;
 // The share of the sample rate above which a line is looked for in the block squared at twice the
 // rate; the interpolator passes the block's band up to the same share undistorted.
 constexpr double kPSKLineBandShare = 0.4;
@@ -134,6 +148,7 @@ void CJPSKClockDetect::ComputeLineSpectrum() {
     const CJCArrayTD& doubled = *interpolator_->GetOutput();
     samples = {doubled.GetData(), static_cast<std::size_t>(doubled.GetNumPoints())};
   }
+  squared_ = samples;
   const int n = static_cast<int>(samples.size());
   // The squared magnitude of the block at unit RMS, so the threshold does not depend on level.
   const float rms = CJArrayMath::CalcRMSAverage(samples.data(), n);
@@ -167,19 +182,58 @@ CJPSKClockDetect::Line CJPSKClockDetect::StrongestLine(int lo, int hi, float thr
   const int known = KnownRateBin();
   const float knownThreshold = std::min(threshold, LineThreshold(2));
   Line highest{lo, -1.0f, false};
-  Line strongest{lo, -1.0f, false};
-  float strongestPower = -1.0f;
+  candidates_.clear();
   for (int i = lo; i <= hi; ++i) {
     const float power = power_[i - first];
     const float ratio = power / (neighbourhood_[i - first] + kNeighbourhoodFloor);
     if (ratio > highest.ratio) highest = Line{i, ratio, false};
     const bool expected = i == known || i == known + 1;
-    if (ratio > (expected ? knownThreshold : threshold) && power > strongestPower) {
-      strongest = Line{i, ratio, true};
-      strongestPower = power;
+    if (ratio > (expected ? knownThreshold : threshold)) {
+      candidates_.push_back(Candidate{i, ratio, power});
     }
   }
-  return strongest.qualifies ? strongest : highest;
+  if (candidates_.empty()) return highest;
+  std::ranges::sort(candidates_, std::ranges::greater{}, &Candidate::power);
+  // A lone line that stands out as much as a search asks is the clock. One that stands out only on
+  // the evidence of the known rate, which noise gives in about one block of a thousand, must also
+  // show its frequency pairs in phase, as must each line where the search holds several: the lines
+  // of repeating symbols stand out as a clock line does.
+  const Candidate& strongest = candidates_.front();
+  if (strongest.ratio > threshold && !HoldsSeveralLines()) {
+    return Line{strongest.bin, strongest.ratio, true};
+  }
+  return CoherentLine();
+}
+
+bool CJPSKClockDetect::HoldsSeveralLines() const {
+  // The bins of one line's main lobe lie within the zoom's reach of its strongest bin.
+  const double spreadBins = kPSKLineSpread * SpectrumSize() / static_cast<double>(magSqr_.size());
+  const int strongest = candidates_.front().bin;
+  return std::ranges::any_of(candidates_, [&](const Candidate& c) {
+    return std::abs(c.bin - strongest) > spreadBins;
+  });
+}
+
+CJPSKClockDetect::Line CJPSKClockDetect::CoherentLine() {
+  // The block's own spectrum, which only a search that holds several lines needs, on twice the
+  // line spectrum's bins: a line lies within a quarter of a line bin of one of them, where it loses
+  // no more than a tenth of its power.
+  if (!blockFft_) blockFft_ = std::make_unique<CJFFT>();
+  const int n = static_cast<int>(squared_.size());
+  const int size = kPSKCoherenceBinsPerBin * SpectrumSize();
+  blockSpectrum_.resize(static_cast<std::size_t>(size));
+  CJArrayMath::CopyArray(squared_.data(), blockSpectrum_.data(), n);
+  CJArrayMath::ZeroFill(blockSpectrum_.data() + n, size - n);
+  blockFft_->ComputeInPlace(blockSpectrum_.data(), size, CJFFT::Type::Forward);
+  for (const Candidate& c : candidates_) {
+    float coherence = 0.0f;
+    for (const int lag : {kPSKCoherenceBinsPerBin * c.bin - 1, kPSKCoherenceBinsPerBin * c.bin,
+                          kPSKCoherenceBinsPerBin * c.bin + 1}) {
+      coherence = std::max(coherence, LineCoherence(blockSpectrum_, lag, n));
+    }
+    if (coherence > kPSKCoherentLine) return Line{c.bin, c.ratio, true};
+  }
+  return Line{candidates_.front().bin, candidates_.front().ratio, false};
 }
 
 int CJPSKClockDetect::KnownRateBin() const {

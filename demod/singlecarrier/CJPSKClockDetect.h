@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/CJComplex.h"
@@ -18,8 +19,11 @@ class CJFFT;
 // DoSearch takes, of the lines that stand above their smoothed neighbourhood (optionally between a
 // minimum and maximum frequency), the strongest, and refines it with a 101-point zoom (CJZoomDFT)
 // over +-2.5 fs / N, then between the zoom's outputs (see FindZoomLine). Symbols that repeat every
-// P symbols put lines every Rs / P beside the clock line; each stands as far above its
-// neighbourhood, but the clock line, which every symbol feeds, is the strongest of them.
+// P symbols put lines every Rs / P beside the clock line, each standing as far above its
+// neighbourhood and, where a filter cuts the band's edges, stronger. The line at f is the sum over
+// the block's frequencies g of X(g) X*(g - f): the clock line's pairs all share the timing's phase,
+// a repetition line's pairs have random phases (LineCoherence). Where the search holds several
+// lines the clock is the strongest whose pairs stand in phase, or none is found.
 // A line above 0.4 fs lies so near its image about fs / 2 that the two meet (at 2 samples a symbol
 // it lies on fs / 2, where only its cosine part is left and a timing of a quarter symbol cancels
 // it): the block is then squared at twice its rate (CJCInterpolate).
@@ -27,7 +31,7 @@ class CJFFT;
 // The timing offset is the phase of the line / (2 pi) / symbol rate: used as the delay of a
 // resampler whose output starts at -delay, it puts sample 0 on a symbol instant (modulo one
 // symbol). Receivers resample to int(fs / symbol rate + 0.01) samples per symbol at the detected
-// rate with that delay.
+// rate with that delay, or to 2 below 2 when the signal's band fits (CJSingleCarrierChain).
 class CJPSKClockDetect {
  public:
   CJPSKClockDetect();
@@ -61,7 +65,8 @@ class CJPSKClockDetect {
   void DoSingleFreq();
   // Searches the line; found when it stands above its smoothed neighbourhood by more than
   // LineThreshold of the number of bins searched, or, in the two bins round a known rate, by as
-  // much as DoSingleFreq asks there. Unconstrained it never looks below fs / 64.
+  // much as DoSingleFreq asks there and with its frequency pairs in phase; when several lines stand
+  // out, the strongest whose pairs stand in phase. Unconstrained it never looks below fs / 64.
   // Errors: "Null pointer to input data.", "Invalid frequency constraints for clock detection."
   // (constrained with minimum < 0, maximum <= 0 or minimum >= maximum), with
   // "CJPSKClockDetect::DoSearch" on the trail.
@@ -99,10 +104,22 @@ class CJPSKClockDetect {
   // magSqr_ := |x|^2 at unit RMS taken at squaringRateHz_, lineSpectrum_ := its spectrum
   // (ClockSpectrum).
   void ComputeLineSpectrum();
+  // A bin that stands out as a line, and its power.
+  struct Candidate {
+    int bin;
+    float ratio;
+    float power;
+  };
   // Of the bins lo .. hi that stand above their 41-point neighbourhood more than threshold times
-  // (LineThreshold(2) in the two bins round the known rate, when lower), the strongest; without
-  // one, the bin that stands highest.
+  // (LineThreshold(2) in the two bins round the known rate, when lower), the strongest; when they
+  // hold more than one line, the strongest of those that the block's frequency pairs make in phase
+  // (CoherentLine), or none. Without one, the bin that stands highest.
   Line StrongestLine(int lo, int hi, float threshold);
+  // The candidates, strongest first, hold a bin beyond the main lobe of the strongest.
+  [[nodiscard]] bool HoldsSeveralLines() const;
+  // Of the candidates, strongest first, the first whose frequency pairs stand in phase
+  // (LineCoherence); a repetition of the symbols explains the others. Not qualified when none does.
+  Line CoherentLine();
   // The bin at or below the known rate; -2 (no bin) without a known rate.
   [[nodiscard]] int KnownRateBin() const;
   // "Null pointer to input data." without an input copy.
@@ -125,9 +142,13 @@ class CJPSKClockDetect {
   std::unique_ptr<CJZoomDFT> zoom_;  // made on first use
   std::unique_ptr<CJFFT> fft_;
   std::unique_ptr<CJDFT> dft_;
+  std::unique_ptr<CJFFT> blockFft_;  // transforms blockSpectrum_, made on first use
   // The detection's work, kept so that blocks of one size allocate nothing.
   std::vector<float> magSqr_;             // |x|^2 at unit RMS, N
   std::vector<CJComplex> lineSpectrum_;   // its spectrum, L
   std::vector<float> power_;              // |spectrum|^2 of the searched bins and surroundings
   std::vector<float> neighbourhood_;      // power_ smoothed
+  std::vector<Candidate> candidates_;     // the bins that stand out, strongest first
+  std::span<const CJComplex> squared_;    // the samples squared, the input's or the interpolator's
+  std::vector<CJComplex> blockSpectrum_;  // their spectrum on twice the line spectrum's bins
 };

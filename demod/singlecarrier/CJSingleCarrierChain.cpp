@@ -1,7 +1,9 @@
 #include "demod/singlecarrier/CJSingleCarrierChain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 #include "core/CJError.h"
 #include "core/ScalarHelpers.h"
@@ -15,6 +17,24 @@ namespace {
 constexpr int kChainEqualiserTaps = 35;
 // Symbols of the zero-IF offset window.
 constexpr int kChainIQOffsetWindow = 101;
+// The fewest samples a symbol the stages after the clock work at.
+constexpr int kChainMinSamplesPerSymbol = 2;
+// Added to the block's samples a symbol before they are counted whole, so that a rate found a
+// hair above the true one still counts them all.
+constexpr double kChainSamplesPerSymbolMargin = 0.01;
+// The largest share of a signal's power that a block below 2 samples a symbol may fold over from
+// beyond its band's edges: -40 dB, which costs a measurement at Es/No 30 dB 0.4 dB at most.
+constexpr double kChainMaxFoldedShare = 1e-4;
+
+// The share of the power of a raised-cosine spectrum of the roll-off (a root-raised-cosine signal's
+// power) that lies beyond +-fs / 2 at samplesPerSymbol = fs / Rs: over each edge, the part of the
+// roll-off's width alpha Rs from (1 + alpha) Rs / 2 inwards by v alpha Rs holds
+// alpha (v - sin(pi v) / pi) / 2 of it. Without a roll-off the band ends at +-Rs / 2.
+double FoldedShare(double samplesPerSymbol, double rollOff) {
+  if (!(rollOff > 0.0)) return samplesPerSymbol >= 1.0 ? 0.0 : 1.0;
+  const double v = std::clamp((1.0 + rollOff - samplesPerSymbol) / (2.0 * rollOff), 0.0, 1.0);
+  return rollOff * (v - std::sin(std::numbers::pi * v) / std::numbers::pi);
+}
 
 }  // namespace
 
@@ -23,6 +43,13 @@ void CJSingleCarrierChain::Configure(int symbolType, double symbolRateHz, bool e
   symbolType_ = symbolType;
   symbolRateHz_ = symbolRateHz;
   clockTopHz_ = exactRate ? symbolRateHz : (1.0 + clockSearchSpan) * symbolRateHz;
+  rollOff_ = rollOff;
+  // The filter the clock is searched through passes the band of the fastest signal the search
+  // takes, its carrier anywhere the carrier search reaches: a filter made for the rate set cuts the
+  // band's edges of a faster or offset signal, whose pairs of frequencies make the clock line,
+  // and leaves the lines of repeating symbols, which lower frequencies make, standing above it.
+  const double carrierReachHz = CJCarrierDetect::SearchHalfWidthHz(symbolType, clockTopHz_);
+  clockFilterRateHz_ = clockTopHz_ + 2.0 * carrierReachHz / (1.0 + rollOff);
   exactRate_ = exactRate;
   filterType_ = filterType;
   clock_.SetUseExactRate(exactRate);
@@ -99,7 +126,7 @@ bool CJSingleCarrierChain::DetectClock(CJPSKMeasResults& results, double ovsRate
 }
 
 bool CJSingleCarrierChain::DetectClockThroughFilter(CJPSKMeasResults& results) {
-  const int wrapped = RunFilter(0, symbolRateHz_);
+  const int wrapped = RunFilter(0, clockFilterRateHz_);
   const CJCArrayTD& filtered = *filter_.GetOutput();
   const double fs = filtered.GetSampleRate();
   clock_.SetInput(filtered.GetData() + wrapped, filtered.GetNumPoints() - 2 * wrapped, fs);
@@ -116,11 +143,25 @@ bool CJSingleCarrierChain::FindClock(CJPSKMeasResults& results, double ovsRateHz
   results.clockFound = clock_.IsFound();
   if (!results.clockFound) return false;
   detectedRateHz_ = clock_.GetSymbolRate();
+  results.clockFound = CountSamplesPerSymbol(ovsRateHz);
+  if (!results.clockFound) return false;
   const double symbolSec = 1.0 / detectedRateHz_;
   timingOffsetSec_ = std::remainder(clock_.GetTimingOffset() - inputStartSec, symbolSec);
-  ovs_ = static_cast<int>(ovsRateHz / detectedRateHz_ + 0.01);
   results.symbolRateSps = detectedRateHz_;
   results.timingOffsetSec = timingOffsetSec_;
+  return true;
+}
+
+bool CJSingleCarrierChain::CountSamplesPerSymbol(double ovsRateHz) {
+  const double samplesPerSymbol = ovsRateHz / detectedRateHz_ + kChainSamplesPerSymbolMargin;
+  ovs_ = static_cast<int>(samplesPerSymbol);
+  if (ovs_ >= kChainMinSamplesPerSymbol) return true;
+  // Below 2 samples a symbol the block holds the signal only when its band fits within the sample
+  // rate, and an aliased block would be measured as a figure far off the signal's; one that holds
+  // it is brought to 2, which the slicer and a filter at the rate found need.
+  if (filterType_ == CJRecvFilter::kFilterNone) return false;
+  if (FoldedShare(samplesPerSymbol, rollOff_) > kChainMaxFoldedShare) return false;
+  ovs_ = kChainMinSamplesPerSymbol;
   return true;
 }
 

@@ -60,11 +60,16 @@ class CJSingleCarrierChain {
   int ReceiveFilter();
   // Finds the symbol clock; with it, results get the rate and timing. Sets results.clockFound.
   // The samples per symbol are those of ovsRateHz at the detected rate (0: the working block's
-  // rate), since a receiver that brought its block to another rate may count them from its input.
+  // rate), since a receiver that brought its block to another rate may count them from its input;
+  // below 2 they become 2 when the signal's band, (1 + roll-off) x the rate found, fits within
+  // ovsRateHz (no more than 1e-4 of the signal's power beyond it), and otherwise (or without a
+  // receive filter, whose band is unknown) the clock counts as not found.
   bool DetectClock(CJPSKMeasResults& results, double ovsRateHz = 0.0);
-  // DetectClock on the working block as the receive filter made for the nominal rate leaves it (its
-  // wrapped ends left out), the working block staying unfiltered; the timing is that of the working
-  // block's own samples.
+  // DetectClock on the working block as a receive filter leaves it (its wrapped ends left out), the
+  // working block staying unfiltered; the timing is that of the working block's own samples. The
+  // filter is made for the top of the clock search widened by the carrier search's reach on each
+  // side (CJCarrierDetect::SearchHalfWidthHz), so that it passes the whole band of any signal the
+  // later stages take.
   bool DetectClockThroughFilter(CJPSKMeasResults& results);
   // Resamples to ovs samples per detected symbol with the clock timing as delay and drops 2 ovs
   // samples from each end.
@@ -120,6 +125,9 @@ class CJSingleCarrierChain {
   // The clock of the block the detector was given, which starts inputStartSec into the working
   // block; ovs counts the samples of ovsRateHz in a symbol.
   bool FindClock(CJPSKMeasResults& results, double ovsRateHz, double inputStartSec);
+  // ovs_ := the whole samples of ovsRateHz in a symbol at the detected rate, raised to 2 from below
+  // when the signal's band fits; false (not measurable) when it does not.
+  bool CountSamplesPerSymbol(double ovsRateHz);
   // Detects the carrier on block, which lines up with the working block, and removes it from the
   // working block.
   void RecoverCarrierFrom(const CJCArrayTD& block, CJPSKMeasResults& results);
@@ -129,6 +137,8 @@ class CJSingleCarrierChain {
   int symbolType_ = 0;
   double symbolRateHz_ = 0.0;
   double clockTopHz_ = 0.0;  // the highest rate the clock stage looks at
+  double clockFilterRateHz_ = 0.0;  // the rate of the filter the clock is searched through
+  float rollOff_ = 0.0f;  // of the receive filter
   bool exactRate_ = false;
   int filterType_ = CJRecvFilter::kFilterNone;
   int ovs_ = 0;

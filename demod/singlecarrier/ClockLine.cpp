@@ -84,6 +84,31 @@ void ClockSpectrum(CJFFT& fft, std::span<const float> values, std::vector<CJComp
   for (int k = 1; k < half; ++k) x[fftSize - k] = CJComplex(x[k].re, -x[k].im);
 }
 
+float LineCoherence(std::span<const CJComplex> spectrum, int lag, int numPoints) {
+  const std::size_t size = spectrum.size();
+  const std::size_t shift = static_cast<std::size_t>(lag) % size;
+  double lineRe = 0.0;
+  double lineIm = 0.0;
+  double pairs = 0.0;
+  // Pairs X[k] X*[k - lag], the lag taken round the spectrum's end.
+  const auto addPairs = [&](std::size_t first, std::size_t last, std::size_t firstPartner) {
+    for (std::size_t k = first, j = firstPartner; k < last; ++k, ++j) {
+      const CJComplex a = spectrum[k];
+      const CJComplex b = spectrum[j];
+      const double re = static_cast<double>(a.re) * b.re + static_cast<double>(a.im) * b.im;
+      const double im = static_cast<double>(a.im) * b.re - static_cast<double>(a.re) * b.im;
+      lineRe += re;
+      lineIm += im;
+      pairs += re * re + im * im;
+    }
+  };
+  addPairs(shift, size, 0);
+  addPairs(0, shift, size - shift);
+  if (!(pairs > 0.0)) return 0.0f;
+  const double linePower = lineRe * lineRe + lineIm * lineIm;
+  return static_cast<float>(linePower / pairs * numPoints / static_cast<double>(size));
+}
+
 ClockLine ZoomClockLine(CJZoomDFT& zoom, std::span<const float> values, double sampleRateHz,
                         double centreHz, int numPoints) {
   const int n = static_cast<int>(values.size());

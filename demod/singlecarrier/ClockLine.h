@@ -26,6 +26,16 @@ double ClockTiming(const CJComplex& line, double rateHz);
 // line of amplitude A has magnitude A / 2. values must not be empty.
 void ClockSpectrum(CJFFT& fft, std::span<const float> values, std::vector<CJComplex>& spectrum);
 
+// How far the line at bin lag of a squared block stands above what its pairs of frequencies give
+// at random phases. spectrum is the block's FFT X of L points (numPoints samples zero-padded); the
+// squared block's spectrum at lag is sum_k X[k] X*[k - lag] / L. Returns the power of that sum
+// over sum_k |X[k]|^2 |X[k - lag]|^2, times numPoints / L for the neighbouring bins that the
+// zero-padding ties together: about 1 for pairs of random phase (noise; the lines every Rs / P
+// that symbols repeating every P symbols put beside the clock line), and about the number of pairs
+// for pairs in phase (the clock line, whose pairs at the band's edges all carry the timing's
+// phase); 0 when no pair has power.
+float LineCoherence(std::span<const CJComplex> spectrum, int lag, int numPoints);
+
 // Refines a line near centreHz: a zoom (CJZoomDFT) of values (taken at sampleRateHz) over numPoints
 // frequencies spanning +-2.5 sampleRate / size; the strongest, refined between the outputs
 // (FindZoomLine), is returned.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -15,7 +16,9 @@
 #include "core/CJAppSettings.h"
 #include "core/CJCArrayTD.h"
 #include "core/CJError.h"
+#include "core/ScalarHelpers.h"
 #include "dsp/CJSymbol.h"
+#include "support/PNSequence.h"
 #include "support/ShapedWaveform.h"
 #include "support/SymbolMapper.h"
 #include "support/TempFolder.h"
@@ -48,6 +51,17 @@ const CJPSKMeasResults& MeasureBlock(CJPSKRcvrMgr& mgr, const CJSnapshot<CJCArra
   return mgr.GetResults();
 }
 
+// Measures block with a receiver set for the test captures (PSKTestReceiver) with the symbol type,
+// roll-off and clock mode given.
+const CJPSKMeasResults& MeasureWith(CJPSKRcvrMgr& mgr, int symbolType, double rollOff,
+                                    bool exactRate, const CJSnapshot<CJCArrayTD>& block) {
+  CJPSKRcvrMgrSettings s = PSKTestReceiver(symbolType);
+  s.receiveFilterParameter = static_cast<float>(rollOff);
+  s.useExactSymbolRate = exactRate;
+  mgr.SetSettings(s);
+  return MeasureBlock(mgr, block);
+}
+
 // What a No Demod block must look like: no decisions, and the remote answer says so alone.
 void ExpectNoDemod(const CJPSKRcvrMgr& mgr) {
   const CJPSKMeasResults& r = mgr.GetResults();
@@ -55,6 +69,22 @@ void ExpectNoDemod(const CJPSKRcvrMgr& mgr) {
   EXPECT_EQ(r.MakeResultsString(), "Status No Demod");
   EXPECT_EQ(mgr.GetSymbols().GetNumPoints(), 0);
   EXPECT_EQ(mgr.GetIdealSymbols().GetNumPoints(), 0);
+}
+
+// The symbol type's name as a test name may hold it: "8-PSK" becomes "8PSK".
+std::string TypeName(int symbolType) {
+  std::string name;
+  for (const char ch : CJSymbol::TypeToString(symbolType)) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+  }
+  return name;
+}
+
+// The carrier search's reach, +-Rs / (8 M), M the power that strips the modulation: 2 for BPSK, 8
+// for 8-PSK and 4 for QPSK and the QAMs.
+double CarrierSearchRangeHz(int symbolType, double symbolRateHz) {
+  const int power = symbolType == SYMBOL_BPSK ? 2 : (symbolType == SYMBOL_8PSK ? 8 : 4);
+  return symbolRateHz / (8.0 * power);
 }
 
 // MER over the noise's own, in dB: 0 for a receiver that sees exactly the set Es/No.
@@ -259,7 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
 //   Rs / period beside the clock line; over a long block they lie far enough apart to stand each as
 //   high above its neighbourhood as the clock line does.
 // - At 2 samples a symbol the clock line lies on fs / 2, where a quarter-symbol timing cancels it.
-// - The rate set 3 or 5 % off the true one, inside the clock search.
+// - The rate set 3 or 5 % off the true one, inside the clock search; over 500 symbols with the
+//   carrier half-way or more into its range, a clock searched through the filter made for the rate
+//   set read its rate and timing off by enough to cost 1 to 2.5 dB.
 // - Roll-off 0.2 with the carrier at 80 or 90 % of the carrier search range +-Rs / (8 M).
 struct ClockCase {
   const char* name;
@@ -289,8 +321,7 @@ class CJPSKRcvrMgrClock : public testing::TestWithParam<ClockCase> {
     w.delaySymbols = c.delay;
     w.esNodB = kEsNodB;
     w.seed = c.seed;
-    const int power = c.type == SYMBOL_BPSK ? 2 : 4;
-    w.carrierOffsetHz = c.carrierShare * w.symbolRateHz / (8.0 * power);
+    w.carrierOffsetHz = c.carrierShare * CarrierSearchRangeHz(c.type, w.symbolRateHz);
     w.carrierPhaseDeg = 20.0;
     return w;
   }
@@ -349,6 +380,10 @@ const ClockCase kClockCases[] = {
     {.name = "RateSet3PercentLow", .setRateShare = 0.97},
     {.name = "RateSet5PercentHigh", .setRateShare = 1.05},
     {.name = "RateSet5PercentLow", .setRateShare = 1.0 / 1.047},
+    {.name = "RateSet3PercentLow8PSKOver500", .type = SYMBOL_8PSK, .sps = 8.0, .seed = 3,
+     .numSymbols = 500, .setRateShare = 0.97, .rollOff = 0.2, .carrierShare = 0.74},
+    {.name = "RateSet3PercentLow16QAMOver500", .type = SYMBOL_16QAM, .sps = 8.0, .delay = 0.1,
+     .seed = 2, .numSymbols = 500, .setRateShare = 0.97, .rollOff = 0.2, .carrierShare = 0.49},
     {.name = "BPSKCarrierAt80Percent", .type = SYMBOL_BPSK, .rollOff = 0.2, .carrierShare = 0.8},
     {.name = "BPSKCarrierAt90Percent", .type = SYMBOL_BPSK, .rollOff = 0.2, .carrierShare = 0.9},
     {.name = "QPSKCarrierAt80Percent", .rollOff = 0.2, .carrierShare = 0.8},
@@ -394,11 +429,7 @@ TEST_P(CJPSKRcvrMgrLowEsNo, DemodulatesRealSignalsAtTenDecibels) {
   for (const bool exact : {false, true}) {
     SCOPED_TRACE(exact ? "exact rate" : "clock search");
     CJPSKRcvrMgr mgr;
-    CJPSKRcvrMgrSettings s = PSKTestReceiver(c.symbolType);
-    s.receiveFilterParameter = static_cast<float>(c.rollOff);
-    s.useExactSymbolRate = exact;
-    mgr.SetSettings(s);
-    const CJPSKMeasResults& r = MeasureBlock(mgr, block);
+    const CJPSKMeasResults& r = MeasureWith(mgr, c.symbolType, c.rollOff, exact, block);
     ASSERT_TRUE(r.IsDemodulated());
     EXPECT_NEAR(r.symbolRateSps, w.symbolRateHz, 1e-3 * w.symbolRateHz);
     EXPECT_NEAR(r.carrierFreqHz, w.carrierOffsetHz, 200.0);
@@ -419,6 +450,142 @@ INSTANTIATE_TEST_SUITE_P(
                     LowEsNoCase{"QPSK2spsAtThreeQuarters", SYMBOL_QPSK, 2.0, 0.75, 7, 2000, 0.35},
                     LowEsNoCase{"QPSK2sps500", SYMBOL_QPSK, 2.0, 0.294, 1005}),
     [](const testing::TestParamInfo<LowEsNoCase>& info) { return std::string(info.param.name); });
+
+// Captures below 2 samples a symbol at Es/No 30 dB, on a symbol instant and half-way between, with
+// the clock searched and at the exact rate: where the signal's band, (1 + roll-off) x the symbol
+// rate, fits within the sample rate, they are measured at their rate within 1 dB of the noise;
+// where it does not, the samples alias and the answer is "Status No Demod", never a figure of the
+// aliased block. From 2 samples a symbol on every capture is measured.
+struct SparseCase {
+  double sps;  // samples per symbol
+  int type;
+  double rollOff;
+  double delay;  // symbols
+
+  [[nodiscard]] bool BandFits() const { return (1.0 + rollOff) <= sps; }
+};
+
+void PrintTo(const SparseCase& c, std::ostream* os) {
+  *os << CJSymbol::TypeToString(c.type) << " at " << c.sps << " samples a symbol, roll-off "
+      << c.rollOff << ", delay " << c.delay;
+}
+
+std::vector<SparseCase> SparseCases() {
+  std::vector<SparseCase> cases;
+  for (const double sps : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5}) {
+    for (const int type : {SYMBOL_QPSK, SYMBOL_16QAM}) {
+      for (const double rollOff : {0.2, 0.35}) {
+        for (const double delay : {0.0, 0.5}) cases.push_back({sps, type, rollOff, delay});
+      }
+    }
+  }
+  return cases;
+}
+
+class CJPSKRcvrMgrSparse : public testing::TestWithParam<SparseCase> {};
+
+TEST_P(CJPSKRcvrMgrSparse, MeasuresWhereTheBandFitsAndElseIsNoDemod) {
+  const SparseCase& c = GetParam();
+  WaveformSettings w = PSKTestCapture(c.type);
+  w.numSymbols = 2000;
+  w.samplesPerSymbol = c.sps;
+  w.rollOff = c.rollOff;
+  w.delaySymbols = c.delay;
+  w.carrierOffsetHz = 1000.0;
+  const CJSnapshot<CJCArrayTD> block = Shaped(w);
+  for (const bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact rate" : "clock search");
+    CJPSKRcvrMgr mgr;
+    const CJPSKMeasResults& r = MeasureWith(mgr, c.type, c.rollOff, exact, block);
+    if (!c.BandFits()) {
+      ExpectNoDemod(mgr);
+      continue;
+    }
+    ASSERT_TRUE(r.IsDemodulated()) << r.MakeResultsString();
+    EXPECT_NEAR(r.symbolRateSps, w.symbolRateHz, 1e-3 * w.symbolRateHz);
+    EXPECT_NEAR(MERAboveNoisedB(r, w.esNodB), 0.0, 1.0) << r.merPercent;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, CJPSKRcvrMgrSparse, testing::ValuesIn(SparseCases()),
+                         [](const testing::TestParamInfo<SparseCase>& info) {
+                           const SparseCase& c = info.param;
+                           return TypeName(c.type) + "x" +
+                                  std::to_string(RoundToInt(100 * c.sps)) + "spsRollOff" +
+                                  std::to_string(RoundToInt(100 * c.rollOff)) + "At" +
+                                  std::to_string(RoundToInt(10 * c.delay));
+                         });
+
+// PN data repeats every 127 or 255 symbols and puts lines every Rs / 127 or Rs / 255 beside the
+// clock line, inside the clock search when the rate set is 3 % off the true one. At Es/No 15 dB,
+// with the carrier at 41 % of its search range, each capture is measured at its own rate within
+// 1 dB of the noise, or is "Status No Demod": never at the rate of a repetition line, which lies
+// 0.39 % (PN255) or more off.
+struct RepeatingCase {
+  int degree;  // of the PN sequence
+  double setRateShare;  // the receiver's rate over the capture's
+  double rollOff;
+  double sps;
+  int type = SYMBOL_QPSK;
+};
+
+void PrintTo(const RepeatingCase& c, std::ostream* os) {
+  *os << "PN" << ((1 << c.degree) - 1) << " " << CJSymbol::TypeToString(c.type) << ", rate set x"
+      << c.setRateShare << ", roll-off " << c.rollOff << ", " << c.sps << " samples a symbol";
+}
+
+std::vector<RepeatingCase> RepeatingCases() {
+  std::vector<RepeatingCase> cases;
+  for (const int degree : {7, 8}) {
+    for (const double share : {0.97, 1.03}) {
+      for (const double rollOff : {0.2, 0.35}) {
+        for (const double sps : {3.0, 4.0, 8.0}) cases.push_back({degree, share, rollOff, sps});
+      }
+    }
+  }
+  for (const int type : {SYMBOL_BPSK, SYMBOL_8PSK, SYMBOL_16QAM}) {
+    for (const double sps : {3.0, 8.0}) cases.push_back({7, 0.97, 0.2, sps, type});
+  }
+  return cases;
+}
+
+class CJPSKRcvrMgrRepeating : public testing::TestWithParam<RepeatingCase> {};
+
+TEST_P(CJPSKRcvrMgrRepeating, MeasuresTheSignalsOwnClockOrIsNoDemod) {
+  const RepeatingCase& c = GetParam();
+  constexpr double kEsNodB = 15.0;
+  WaveformSettings w;
+  w.numSymbols = 4000;
+  w.samplesPerSymbol = c.sps;
+  w.rollOff = c.rollOff;
+  w.delaySymbols = 0.3;
+  w.esNodB = kEsNodB;
+  w.carrierOffsetHz = 0.41 * CarrierSearchRangeHz(c.type, w.symbolRateHz);
+  w.carrierPhaseDeg = 20.0;
+  const ShapedWaveform wave(w, PNSymbols(c.type, c.degree, w.numSymbols));
+  CJPSKRcvrMgr mgr;
+  CJPSKRcvrMgrSettings s = PSKTestReceiver(c.type);
+  s.symbolRateSps = c.setRateShare * w.symbolRateHz;
+  s.receiveFilterParameter = static_cast<float>(c.rollOff);
+  mgr.SetSettings(s);
+  const CJPSKMeasResults& r = MeasureBlock(mgr, Snapshot(wave.block));
+  if (!r.IsDemodulated()) {
+    ExpectNoDemod(mgr);
+    return;
+  }
+  EXPECT_NEAR(r.symbolRateSps, w.symbolRateHz, 1e-3 * w.symbolRateHz);
+  EXPECT_NEAR(MERAboveNoisedB(r, kEsNodB), 0.0, 1.0) << r.merPercent;
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, CJPSKRcvrMgrRepeating, testing::ValuesIn(RepeatingCases()),
+                         [](const testing::TestParamInfo<RepeatingCase>& info) {
+                           const RepeatingCase& c = info.param;
+                           return "PN" + std::to_string((1 << c.degree) - 1) +
+                                  TypeName(c.type) + "Set" +
+                                  std::to_string(RoundToInt(100 * c.setRateShare)) + "RollOff" +
+                                  std::to_string(RoundToInt(100 * c.rollOff)) + "x" +
+                                  std::to_string(RoundToInt(c.sps)) + "sps";
+                         });
 
 // Capture A, then B of another length and symbol rate whose resampled rate lies within a hertz of
 // A's, then A again, in one receiver: A measures the same both times, and B as in a receiver of its

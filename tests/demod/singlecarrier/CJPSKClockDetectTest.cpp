@@ -13,6 +13,7 @@
 #include "dsp/CJFFT.h"
 #include "dsp/CJSymbol.h"
 #include "support/ErrorExpectations.h"
+#include "support/PNSequence.h"
 #include "support/ShapedWaveform.h"
 
 namespace {
@@ -221,9 +222,8 @@ TEST(CJPSKClockDetect, FindsTheLineBetweenTheZoomOutputs) {
 namespace {
 
 constexpr int kLineBlockPoints = 4096;
+// At 4 MS/s bin 1024 of a 4096-point block is 1 MHz.
 constexpr double kLineBlockRateHz = 4.0e6;
-// The bin spacing of a 4096-point block at 4 MS/s; bin 1024 is 1 MHz.
-constexpr double kLineBlockBinHz = kLineBlockRateHz / kLineBlockPoints;
 
 // A block whose squared magnitude is 1 plus a cosine of the given amplitude and phase on each given
 // bin: a line spectrum laid out bin by bin.
@@ -246,54 +246,93 @@ std::vector<CJComplex> BlockOfLines(const std::vector<BinLine>& lines) {
   return x;
 }
 
-// Searches the block between 0.95 and 1.05 MHz.
-void SearchAround1MHz(CJPSKClockDetect& detector, const std::vector<CJComplex>& block) {
-  detector.SetConstrained(true);
-  detector.SetMinFrequency(0.95e6);
-  detector.SetMaxFrequency(1.05e6);
-  detector.SetInput(block.data(), kLineBlockPoints, kLineBlockRateHz);
-  detector.DoSearch();
-}
-
 }  // namespace
 
-// Symbols repeating every P symbols put lines every Rs / P beside the clock line. A lone one stands
-// as high above its neighbourhood (41 times, all of which it is) as any isolated line, higher than
-// the clock line with a neighbour 12 bins off; the clock line, strongest of all, is the one taken.
-TEST(CJPSKClockDetect, TakesTheStrongestOfTheLinesThatStandOut) {
-  const std::vector<CJComplex> x =
-      BlockOfLines({{1024, 0.2}, {1036, 0.15}, {994, 0.05}});
+// Symbols repeating every P symbols put lines every Rs / P beside the clock line, each the sum of
+// pairs of frequencies at random phases, whereas the pairs of the clock line all share the timing's
+// phase. PN127 QPSK at roll-off 0.2, filtered for a rate 3 % low, which cuts the band's edges whose
+// pairs make the clock line: a line of the repetition 8 / 127 below it stands stronger. Searched
+// around the rate set, the clock line is taken; searched where only the repetition's lines lie,
+// none is.
+TEST(CJPSKClockDetect, TakesTheClockLineOverStrongerLinesOfRepeatingSymbols) {
+  WaveformSettings w;
+  w.numSymbols = 4000;
+  w.rollOff = 0.2;
+  w.delaySymbols = 0.3;
+  w.esNodB = 30.0;
+  const ShapedWaveform wave(w, PNSymbols(SYMBOL_QPSK, 7, w.numSymbols));
+  const double setRateHz = 0.97 * w.symbolRateHz;
+  CJCArrayTD filtered;
+  ReceiveFilter(wave.block, setRateHz, static_cast<float>(w.rollOff), filtered);
+  const double binHz = filtered.GetSampleRate() / CJFFT::NextPowerOf2(filtered.GetNumPoints());
   CJPSKClockDetect detector;
-  SearchAround1MHz(detector, x);
+  detector.SetConstrained(true);
+  detector.SetKnownRate(setRateHz);
+  detector.SetMinFrequency(0.95 * setRateHz);
+  detector.SetMaxFrequency(1.05 * setRateHz);
+  detector.SetInput(&filtered);
+  detector.DoSearch();
   ASSERT_TRUE(detector.IsFound());
-  EXPECT_NEAR(detector.GetSymbolRate(), 1.0e6, 0.05 * kLineBlockBinHz);
-  EXPECT_NEAR(detector.GetTimingOffset() * 1.0e6, 0.0, 0.01);
+  EXPECT_NEAR(detector.GetSymbolRate(), w.symbolRateHz, 0.5 * binHz);
+
+  detector.SetMinFrequency(0.9 * w.symbolRateHz);
+  detector.SetMaxFrequency(0.99 * w.symbolRateHz);
+  detector.DoSearch();
+  EXPECT_FALSE(detector.IsFound()) << detector.GetSymbolRate();
 }
 
-// A line 9.5 times above its neighbourhood: too little for a line anywhere in a search of 104 bins
-// (ln 104 + 7 = 11.6), enough at the known rate (ln 2 + 7 = 7.7, as DoSingleFreq asks). Every other
-// bin holds a cosine of a fifth of its amplitude at a random phase.
+// A clock line 9.4 times above its neighbourhood (BPSK of 500 symbols at roll-off 0.2, Es/No 8 dB):
+// too little for a line anywhere in a search of 52 bins (ln 52 + 7 = 11.0), enough at the known
+// rate (ln 2 + 7 = 7.7, as DoSingleFreq asks), since its frequency pairs stand in phase. A line as
+// high made of one pair of frequencies, as a line of noise at the known rate may be, is no clock:
+// each other bin of that block holds a cosine of a fifth of its amplitude at a random phase.
 TEST(CJPSKClockDetect, ALineAtTheKnownRateNeedsTheEvidenceOfTheKnownRate) {
+  WaveformSettings w;
+  w.symbolType = SYMBOL_BPSK;
+  w.numSymbols = 500;
+  w.rollOff = 0.2;
+  w.delaySymbols = 0.3;
+  w.esNodB = 8.0;
+  w.seed = 6;
+  const ShapedWaveform wave(w);
+  CJCArrayTD clock;
+  ReceiveFilter(wave.block, w.symbolRateHz, static_cast<float>(w.rollOff), clock);
+  const double clockBinHz = clock.GetSampleRate() / CJFFT::NextPowerOf2(clock.GetNumPoints());
+
   std::vector<BinLine> lines{{1024, 0.0347}};
   std::mt19937 gen(11);
   std::uniform_real_distribution<double> phase(0.0, 2.0 * std::numbers::pi);
   for (int bin = 900; bin <= 1150; ++bin) {
     if (bin != 1024) lines.push_back({bin, 0.01, phase(gen)});
   }
-  const std::vector<CJComplex> x = BlockOfLines(lines);
+  const std::vector<CJComplex> onePair = BlockOfLines(lines);
+  CJCArrayTD noiseLine;
+  noiseLine.Set(onePair.data(), kLineBlockPoints, kLineBlockRateHz, 0.0);
+
   struct Case {
+    const char* name;
+    const CJCArrayTD* block;
     double knownRateHz;
     bool found;
   };
-  for (const Case c : {Case{1.0e6, true}, Case{0.0, false}, Case{0.97e6, false}}) {
-    SCOPED_TRACE(c.knownRateHz);
+  const Case cases[] = {
+      {"clock line at the known rate", &clock, 1.0e6, true},
+      {"clock line without a known rate", &clock, 0.0, false},
+      {"clock line away from the known rate", &clock, 0.97e6, false},
+      {"one pair at the known rate", &noiseLine, 1.0e6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     CJPSKClockDetect detector;
     detector.SetKnownRate(c.knownRateHz);
-    SearchAround1MHz(detector, x);
+    detector.SetConstrained(true);
+    detector.SetMinFrequency(0.95e6);
+    detector.SetMaxFrequency(1.05e6);
+    detector.SetInput(c.block);
+    detector.DoSearch();
     EXPECT_EQ(detector.IsFound(), c.found);
-    // The zoom meets the floor's cosines in the bins beside the line.
     if (c.found) {
-      EXPECT_NEAR(detector.GetSymbolRate(), 1.0e6, 0.5 * kLineBlockBinHz);
+      EXPECT_NEAR(detector.GetSymbolRate(), 1.0e6, 0.5 * clockBinHz);
     }
   }
 }

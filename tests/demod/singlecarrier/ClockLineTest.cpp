@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <complex>
+#include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,5 +45,38 @@ TEST(ClockLine, ClockSpectrumMatchesNumpy) {
       peak = std::max(peak, std::abs(expected[k]));
     }
     EXPECT_LE(error, 1e-5 * peak);
+  }
+}
+
+// Pairs of unit tones lag bins apart make the squared block's line at lag alone, each pair adding
+// e^(j theta) for the phase difference theta of its tones: the coherence is |sum e^(j theta)|^2
+// over the number of pairs, the pairs' count when they are in phase and about 1 when their phases
+// are random. Tones below the lag wrap round the spectrum's end, and a spectrum with no pair at the
+// lag has coherence 0.
+TEST(ClockLine, LineCoherenceOfTonePairs) {
+  constexpr int kSize = 1024;
+  constexpr int kLag = 200;
+  constexpr int kPairs = 16;
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> angle(0.0, 2.0 * std::numbers::pi);
+  const auto unit = [](double radians) {
+    return CJComplex(static_cast<float>(std::cos(radians)), static_cast<float>(std::sin(radians)));
+  };
+  for (const int firstTone : {300, 20}) {
+    for (const bool inPhase : {true, false}) {
+      SCOPED_TRACE(std::to_string(firstTone) + (inPhase ? " in phase" : " at random phases"));
+      std::vector<CJComplex> spectrum(kSize);
+      std::complex<double> sum = 0.0;
+      for (int j = 0; j < kPairs; ++j) {
+        const double theta = inPhase ? 0.7 : angle(gen);
+        const double phase = angle(gen);
+        const int upper = firstTone + 3 * j;
+        spectrum[static_cast<std::size_t>(upper)] = unit(phase + theta);
+        spectrum[static_cast<std::size_t>((upper - kLag + kSize) % kSize)] = unit(phase);
+        sum += std::polar(1.0, theta);
+      }
+      EXPECT_NEAR(LineCoherence(spectrum, kLag, kSize), std::norm(sum) / kPairs, 1e-4 * kPairs);
+      EXPECT_EQ(LineCoherence(spectrum, kLag + 1, kSize), 0.0f);
+    }
   }
 }
